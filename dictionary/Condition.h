@@ -1,0 +1,95 @@
+// CCondition: a node of a filter tree. A test compares one variable (or one element of an
+// array variable) with its parameter block through a relation; a group joins its children with
+// "and" or "or". Siblings form a circular list (a lone condition is a ring of one); a group
+// owns its children. Not thread-safe; Match may run on any thread once PreProcess has run.
+#pragma once
+
+#include "dictionary/Relation.h"
+#include "platform/CString.h"
+#include "platform/Win32Types.h"
+
+class CRelationsArray;
+class DRubric;
+class DVariable;
+
+class CCondition {
+ public:
+  enum Type { eTest = 0, eGroup = 1 };
+  enum Conj { eAnd = 0, eOr = 1 };
+
+  // A test with an empty name, automatic naming off, conjunction "and", no variable, index 0,
+  // relation 0 and an all-zero parameter block, alone in its ring.
+  CCondition();
+  // Deep copy: the fields and the whole sub-tree; the copy is alone in its ring.
+  CCondition(const CCondition& other);
+  // Deep assignment: deletes this condition's children, copies the fields and the sub-tree of
+  // `other`; this condition keeps its place in its own ring.
+  CCondition& operator=(const CCondition& other);
+  // Takes the condition out of its ring and deletes its children.
+  virtual ~CCondition();
+
+  // Fields the library reads and writes directly, in their persistent order.
+  CCondition* m_next;
+  CCondition* m_firstChild;
+  int m_automaticName;
+  int m_type;
+  int m_conj;
+  CString m_variable;  // the variable's DDF name; empty for "every variable"
+  int m_arrayIndex;
+  WORD m_relation;
+  BYTE m_param[kParamBlockSize];
+
+  Type SetType(Type type);
+  Type GetType() const { return static_cast<Type>(m_type); }
+  void SetName(const CString& name, int automatic);
+  const CString& GetName() const { return m_name; }
+  void SetVariable(const CString& ddfName) { m_variable = ddfName; }
+  const CString& GetVariable() const { return m_variable; }
+
+  // Resolves variable names and relation rows of the whole sub-tree once, so that Match does no
+  // lookup and no allocation. Run after a tree is loaded or edited, before Match.
+  void PreProcess(DRubric* rubric, CRelationsArray* relations);
+  // Rebuilds the name of an automatically named condition from its own fields: the variable's
+  // header, "[index]" for arrays, the relation name and the formatted parameter, separated by
+  // single spaces. Does nothing for a condition that is not automatically named.
+  void FormatAutomaticName(DRubric* rubric, CRelationsArray* relations);
+
+  // Non-zero when `record` (a mapped record of the rubric given to PreProcess) satisfies the
+  // sub-tree: a group joins its children in sibling order, "and" binding tighter than "or";
+  // an empty group matches every record; an unresolved test matches none.
+  int Match(const void* record) const;
+
+  // Ring operations. MoveAfter takes this condition out of its ring and puts it right after
+  // `condition` in that one's ring. Remove takes it out, leaving a ring of one. GetPrevious is
+  // the sibling whose next is this one (this one itself when alone).
+  void MoveAfter(CCondition* condition);
+  void Remove();
+  CCondition* GetPrevious() const;
+
+  // Children: delete all; delete the first; unlink the first without deleting it (it is
+  // returned, alone in its ring, or null when there are no children).
+  void DeleteConjConditions();
+  void DeleteFirstConjCondition();
+  CCondition* RemoveFirstConjCondition();
+  // Appends `child` (taken out of its ring) as the last child.
+  void AddConjCondition(CCondition* child);
+  int GetConjConditionCount() const;
+
+  // Advances the conjunction to its next value: "and" becomes "or" and "or" becomes "and".
+  void SetToNextConj();
+  // Copies the fields of `source` but not its children or ring links.
+  void CopyNoRecurse(const CCondition& source);
+
+  // Display texts of a group and of the every-variable choice, from the library's strings.
+  static CString DefaultConjString();
+  static CString DefaultAllVarsString();
+
+ private:
+  void CopyChildrenOf(const CCondition& other);
+
+  CString m_name;
+  // Set by PreProcess: the variable and the row's Test, or null when the test cannot match.
+  DVariable* m_resolvedVariable = nullptr;
+  RelTestFunction m_resolvedTest = nullptr;
+  long m_resolvedUserValue = 0;
+};

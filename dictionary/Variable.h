@@ -1,0 +1,46 @@
+// DVariable: a field of a rubric: value type code, element capacity in bytes, element count,
+// offset in the rubric's mapped record, precision and an optional list text.
+#pragma once
+
+#include "dictionary/DicoBase.h"
+#include "platform/Win32Types.h"
+
+struct VariableLayout {
+  signed char type = 0;   // value type code
+  int capacity = 0;       // bytes of one element
+  WORD elementCount = 1;  // above 1: an array
+  int offset = 0;         // of element 0 in the mapped record
+  BYTE precision = 0;     // decimals shown for real numbers
+};
+
+class DVariable : public DDicoBase {
+ public:
+  DVariable(CString ddfName, CString header, const VariableLayout& layout, CString stringTable = CString());
+
+  virtual signed char GetType() const { return m_layout.type; }
+  virtual int GetCapacity() const { return m_layout.capacity; }
+  virtual WORD GetElementCount() const { return m_layout.elementCount; }
+  int GetOffset() const { return m_layout.offset; }
+  // Number of decimals; both arguments are unused and kept for the callers' form.
+  BYTE GetPrecision(void* context, int flags) const;
+  // The list text of a list-format variable, empty otherwise.
+  const CString& GetStringTable() const { return m_stringTable; }
+
+  int GetItemKind() const override { return eDicoVariable; }
+  int GetItemImage() const override { return m_image; }
+  void SetItemImage(int image) { m_image = image; }
+
+  // Address of element `index` of this field in `record`: record + offset + index * capacity.
+  const BYTE* GetFieldAdrInMappedRecord(const void* record, int index) const {
+    return static_cast<const BYTE*>(record) + m_layout.offset + index * m_layout.capacity;
+  }
+  BYTE* GetFieldAdrInMappedRecord(void* record, int index) const {
+    return static_cast<BYTE*>(record) + m_layout.offset + index * m_layout.capacity;
+  }
+
+ private:
+  friend class DRubric;
+  VariableLayout m_layout;
+  CString m_stringTable;
+  int m_image = 0;
+};
