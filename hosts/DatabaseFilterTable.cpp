@@ -102,7 +102,7 @@ int CDatabaseFilterTable::EnumFirst(const CString& rubric) {
   m_enumBatch.clear();
   m_enumNext = 0;
   m_enumRunning = true;
-  return EnumNext();
+  return NextEnumRow();
 }
 
 bool CDatabaseFilterTable::FetchEnumBatch() {
@@ -115,7 +115,9 @@ bool CDatabaseFilterTable::FetchEnumBatch() {
   return true;
 }
 
-int CDatabaseFilterTable::EnumNext() {
+int CDatabaseFilterTable::EnumNext() { return NextEnumRow(); }
+
+int CDatabaseFilterTable::NextEnumRow() {
   if (!m_enumRunning) return 0;
   if (m_enumNext >= m_enumBatch.size() && !FetchEnumBatch()) {
     EnumEnd();

@@ -116,6 +116,7 @@ class CDatabaseFilterTable : public CFilterTable {
 
  private:
   bool FetchEnumBatch();
+  int NextEnumRow();
 
   SFilterRow m_row;
   std::set<UINT> m_locks;

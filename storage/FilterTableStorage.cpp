@@ -106,7 +106,7 @@ int CFilterTableStorage::FindRootRow(const CString& rubric, UINT id) {
 
 int CFilterTableStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
   if (!m_opened || !condition) return 0;
-  if (IsDeeperThan(condition, 1, kMaxDepth)) return 0;
+  if (IsDeeperThan(condition, 1, kMaxConditionDepth)) return 0;
   if (id != 0) {
     if (!FindRootRow(rubric, id)) return 0;
     DeleteSubConditions(rubric, id);
@@ -130,7 +130,7 @@ int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<
     CString rowRubric;
     m_table->GetRubric(rowRubric);
     if (rowRubric.Compare(rubric) != 0) return 0;
-    if (path.size() >= std::size_t(kMaxDepth)) return 0;
+    if (path.size() >= std::size_t(kMaxConditionDepth)) return 0;
     path.push_back(child);
     DeleteSubConditions(rubric, path);
     path.pop_back();
@@ -178,7 +178,7 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
     previous = condition;
     const UINT id = m_table->GetID();
     if (Contains(path, id)) return;
-    if (path.size() < std::size_t(kMaxDepth - 1)) {
+    if (path.size() < std::size_t(kMaxConditionDepth - 1)) {
       path.push_back(id);
       LoadConjConditions(condition, rubric, path);
       path.pop_back();

@@ -1,6 +1,8 @@
 // CFilterTableStorage: the storage that keeps filters in the host's database table, one row per
 // condition linked by parent identifiers, through the host's CFilterTable (not owned; it must
-// outlive the storage's use of it). Written row by row, with no transaction of its own.
+// outlive the storage's use of it). Written row by row, with no transaction of its own. Trees
+// deeper than kMaxConditionDepth are refused when saved and cut there when loaded, as are rows
+// whose parent chain loops back.
 #pragma once
 
 #include <vector>
@@ -10,10 +12,6 @@
 
 class CFilterTableStorage : public CFilterStorage {
  public:
-  // Trees hold at most this many levels, the root being the first: deeper trees are refused
-  // when saved and cut there when loaded, as are rows whose parent chain loops.
-  static constexpr int kMaxDepth = 256;
-
   CFilterTableStorage() = default;
   explicit CFilterTableStorage(CFilterTable* const table);
   CFilterTableStorage(const CFilterTableStorage& other) = default;
