@@ -1,28 +1,16 @@
-// What the relation tests share: unaligned little-endian loads of field elements and blocks,
-// the bounded block text (never past its 79th byte), the C runtime's single-byte case folding,
-// and the template behind each family's six comparisons. Internal to relations/.
+// What the relation tests share: the bounded text of a field, the C runtime's single-byte case
+// folding, and the templates behind each family's comparisons. Field elements and blocks are
+// read with ReadBlock and their texts bounded as ParamBlock.h does. Internal to relations/.
 #pragma once
 
-#include <bit>
 #include <cstring>
 #include <functional>
 
 #include "dictionary/Relation.h"
 #include "dictionary/Variable.h"
-
-static_assert(std::endian::native == std::endian::little, "blocks and records are read as little-endian");
+#include "relations/ParamBlock.h"
 
 namespace orva::detail {
-
-// The longest text a block holds: 79 bytes before its terminator.
-constexpr int kBlockTextMax = kParamBlockSize - 1;
-
-template <typename T>
-inline T LoadValue(const BYTE* bytes) {
-  T value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
 
 // Bytes before the first zero, at most `limit`.
 inline int BoundedLength(const BYTE* text, int limit) {
@@ -30,8 +18,6 @@ inline int BoundedLength(const BYTE* text, int limit) {
   const void* zero = std::memchr(text, 0, std::size_t(limit));
   return zero ? int(static_cast<const BYTE*>(zero) - text) : limit;
 }
-
-inline int BlockTextLength(const BYTE* block) { return BoundedLength(block, kBlockTextMax); }
 
 // The C runtime's toupper/tolower of one byte in the "C" locale: a to z and A to Z only.
 inline BYTE UpperC(BYTE ch) { return ch >= 'a' && ch <= 'z' ? BYTE(ch - 0x20) : ch; }

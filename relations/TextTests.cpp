@@ -6,7 +6,7 @@
 #include "relations/Tests.h"
 #include "relations/TestsCommon_p.h"
 
-using orva::detail::BlockTextLength;
+using orva::BlockTextLength;
 using orva::detail::BoundedLength;
 using orva::detail::LowerC;
 using orva::detail::UpperC;
