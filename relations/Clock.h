@@ -1,0 +1,27 @@
+// The clock that relative dates and "now" displays read: the system clock, which tests pin
+// with ScopedClock. Any thread may read it; pinning belongs to the test's main thread.
+#pragma once
+
+#include <ctime>
+
+namespace orva {
+
+// Seconds since 1970-01-01 00:00 UTC: the system time, or the pinned time.
+std::time_t ClockNow();
+// ClockNow() as a local calendar date and time (the system time zone, localtime_r).
+std::tm ClockLocalNow();
+
+// Pins ClockNow() to `now` for the object's lifetime (restores the previous pin after).
+class ScopedClock {
+ public:
+  explicit ScopedClock(std::time_t now);
+  ~ScopedClock();
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+
+ private:
+  bool m_previousPinned;
+  std::time_t m_previous;
+};
+
+}  // namespace orva
