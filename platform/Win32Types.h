@@ -58,7 +58,7 @@ struct HTREEITEM__;
 struct HMENU__;
 struct HFONT__;
 struct HCURSOR__;
-struct _IMAGELIST;
+struct HIMAGELIST__;
 using HWND = HWND__*;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
@@ -71,7 +71,7 @@ using HTREEITEM = HTREEITEM__*;
 using HMENU = HMENU__*;
 using HFONT = HFONT__*;
 using HCURSOR = HCURSOR__*;
-using HIMAGELIST = _IMAGELIST*;
+using HIMAGELIST = HIMAGELIST__*;
 
 struct GUID {
   std::uint32_t Data1;
