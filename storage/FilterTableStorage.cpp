@@ -5,23 +5,11 @@
 #include <algorithm>
 
 #include "dictionary/Condition.h"
+#include "storage/ConditionDepth.h"
 
 namespace {
 
 bool Contains(const std::vector<UINT>& path, UINT id) { return std::find(path.begin(), path.end(), id) != path.end(); }
-
-// Non-zero when the tree below `condition` (at level `level`) goes deeper than the bound.
-bool IsDeeperThan(const CCondition* condition, int level, int bound) {
-  if (level > bound) return true;
-  const CCondition* first = condition->m_firstChild;
-  if (condition->m_type != CCondition::eGroup || !first) return false;
-  const CCondition* child = first;
-  do {
-    if (IsDeeperThan(child, level + 1, bound)) return true;
-    child = child->m_next;
-  } while (child != first);
-  return false;
-}
 
 }  // namespace
 
@@ -106,7 +94,7 @@ int CFilterTableStorage::FindRootRow(const CString& rubric, UINT id) {
 
 int CFilterTableStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
   if (!m_opened || !condition) return 0;
-  if (IsDeeperThan(condition, 1, kMaxConditionDepth)) return 0;
+  if (orva::IsDeeperThanStorable(*condition)) return 0;
   if (id != 0) {
     if (!FindRootRow(rubric, id)) return 0;
     DeleteSubConditions(rubric, id);
@@ -130,7 +118,7 @@ int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<
     CString rowRubric;
     m_table->GetRubric(rowRubric);
     if (rowRubric.Compare(rubric) != 0) return 0;
-    if (path.size() >= std::size_t(kMaxConditionDepth)) return 0;
+    if (path.size() >= std::size_t(orva::kMaxConditionDepth)) return 0;
     path.push_back(child);
     DeleteSubConditions(rubric, path);
     path.pop_back();
@@ -178,7 +166,7 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
     previous = condition;
     const UINT id = m_table->GetID();
     if (Contains(path, id)) return;
-    if (path.size() < std::size_t(kMaxConditionDepth - 1)) {
+    if (path.size() < std::size_t(orva::kMaxConditionDepth - 1)) {
       path.push_back(id);
       LoadConjConditions(condition, rubric, path);
       path.pop_back();

@@ -1,7 +1,7 @@
 // CFilterTableStorage: the storage that keeps filters in the host's database table, one row per
 // condition linked by parent identifiers, through the host's CFilterTable (not owned; it must
 // outlive the storage's use of it). Written row by row, with no transaction of its own. Trees
-// deeper than kMaxConditionDepth are refused when saved and cut there when loaded, as are rows
+// deeper than orva::kMaxConditionDepth are refused when saved and cut there when loaded, as are rows
 // whose parent chain loops back.
 #pragma once
 

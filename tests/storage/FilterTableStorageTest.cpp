@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "dictionary/Condition.h"
 #include "hosts/SqliteFilterTable.h"
+#include "storage/ConditionDepth.h"
+#include "tests/storage/StorageConformance.h"
 #include "tests/support/TableDatabases.h"
 
 namespace orva::test {
@@ -419,6 +422,53 @@ INSTANTIATE_TEST_SUITE_P(
                     LoopCase{"TwoRowLoop", 3, 2, 0, {"loop"}, false},
                     LoopCase{"LoopBackToTheRoot", 3, 1, 0, {"loop"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The storage with the table it works on, for the suite that makes storages by themselves.
+class OwningTableStorage : public CFilterTableStorage {
+ public:
+  explicit OwningTableStorage(std::unique_ptr<CDatabaseFilterTable> table) : m_owned(std::move(table)) {
+    Open(m_owned.get());
+  }
+
+ private:
+  std::unique_ptr<CDatabaseFilterTable> m_owned;
+};
+
+// One table per place of the suite, kept (and for PostgreSQL dropped) until the process ends.
+template <Database kKind>
+std::unique_ptr<CFilterStorage> MakeTableStorage(const std::string& place, Opening opening) {
+  if (opening == Opening::kNotOpened) return std::make_unique<CFilterTableStorage>();
+  static std::map<std::string, std::unique_ptr<TableDatabase>> databases;
+  auto& database = databases[place];
+  if (!database) database = std::make_unique<TableDatabase>(kKind);
+  if (!database->Unavailable().empty()) {
+    ADD_FAILURE() << database->Unavailable();
+    return std::make_unique<CFilterTableStorage>();
+  }
+  return std::make_unique<OwningTableStorage>(database->OpenTable());
+}
+
+using C = StorageConformance;
+constexpr StorageConformance TableConformance(const char* name, decltype(&MakeTableStorage<Database::eSqlite>) make) {
+  return {name,
+          make,
+          C::NewIdentifier::kAssignedByHost,
+          C::EmptyRename::kStoresEmptyNameSetsAutomatic,
+          C::ResavedPosition::kKeepsPlace,  // both tables enumerate root rows in identifier order
+          C::Writing::kImmediately,
+          C::Locking::kRowLocks,
+          C::RubricMatch::kExact};
+}
+
+std::vector<StorageConformance> TableConformances() {
+  std::vector<StorageConformance> storages{TableConformance("SQLite table", MakeTableStorage<Database::eSqlite>)};
+  if (!PostgresOptedOut())
+    storages.push_back(TableConformance("PostgreSQL table", MakeTableStorage<Database::ePostgres>));
+  return storages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StorageConformanceTest, testing::ValuesIn(TableConformances()),
+                         [](const auto& info) { return info.index == 0 ? "Sqlite" : "Postgres"; });
 
 INSTANTIATE_TEST_SUITE_P(Databases, FilterTableStorageTest, testing::Values(Database::eSqlite, Database::ePostgres),
                          [](const auto& info) { return DatabaseName(info.param); });

@@ -30,6 +30,12 @@ std::string UniqueTableName() {
 
 }  // namespace
 
+bool PostgresOptedOut() {
+  const char* conninfo = std::getenv("ORVA_PG_CONNINFO");
+  const char* skip = std::getenv("ORVA_PG_SKIP");
+  return !(conninfo && *conninfo) && skip && std::string(skip) == "1";
+}
+
 std::string DatabaseName(Database database) { return database == Database::eSqlite ? "Sqlite" : "Postgres"; }
 
 TableDatabase::TableDatabase(Database database) : m_database(database), m_table(UniqueTableName()) {
@@ -42,8 +48,7 @@ TableDatabase::TableDatabase(Database database) : m_database(database), m_table(
     m_location = conninfo;
     return;
   }
-  const char* skip = std::getenv("ORVA_PG_SKIP");
-  m_skip = skip && std::string(skip) == "1";
+  m_skip = PostgresOptedOut();
   m_unavailable =
       "ORVA_PG_CONNINFO is not set: run the suites through scripts/pg-cluster (or set ORVA_PG_SKIP=1 to skip "
       "the PostgreSQL cases on this machine)";

@@ -15,6 +15,8 @@ namespace orva::test {
 enum class Database { eSqlite, ePostgres };
 
 std::string DatabaseName(Database database);
+// True when the PostgreSQL cases are to be skipped: no ORVA_PG_CONNINFO and ORVA_PG_SKIP=1.
+bool PostgresOptedOut();
 
 class TableDatabase {
  public:
