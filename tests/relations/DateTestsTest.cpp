@@ -56,22 +56,16 @@ std::int64_t LocalStamp(int day, int month, int year, int hour = 12, int minute 
 
 std::string StampBytes(std::int64_t stamp) { return std::string(reinterpret_cast<const char*>(&stamp), 8); }
 
-struct SSix {
-  RelTestFunction equal, different, less, lessOrEqual, greater, greaterOrEqual;
-};
-#define ORVA_SIX(Name) \
-  { RelTest##Name##Equal, RelTest##Name##Different, RelTest##Name##Less, RelTest##Name##LessOrEqual, \
-    RelTest##Name##Greater, RelTest##Name##GreaterOrEqual }
-
 // `low` lies before `high`; a byte-wise comparison of the layouts would say the opposite.
 struct SOrderCase {
   const char* name;
-  SSix tests;
+  orva::test::SComparisons tests;
   signed char type;
   int width;
-  std::string low;
-  std::string high;  // as a block
+  std::string lowField;
   std::string highField;
+  std::string lowBlock;
+  std::string highBlock;
 };
 
 class DateOrderTest : public testing::TestWithParam<SOrderCase> {
@@ -82,36 +76,30 @@ class DateOrderTest : public testing::TestWithParam<SOrderCase> {
 TEST_P(DateOrderTest, SixComparisonsFollowTheCalendar) {
   const SOrderCase& c = GetParam();
   OneFieldRecord record(c.type, c.width);
-  struct SPair {
-    const std::string& field;
-    std::string param;
-    int order;
-  };
-  for (const SPair& pair : {SPair{c.low, c.high, -1}, SPair{c.highField, c.high, 0}}) {
-    record.Put(pair.field);
-    const ParamBlock block = ParamBlock::Bytes(pair.param);
-    SCOPED_TRACE(testing::Message() << "order " << pair.order);
-    EXPECT_EQ(record.Run(c.tests.equal, block), pair.order == 0);
-    EXPECT_EQ(record.Run(c.tests.different, block), pair.order != 0);
-    EXPECT_EQ(record.Run(c.tests.less, block), pair.order < 0);
-    EXPECT_EQ(record.Run(c.tests.lessOrEqual, block), pair.order <= 0);
-    EXPECT_EQ(record.Run(c.tests.greater, block), pair.order > 0);
-    EXPECT_EQ(record.Run(c.tests.greaterOrEqual, block), pair.order >= 0);
-  }
+  record.Put(c.lowField);
+  orva::test::ExpectSixComparisons(record, c.tests, ParamBlock::Bytes(c.highBlock), -1);
+  record.Put(c.highField);
+  orva::test::ExpectSixComparisons(record, c.tests, ParamBlock::Bytes(c.highBlock), 0);
+  orva::test::ExpectSixComparisons(record, c.tests, ParamBlock::Bytes(c.lowBlock), 1);
 }
 
 const SOrderCase kOrderCases[] = {
-    {"DateMonthBeforeDay", ORVA_SIX(Date), eTypeDate, 4, DateBytes(31, 1, 2024), DateBytes(1, 2, 2024), DateBytes(1, 2, 2024)},
-    {"DateYearBeforeMonth", ORVA_SIX(Date), eTypeDate, 4, DateBytes(1, 12, 2023), DateBytes(1, 1, 2024), DateBytes(1, 1, 2024)},
-    {"DateHighYearByte", ORVA_SIX(Date), eTypeDate, 4, DateBytes(1, 1, 255), DateBytes(1, 1, 256), DateBytes(1, 1, 256)},
+    {"DateMonthBeforeDay", ORVA_SIX(Date), eTypeDate, 4, DateBytes(31, 1, 2024), DateBytes(1, 2, 2024),
+     DateBytes(31, 1, 2024), DateBytes(1, 2, 2024)},
+    {"DateYearBeforeMonth", ORVA_SIX(Date), eTypeDate, 4, DateBytes(1, 12, 2023), DateBytes(1, 1, 2024),
+     DateBytes(1, 12, 2023), DateBytes(1, 1, 2024)},
+    {"DateHighYearByte", ORVA_SIX(Date), eTypeDate, 4, DateBytes(1, 1, 255), DateBytes(1, 1, 256), DateBytes(1, 1, 255),
+     DateBytes(1, 1, 256)},
     // Zurich time: 2024-01-31 23:59 and 2024-02-01 00:01 (still 31 January in UTC).
-    {"TimeStampLocalDate", ORVA_SIX(TimeStamp), eTypeTimeStamp, 8, StampBytes(1706741940), DateBytes(1, 2, 2024),
-     StampBytes(1706742060)},
+    {"TimeStampLocalDate", ORVA_SIX(TimeStamp), eTypeTimeStamp, 8, StampBytes(1706741940), StampBytes(1706742060),
+     DateBytes(31, 1, 2024), DateBytes(1, 2, 2024)},
     // Zurich time: 1969-12-30 12:00 and 1969-12-31 12:00.
-    {"TimeStampBefore1970", ORVA_SIX(TimeStamp), eTypeTimeStamp, 8, StampBytes(-133200), DateBytes(31, 12, 1969),
-     StampBytes(-46800)},
-    {"TimeHourBeforeHundredths", ORVA_SIX(Time), eTypeTime, 4, TimeBytes(9, 0, 0, 99), TimeBytes(10, 0, 0, 0), TimeBytes(10, 0, 0, 0)},
-    {"TimeSecondBeforeHundredths", ORVA_SIX(Time), eTypeTime, 4, TimeBytes(10, 0, 1, 99), TimeBytes(10, 0, 2, 0), TimeBytes(10, 0, 2, 0)},
+    {"TimeStampBefore1970", ORVA_SIX(TimeStamp), eTypeTimeStamp, 8, StampBytes(-133200), StampBytes(-46800),
+     DateBytes(30, 12, 1969), DateBytes(31, 12, 1969)},
+    {"TimeHourBeforeHundredths", ORVA_SIX(Time), eTypeTime, 4, TimeBytes(9, 0, 0, 99), TimeBytes(10, 0, 0, 0),
+     TimeBytes(9, 0, 0, 99), TimeBytes(10, 0, 0, 0)},
+    {"TimeSecondBeforeHundredths", ORVA_SIX(Time), eTypeTime, 4, TimeBytes(10, 0, 1, 99), TimeBytes(10, 0, 2, 0),
+     TimeBytes(10, 0, 1, 99), TimeBytes(10, 0, 2, 0)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, DateOrderTest, testing::ValuesIn(kOrderCases),

@@ -11,12 +11,10 @@
 
 namespace {
 
+using orva::test::ExpectSixComparisons;
 using orva::test::OneFieldRecord;
+using orva::test::SComparisons;
 using orva::test::ParamBlock;
-
-struct SComparisons {
-  RelTestFunction equal, different, less, lessOrEqual, greater, greaterOrEqual;
-};
 
 // `low` sorts before `high` in the family's own order; the bytes are chosen so that a wrong
 // width or signedness gives the opposite order.
@@ -28,10 +26,6 @@ struct SFamilyCase {
   std::string low;
   std::string high;
 };
-
-#define ORVA_SIX(Name) \
-  { RelTest##Name##Equal, RelTest##Name##Different, RelTest##Name##Less, RelTest##Name##LessOrEqual, \
-    RelTest##Name##Greater, RelTest##Name##GreaterOrEqual }
 
 const SFamilyCase kFamilies[] = {
     {"Int8SignBit", ORVA_SIX(Int8), eTypeInt8, 1, "\xFF", "\x01"},
@@ -66,14 +60,7 @@ TEST_P(NumberFamilyTest, SixComparisonsFollowTheFamilyOrder) {
   for (const SPair& pair : {SPair{family.low, family.high, -1}, SPair{family.high, family.low, 1},
                             SPair{family.high, family.high, 0}}) {
     record.Put(pair.field);
-    const ParamBlock block = ParamBlock::Bytes(pair.param);
-    SCOPED_TRACE(testing::Message() << "order " << pair.order);
-    EXPECT_EQ(record.Run(family.tests.equal, block), pair.order == 0);
-    EXPECT_EQ(record.Run(family.tests.different, block), pair.order != 0);
-    EXPECT_EQ(record.Run(family.tests.less, block), pair.order < 0);
-    EXPECT_EQ(record.Run(family.tests.lessOrEqual, block), pair.order <= 0);
-    EXPECT_EQ(record.Run(family.tests.greater, block), pair.order > 0);
-    EXPECT_EQ(record.Run(family.tests.greaterOrEqual, block), pair.order >= 0);
+    ExpectSixComparisons(record, family.tests, ParamBlock::Bytes(pair.param), pair.order);
   }
 }
 
@@ -89,10 +76,8 @@ TEST(NumberTests, NaNMakesEveryComparisonFalseButDifferent) {
     const ParamBlock block = ParamBlock::Of(param);
     EXPECT_EQ(record.Run(doubles.equal, block), 0);
     EXPECT_EQ(record.Run(doubles.different, block), 1);
-    EXPECT_EQ(record.Run(doubles.less, block), 0);
-    EXPECT_EQ(record.Run(doubles.lessOrEqual, block), 0);
-    EXPECT_EQ(record.Run(doubles.greater, block), 0);
-    EXPECT_EQ(record.Run(doubles.greaterOrEqual, block), 0);
+    for (RelTestFunction ordering : {doubles.less, doubles.lessOrEqual, doubles.greater, doubles.greaterOrEqual})
+      EXPECT_EQ(record.Run(ordering, block), 0);
   }
   OneFieldRecord floats(eTypeFloat, 4);
   floats.PutValue(std::numeric_limits<float>::quiet_NaN());

@@ -3,6 +3,8 @@
 // 80 bytes, so a test that reads past its field or its block shows (under the sanitizers too).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -62,5 +64,28 @@ class OneFieldRecord {
   DVariable m_variable;
   std::vector<BYTE> m_record;
 };
+
+// The six comparisons of one family, in the catalogue's order =, ≠, <, ≤, >, ≥.
+struct SComparisons {
+  RelTestFunction equal, different, less, lessOrEqual, greater, greaterOrEqual;
+};
+#define ORVA_SIX(Name)                                                                                \
+  orva::test::SComparisons {                                                                          \
+    RelTest##Name##Equal, RelTest##Name##Different, RelTest##Name##Less, RelTest##Name##LessOrEqual, \
+        RelTest##Name##Greater, RelTest##Name##GreaterOrEqual                                         \
+  }
+
+// Checks all six comparisons of `record` against `block`, whose field compares as `order`
+// (negative: before, 0: equal, positive: after).
+inline void ExpectSixComparisons(OneFieldRecord& record, const SComparisons& tests, const ParamBlock& block,
+                                 int order) {
+  SCOPED_TRACE(testing::Message() << "order " << order);
+  EXPECT_EQ(record.Run(tests.equal, block), order == 0);
+  EXPECT_EQ(record.Run(tests.different, block), order != 0);
+  EXPECT_EQ(record.Run(tests.less, block), order < 0);
+  EXPECT_EQ(record.Run(tests.lessOrEqual, block), order <= 0);
+  EXPECT_EQ(record.Run(tests.greater, block), order > 0);
+  EXPECT_EQ(record.Run(tests.greaterOrEqual, block), order >= 0);
+}
 
 }  // namespace orva::test
