@@ -12,6 +12,10 @@ class CRelationsArray;
 class DRubric;
 class DVariable;
 
+// Deepest tree that PreProcess resolves and Match evaluates; a condition below this level
+// matches no record.
+constexpr int kMaxConditionDepth = 256;
+
 class CCondition {
  public:
   enum Type { eTest = 0, eGroup = 1 };
@@ -47,7 +51,10 @@ class CCondition {
   const CString& GetVariable() const { return m_variable; }
 
   // Resolves variable names and relation rows of the whole sub-tree once, so that Match does no
-  // lookup and no allocation. Run after a tree is loaded or edited, before Match.
+  // lookup and no allocation. Run after a tree is loaded or edited, before Match. A test stays
+  // unresolved (it matches no record) when its relation is not valid in `relations`, when the
+  // rubric has no variable of its name, when its array index lies outside the variable, or
+  // when the relation's value type does not fit the variable (CRelationsArray::RelationTypeOf).
   void PreProcess(DRubric* rubric, CRelationsArray* relations);
   // Rebuilds the name of an automatically named condition from its own fields: the variable's
   // header, "[index]" for arrays, the relation name and the formatted parameter, separated by
@@ -56,7 +63,8 @@ class CCondition {
 
   // Non-zero when `record` (a mapped record of the rubric given to PreProcess) satisfies the
   // sub-tree: a group joins its children in sibling order, "and" binding tighter than "or";
-  // an empty group matches every record; an unresolved test matches none.
+  // an empty group matches every record; an unresolved test matches none. Allocates nothing
+  // and may run on any thread while the tree and the rubric stay unchanged.
   int Match(const void* record) const;
 
   // Ring operations. MoveAfter takes this condition out of its ring and puts it right after
@@ -71,7 +79,8 @@ class CCondition {
   void DeleteConjConditions();
   void DeleteFirstConjCondition();
   CCondition* RemoveFirstConjCondition();
-  // Appends `child` (taken out of its ring) as the last child.
+  // Appends `child` (taken out of its ring) as the last child. The ring operations know no
+  // parent: a caller that unlinks or deletes a first child itself also updates its group.
   void AddConjCondition(CCondition* child);
   int GetConjConditionCount() const;
 
@@ -86,6 +95,8 @@ class CCondition {
 
  private:
   void CopyChildrenOf(const CCondition& other);
+  void PreProcessAt(DRubric* rubric, CRelationsArray* relations, int depth);
+  int MatchAt(const void* record, int depth) const;
 
   CString m_name;
   // Set by PreProcess: the variable and the row's Test, or null when the test cannot match.

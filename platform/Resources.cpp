@@ -51,6 +51,48 @@ const std::string* ResourceModule::FindString(UINT id, LANGID language) const {
   return entry == table->second.end() ? nullptr : &entry->second;
 }
 
+void ResourceModule::AddDialogTemplate(DialogTemplate dialog) {
+  const auto key = std::make_pair(dialog.id, dialog.language);
+  m_dialogs.insert_or_assign(key, std::move(dialog));
+}
+
+const DialogTemplate* ResourceModule::FindDialogTemplate(UINT id, LANGID language) const {
+  const auto entry = m_dialogs.find({id, language});
+  return entry == m_dialogs.end() ? nullptr : &entry->second;
+}
+
+void ResourceModule::AddAcceleratorTable(UINT id, std::span<const ACCEL> entries) {
+  m_accelerators[id].assign(entries.begin(), entries.end());
+}
+
+const std::vector<ACCEL>* ResourceModule::FindAcceleratorTable(UINT id) const {
+  const auto entry = m_accelerators.find(id);
+  return entry == m_accelerators.end() ? nullptr : &entry->second;
+}
+
+void ResourceModule::AddBitmap(LANGID language, UINT id, std::span<const BYTE> file) {
+  m_bitmaps[{id, language}] = file;
+}
+
+std::span<const BYTE> ResourceModule::FindBitmap(UINT id, LANGID language) const {
+  const auto entry = m_bitmaps.find({id, language});
+  return entry == m_bitmaps.end() ? std::span<const BYTE>() : entry->second;
+}
+
+bool ResourceModule::Holds(UINT id, ResourceType type) const {
+  switch (type) {
+    case ResourceType::String:
+      return FindString(id, kLangFrench) || FindString(id, kLangSwissGerman);
+    case ResourceType::Dialog:
+      return FindDialogTemplate(id, kLangFrench) || FindDialogTemplate(id, kLangSwissGerman);
+    case ResourceType::Accelerator:
+      return FindAcceleratorTable(id) != nullptr;
+    case ResourceType::Bitmap:
+      return !FindBitmap(id, kLangFrench).empty() || !FindBitmap(id, kLangSwissGerman).empty();
+  }
+  return false;
+}
+
 ResourceModule& LibraryModule() {
   static ResourceModule module("orvafilters");
   return module;
@@ -85,6 +127,30 @@ const std::string* FindResourceString(UINT id) {
   return nullptr;
 }
 
+const DialogTemplate* FindModuleDialogTemplate(const ResourceModule& module, UINT id) {
+  if (const DialogTemplate* dialog = module.FindDialogTemplate(id, GetUILanguage())) return dialog;
+  return module.FindDialogTemplate(id, kLangFrench);
+}
+
+const DialogTemplate* FindResourceDialogTemplate(UINT id) {
+  for (const ResourceModule* module : Chain())
+    if (const DialogTemplate* dialog = module->FindDialogTemplate(id, GetUILanguage())) return dialog;
+  for (const ResourceModule* module : Chain())
+    if (const DialogTemplate* dialog = module->FindDialogTemplate(id, kLangFrench)) return dialog;
+  return nullptr;
+}
+
+std::span<const BYTE> FindModuleBitmap(const ResourceModule& module, UINT id) {
+  const std::span<const BYTE> file = module.FindBitmap(id, GetUILanguage());
+  return file.empty() ? module.FindBitmap(id, kLangFrench) : file;
+}
+
+HINSTANCE FindResourceHandle(UINT id, ResourceType type) {
+  for (const ResourceModule* module : Chain())
+    if (module->Holds(id, type)) return module->Handle();
+  return nullptr;
+}
+
 LANGID GetUILanguage() { return CurrentLanguage(); }
 
 void SetUILanguage(LANGID language) {
@@ -101,6 +167,11 @@ LANGID UILanguageFromEnvironment() {
 
 StringTableRegistration::StringTableRegistration(std::span<const LocalizedString> table) {
   LibraryModule().AddStrings(table);
+}
+
+AcceleratorTableRegistration::AcceleratorTableRegistration(UINT id,
+                                                           std::span<const ACCEL> entries) {
+  LibraryModule().AddAcceleratorTable(id, entries);
 }
 
 }  // namespace orva
@@ -128,4 +199,15 @@ int LoadString(HINSTANCE module, UINT id, char* buffer, int size) {
   if (length > 0) std::memcpy(buffer, text->data(), std::size_t(length));
   buffer[length] = '\0';
   return length;
+}
+
+HACCEL LoadAccelerators(HINSTANCE module, UINT id) {
+  const orva::ResourceModule* owner = orva::ModuleFromHandle(module);
+  const std::vector<ACCEL>* table = owner ? owner->FindAcceleratorTable(id) : nullptr;
+  return table ? reinterpret_cast<HACCEL>(const_cast<std::vector<ACCEL>*>(table)) : nullptr;
+}
+
+std::span<const ACCEL> GetAcceleratorEntries(HACCEL table) {
+  if (!table) return {};
+  return *reinterpret_cast<const std::vector<ACCEL>*>(table);
 }

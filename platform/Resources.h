@@ -1,14 +1,31 @@
 // Resource modules and the resource chain, as the framework's extension modules provide them.
-// A module holds string tables per language (French 1036, Swiss German 2055); a lookup walks
-// the chain in the current user-interface language and falls back to French. User-interface
-// thread only; modules are registered at load time and live until the process ends.
+// A module holds string tables, dialog templates and bitmaps per language (French 1036, Swiss
+// German 2055) and language-neutral accelerator tables; a lookup walks the chain in the current
+// user-interface language and falls back to French. User-interface thread only; modules are
+// registered at load time and live until the process ends, and so do the resources they hold.
 #pragma once
 
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/DialogTemplate.h"
 #include "platform/Win32Types.h"
+
+// Accelerator entries as Win32 declares them: `fVirt` holds FVIRTKEY (then `key` is a
+// virtual-key code, else a character) and the modifiers that must be down.
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
+
+struct ACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+};
 
 namespace orva {
 
@@ -19,6 +36,10 @@ struct LocalizedString {
   const char* french;
   const char* german;
 };
+
+
+// The kinds of resources a module holds, for finding the module that holds one.
+enum class ResourceType { String, Dialog, Accelerator, Bitmap };
 
 class ResourceModule {
  public:
@@ -35,10 +56,29 @@ class ResourceModule {
   // The string in exactly `language`, or null.
   const std::string* FindString(UINT id, LANGID language) const;
 
+  // A template replaces the one of the same id and language.
+  void AddDialogTemplate(DialogTemplate dialog);
+  const DialogTemplate* FindDialogTemplate(UINT id, LANGID language) const;
+
+  void AddAcceleratorTable(UINT id, std::span<const ACCEL> entries);
+  // The table, or null.
+  const std::vector<ACCEL>* FindAcceleratorTable(UINT id) const;
+
+  // `file` is the bytes of a BMP file that outlive the module (static data).
+  void AddBitmap(LANGID language, UINT id, std::span<const BYTE> file);
+  // The BMP file in exactly `language`; empty when the module has none.
+  std::span<const BYTE> FindBitmap(UINT id, LANGID language) const;
+
+  // Whether the module holds resource `id` of `type` in any language.
+  bool Holds(UINT id, ResourceType type) const;
+
  private:
   std::string m_name;
   HINSTANCE m_handle;
   std::map<LANGID, std::map<UINT, std::string>> m_strings;
+  std::map<std::pair<UINT, LANGID>, DialogTemplate> m_dialogs;
+  std::map<UINT, std::vector<ACCEL>> m_accelerators;
+  std::map<std::pair<UINT, LANGID>, std::span<const BYTE>> m_bitmaps;
 };
 
 // The library's own module; its resource files add their tables to it during static start-up.
@@ -56,6 +96,12 @@ bool IsInResourceChain(const ResourceModule& module);
 const std::string* FindResourceString(UINT id);
 // The same lookup in one module only.
 const std::string* FindModuleString(const ResourceModule& module, UINT id);
+// Template `id` of one module in the current language, else in French; null when it has none.
+const DialogTemplate* FindModuleDialogTemplate(const ResourceModule& module, UINT id);
+// BMP file `id` of one module in the current language, else in French; empty when it has none.
+std::span<const BYTE> FindModuleBitmap(const ResourceModule& module, UINT id);
+// The handle of the first module of the chain that holds resource `id` of `type`, or null.
+HINSTANCE FindResourceHandle(UINT id, ResourceType type);
 
 // The process's user-interface language: 1036 or 2055. By default it follows LC_ALL, then
 // LC_MESSAGES, then LANG ("de..." gives 2055, anything else 1036).
@@ -68,6 +114,12 @@ LANGID UILanguageFromEnvironment();
 struct StringTableRegistration {
   explicit StringTableRegistration(std::span<const LocalizedString> table);
 };
+
+// Registers accelerator table `id` with the library's module while the library loads.
+struct AcceleratorTableRegistration {
+  AcceleratorTableRegistration(UINT id, std::span<const ACCEL> entries);
+};
+
 
 }  // namespace orva
 
@@ -95,3 +147,9 @@ class CDynLinkLibrary {
 // Win32's LoadString: copies string `id` of `module` in the current language (French fallback)
 // into `buffer`, cut to `size - 1` bytes and terminated; returns the number of bytes copied.
 int LoadString(HINSTANCE module, UINT id, char* buffer, int size);
+
+// Win32's LoadAccelerators: table `id` of `module`, or null. The table belongs to the module;
+// the handle stays valid as long as the process runs.
+HACCEL LoadAccelerators(HINSTANCE module, UINT id);
+// The entries behind a handle of LoadAccelerators; empty for null.
+std::span<const ACCEL> GetAcceleratorEntries(HACCEL table);

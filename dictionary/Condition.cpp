@@ -1,0 +1,199 @@
+// Filter trees: the sibling ring, deep copies, resolution of names once per tree, and the
+// evaluation of a tree on a mapped record.
+#include "dictionary/Condition.h"
+
+#include <cstring>
+
+#include "dictionary/DictionaryStringIds.h"
+#include "dictionary/RelationsArray.h"
+#include "dictionary/Rubric.h"
+#include "platform/Resources.h"
+
+CCondition::CCondition()
+    : m_next(this),
+      m_firstChild(nullptr),
+      m_automaticName(0),
+      m_type(eTest),
+      m_conj(eAnd),
+      m_arrayIndex(0),
+      m_relation(0),
+      m_param{} {}
+
+CCondition::CCondition(const CCondition& other) : CCondition() {
+  CopyNoRecurse(other);
+  CopyChildrenOf(other);
+}
+
+CCondition& CCondition::operator=(const CCondition& other) {
+  if (this == &other) return *this;
+  // `other` may be one of this condition's descendants: copy it before deleting anything.
+  CCondition copy(other);
+  DeleteConjConditions();
+  CopyNoRecurse(copy);
+  m_firstChild = copy.m_firstChild;
+  copy.m_firstChild = nullptr;
+  return *this;
+}
+
+CCondition::~CCondition() {
+  Remove();
+  DeleteConjConditions();
+}
+
+void CCondition::CopyChildrenOf(const CCondition& other) {
+  const CCondition* first = other.m_firstChild;
+  if (!first) return;
+  const CCondition* child = first;
+  do {
+    AddConjCondition(new CCondition(*child));
+    child = child->m_next;
+  } while (child != first);
+}
+
+CCondition::Type CCondition::SetType(Type type) {
+  const Type previous = GetType();
+  m_type = type;
+  return previous;
+}
+
+void CCondition::SetName(const CString& name, int automatic) {
+  m_name = name;
+  m_automaticName = automatic;
+}
+
+void CCondition::MoveAfter(CCondition* condition) {
+  if (condition == this) return;
+  Remove();
+  m_next = condition->m_next;
+  condition->m_next = this;
+}
+
+void CCondition::Remove() {
+  if (m_next == this) return;
+  GetPrevious()->m_next = m_next;
+  m_next = this;
+}
+
+CCondition* CCondition::GetPrevious() const {
+  CCondition* previous = m_next;
+  while (previous->m_next != this) previous = previous->m_next;
+  return previous;
+}
+
+void CCondition::DeleteConjConditions() {
+  while (m_firstChild) DeleteFirstConjCondition();
+}
+
+void CCondition::DeleteFirstConjCondition() { delete RemoveFirstConjCondition(); }
+
+CCondition* CCondition::RemoveFirstConjCondition() {
+  CCondition* first = m_firstChild;
+  if (!first) return nullptr;
+  m_firstChild = first->m_next == first ? nullptr : first->m_next;
+  first->Remove();
+  return first;
+}
+
+void CCondition::AddConjCondition(CCondition* child) {
+  if (!m_firstChild) {
+    child->Remove();
+    m_firstChild = child;
+  } else {
+    child->MoveAfter(m_firstChild->GetPrevious());
+  }
+}
+
+int CCondition::GetConjConditionCount() const {
+  if (!m_firstChild) return 0;
+  int count = 0;
+  const CCondition* child = m_firstChild;
+  do {
+    ++count;
+    child = child->m_next;
+  } while (child != m_firstChild);
+  return count;
+}
+
+void CCondition::SetToNextConj() { m_conj = m_conj == eAnd ? eOr : eAnd; }
+
+void CCondition::CopyNoRecurse(const CCondition& source) {
+  if (this == &source) return;
+  m_automaticName = source.m_automaticName;
+  m_type = source.m_type;
+  m_conj = source.m_conj;
+  m_variable = source.m_variable;
+  m_arrayIndex = source.m_arrayIndex;
+  m_relation = source.m_relation;
+  std::memcpy(m_param, source.m_param, sizeof m_param);
+  m_name = source.m_name;
+  m_resolvedVariable = source.m_resolvedVariable;
+  m_resolvedTest = source.m_resolvedTest;
+  m_resolvedUserValue = source.m_resolvedUserValue;
+}
+
+namespace {
+
+CString LibraryString(UINT id) {
+  const std::string* text = orva::FindModuleString(orva::LibraryModule(), id);
+  return text ? CString(*text) : CString();
+}
+
+}  // namespace
+
+CString CCondition::DefaultConjString() { return LibraryString(IDS_DICO_DEFAULTCONJ); }
+
+CString CCondition::DefaultAllVarsString() { return LibraryString(IDS_DICO_DEFAULTALLVARS); }
+
+void CCondition::PreProcess(DRubric* rubric, CRelationsArray* relations) { PreProcessAt(rubric, relations, 1); }
+
+void CCondition::PreProcessAt(DRubric* rubric, CRelationsArray* relations, int depth) {
+  m_resolvedVariable = nullptr;
+  m_resolvedTest = nullptr;
+  m_resolvedUserValue = 0;
+  if (depth > kMaxConditionDepth) return;
+  if (m_type != eTest) {
+    CCondition* child = m_firstChild;
+    if (!child) return;
+    do {
+      child->PreProcessAt(rubric, relations, depth + 1);
+      child = child->m_next;
+    } while (child != m_firstChild);
+    return;
+  }
+  if (!relations || !relations->IsValidRelation(m_relation)) return;
+  DVariable* variable = nullptr;
+  if (!m_variable.IsEmpty()) {
+    variable = rubric ? rubric->FindVariable(m_variable) : nullptr;
+    if (!variable) return;
+    if (m_arrayIndex < 0 || m_arrayIndex >= int(variable->GetElementCount())) return;
+  }
+  const SRelation& row = (*relations)[m_relation];
+  if (CRelationsArray::RelationTypeOf(variable) != row.type) return;
+  m_resolvedVariable = variable;
+  m_resolvedTest = row.test;
+  m_resolvedUserValue = row.userValue;
+}
+
+int CCondition::Match(const void* record) const { return MatchAt(record, 1); }
+
+int CCondition::MatchAt(const void* record, int depth) const {
+  if (depth > kMaxConditionDepth) return 0;
+  if (m_type == eTest) {
+    if (!m_resolvedTest) return 0;
+    return m_resolvedTest(record, m_resolvedVariable, m_arrayIndex, m_param, m_resolvedUserValue) ? 1 : 0;
+  }
+  const CCondition* child = m_firstChild;
+  if (!child) return 1;
+  // The children form runs joined by "and"; the group holds when one run holds. A child's
+  // conjunction joins it to the previous sibling, so an "or" child starts a new run.
+  bool run = true;
+  do {
+    if (child != m_firstChild && child->m_conj != eAnd) {
+      if (run) return 1;
+      run = true;
+    }
+    if (run) run = child->MatchAt(record, depth + 1) != 0;
+    child = child->m_next;
+  } while (child != m_firstChild);
+  return run ? 1 : 0;
+}

@@ -1,0 +1,35 @@
+// Strings of the filter dialogs and lists, and the filter editors' accelerator table
+// (F2 renames, F4 changes the conjunction).
+#include "platform/Resources.h"
+#include "platform/WindowStyles.h"
+#include "resources/ResourceIds.h"
+
+namespace orva {
+namespace {
+
+constexpr LocalizedString kStrings[] = {
+    {IDS_CHANGETYPE,
+     "Si vous changez le type de cette condition, vous perdrez toutes les sous-conditions qu'elle "
+     "contient. Désirez-vous vraiment continuer ?",
+     "Wenn Sie die Art dieser Bediingung ändern, werden alle in ihr enthaltenen Unterkonditionen "
+     "verloren gehen. Wollen Sie wirklich weitermachen?"},
+    {IDS_CONFIRMDELETEFILTER, "Voulez-vous vraiment supprimer ce filtre ?", "Wollen Sie diesen Filter wirklich löschen?"},
+    {IDS_FILTERTITLE, "Filtre sur la table %s", "Filter auf Tabelle %s"},
+    {IDS_FILTERLISTTITLE, "Filtres disponibles sur la table %s", "Verfügbare Filter auf Tabelle %s"},
+    {IDS_NEWFILTER, "Nouveau filtre", "Neuer Filter"},
+    {IDS_MODIFYFILTER, "Modification du filtre", "Änderung des Filters"},
+    {IDS_OKBUTTON, "&OK", "&OK"},
+    {IDS_CLOSEBUTTON, "&Fermer", "&Schliessen"},
+    {IDS_FILTERLISTCOLUMN, "Liste des filtres", "Filterliste"},
+};
+
+constexpr ACCEL kFilterAccelerators[] = {
+    {FVIRTKEY, VK_F2, IDC_RENAME},
+    {FVIRTKEY, VK_F4, IDC_CHANGECONJ},
+};
+
+const StringTableRegistration kStringRegistration(kStrings);
+const AcceleratorTableRegistration kAcceleratorRegistration(IDR_FILTERACCEL, kFilterAccelerators);
+
+}  // namespace
+}  // namespace orva

@@ -1,0 +1,183 @@
+// The library's six dialog templates in French and Swiss German: the tree filter dialog and
+// page, the simple filter dialog, the condition dialog, the filter list dialog and page.
+// Controls are listed in creation order, which is the tab order.
+#include "platform/DialogTemplate.h"
+#include "resources/ResourceIds.h"
+
+namespace orva {
+namespace {
+
+using enum ControlClass;
+
+constexpr const char* kFont = "MS Sans Serif";
+constexpr WORD kFontSize = 8;
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr DialogRect kSame{};
+
+constexpr DWORD kModal = DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kPage = DS_SETFONT | WS_CHILD | WS_DISABLED | WS_CAPTION;
+
+// Control styles. The visible ones carry WS_VISIBLE; a control created hidden lacks it.
+constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kOff = WS_DISABLED;
+constexpr DWORD kPush = kShown | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kDefault = kShown | WS_TABSTOP | BS_DEFPUSHBUTTON;
+constexpr DWORD kRadio = kShown | BS_AUTORADIOBUTTON;
+constexpr DWORD kFirstRadio = kRadio | WS_GROUP;
+constexpr DWORD kCheck = kShown | WS_TABSTOP | BS_CHECKBOX;
+constexpr DWORD kGroupBox = kShown | BS_GROUPBOX;
+constexpr DWORD kLabel = kShown | SS_LEFT;
+constexpr DWORD kTree = kShown | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
+                        TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
+constexpr DWORD kList = kShown | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                        LVS_EDITLABELS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER;
+constexpr DWORD kIndex = kShown | WS_TABSTOP | WS_BORDER | ES_NUMBER | ES_AUTOHSCROLL;
+constexpr DWORD kSpin = kShown | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS |
+                        UDS_NOTHOUSANDS;
+constexpr DWORD kSortedList = kShown | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT;
+constexpr DWORD kNoParam = kShown | WS_TABSTOP | WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
+constexpr DWORD kNameEdit = kShown | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kSpare = WS_CHILD | WS_TABSTOP | WS_DISABLED;
+constexpr DWORD kParamEdit = WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kParamList = WS_CHILD | WS_TABSTOP | WS_DISABLED | CBS_DROPDOWNLIST;
+constexpr DWORD kParamCombo = WS_CHILD | WS_TABSTOP | WS_DISABLED | CBS_DROPDOWN;
+
+constexpr LocalizedDialogItem kFilterDialog[] = {
+    {IDC_FILTERTREE, TreeView, nullptr, nullptr, {7, 7, 322, 100}, kSame, kTree},
+    {IDC_ADD, Button, "Ajo&uter", "Hinz&ufügen", {7, 109, 76, 14}, kSame, kPush | kOff},
+    {IDC_RENAME, Button, "Re&nommer", "Umbe&nennen", {130, 109, 76, 14}, kSame, kPush | kOff},
+    {IDC_DELETE, Button, "&Supprimer", "L&öschen", {253, 109, 76, 14}, kSame, kPush | kOff},
+    {kOk, Button, "&OK", nullptr, {334, 7, 50, 14}, kSame, kDefault},
+    {kCancel, Button, "&Annuler", "&Abbrechen", {334, 24, 50, 14}, kSame, kPush},
+    {IDC_STATIC, Button, "Condition sélectionnée", "Gewählte Bedingung", {7, 127, 323, 49}, kSame, kGroupBox},
+    {IDC_STATIC, Static, "Type ", "Art", {17, 136, 26, 10}, kSame, kLabel},
+    {IDC_ISTEST, Button, "Une &condition", "Eine B&edingung", {51, 136, 85, 10}, kSame, kFirstRadio | kOff},
+    {IDC_ISCONJ, Button, "&Groupe de conditions", "&Gruppe von Bedingungen", {146, 136, 93, 10},
+     {146, 136, 102, 10}, kRadio | kOff},
+    {IDC_INDEXLABEL, Static, "&Index", nullptr, {148, 149, 18, 8}, kSame, kLabel | WS_GROUP | kOff},
+    {IDC_INDEX, Edit, nullptr, nullptr, {148, 158, 27, 13}, kSame, kIndex | kOff},
+    {IDC_INDEXSPIN, UpDown, nullptr, nullptr, {171, 158, 6, 13}, kSame, kSpin | kOff},
+    {IDC_VARIABLELABEL, Static, "Varia&ble", "&Variable", {11, 149, 26, 8}, kSame, kLabel | kOff},
+    {IDC_VARIABLE, ComboBoxEx, nullptr, nullptr, {11, 158, 135, 212}, kSame, kSortedList | kOff},
+    {IDC_RELATIONLABEL, Static, "&Relation", "Be&ziehung", {177, 149, 27, 8}, {177, 149, 40, 8}, kLabel | kOff},
+    {IDC_RELATION, ComboBox, nullptr, nullptr, {177, 158, 71, 210}, kSame, kSortedList | kOff},
+    {IDC_PARAMLABEL, Static, "&Valeur", "&Wert", {250, 149, 21, 8}, kSame, kLabel | kOff},
+    {IDC_PARAMNONE, Edit, nullptr, nullptr, {250, 158, 75, 13}, kSame, kNoParam | kOff},
+    {IDC_PARAMINTEDIT, Edit, nullptr, nullptr, {250, 158, 75, 13}, kSame, kSpare},
+    {IDC_PARAMDATEEDIT, Edit, nullptr, nullptr, {250, 158, 58, 13}, kSame, kSpare},
+    {IDC_PARAMEDIT, Edit, nullptr, nullptr, {250, 158, 75, 13}, kSame, kParamEdit},
+    {IDC_PARAMCOMBOLIST, ComboBox, nullptr, nullptr, {250, 158, 75, 59}, kSame, kParamList},
+    {IDC_PARAMCOMBOEDIT, ComboBox, nullptr, nullptr, {250, 158, 75, 59}, kSame, kParamCombo},
+    {IDC_PARAMTIMEEDIT, Edit, nullptr, nullptr, {250, 158, 75, 13}, kSame, kSpare},
+    {IDC_PARAMPICEDIT, Edit, nullptr, nullptr, {250, 158, 75, 13}, kSame, kSpare},
+    {IDC_PARAMFLOATEDIT, Edit, nullptr, nullptr, {250, 158, 75, 13}, kSame, kSpare},
+};
+
+constexpr LocalizedDialogItem kFilterPage[] = {
+    {IDC_FILTERTREE, TreeView, nullptr, nullptr, {7, 7, 336, 71}, kSame, kTree},
+    {IDC_ADD, Button, "Ajo&uter", "Hinz&ufügen", {7, 80, 68, 14}, kSame, kPush | kOff},
+    {IDC_RENAME, Button, "Re&nommer", "Umbe&nennen", {140, 80, 68, 14}, kSame, kPush | kOff},
+    {IDC_DELETE, Button, "&Supprimer", "L&öschen", {275, 80, 68, 14}, kSame, kPush | kOff},
+    {IDC_ISTEST, Button, "Une &condition", "Eine &Bedingung", {8, 109, 81, 13}, kSame,
+     kFirstRadio | BS_MULTILINE | kOff},
+    {IDC_ISCONJ, Button, "&Groupe de conditions", "&Gruppe von Bedingungen", {7, 129, 81, 13},
+     {7, 129, 81, 17}, kRadio | BS_MULTILINE | kOff},
+    {IDC_VARIABLELABEL, Static, "Varia&ble", "&Variable", {152, 106, 33, 8}, {148, 106, 33, 8},
+     kLabel | WS_GROUP | kOff},
+    {IDC_VARIABLE, ComboBoxEx, nullptr, nullptr, {187, 104, 127, 266}, kSame, kSortedList | kOff},
+    {IDC_INDEXLABEL, Static, "&Index", nullptr, {317, 95, 18, 8}, kSame, WS_CHILD | SS_LEFT | kOff},
+    {IDC_INDEX, Edit, nullptr, nullptr, {316, 104, 27, 13}, kSame, kIndex | kOff},
+    {IDC_INDEXSPIN, UpDown, nullptr, nullptr, {332, 104, 11, 13}, kSame, kSpin | kOff},
+    {IDC_RELATIONLABEL, Static, "&Relation", "Be&ziehung", {152, 123, 33, 8}, {148, 123, 37, 8}, kLabel | kOff},
+    {IDC_RELATION, ComboBox, nullptr, nullptr, {187, 120, 156, 249}, kSame, kSortedList | kOff},
+    {IDC_PARAMLABEL, Static, "&Valeur", "&Wert", {152, 138, 33, 8}, {148, 138, 33, 8}, kLabel | kOff},
+    {IDC_PARAMNONE, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kNoParam | kOff},
+    {IDC_PARAMINTEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kSpare},
+    {IDC_PARAMDATEEDIT, Edit, nullptr, nullptr, {187, 137, 139, 13}, kSame, kSpare},
+    {IDC_PARAMEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kParamEdit},
+    {IDC_PARAMCOMBOLIST, ComboBox, nullptr, nullptr, {187, 136, 156, 59}, kSame, kParamList},
+    {IDC_PARAMCOMBOEDIT, ComboBox, nullptr, nullptr, {187, 136, 156, 59}, kSame, kParamCombo},
+    {IDC_PARAMTIMEEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kSpare},
+    {IDC_PARAMPICEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kSpare},
+    {IDC_PARAMFLOATEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kSpare},
+};
+
+// The German template keeps the French captions of this dialog except where a German one is given.
+constexpr LocalizedDialogItem kSimpleFilterDialog[] = {
+    {IDC_FILTERTREE, TreeView, nullptr, nullptr, {7, 7, 247, 100}, kSame, kTree},
+    {IDC_ADD, Button, "Ajo&uter", nullptr, {7, 109, 53, 14}, kSame, kPush | kOff},
+    {IDC_RENAME, Button, "Re&nommer", nullptr, {136, 109, 53, 14}, kSame, kPush | kOff},
+    {IDC_DELETE, Button, "&Supprimer", nullptr, {201, 109, 53, 14}, kSame, kPush | kOff},
+    {kOk, Button, "&OK", nullptr, {263, 7, 50, 14}, kSame, kDefault},
+    {kCancel, Button, "&Annuler", nullptr, {263, 24, 50, 14}, kSame, kPush},
+    {IDC_MODIFY, Button, "&Modifier...", "&Ändern", {71, 109, 53, 14}, kSame, kPush | kOff},
+};
+
+constexpr LocalizedDialogItem kConditionDialog[] = {
+    {kOk, Button, "&OK", nullptr, {334, 7, 50, 14}, kSame, kDefault},
+    {kCancel, Button, "&Annuler", nullptr, {334, 24, 50, 14}, kSame, kPush},
+    {IDC_STATIC, Static, "Type ", "Art", {7, 27, 26, 10}, kSame, kLabel},
+    {IDC_ISTEST, Button, "Une seule &condition", "&Eine einzige Bedingung", {56, 27, 85, 10},
+     {56, 27, 90, 10}, kFirstRadio},
+    {IDC_ISCONJ, Button, "&Groupe de conditions", "&Gruppe von Bedingungen", {146, 27, 93, 10},
+     {146, 27, 98, 10}, kRadio},
+    {IDC_INDEXLABEL, Static, "&Index", nullptr, {143, 40, 18, 8}, kSame, kLabel | WS_GROUP | kOff},
+    {IDC_INDEX, Edit, nullptr, nullptr, {143, 49, 27, 13}, kSame, kIndex | kOff},
+    {IDC_INDEXSPIN, UpDown, nullptr, nullptr, {166, 49, 6, 13}, kSame, kSpin | kOff},
+    {IDC_VARIABLELABEL, Static, "Varia&ble", nullptr, {7, 40, 26, 8}, {7, 40, 30, 8}, kLabel | kOff},
+    {IDC_VARIABLE, ComboBoxEx, nullptr, nullptr, {7, 49, 135, 319}, kSame, kSortedList | kOff},
+    {IDC_RELATIONLABEL, Static, "&Relation", nullptr, {172, 40, 27, 8}, {172, 40, 41, 8}, kLabel | kOff},
+    {IDC_RELATION, ComboBox, nullptr, nullptr, {172, 49, 71, 202}, kSame, kSortedList | kOff},
+    {IDC_PARAMLABEL, Static, "&Valeur", nullptr, {245, 40, 21, 8}, kSame, kLabel | kOff},
+    {IDC_PARAMNONE, Edit, nullptr, nullptr, {245, 49, 75, 13}, kSame, kNoParam | kOff},
+    {IDC_PARAMINTEDIT, Edit, nullptr, nullptr, {245, 49, 75, 13}, kSame, kSpare},
+    {IDC_PARAMDATEEDIT, Edit, nullptr, nullptr, {245, 49, 58, 13}, kSame, kSpare},
+    {IDC_PARAMEDIT, Edit, nullptr, nullptr, {245, 49, 75, 13}, kSame, kParamEdit},
+    {IDC_PARAMCOMBOLIST, ComboBox, nullptr, nullptr, {245, 49, 75, 59}, kSame, kParamList},
+    {IDC_PARAMCOMBOEDIT, ComboBox, nullptr, nullptr, {245, 49, 75, 59}, kSame, kParamCombo},
+    {IDC_PARAMTIMEEDIT, Edit, nullptr, nullptr, {245, 49, 75, 13}, kSame, kSpare},
+    {IDC_PARAMPICEDIT, Edit, nullptr, nullptr, {245, 49, 75, 13}, kSame, kSpare},
+    {IDC_PARAMFLOATEDIT, Edit, nullptr, nullptr, {245, 49, 75, 13}, kSame, kSpare},
+    {IDC_STATIC, Static, "Condition", "&Bedingung", {7, 10, 33, 8}, {7, 10, 41, 8}, kLabel},
+    {IDC_NAME, Edit, nullptr, nullptr, {55, 7, 265, 14}, kSame, kNameEdit},
+};
+
+constexpr LocalizedDialogItem kFilterListDialog[] = {
+    {kOk, Button, "&OK", nullptr, {189, 7, 50, 14}, kSame, kDefault},
+    {kCancel, Button, "&Annuler", "&Abbrechen", {189, 24, 50, 14}, kSame, kPush},
+    {IDC_EDIT, Button, "&Editer...", "&Bearbeiten", {189, 51, 50, 14}, kSame, kPush | kOff},
+    {IDC_NEW, Button, "&Nouveau...", "&Neuer...", {189, 127, 50, 14}, kSame, kPush},
+    {IDC_DELETE, Button, "&Supprimer...", "&Löschen...", {189, 93, 50, 14}, kSame, kPush | kOff},
+    {IDC_RENAME, Button, "Re&nommer", "Umben&ennen", {189, 69, 50, 14}, kSame, kPush | kOff},
+    {IDC_FILTERLIST, ListView, nullptr, nullptr, {7, 7, 173, 134}, kSame, kList},
+    {IDC_DUPLICATE, Button, "&Dupliquer...", nullptr, {189, 110, 50, 14}, kSame, kPush | kOff},
+};
+
+constexpr LocalizedDialogItem kFilterListPage[] = {
+    {IDC_USEFILTER, Button, "&Utiliser un filtre", "Einen F&ilter benutzen", {7, 8, 277, 10}, kSame, kCheck | kOff},
+    {IDC_STATIC, Static, "&Filtres disponibles", "Verfügbare &Filter", {7, 23, 277, 8}, kSame, kLabel},
+    {IDC_FILTERLIST, ListView, nullptr, nullptr, {7, 33, 277, 96}, kSame, kList},
+    {IDC_EDIT, Button, "&Editer...", nullptr, {7, 135, 50, 14}, kSame, kPush | kOff},
+    {IDC_RENAME, Button, "Re&nommer", nullptr, {64, 135, 50, 14}, kSame, kPush | kOff},
+    {IDC_DELETE, Button, "&Supprimer...", nullptr, {121, 135, 50, 14}, kSame, kPush | kOff},
+    {IDC_DUPLICATE, Button, "&Dupliquer...", nullptr, {177, 135, 50, 14}, kSame, kPush | kOff},
+    {IDC_NEW, Button, "&Nouveau...", nullptr, {234, 135, 50, 14}, kSame, kPush},
+};
+
+constexpr LocalizedDialog kDialogs[] = {
+    {IDD_FILTER, "Filtre", "Filter", {0, 0, 391, 183}, kModal | WS_VISIBLE, kFont, kFontSize, kFilterDialog},
+    {IDD_FILTERLIST, "Filtres disponibles", "Verfügbare Filter", {0, 0, 246, 148}, kModal, kFont, kFontSize,
+     kFilterListDialog},
+    {IDD_FILTERLISTPAGE, "Filtres", "Filter", {0, 0, 291, 156}, kPage, kFont, kFontSize, kFilterListPage},
+    {IDD_FILTERPAGE, "Filtre", "Filter", {0, 0, 350, 157}, kPage, kFont, kFontSize, kFilterPage},
+    {IDD_SIMPLEFILTER, "Filtre", "Filter", {0, 0, 320, 130}, kModal | WS_VISIBLE, kFont, kFontSize,
+     kSimpleFilterDialog},
+    {IDD_CONDITION, "Condition", "&Bedingung", {0, 0, 391, 71}, kModal | WS_VISIBLE, kFont, kFontSize,
+     kConditionDialog},
+};
+
+const DialogTemplateRegistration kRegistration(kDialogs);
+
+}  // namespace
+}  // namespace orva
