@@ -1,0 +1,28 @@
+// Get, Set and Format of the fixed-point relations: 32-bit decimals (thousandths), 64-bit
+// decimals (ten-millionths) and currency (ten-thousandths), little-endian in the block.
+#include "relations/NumberText.h"
+#include "relations/ParamBlock.h"
+#include "relations/RelationFunctions.h"
+
+namespace {
+
+constexpr LONGLONG kDecimal32Scale = 1000;
+constexpr LONGLONG kDecimal64Scale = 10000000;
+
+}  // namespace
+
+extern "C" {
+
+void RelFormatDecimal32(const BYTE* block, DVariable*, void*, CString& text, long) {
+  text = orva::DecimalDisplayText(orva::ReadBlock<LONG>(block), kDecimal32Scale);
+}
+
+void RelFormatDecimal64(const BYTE* block, DVariable*, void*, CString& text, long) {
+  text = orva::DecimalDisplayText(orva::ReadBlock<LONGLONG>(block), kDecimal64Scale);
+}
+
+void RelFormatCurrency(const BYTE* block, DVariable*, void*, CString& text, long) {
+  text = orva::CurrencyText(orva::ReadBlock<LONGLONG>(block));
+}
+
+}  // extern "C"

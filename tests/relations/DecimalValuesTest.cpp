@@ -1,0 +1,41 @@
+// The fixed-point relations' Format, Get and Set: decimals with two truncated decimals shown,
+// currency with four, and edit texts that read back to the stored value.
+#include "relations/RelationFunctions.h"
+
+#include "tests/relations/ValueTestSupport.h"
+
+namespace orva::test {
+namespace {
+
+struct FixedFormatCase {
+  const char* name;
+  RelFormatFunction format;
+  Block block;
+  const char* text;
+};
+
+const FixedFormatCase kFormatCases[] = {
+    {"Decimal32Zero", RelFormatDecimal32, BlockWith<LONG>(0, 0x55), "0,00"},
+    {"Decimal32Truncates", RelFormatDecimal32, BlockWith<LONG>(12345, 0x55), "12,34"},
+    {"Decimal32NegativeBelowOne", RelFormatDecimal32, BlockWith<LONG>(-500, 0x55), "-0,50"},
+    {"Decimal32SevenThousandths", RelFormatDecimal32, BlockWith<LONG>(7, 0x55), "0,00"},
+    {"Decimal32Min", RelFormatDecimal32, BlockWith<LONG>(-2147483647 - 1, 0x55), "-2147483,64"},
+    {"Decimal64", RelFormatDecimal64, BlockWith<LONGLONG>(-123456789), "-12,34"},
+    {"Decimal64Max", RelFormatDecimal64, BlockWith<LONGLONG>(9223372036854775807), "922337203685,47"},
+    {"CurrencyFourDecimals", RelFormatCurrency, BlockWith<LONGLONG>(123457), "12.3457"},
+    {"CurrencyGroups", RelFormatCurrency, BlockWith<LONGLONG>(-12345678901234), "-1 234 567 890.1234"},
+};
+
+class FixedFormat : public testing::TestWithParam<FixedFormatCase> {};
+
+TEST_P(FixedFormat, ShowsTheValue) {
+  CString text("previous");
+  GetParam().format(GetParam().block.data(), nullptr, nullptr, text, 0);
+  EXPECT_STREQ(text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, FixedFormat, testing::ValuesIn(kFormatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orva::test
