@@ -1,0 +1,24 @@
+// IsDeeperThanStorable: a walk that stops one level below the bound.
+#include "storage/ConditionDepth.h"
+
+#include "dictionary/Condition.h"
+
+namespace orva {
+namespace {
+
+bool DeeperThan(const CCondition& condition, int remaining) {
+  if (remaining == 0) return true;
+  const CCondition* first = condition.m_firstChild;
+  for (const CCondition* child = first; child;) {
+    if (DeeperThan(*child, remaining - 1)) return true;
+    child = child->m_next;
+    if (child == first) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsDeeperThanStorable(const CCondition& root) { return DeeperThan(root, kMaxConditionDepth); }
+
+}  // namespace orva
