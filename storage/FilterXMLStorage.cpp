@@ -37,17 +37,6 @@ bool EqualsFolded(const CString& a, const CString& b) {
   return true;
 }
 
-UINT IdentifierOf(const KXMLElement& filter) { return UINT(filter.Attrib("id").AsInt64()); }
-
-// Position among the rubric's "filter" children of the first whose "id" equals `id`; -1 if none.
-int FindFilterPosition(const KXMLElement& rubric, UINT id) {
-  int position = 0;
-  for (KXMLElement filter = rubric.First(kFilterElement); filter;
-       filter = filter.Next(kFilterElement), ++position)
-    if (IdentifierOf(filter) == id) return position;
-  return -1;
-}
-
 // Whether `path` names an existing file that is not a directory and whose name holds none of
 // the characters that a file name cannot hold.
 bool IsExistingFile(const CString& path) {
@@ -126,9 +115,17 @@ std::unique_ptr<CCondition> ReadCondition(const KXMLElement& element, int level)
 
 CFilterXMLStorage::CFilterXMLStorage() = default;
 
-CFilterXMLStorage::CFilterXMLStorage(const CFilterXMLStorage& other) = default;
+CFilterXMLStorage::CFilterXMLStorage(const CFilterXMLStorage& other)
+    : CFilterStorage(other), m_reader(other.m_reader), m_path(other.m_path) {}
 
-CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) = default;
+CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) {
+  if (this == &other) return *this;
+  CFilterStorage::operator=(other);
+  m_reader = other.m_reader;
+  m_path = other.m_path;
+  m_index.Clear();
+  return *this;
+}
 
 CFilterXMLStorage::~CFilterXMLStorage() { Close(); }
 
@@ -149,6 +146,7 @@ int CFilterXMLStorage::Open(void* const arg) {
       root.SetAttrib("quorbane", version);
       root.SetAttrib("nextid", 1);
     }
+    m_index.Clear();
     m_opened = 1;
     m_path = path;
     return 1;
@@ -193,12 +191,16 @@ UINT CFilterXMLStorage::AllocateIdentifier() {
 int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
   if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition)) return 0;
   KXMLElement rubricElement = FindRubricElement(rubric);
-  const int position = FindFilterPosition(rubricElement, id);
-  if (position >= 0)
-    rubricElement.Remove(kFilterElement, position);
-  else
+  const KXMLElement stored = m_index.Find(rubricElement, id);
+  if (stored) {
+    m_index.Removing(rubricElement, id);
+    rubricElement.Remove(stored);
+  } else {
     id = AllocateIdentifier();
-  WriteCondition(rubricElement, *condition, true).SetAttrib("id", id);
+  }
+  KXMLElement filter = WriteCondition(rubricElement, *condition, true);
+  filter.SetAttrib("id", id);
+  m_index.Added(rubricElement, id, filter);
   return 1;
 }
 
@@ -209,9 +211,9 @@ CCondition* CFilterXMLStorage::LoadFilter(const CString& rubric, UINT& id, DRubr
   if (id == 0) {
     filter = rubricElement.First(kFilterElement);
     if (!filter) return nullptr;
-    id = IdentifierOf(filter);
+    id = CXmlFilterIndex::IdentifierOf(filter);
   } else {
-    filter = rubricElement.Sub(kFilterElement, FindFilterPosition(rubricElement, id));
+    filter = m_index.Find(rubricElement, id);
     if (!filter) return nullptr;
   }
   return ReadCondition(filter, 1).release();
@@ -220,13 +222,16 @@ CCondition* CFilterXMLStorage::LoadFilter(const CString& rubric, UINT& id, DRubr
 int CFilterXMLStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
   KXMLElement rubricElement = FindRubricElement(rubric);
-  return rubricElement.Remove(kFilterElement, FindFilterPosition(rubricElement, id)) ? 1 : 0;
+  const KXMLElement filter = m_index.Find(rubricElement, id);
+  if (!filter) return 0;
+  m_index.Removing(rubricElement, id);
+  rubricElement.Remove(filter);
+  return 1;
 }
 
 int CFilterXMLStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
   if (!m_opened) return 0;
-  const KXMLElement rubricElement = FindRubricElement(rubric);
-  KXMLElement filter = rubricElement.Sub(kFilterElement, FindFilterPosition(rubricElement, id));
+  KXMLElement filter = m_index.Find(FindRubricElement(rubric), id);
   if (!filter) return 0;
   filter.SetAttrib("name", name);
   return 1;
@@ -238,9 +243,9 @@ void CFilterXMLStorage::UnlockFilter(UINT) {}
 
 int CFilterXMLStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened) return 0;
-  const KXMLElement filter = FindRubricElement(rubric).Sub(kFilterElement, index);
+  const KXMLElement filter = m_index.At(FindRubricElement(rubric), index);
   if (!filter) return 0;
   name = filter.Attrib("name").AsChaine();
-  id = IdentifierOf(filter);
+  id = CXmlFilterIndex::IdentifierOf(filter);
   return 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "storage/FilterStorage.h"
+#include "storage/XmlFilterIndex.h"
 #include "toolkit/KXMLReader.h"
 
 class CFilterXMLStorage : public CFilterStorage {
@@ -44,4 +45,6 @@ class CFilterXMLStorage : public CFilterStorage {
 
   KXMLReader m_reader;
   CString m_path;
+  // Handles into m_reader's document; never copied with it.
+  CXmlFilterIndex m_index;
 };

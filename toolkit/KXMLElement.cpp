@@ -4,8 +4,11 @@
 KXMLElement KXMLElement::Add(const char* name) { return KXMLElement(m_node.append_child(name)); }
 
 bool KXMLElement::Remove(const char* name, int index) {
-  const KXMLElement child = Sub(name, index);
-  return child && m_node.remove_child(child.m_node);
+  return Remove(Sub(name, index));
+}
+
+bool KXMLElement::Remove(const KXMLElement& child) {
+  return child && child.m_node.parent() == m_node && m_node.remove_child(child.m_node);
 }
 
 int KXMLElement::Size(const char* name) const {

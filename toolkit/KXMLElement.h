@@ -11,6 +11,9 @@ class KXMLElement : public KXMLData {
   explicit KXMLElement(pugi::xml_node node) : KXMLData(node) {}
 
   explicit operator bool() const { return bool(m_node); }
+  bool operator==(const KXMLElement& other) const { return m_node == other.m_node; }
+  // Equal for handles of the same element, distinct between the live elements of a document.
+  std::size_t Hash() const { return m_node.hash_value(); }
   // The element's name; "" for a null element.
   const char* Name() const { return m_node.name(); }
 
@@ -18,6 +21,8 @@ class KXMLElement : public KXMLData {
   KXMLElement Add(const char* name);
   // Removes the `index`-th (0-based) child among those named `name`; false when there is none.
   bool Remove(const char* name, int index);
+  // Removes that child element; false when it is not a child of this element.
+  bool Remove(const KXMLElement& child);
   // Number of children named `name`.
   int Size(const char* name) const;
   // The `index`-th child named `name`, or null when `index` is not below Size(name).

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -45,14 +44,21 @@ bool HasByteOrderMark(std::string_view bytes) {
          starts(std::string_view("\0\0\xFE\xFF", 4));
 }
 
-bool ReadFile(const CString& path, std::string& bytes) {
-  std::ifstream file(orva::AnsiToUtf8(path.str()), std::ios::binary);
+// The first bytes of the file, enough for a byte-order mark and the XML declaration.
+bool ReadHead(const std::string& path, std::string& head) {
+  std::ifstream file(path, std::ios::binary);
   if (!file) return false;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return false;
-  bytes = std::move(contents).str();
-  return true;
+  head.resize(512);
+  file.read(head.data(), std::streamsize(head.size()));
+  head.resize(std::size_t(file.gcount()));
+  return !file.bad();
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -87,21 +93,22 @@ KXMLReader& KXMLReader::operator=(KXMLReader&& other) noexcept = default;
 KXMLReader::~KXMLReader() = default;
 
 KXMLElement KXMLReader::Read(const CString& path) {
-  std::string bytes;
-  if (!ReadFile(path, bytes)) return KXMLElement();
-  pugi::xml_encoding encoding = pugi::encoding_auto;
-  if (!HasByteOrderMark(bytes)) {
-    const std::string_view declared = DeclaredEncoding(bytes);
-    if (EqualsNoCase(declared, "windows-1252") || EqualsNoCase(declared, "cp1252")) {
-      bytes = orva::AnsiToUtf8(bytes);
-      encoding = pugi::encoding_utf8;
-    } else if (EqualsNoCase(declared, "iso-8859-1") || EqualsNoCase(declared, "latin1")) {
-      encoding = pugi::encoding_latin1;
-    }
-  }
+  const std::string fileName = orva::AnsiToUtf8(path.str());
+  std::string head;
+  if (!ReadHead(fileName, head)) return KXMLElement();
+  const std::string_view declared = HasByteOrderMark(head) ? "" : DeclaredEncoding(head);
   auto document = std::make_unique<pugi::xml_document>();
-  const pugi::xml_parse_result parsed =
-      document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, encoding);
+  pugi::xml_parse_result parsed;
+  if (EqualsNoCase(declared, "windows-1252") || EqualsNoCase(declared, "cp1252")) {
+    std::string bytes;
+    if (!ReadWhole(fileName, bytes)) return KXMLElement();
+    bytes = orva::AnsiToUtf8(bytes);
+    parsed = document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+  } else {
+    const bool latin1 = EqualsNoCase(declared, "iso-8859-1") || EqualsNoCase(declared, "latin1");
+    parsed = document->load_file(fileName.c_str(), pugi::parse_default,
+                                 latin1 ? pugi::encoding_latin1 : pugi::encoding_auto);
+  }
   if (!parsed || !document->document_element()) return KXMLElement();
   m_document = std::move(document);
   return Root();

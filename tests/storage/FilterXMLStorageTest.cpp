@@ -193,6 +193,51 @@ TEST_F(FilterXMLStorageTest, AReSavedFilterKeepsItsIdentifierAndMovesToTheEnd) {
   EXPECT_EQ(order, "2:old 3:old 1:new ");
 }
 
+TEST_F(FilterXMLStorageTest, ARepeatedIdentifierDesignatesItsFirstFilterInDocumentOrder) {
+  // nextid 2 gives out an identifier that the file already holds.
+  WriteBytes(Path(), "<ORVAFilters nextid=\"2\"><rubric name=\"R\"><filter name=\"a\" id=\"2\"/>"
+                     "<filter name=\"b\" id=\"3\"/><filter name=\"c\" id=\"3\"/></rubric></ORVAFilters>");
+  CFilterXMLStorage storage;
+  ASSERT_TRUE(Open(storage, Path()));
+  UINT id = 0;
+  ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest("d", "V", 1).get()));
+  EXPECT_EQ(id, 2u);
+  const auto nameOf = [&](UINT wanted) {
+    std::unique_ptr<CCondition> loaded(storage.LoadFilter("R", wanted, nullptr, nullptr));
+    return loaded ? loaded->GetName().str() : std::string("none");
+  };
+  EXPECT_EQ(nameOf(2), "a");
+  EXPECT_EQ(nameOf(3), "b");
+  ASSERT_TRUE(storage.DeleteFilter("R", 3));
+  EXPECT_EQ(nameOf(3), "c");
+  ASSERT_TRUE(storage.DeleteFilter("R", 2));
+  EXPECT_EQ(nameOf(2), "d");
+}
+
+TEST_F(FilterXMLStorageTest, EnumerationFollowsChangesMadeBetweenItsCalls) {
+  CFilterXMLStorage storage;
+  ASSERT_TRUE(Open(storage, Path()));
+  for (const char* name : {"a", "b", "c", "d"}) {
+    UINT id = 0;
+    ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest(name, "V", 1).get()));
+  }
+  CString name;
+  UINT id = 0;
+  ASSERT_TRUE(storage.EnumFilters(0, "R", name, id));
+  ASSERT_TRUE(storage.EnumFilters(1, "R", name, id));
+  EXPECT_EQ(name, "b");
+  ASSERT_TRUE(storage.DeleteFilter("R", 1));
+  ASSERT_TRUE(storage.EnumFilters(1, "R", name, id));
+  EXPECT_EQ(name, "c");
+  ASSERT_TRUE(storage.RenameFilter("R", 4, "renamed"));
+  ASSERT_TRUE(storage.EnumFilters(2, "R", name, id));
+  EXPECT_EQ(name, "renamed");
+  EXPECT_FALSE(storage.EnumFilters(3, "R", name, id));
+  ASSERT_TRUE(storage.EnumFilters(0, "r", name, id));
+  EXPECT_EQ(name, "b");
+  EXPECT_FALSE(storage.EnumFilters(-1, "R", name, id));
+}
+
 TEST_F(FilterXMLStorageTest, RenameStoresTheNameEvenEmptyAndLeavesAutomaticNaming) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
