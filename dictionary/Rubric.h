@@ -2,6 +2,7 @@
 // mapped record and its handler. The rubric owns its variables.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,10 @@ class DRubric : public DDicoBase {
   // The variable with this DDF name (compared exactly), or null.
   DVariable* FindVariable(const char* ddfName) const;
 
-  // Bytes of one mapped record: the end of the furthest field.
+  // Bytes of one mapped record: the end of the furthest field, or more when the dictionary
+  // declares a larger record. SetRecordSize never makes the record shorter than its fields.
   int GetRecordSize() const { return m_recordSize; }
+  void SetRecordSize(int size) { m_recordSize = std::max(m_recordSize, size); }
   DDicoHandler* GetDicoHandler() { return &m_handler; }
 
  private:

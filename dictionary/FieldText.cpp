@@ -1,0 +1,369 @@
+// Reading and writing one field element as text. Every reading checks the whole cell and the
+// range of its type before it writes the field.
+#include "dictionary/FieldText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "dictionary/Relation.h"
+#include "dictionary/ValueTypeInfo.h"
+#include "platform/Encoding.h"
+
+namespace {
+
+template <typename T>
+void Store(void* field, T value) {
+  std::memcpy(field, &value, sizeof value);
+}
+
+template <typename T>
+T Load(const void* field) {
+  T value;
+  std::memcpy(&value, field, sizeof value);
+  return value;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& value) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  return !text.empty() && error == std::errc() && ptr == end;
+}
+
+// A decimal "-12.5" as the integer 12.5 x 10^scale, with at most `scale` decimals.
+bool ParseFixedPoint(std::string_view text, int scale, long long min, long long max, long long& value) {
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  if (whole.empty() || (dot != std::string_view::npos && fraction.empty()) || int(fraction.size()) > scale)
+    return false;
+  unsigned long long magnitude = 0;
+  for (int position = 0; position < int(whole.size()) + scale; ++position) {
+    char digit = '0';
+    if (position < int(whole.size())) digit = whole[std::size_t(position)];
+    else if (position - int(whole.size()) < int(fraction.size())) digit = fraction[std::size_t(position) - whole.size()];
+    if (digit < '0' || digit > '9') return false;
+    if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
+        __builtin_add_overflow(magnitude, unsigned(digit - '0'), &magnitude))
+      return false;
+  }
+  if (negative ? magnitude > static_cast<unsigned long long>(-(min + 1)) + 1 : magnitude > static_cast<unsigned long long>(max))
+    return false;
+  value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+  return true;
+}
+
+std::string FormatFixedPoint(long long value, int scale) {
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long unit = 1;
+  for (int i = 0; i < scale; ++i) unit *= 10;
+  std::string text = (negative ? "-" : "") + std::to_string(magnitude / unit);
+  std::string fraction = std::to_string(magnitude % unit);
+  fraction.insert(0, std::size_t(scale) - fraction.size(), '0');
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
+// Reads the fixed-width digits of `text` at the pattern's '9's; other pattern bytes must match.
+bool ParsePattern(std::string_view text, std::string_view pattern, int* fields) {
+  if (text.size() != pattern.size()) return false;
+  int field = -1;
+  bool inNumber = false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '9') {
+      if (text[i] < '0' || text[i] > '9') return false;
+      if (!inNumber) fields[++field] = 0;
+      inNumber = true;
+      fields[field] = fields[field] * 10 + (text[i] - '0');
+    } else {
+      if (text[i] != pattern[i] && !(pattern[i] == 'T' && text[i] == ' ')) return false;
+      inNumber = false;
+    }
+  }
+  return true;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool IsValidDate(int year, int month, int day) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  return day <= kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+}
+
+bool IsValidTime(int hour, int minute, int second) { return hour <= 23 && minute <= 59 && second <= 59; }
+
+bool ParseGuid(std::string_view text, GUID& guid) {
+  static const char kPattern[] = "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+  if (text.size() != sizeof kPattern - 1) return false;
+  BYTE bytes[16];
+  int nibble = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (kPattern[i] != 'x') {
+      if (text[i] != kPattern[i]) return false;
+      continue;
+    }
+    const char c = text[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return false;
+    bytes[nibble / 2] = BYTE(nibble % 2 ? (bytes[nibble / 2] | digit) : digit << 4);
+    ++nibble;
+  }
+  guid.Data1 = DWORD(bytes[0]) << 24 | DWORD(bytes[1]) << 16 | DWORD(bytes[2]) << 8 | bytes[3];
+  guid.Data2 = WORD(bytes[4] << 8 | bytes[5]);
+  guid.Data3 = WORD(bytes[6] << 8 | bytes[7]);
+  std::memcpy(guid.Data4, bytes + 8, 8);
+  return true;
+}
+
+template <typename T>
+bool ReadNumber(std::string_view text, void* field) {
+  T value;
+  if (!ParseNumber(text, value)) return false;
+  Store(field, value);
+  return true;
+}
+
+bool ReadFixedPoint32(std::string_view text, int scale, void* field) {
+  long long value;
+  if (!ParseFixedPoint(text, scale, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), value))
+    return false;
+  Store(field, int32_t(value));
+  return true;
+}
+
+bool ReadFixedPoint64(std::string_view text, int scale, void* field) {
+  long long value;
+  if (!ParseFixedPoint(text, scale, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), value))
+    return false;
+  Store(field, int64_t(value));
+  return true;
+}
+
+bool ReadBoolean(std::string_view text, BYTE* field, std::size_t size) {
+  if (text != "0" && text != "1") return false;
+  std::memset(field, 0, size);
+  field[0] = BYTE(text[0] - '0');
+  return true;
+}
+
+// The cell's text into a text field of `capacity` bytes; `terminated` keeps room for the zero.
+bool ReadText(std::string_view text, BYTE* field, int capacity, bool terminated, std::string& error) {
+  const std::string ansi = orva::Utf8ToAnsi(text);
+  const int room = terminated ? capacity - 1 : capacity;
+  if (int(ansi.size()) > room) {
+    error = "the text of " + std::to_string(ansi.size()) + " bytes does not fit " + std::to_string(room) +
+            (terminated ? " bytes and its terminator" : " bytes");
+    return false;
+  }
+  std::memset(field, 0, std::size_t(capacity));
+  std::memcpy(field, ansi.data(), ansi.size());
+  return true;
+}
+
+bool ReadTimeStamp(std::string_view text, void* field, std::string& error) {
+  int f[6];
+  if (!ParsePattern(text, "9999-99-99T99:99:99", f) || !IsValidDate(f[0], f[1], f[2]) || !IsValidTime(f[3], f[4], f[5]))
+    return false;
+  std::tm local{};
+  local.tm_year = f[0] - 1900;
+  local.tm_mon = f[1] - 1;
+  local.tm_mday = f[2];
+  local.tm_hour = f[3];
+  local.tm_min = f[4];
+  local.tm_sec = f[5];
+  local.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&local);
+  // mktime moves a time that the local clock skips (the hour lost in spring) to another one.
+  if (local.tm_year != f[0] - 1900 || local.tm_mon != f[1] - 1 || local.tm_mday != f[2] || local.tm_hour != f[3] ||
+      local.tm_min != f[4] || local.tm_sec != f[5]) {
+    error = "this local time does not exist in the system time zone";
+    return false;
+  }
+  Store(field, int64_t(seconds));
+  return true;
+}
+
+const char* ExpectedForm(signed char type) {
+  switch (type) {
+    case eTypeInt32: case eTypeInt32b: case eTypeInt8: case eTypeUInt8: case eTypeInt16: case eTypeUInt16:
+    case eTypeUInt32: case eTypeInt64: case eTypeUInt64: return "an integer in the range of the field";
+    case eTypeDouble: case eTypeFloat: return "a real number with \".\" in the range of the field";
+    case eTypeDecimal32: return "a decimal with at most 3 decimals in the range of the field";
+    case eTypeDecimal64: return "a decimal with at most 7 decimals in the range of the field";
+    case eTypeCurrency: return "a decimal with at most 4 decimals in the range of the field";
+    case eTypeBoolInt: case eTypeBool8: return "0 or 1";
+    case eTypeDate: return "a date YYYY-MM-DD";
+    case eTypeTime: return "a time HH:MM:SS or HH:MM:SS.hh";
+    case eTypeTimeStamp: return "a local date and time YYYY-MM-DDTHH:MM:SS";
+    case eTypeGuid: return "a GUID {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
+    case eTypeChar: return "a single character";
+    default: return "a value of a type that records cannot hold";
+  }
+}
+
+bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, std::string& error) {
+  const int capacity = variable.GetCapacity();
+  switch (variable.GetType()) {
+    case eTypeInt32: case eTypeInt32b: return ReadNumber<int32_t>(text, field);
+    case eTypeInt8: return ReadNumber<int8_t>(text, field);
+    case eTypeUInt8: return ReadNumber<uint8_t>(text, field);
+    case eTypeInt16: return ReadNumber<int16_t>(text, field);
+    case eTypeUInt16: return ReadNumber<uint16_t>(text, field);
+    case eTypeUInt32: return ReadNumber<uint32_t>(text, field);
+    case eTypeInt64: return ReadNumber<int64_t>(text, field);
+    case eTypeUInt64: return ReadNumber<uint64_t>(text, field);
+    case eTypeDouble: return ReadNumber<double>(text, field);
+    case eTypeFloat: return ReadNumber<float>(text, field);
+    case eTypeDecimal32: return ReadFixedPoint32(text, 3, field);
+    case eTypeDecimal64: return ReadFixedPoint64(text, 7, field);
+    case eTypeCurrency: return ReadFixedPoint64(text, 4, field);
+    case eTypeBoolInt: return ReadBoolean(text, field, 4);
+    case eTypeBool8: return ReadBoolean(text, field, 1);
+    case eTypeDate: {
+      int f[3];
+      if (!ParsePattern(text, "9999-99-99", f) || !IsValidDate(f[0], f[1], f[2])) return false;
+      field[0] = BYTE(f[2]);
+      field[1] = BYTE(f[1]);
+      Store(field + 2, uint16_t(f[0]));
+      return true;
+    }
+    case eTypeTime: {
+      int f[4] = {0, 0, 0, 0};
+      if (!ParsePattern(text, "99:99:99", f) && !ParsePattern(text, "99:99:99.99", f)) return false;
+      if (!IsValidTime(f[0], f[1], f[2])) return false;
+      const BYTE bytes[4] = {BYTE(f[3]), BYTE(f[2]), BYTE(f[1]), BYTE(f[0])};
+      std::memcpy(field, bytes, sizeof bytes);
+      return true;
+    }
+    case eTypeTimeStamp: return ReadTimeStamp(text, field, error);
+    case eTypeGuid: {
+      GUID guid;
+      if (!ParseGuid(text, guid)) return false;
+      Store(field, guid);
+      return true;
+    }
+    case eTypeChar: {
+      const std::string ansi = orva::Utf8ToAnsi(text);
+      if (ansi.size() != 1) return false;
+      field[0] = BYTE(ansi[0]);
+      return true;
+    }
+    case eTypeText: case eTypeText2: case eTypeStringObject: return ReadText(text, field, capacity, true, error);
+    case eTypeFixedText: return ReadText(text, field, capacity, false, error);
+    default: return false;
+  }
+}
+
+std::string FormatTimeStamp(int64_t seconds) {
+  const std::time_t time = std::time_t(seconds);
+  std::tm local{};
+  if (!localtime_r(&time, &local)) return std::to_string(seconds);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+template <typename T>
+std::string FormatReal(T value) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+std::string FormatText(const BYTE* field, int capacity) {
+  const void* zero = std::memchr(field, 0, std::size_t(capacity));
+  const std::size_t length = zero ? std::size_t(static_cast<const BYTE*>(zero) - field) : std::size_t(capacity);
+  return orva::AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length));
+}
+
+// A variable built in code may declare a type without a record form, or a capacity smaller
+// than its type: such a field is never read or written.
+bool HasRecordForm(const DVariable& variable) {
+  const orva::ValueTypeInfo* info = orva::FindValueType(variable.GetType());
+  return info && variable.GetCapacity() >= std::max(info->fixedSize, 1);
+}
+
+}  // namespace
+
+bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error) {
+  error.clear();
+  if (!HasRecordForm(variable)) {
+    error = "type code " + std::to_string(variable.GetType()) + " with capacity " +
+            std::to_string(variable.GetCapacity()) + " has no record form";
+    return false;
+  }
+  BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
+  if (text.empty()) {
+    std::memset(field, 0, std::size_t(variable.GetCapacity()));
+    return true;
+  }
+  if (ReadValue(variable, text, field, error)) return true;
+  if (error.empty()) error = "\"" + std::string(text) + "\" is not " + ExpectedForm(variable.GetType());
+  return false;
+}
+
+std::string FormatField(const DVariable& variable, int index, const void* record) {
+  if (!HasRecordForm(variable)) return std::string();
+  const BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
+  char text[64];
+  switch (variable.GetType()) {
+    case eTypeInt32: case eTypeInt32b: return std::to_string(Load<int32_t>(field));
+    case eTypeInt8: return std::to_string(Load<int8_t>(field));
+    case eTypeUInt8: return std::to_string(Load<uint8_t>(field));
+    case eTypeInt16: return std::to_string(Load<int16_t>(field));
+    case eTypeUInt16: return std::to_string(Load<uint16_t>(field));
+    case eTypeUInt32: return std::to_string(Load<uint32_t>(field));
+    case eTypeInt64: return std::to_string(Load<int64_t>(field));
+    case eTypeUInt64: return std::to_string(Load<uint64_t>(field));
+    case eTypeDouble: return FormatReal(Load<double>(field));
+    case eTypeFloat: return FormatReal(Load<float>(field));
+    case eTypeDecimal32: return FormatFixedPoint(Load<int32_t>(field), 3);
+    case eTypeDecimal64: return FormatFixedPoint(Load<int64_t>(field), 7);
+    case eTypeCurrency: return FormatFixedPoint(Load<int64_t>(field), 4);
+    case eTypeBoolInt: {
+      const int32_t value = Load<int32_t>(field);
+      return value != 0 && value != '0' ? "1" : "0";
+    }
+    case eTypeBool8: return field[0] ? "1" : "0";
+    case eTypeDate:
+      std::snprintf(text, sizeof text, "%04u-%02u-%02u", Load<uint16_t>(field + 2), field[1], field[0]);
+      return text;
+    case eTypeTime:
+      std::snprintf(text, sizeof text, "%02u:%02u:%02u", field[3], field[2], field[1]);
+      if (field[0]) std::snprintf(text + 8, sizeof text - 8, ".%02u", field[0]);
+      return text;
+    case eTypeTimeStamp: return FormatTimeStamp(Load<int64_t>(field));
+    case eTypeGuid: {
+      const GUID guid = Load<GUID>(field);
+      std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
+                    guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
+                    guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+      return text;
+    }
+    case eTypeChar: return FormatText(field, 1);
+    default: return FormatText(field, variable.GetCapacity());
+  }
+}
+
+std::string ColumnName(const DVariable& variable, int index) {
+  std::string name = orva::AnsiToUtf8(variable.GetDDFName().str());
+  if (variable.GetElementCount() > 1) name += "[" + std::to_string(index) + "]";
+  return name;
+}

@@ -1,0 +1,46 @@
+// Records of one rubric in a CSV file (RFC 4180, read with libcsv): a header row names the
+// columns, each later row is one mapped record. Cells use the ISO forms of FieldText.h.
+// A column is named by the variable's DDF name, "NAME[i]" for element i of an array. An empty
+// cell, or a variable without a column, leaves the field zero. Not thread-safe per record set.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/FieldText.h"
+#include "dictionary/Rubric.h"
+
+// Mapped records of one rubric, one after the other, each GetRecordSize() bytes.
+class CRecordSet {
+ public:
+  explicit CRecordSet(int recordSize) : m_recordSize(recordSize) {}
+  int GetRecordSize() const { return m_recordSize; }
+  int GetCount() const { return m_recordSize ? int(m_bytes.size() / std::size_t(m_recordSize)) : 0; }
+  const void* GetRecord(int position) const { return m_bytes.data() + std::size_t(position) * m_recordSize; }
+  void* GetRecord(int position) { return m_bytes.data() + std::size_t(position) * m_recordSize; }
+  // Appends a zero-filled record; the pointer is valid until the next AddRecord.
+  void* AddRecord() {
+    m_bytes.resize(m_bytes.size() + std::size_t(m_recordSize));
+    return GetRecord(GetCount() - 1);
+  }
+
+ private:
+  int m_recordSize;
+  std::vector<BYTE> m_bytes;
+};
+
+struct RecordFileResult {
+  bool ok = true;
+  // On failure "SOURCE:LINE: what is wrong", naming the row and the column of a bad cell.
+  std::string message;
+  explicit operator bool() const { return ok; }
+};
+
+// Appends the records of `csv` (named `source` in messages) to `records`, whose record size
+// must be the rubric's. On failure `records` is left as it was.
+RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
+                                CRecordSet& records);
+RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records);
+// Writes every record with a column per variable element, in dictionary order.
+RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records);

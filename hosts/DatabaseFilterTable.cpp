@@ -1,0 +1,138 @@
+// The current row, the batched enumeration and the lock bookkeeping shared by the database
+// filter tables.
+#include "hosts/DatabaseFilterTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orva {
+
+const char* const kFilterTableColumns[12] = {"id",   "parent_id", "sort_order",  "rubric",
+                                             "name", "automatic_name", "conj",   "type",
+                                             "variable", "array_index", "relation", "value"};
+
+bool IsValidTableName(const std::string& name) {
+  if (name.empty() || name.size() > 48) return false;
+  const auto isLetter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_'; };
+  if (!isLetter(name[0])) return false;
+  return std::all_of(name.begin(), name.end(), [&](char ch) { return isLetter(ch) || (ch >= '0' && ch <= '9'); });
+}
+
+std::string CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns) {
+  std::vector<std::string> expected(std::begin(kFilterTableColumns), std::end(kFilterTableColumns));
+  std::vector<std::string> found = columns;
+  std::sort(expected.begin(), expected.end());
+  std::sort(found.begin(), found.end());
+  if (found == expected) return {};
+  const auto join = [](const auto& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+    return text;
+  };
+  return "table \"" + table + "\" is not a filter table: it has the columns " + join(columns) +
+         "; a filter table has exactly " +
+         join(std::vector<std::string>(std::begin(kFilterTableColumns), std::end(kFilterTableColumns)));
+}
+
+SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder) {
+  const auto parameter = [&](int number) { return placeholder + std::to_string(number); };
+  const std::string quoted = "\"" + table + "\"";
+  std::string columns;
+  std::string insertColumns;
+  std::string insertValues;
+  std::string assignments;
+  for (int column = 0; column < 12; ++column) {
+    const std::string name = kFilterTableColumns[column];
+    columns += (column ? ", " : "") + name;
+    if (column == 0) continue;
+    insertColumns += (column > 1 ? ", " : "") + name;
+    insertValues += (column > 1 ? ", " : "") + parameter(column);
+    assignments += (column > 1 ? ", " : "") + name + " = " + parameter(column);
+  }
+  const std::string select = "SELECT " + columns + " FROM " + quoted + " WHERE ";
+  return SFilterTableSql{
+      "INSERT INTO " + quoted + " (" + insertColumns + ") VALUES (" + insertValues + ") RETURNING id",
+      "UPDATE " + quoted + " SET " + assignments + " WHERE id = " + parameter(12),
+      select + "id = " + parameter(1),
+      select + "rubric = " + parameter(1) + " AND parent_id = " + parameter(2) + " AND sort_order = " +
+          parameter(3) + " ORDER BY id LIMIT 1",
+      "DELETE FROM " + quoted + " WHERE id = " + parameter(1),
+      select + "rubric = " + parameter(1) + " AND parent_id = 0 AND id > " + parameter(2) + " ORDER BY id LIMIT " +
+          parameter(3),
+  };
+}
+
+void CDatabaseFilterTable::SetValue(const unsigned char* value) { std::memcpy(m_row.value, value, sizeof m_row.value); }
+
+void CDatabaseFilterTable::GetValue(unsigned char* value) { std::memcpy(value, m_row.value, sizeof m_row.value); }
+
+int CDatabaseFilterTable::Update() { return m_row.id == 0 ? InsertRow(m_row) : ReplaceRow(m_row); }
+
+int CDatabaseFilterTable::Find(UINT id, int lock) {
+  SFilterRow row;
+  if (id == 0 || !ReadRow(id, row)) return 0;
+  if (lock && !HoldsLock(id)) {
+    if (!TryLock(id)) return 0;
+    m_locks.insert(id);
+  }
+  m_row = row;
+  return 1;
+}
+
+int CDatabaseFilterTable::FindSub(const CString& rubric, UINT parent, UINT order) {
+  SFilterRow row;
+  if (!ReadSubRow(rubric, parent, order, row)) return 0;
+  m_row = row;
+  return 1;
+}
+
+void CDatabaseFilterTable::Release() {
+  if (!HoldsLock(m_row.id)) return;
+  Unlock(m_row.id);
+  m_locks.erase(m_row.id);
+}
+
+void CDatabaseFilterTable::UnlockAll() {
+  for (UINT id : m_locks) Unlock(id);
+  m_locks.clear();
+}
+
+int CDatabaseFilterTable::EnumFirst(const CString& rubric) {
+  m_enumRubric = rubric;
+  m_enumBatch.clear();
+  m_enumNext = 0;
+  m_enumRunning = true;
+  return NextEnumRow();
+}
+
+bool CDatabaseFilterTable::FetchEnumBatch() {
+  const UINT after = m_enumBatch.empty() ? 0 : m_enumBatch.back().id;
+  if (!m_enumBatch.empty() && m_enumBatch.size() < std::size_t(kEnumBatch)) return false;
+  std::vector<SFilterRow> rows;
+  if (!ReadRootRows(m_enumRubric, after, kEnumBatch, rows) || rows.empty()) return false;
+  m_enumBatch = std::move(rows);
+  m_enumNext = 0;
+  return true;
+}
+
+int CDatabaseFilterTable::EnumNext() { return NextEnumRow(); }
+
+int CDatabaseFilterTable::NextEnumRow() {
+  if (!m_enumRunning) return 0;
+  if (m_enumNext >= m_enumBatch.size() && !FetchEnumBatch()) {
+    EnumEnd();
+    return 0;
+  }
+  m_row = m_enumBatch[m_enumNext++];
+  return 1;
+}
+
+void CDatabaseFilterTable::EnumEnd() {
+  m_enumRunning = false;
+  m_enumBatch.clear();
+  m_enumNext = 0;
+}
+
+int CDatabaseFilterTable::Delete() { return m_row.id != 0 && DeleteRow(m_row.id); }
+
+}  // namespace orva

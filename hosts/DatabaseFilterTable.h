@@ -1,0 +1,129 @@
+// CDatabaseFilterTable: what the SQLite and PostgreSQL filter tables share: the current row,
+// the enumeration of a rubric's root rows in identifier order (read in batches, so no cursor
+// stays open between calls) and the bookkeeping of this user's row locks. The derived classes
+// read and write rows and take and drop the locks in their database. One thread per object.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "storage/FilterTable.h"
+
+namespace orva {
+
+// One row of the filter table; texts are Windows-1252 here and UTF-8 in the database.
+struct SFilterRow {
+  UINT id = 0;
+  UINT parent = 0;
+  UINT order = 0;
+  CString rubric;
+  CString name;
+  int automaticName = 0;
+  int conj = 0;
+  int type = 0;
+  CString variable;
+  int index = 0;
+  WORD relation = 0;
+  BYTE value[80] = {};
+};
+
+// Column names of the filter table, in the order of SFilterRow, for schema checks and messages.
+extern const char* const kFilterTableColumns[12];
+
+// Non-zero when `name` can name a table: a letter or "_", then letters, digits or "_", at most
+// 48 characters, so that it may be quoted into SQL text as an identifier.
+bool IsValidTableName(const std::string& name);
+
+// The message for a table whose columns are not the filter table's, or empty when they are.
+std::string CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
+
+// The statements both databases run, over the quoted table name, with parameters written as
+// `placeholder` and their number ("?1", "$1"). The row's columns are parameters 1 to 11 in the
+// order of SFilterRow after the identifier; the identifier, when needed, is parameter 12.
+struct SFilterTableSql {
+  std::string insert;     // returns the new identifier
+  std::string replace;    // 1-11 columns, 12 identifier
+  std::string read;       // 1 identifier
+  std::string readSub;    // 1 rubric, 2 parent, 3 order
+  std::string remove;     // 1 identifier
+  std::string readRoots;  // 1 rubric, 2 identifier above, 3 limit
+};
+SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder);
+
+class CDatabaseFilterTable : public CFilterTable {
+ public:
+  void SetID(UINT id) override { m_row.id = id; }
+  void SetParentID(UINT parent) override { m_row.parent = parent; }
+  void SetOrder(UINT order) override { m_row.order = order; }
+  void SetRubric(const CString& rubric) override { m_row.rubric = rubric; }
+  void SetName(const CString& name) override { m_row.name = name; }
+  void SetAutomaticName(int automatic) override { m_row.automaticName = automatic; }
+  void SetConj(int conj) override { m_row.conj = conj; }
+  void SetType(int type) override { m_row.type = type; }
+  void SetVariable(const CString& variable) override { m_row.variable = variable; }
+  void SetIndex(int index) override { m_row.index = index; }
+  void SetRelation(int relation) override { m_row.relation = static_cast<WORD>(relation); }
+  void SetValue(const unsigned char* value) override;
+
+  UINT GetID() override { return m_row.id; }
+  UINT GetParentID() override { return m_row.parent; }
+  UINT GetOrder() override { return m_row.order; }
+  void GetRubric(CString& rubric) override { rubric = m_row.rubric; }
+  void GetName(CString& name) override { name = m_row.name; }
+  int GetAutomaticName() override { return m_row.automaticName; }
+  int GetConj() override { return m_row.conj; }
+  int GetType() override { return m_row.type; }
+  void GetVariable(CString& variable) override { variable = m_row.variable; }
+  int GetIndex() override { return m_row.index; }
+  WORD GetRelation() override { return m_row.relation; }
+  void GetValue(unsigned char* value) override;
+
+  int Update() override;
+  int Find(UINT id, int lock) override;
+  int FindSub(const CString& rubric, UINT parent, UINT order) override;
+  void Release() override;
+  int EnumFirst(const CString& rubric) override;
+  int EnumNext() override;
+  void EnumEnd() override;
+  int Delete() override;
+
+  // What the last failing database call said (connection lost, constraint, disk full), or empty.
+  const std::string& LastError() const { return m_lastError; }
+  // Non-zero when this user holds the lock of row `id`.
+  bool HoldsLock(UINT id) const { return m_locks.count(id) != 0; }
+
+ protected:
+  // Root rows of the enumeration read per database call.
+  static constexpr int kEnumBatch = 256;
+
+  // Each returns false on failure (with m_lastError set when the database failed).
+  virtual bool InsertRow(SFilterRow& row) = 0;  // sets row.id
+  virtual bool ReplaceRow(const SFilterRow& row) = 0;  // false when no row has row.id
+  virtual bool ReadRow(UINT id, SFilterRow& row) = 0;
+  virtual bool ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) = 0;
+  virtual bool DeleteRow(UINT id) = 0;
+  // Up to `limit` root rows of the rubric with identifiers above `after`, in identifier order.
+  virtual bool ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) = 0;
+  // Takes row `id`'s lock for this user; false while another user holds it.
+  virtual bool TryLock(UINT id) = 0;
+  virtual void Unlock(UINT id) = 0;
+
+  // Drops every lock this user holds (before the connection closes).
+  void UnlockAll();
+
+  std::string m_lastError;
+
+ private:
+  bool FetchEnumBatch();
+  int NextEnumRow();
+
+  SFilterRow m_row;
+  std::set<UINT> m_locks;
+  bool m_enumRunning = false;
+  CString m_enumRubric;
+  std::vector<SFilterRow> m_enumBatch;
+  std::size_t m_enumNext = 0;  // of the batch: the row that EnumNext makes current
+};
+
+}  // namespace orva

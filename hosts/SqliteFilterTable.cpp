@@ -1,0 +1,318 @@
+// The SQLite filter table: prepared statements with bound parameters, each write its own
+// immediate transaction under a busy timeout, and byte-range locks on the lock file.
+#include "hosts/SqliteFilterTable.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Encoding.h"
+
+namespace orva {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Resets a statement when the call that used it ends, so that it never holds a read open.
+struct ResetOnExit {
+  sqlite3_stmt* statement;
+  ~ResetOnExit() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+void BindText(sqlite3_stmt* statement, int number, const CString& text) {
+  const std::string utf8 = AnsiToUtf8(text.str());
+  sqlite3_bind_text(statement, number, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void BindRow(sqlite3_stmt* statement, const SFilterRow& row) {
+  sqlite3_bind_int64(statement, 1, row.parent);
+  sqlite3_bind_int64(statement, 2, row.order);
+  BindText(statement, 3, row.rubric);
+  BindText(statement, 4, row.name);
+  sqlite3_bind_int(statement, 5, row.automaticName);
+  sqlite3_bind_int(statement, 6, row.conj);
+  sqlite3_bind_int(statement, 7, row.type);
+  BindText(statement, 8, row.variable);
+  sqlite3_bind_int(statement, 9, row.index);
+  sqlite3_bind_int(statement, 10, row.relation);
+  sqlite3_bind_blob(statement, 11, row.value, sizeof row.value, SQLITE_TRANSIENT);
+}
+
+CString ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int bytes = sqlite3_column_bytes(statement, column);
+  return CString(Utf8ToAnsi(std::string_view(text ? text : "", text ? std::size_t(bytes) : 0)));
+}
+
+// A row as stored; values of the wrong type or size (a row written by another program) are
+// read as SQLite converts them, and a value column that is not 80 bytes is cut or zero-filled.
+SFilterRow ReadColumns(sqlite3_stmt* statement) {
+  SFilterRow row;
+  row.id = UINT(sqlite3_column_int64(statement, 0));
+  row.parent = UINT(sqlite3_column_int64(statement, 1));
+  row.order = UINT(sqlite3_column_int64(statement, 2));
+  row.rubric = ColumnText(statement, 3);
+  row.name = ColumnText(statement, 4);
+  row.automaticName = sqlite3_column_int(statement, 5);
+  row.conj = sqlite3_column_int(statement, 6);
+  row.type = sqlite3_column_int(statement, 7);
+  row.variable = ColumnText(statement, 8);
+  row.index = sqlite3_column_int(statement, 9);
+  row.relation = WORD(sqlite3_column_int(statement, 10));
+  const void* value = sqlite3_column_blob(statement, 11);
+  const int bytes = std::min<int>(sqlite3_column_bytes(statement, 11), sizeof row.value);
+  if (value && bytes > 0) std::memcpy(row.value, value, std::size_t(bytes));
+  return row;
+}
+
+const char* const kCreateTable =
+    " (id INTEGER PRIMARY KEY AUTOINCREMENT CHECK (id BETWEEN 1 AND 4294967295),"
+    " parent_id INTEGER NOT NULL CHECK (parent_id BETWEEN 0 AND 4294967295),"
+    " sort_order INTEGER NOT NULL CHECK (sort_order BETWEEN 0 AND 4294967295),"
+    " rubric TEXT NOT NULL, name TEXT NOT NULL, automatic_name INTEGER NOT NULL,"
+    " conj INTEGER NOT NULL, type INTEGER NOT NULL, variable TEXT NOT NULL,"
+    " array_index INTEGER NOT NULL, relation INTEGER NOT NULL CHECK (relation BETWEEN 0 AND 65535),"
+    " value BLOB NOT NULL CHECK (length(value) = 80))";
+
+}  // namespace
+
+struct CSqliteFilterTable::SStatements {
+  Statement begin, commit, rollback, insert, replace, read, readSub, remove, readRoots;
+};
+
+CSqliteFilterTable::CSqliteFilterTable() = default;
+
+CSqliteFilterTable::~CSqliteFilterTable() { CloseAll(); }
+
+void CSqliteFilterTable::CloseAll() {
+  if (m_lockFile >= 0) UnlockAll();
+  m_statements.reset();
+  if (m_db) sqlite3_close(m_db);
+  m_db = nullptr;
+  if (m_lockFile >= 0) ::close(m_lockFile);
+  m_lockFile = -1;
+}
+
+bool CSqliteFilterTable::CloseKeepingError() {
+  const std::string error = m_lastError;
+  CloseAll();
+  m_lastError = error;
+  return false;
+}
+
+bool CSqliteFilterTable::Fail(const std::string& what) {
+  m_lastError = m_path + ": " + what + (m_db ? std::string(": ") + sqlite3_errmsg(m_db) : std::string());
+  return false;
+}
+
+bool CSqliteFilterTable::Exec(const char* sql) {
+  return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
+}
+
+bool CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
+  CloseAll();
+  m_path = path;
+  m_lastError.clear();
+  if (!IsValidTableName(table)) {
+    m_lastError = "\"" + table + "\" cannot name a filter table: use letters, digits and \"_\"";
+    return false;
+  }
+  if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) {
+    m_lastError = "\"" + path + "\": a filter table needs a plain database file path";
+    return false;
+  }
+  if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    Fail("cannot open the database");
+    return CloseKeepingError();
+  }
+  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  const std::string lockPath = path + "-locks";
+  m_lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (m_lockFile < 0) {
+    m_lastError = lockPath + ": cannot open the lock file: " + std::strerror(errno);
+    return CloseKeepingError();
+  }
+  // WAL lets readers go on while one user writes; NORMAL syncs at checkpoints, so a power cut
+  // may lose the last writes but never corrupts the file.
+  if (!Exec("PRAGMA journal_mode = WAL") || !Exec("PRAGMA synchronous = NORMAL") || !CreateOrCheckSchema(table))
+    return CloseKeepingError();
+  const SFilterTableSql sql = MakeFilterTableSql(table, '?');
+  const std::string begin = "BEGIN IMMEDIATE", commit = "COMMIT", rollback = "ROLLBACK";
+  m_statements = std::make_unique<SStatements>();
+  const std::pair<Statement*, const std::string*> statements[] = {
+      {&m_statements->begin, &begin},         {&m_statements->commit, &commit},
+      {&m_statements->rollback, &rollback},   {&m_statements->insert, &sql.insert},
+      {&m_statements->replace, &sql.replace}, {&m_statements->read, &sql.read},
+      {&m_statements->readSub, &sql.readSub}, {&m_statements->remove, &sql.remove},
+      {&m_statements->readRoots, &sql.readRoots}};
+  for (const auto& [statement, text] : statements) {
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v3(m_db, text->c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
+      Fail("cannot prepare \"" + *text + "\"");
+      return CloseKeepingError();
+    }
+    statement->reset(prepared);
+  }
+  return true;
+}
+
+bool CSqliteFilterTable::CreateOrCheckSchema(const std::string& table) {
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  std::vector<std::string> columns;
+  sqlite3_stmt* prepared = nullptr;
+  if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1)", -1, &prepared, nullptr) != SQLITE_OK) {
+    Fail("cannot read the table's columns");
+    Exec("ROLLBACK");
+    return false;
+  }
+  Statement info(prepared);
+  sqlite3_bind_text(prepared, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  while (sqlite3_step(prepared) == SQLITE_ROW)
+    columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(prepared, 0)));
+  info.reset();
+  std::string problem;
+  if (columns.empty()) {
+    // The name was checked to be a plain identifier, so quoting it makes it safe SQL text.
+    const std::string quoted = "\"" + table + "\"";
+    const std::string create = "CREATE TABLE " + quoted + kCreateTable;
+    const std::string index = "CREATE INDEX \"" + table + "_sub\" ON " + quoted + " (rubric, parent_id, sort_order)";
+    if (!Exec(create.c_str()) || !Exec(index.c_str())) {
+      const std::string error = m_lastError;
+      Exec("ROLLBACK");
+      m_lastError = error;
+      return false;
+    }
+  } else {
+    problem = CheckFilterTableColumns(table, columns);
+  }
+  if (!problem.empty()) {
+    Exec("ROLLBACK");
+    m_lastError = m_path + ": " + problem;
+    return false;
+  }
+  return Exec("COMMIT");
+}
+
+bool CSqliteFilterTable::WriteInTransaction(sqlite3_stmt* statement, int& changes) {
+  ResetOnExit resetStatement{statement};
+  if (!IsOpen()) return Fail("not open");
+  {
+    ResetOnExit resetBegin{m_statements->begin.get()};
+    if (sqlite3_step(m_statements->begin.get()) != SQLITE_DONE) return Fail("cannot begin a write");
+  }
+  int step = sqlite3_step(statement);
+  while (step == SQLITE_ROW) step = sqlite3_step(statement);
+  if (step != SQLITE_DONE) {
+    Fail("cannot write");
+    ResetOnExit resetRollback{m_statements->rollback.get()};
+    sqlite3_step(m_statements->rollback.get());
+    return false;
+  }
+  changes = sqlite3_changes(m_db);
+  ResetOnExit resetCommit{m_statements->commit.get()};
+  if (sqlite3_step(m_statements->commit.get()) != SQLITE_DONE) {
+    Fail("cannot commit");
+    ResetOnExit resetRollback{m_statements->rollback.get()};
+    sqlite3_step(m_statements->rollback.get());
+    return false;
+  }
+  return true;
+}
+
+bool CSqliteFilterTable::InsertRow(SFilterRow& row) {
+  if (!IsOpen()) return Fail("not open");
+  sqlite3_stmt* statement = m_statements->insert.get();
+  BindRow(statement, row);
+  int changes = 0;
+  if (!WriteInTransaction(statement, changes) || changes != 1) return false;
+  row.id = UINT(sqlite3_last_insert_rowid(m_db));
+  return true;
+}
+
+bool CSqliteFilterTable::ReplaceRow(const SFilterRow& row) {
+  if (!IsOpen()) return Fail("not open");
+  sqlite3_stmt* statement = m_statements->replace.get();
+  BindRow(statement, row);
+  sqlite3_bind_int64(statement, 12, row.id);
+  int changes = 0;
+  return WriteInTransaction(statement, changes) && changes == 1;
+}
+
+bool CSqliteFilterTable::DeleteRow(UINT id) {
+  if (!IsOpen()) return Fail("not open");
+  sqlite3_stmt* statement = m_statements->remove.get();
+  sqlite3_bind_int64(statement, 1, id);
+  int changes = 0;
+  return WriteInTransaction(statement, changes) && changes == 1;
+}
+
+bool CSqliteFilterTable::ReadRow(UINT id, SFilterRow& row) {
+  if (!IsOpen()) return Fail("not open");
+  sqlite3_stmt* statement = m_statements->read.get();
+  ResetOnExit reset{statement};
+  sqlite3_bind_int64(statement, 1, id);
+  const int step = sqlite3_step(statement);
+  if (step == SQLITE_ROW) row = ReadColumns(statement);
+  return step == SQLITE_ROW || (step != SQLITE_DONE && Fail("cannot read row " + std::to_string(id)));
+}
+
+bool CSqliteFilterTable::ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) {
+  if (!IsOpen()) return Fail("not open");
+  sqlite3_stmt* statement = m_statements->readSub.get();
+  ResetOnExit reset{statement};
+  BindText(statement, 1, rubric);
+  sqlite3_bind_int64(statement, 2, parent);
+  sqlite3_bind_int64(statement, 3, order);
+  const int step = sqlite3_step(statement);
+  if (step == SQLITE_ROW) row = ReadColumns(statement);
+  return step == SQLITE_ROW || (step != SQLITE_DONE && Fail("cannot read the rows below " + std::to_string(parent)));
+}
+
+bool CSqliteFilterTable::ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) {
+  if (!IsOpen()) return Fail("not open");
+  sqlite3_stmt* statement = m_statements->readRoots.get();
+  ResetOnExit reset{statement};
+  BindText(statement, 1, rubric);
+  sqlite3_bind_int64(statement, 2, after);
+  sqlite3_bind_int(statement, 3, limit);
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(ReadColumns(statement));
+  return step == SQLITE_DONE || Fail("cannot enumerate the filters");
+}
+
+bool CSqliteFilterTable::TryLock(UINT id) {
+  if (m_lockFile < 0) return Fail("not open");
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = off_t(id);
+  lock.l_len = 1;
+  if (::fcntl(m_lockFile, F_OFD_SETLK, &lock) == 0) return true;
+  if (errno != EAGAIN && errno != EACCES)
+    m_lastError = m_path + "-locks: cannot lock row " + std::to_string(id) + ": " + std::strerror(errno);
+  return false;
+}
+
+void CSqliteFilterTable::Unlock(UINT id) {
+  struct flock lock {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = off_t(id);
+  lock.l_len = 1;
+  ::fcntl(m_lockFile, F_OFD_SETLK, &lock);
+}
+
+}  // namespace orva

@@ -1,0 +1,144 @@
+// The date tests (type 4), the time stamp tests (type 28, by their local calendar date), the
+// time tests (type 5), the quarter and the relative-date ("Date de") tests.
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <iterator>
+#include <limits>
+
+#include "relations/Clock.h"
+#include "relations/Tests.h"
+#include "relations/TestsCommon_p.h"
+
+using orva::ReadBlock;
+
+namespace {
+
+// A calendar date. Ordinal() orders (year, month, day) as the calendar does; it equals the
+// block's little-endian 32 bits (day, month, year) for every date a block can hold.
+struct SDate {
+  std::int64_t year;
+  int month;
+  int day;
+
+  std::int64_t Ordinal() const { return year * 65536 + month * 256 + day; }
+  bool operator==(const SDate&) const = default;
+};
+
+SDate BlockDate(const BYTE* bytes) { return {ReadBlock<std::uint16_t>(bytes + 2), bytes[1], bytes[0]}; }
+
+// The local calendar date of a time stamp. A stamp too far out for the calendar lies before or
+// after every date.
+SDate TimeStampDate(const BYTE* bytes) {
+  const auto stamp = ReadBlock<std::int64_t>(bytes);
+  const std::time_t seconds = stamp;
+  std::tm local{};
+  if (seconds == stamp && localtime_r(&seconds, &local))
+    return {std::int64_t(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday};
+  constexpr auto kFarYear = std::numeric_limits<std::int64_t>::max() / 65536 - 1;
+  return stamp < 0 ? SDate{-kFarYear, 0, 0} : SDate{kFarYear, 0, 0};
+}
+
+std::int64_t BlockDateOrdinal(const BYTE* bytes) { return BlockDate(bytes).Ordinal(); }
+std::int64_t TimeStampOrdinal(const BYTE* bytes) { return TimeStampDate(bytes).Ordinal(); }
+// (hundredths, second, minute, hour) read as little-endian 32 bits orders by hour first.
+std::uint32_t TimeOrdinal(const BYTE* bytes) { return ReadBlock<std::uint32_t>(bytes); }
+
+bool IsLeapYear(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(std::int64_t year, int month) {
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
+  const std::int64_t quotient = value / divisor;
+  return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
+// Julian day number (Gregorian calendar); defined for any field values.
+std::int64_t JulianDay(const SDate& date) {
+  const std::int64_t a = FloorDiv(14 - date.month, 12);
+  const std::int64_t y = date.year + 4800 - a;
+  const std::int64_t m = date.month + 12 * a - 3;
+  return date.day + FloorDiv(153 * m + 2, 5) + 365 * y + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400) - 32045;
+}
+
+// `date` (a real date) moved by `months`, the day clamped to the target month's length.
+SDate ShiftMonth(const SDate& date, int months) {
+  const std::int64_t index = date.year * 12 + (date.month - 1) + months;
+  const std::int64_t year = FloorDiv(index, 12);
+  const int month = int(index - year * 12) + 1;
+  return {year, month, std::min(date.day, DaysInMonth(year, month))};
+}
+
+// A window around today, bounds included: a number of days of distance, or a number of month
+// shifts of `stepMonths` each, the day clamped after each step.
+struct SWindow {
+  int days;
+  int stepMonths;
+  int steps;
+};
+
+// Choices 1 and 2 of "Date de" use the first window (inside, outside), 3 and 4 the second, and
+// so on; choice 0 is today itself.
+constexpr SWindow kFromTodayWindows[] = {
+    {1, 0, 0},   // a day
+    {7, 0, 0},   // a week
+    {0, 1, 1},   // a month
+    {0, 1, 3},   // three months
+    {0, 1, 6},   // six months
+    {0, 12, 1},  // a year
+};
+constexpr std::int32_t kFromTodayChoices = 1 + 2 * std::int32_t(std::size(kFromTodayWindows));
+
+bool InWindow(const SDate& date, const SDate& today, const SWindow& window) {
+  if (window.steps == 0) {
+    const std::int64_t distance = JulianDay(date) - JulianDay(today);
+    return distance <= window.days && -distance <= window.days;
+  }
+  SDate low = today;
+  SDate high = today;
+  for (int step = 0; step < window.steps; ++step) {
+    low = ShiftMonth(low, -window.stepMonths);
+    high = ShiftMonth(high, window.stepMonths);
+  }
+  return low.Ordinal() <= date.Ordinal() && date.Ordinal() <= high.Ordinal();
+}
+
+bool FromToday(const SDate& date, std::int32_t choice) {
+  if (choice < 0 || choice >= kFromTodayChoices) return false;
+  const std::tm now = orva::ClockLocalNow();
+  const SDate today{std::int64_t(now.tm_year) + 1900, now.tm_mon + 1, now.tm_mday};
+  if (choice == 0) return date == today;
+  const bool inside = InWindow(date, today, kFromTodayWindows[(choice - 1) / 2]);
+  return choice % 2 == 1 ? inside : !inside;
+}
+
+bool InQuarter(const SDate& date, const BYTE* block) {
+  return (date.month - 1) / 3 == ReadBlock<std::int32_t>(block);
+}
+
+}  // namespace
+
+extern "C" {
+
+ORVA_COMPARISON_TESTS(Date, BlockDateOrdinal, BlockDateOrdinal)
+ORVA_COMPARISON_TESTS(TimeStamp, TimeStampOrdinal, BlockDateOrdinal)
+ORVA_COMPARISON_TESTS(Time, TimeOrdinal, TimeOrdinal)
+
+int RelTestDateQuarter(const void* record, DVariable* variable, int index, const BYTE* block, long) {
+  return InQuarter(BlockDate(variable->GetFieldAdrInMappedRecord(record, index)), block);
+}
+int RelTestTimeStampQuarter(const void* record, DVariable* variable, int index, const BYTE* block, long) {
+  return InQuarter(TimeStampDate(variable->GetFieldAdrInMappedRecord(record, index)), block);
+}
+int RelTestDateFromToday(const void* record, DVariable* variable, int index, const BYTE* block, long) {
+  return FromToday(BlockDate(variable->GetFieldAdrInMappedRecord(record, index)), ReadBlock<std::int32_t>(block));
+}
+int RelTestTimeStampFromToday(const void* record, DVariable* variable, int index, const BYTE* block, long) {
+  return FromToday(TimeStampDate(variable->GetFieldAdrInMappedRecord(record, index)),
+                   ReadBlock<std::int32_t>(block));
+}
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+// The library's bitmaps: the condition images (words per language) and the variable icons
+// (one file for both languages), from the BMP files that the build embeds.
+#include "platform/Resources.h"
+#include "resources/EmbeddedFiles.h"
+#include "resources/ResourceIds.h"
+
+namespace orva {
+namespace {
+
+struct BitmapFile {
+  UINT id;
+  LANGID language;
+  const char* name;
+};
+
+constexpr BitmapFile kBitmaps[] = {
+    {IDB_CONDITIONIMAGES, kLangFrench, "ConditionImages.fr.bmp"},
+    {IDB_CONDITIONIMAGES, kLangSwissGerman, "ConditionImages.de.bmp"},
+    {IDB_VARIABLEICONS, kLangFrench, "VariableIcons.bmp"},
+};
+
+const bool kRegistered = [] {
+  for (const BitmapFile& bitmap : kBitmaps)
+    LibraryModule().AddBitmap(bitmap.language, bitmap.id, FindEmbeddedFile(bitmap.name));
+  return true;
+}();
+
+}  // namespace
+}  // namespace orva

@@ -1,0 +1,42 @@
+// CFilterRegistryStorage: filters kept as trees of registry keys under
+// HKEY_CURRENT_USER\Software\ORVA\<application>\Filters, one key per condition. Every operation
+// opens the keys it needs and closes them again; only the root key stays open. Written at once.
+#pragma once
+
+#include "platform/Registry.h"
+#include "storage/FilterStorage.h"
+
+class CFilterRegistryStorage : public CFilterStorage {
+ public:
+  // Not opened, no key.
+  CFilterRegistryStorage();
+  // Constructs and opens with the application name.
+  explicit CFilterRegistryStorage(const CString& application);
+  // A copy of an opened storage works on the same root key through a handle of its own, so
+  // closing one copy leaves the other usable.
+  CFilterRegistryStorage(const CFilterRegistryStorage& other);
+  CFilterRegistryStorage& operator=(const CFilterRegistryStorage& other);
+  ~CFilterRegistryStorage() override;
+
+  // `arg` is the application name, a zero-terminated text; it is used as a key name, never as a
+  // format. Creates the root key; the result is the new opened flag.
+  int Open(void* const arg) override;
+  void Close() override;
+  // A new filter (`id` 0) gets the rubric's "LastIndex" + 1, or the next number whose key is
+  // free. A tree deeper than the storable depth is refused before anything is written.
+  int SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) override;
+  // Sub-conditions load in the numeric order of their key names; a tree deeper than the storable
+  // depth loads down to that depth. Values of the wrong type or size count as missing.
+  CCondition* LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem, CRelationsArray* relations) override;
+  int DeleteFilter(const CString& rubric, UINT id) override;
+  // An empty name keeps the stored name and switches the filter to automatic naming.
+  int RenameFilter(const CString& rubric, UINT id, const CString& name) override;
+  // Always granted when opened; unlocking does nothing.
+  int LockFilter(UINT id) override;
+  void UnlockFilter(UINT id) override;
+  // Filters in the registry's subkey order.
+  int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
+
+ private:
+  HKEY m_root = nullptr;
+};

@@ -1,0 +1,66 @@
+// CFilterTable: the host's database table of filter rows, one row per condition, as the table
+// storage reaches it: one current row whose columns are set and read, written by Update, made
+// current by Find, FindSub or the enumeration of a rubric's root rows. Row locks are the table's
+// and keep two users from editing one filter at once. One thread per table object.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/Win32Types.h"
+
+class CFilterTable {
+ public:
+  CFilterTable() = default;
+  CFilterTable(const CFilterTable&) = default;
+  CFilterTable& operator=(const CFilterTable&) = default;
+  virtual ~CFilterTable() = default;
+
+  // Columns of the current row. SetID(0) makes the row a new one that the next Update inserts.
+  virtual void SetID(UINT id) = 0;
+  virtual void SetParentID(UINT parent) = 0;
+  virtual void SetOrder(UINT order) = 0;
+  virtual void SetRubric(const CString& rubric) = 0;
+  virtual void SetName(const CString& name) = 0;
+  virtual void SetAutomaticName(int automatic) = 0;
+  virtual void SetConj(int conj) = 0;
+  virtual void SetType(int type) = 0;
+  virtual void SetVariable(const CString& variable) = 0;
+  virtual void SetIndex(int index) = 0;
+  virtual void SetRelation(int relation) = 0;
+  // `value` points to the 80 bytes of a parameter block.
+  virtual void SetValue(const unsigned char* value) = 0;
+
+  // After Update of a new row, the identifier the table gave it.
+  virtual UINT GetID() = 0;
+  virtual UINT GetParentID() = 0;
+  virtual UINT GetOrder() = 0;
+  virtual void GetRubric(CString& rubric) = 0;
+  virtual void GetName(CString& name) = 0;
+  virtual int GetAutomaticName() = 0;
+  virtual int GetConj() = 0;
+  virtual int GetType() = 0;
+  virtual void GetVariable(CString& variable) = 0;
+  virtual int GetIndex() = 0;
+  virtual WORD GetRelation() = 0;
+  // Copies the 80 bytes of the value column to `value`.
+  virtual void GetValue(unsigned char* value) = 0;
+
+  // Inserts a new row or replaces the found one; non-zero on success.
+  virtual int Update() = 0;
+  // Makes the row with this identifier current; with `lock` non-zero also locks it for this
+  // user. Non-zero when found (and locked); 0 while another user holds the row's lock.
+  virtual int Find(UINT id, int lock) = 0;
+  // Makes current the row of that rubric (compared exactly) with that parent and order.
+  virtual int FindSub(const CString& rubric, UINT parent, UINT order) = 0;
+  // Ends the work on the current row and releases this user's lock on it, also one taken by an
+  // earlier Find of the same row.
+  virtual void Release() = 0;
+  // Starts (or restarts) the enumeration of the rubric's root rows and makes the first current;
+  // non-zero when there is one.
+  virtual int EnumFirst(const CString& rubric) = 0;
+  // Makes the next root row current; 0 at the end.
+  virtual int EnumNext() = 0;
+  // Ends the enumeration; the current row's columns stay readable.
+  virtual void EnumEnd() = 0;
+  // Deletes the current row; non-zero on success.
+  virtual int Delete() = 0;
+};

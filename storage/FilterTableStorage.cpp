@@ -1,0 +1,244 @@
+// The table storage: flattens condition trees into rows of the host's CFilterTable and rebuilds
+// them, with bounded depth and no loops whatever rows the table holds.
+#include "storage/FilterTableStorage.h"
+
+#include <algorithm>
+
+#include "dictionary/Condition.h"
+#include "storage/ConditionDepth.h"
+
+namespace {
+
+bool Contains(const std::vector<UINT>& path, UINT id) { return std::find(path.begin(), path.end(), id) != path.end(); }
+
+}  // namespace
+
+CFilterTableStorage::CFilterTableStorage(CFilterTable* const table) { Open(table); }
+
+int CFilterTableStorage::Open(void* const arg) {
+  EndEnum();
+  m_table = static_cast<CFilterTable*>(arg);
+  m_opened = m_table != nullptr;
+  return m_opened;
+}
+
+void CFilterTableStorage::Close() {
+  EndEnum();
+  m_table = nullptr;
+  m_opened = 0;
+}
+
+void CFilterTableStorage::EndEnum() {
+  if (m_table && m_position >= 0) m_table->EnumEnd();
+  m_position = -1;
+}
+
+CCondition* CFilterTableStorage::CreateCondition() {
+  CString name;
+  CString variable;
+  m_table->GetName(name);
+  m_table->GetVariable(variable);
+  auto* condition = new CCondition;
+  condition->SetName(name, m_table->GetAutomaticName());
+  condition->m_conj = m_table->GetConj();
+  condition->SetType(static_cast<CCondition::Type>(m_table->GetType()));
+  condition->SetVariable(variable);
+  condition->m_arrayIndex = m_table->GetIndex();
+  condition->m_relation = m_table->GetRelation();
+  m_table->GetValue(condition->m_param);
+  return condition;
+}
+
+void CFilterTableStorage::FillTable(const CString& rubric, UINT id, UINT parent, UINT order,
+                                    const CCondition* condition) {
+  m_table->SetID(id);
+  m_table->SetParentID(parent);
+  m_table->SetOrder(order);
+  m_table->SetRubric(rubric);
+  m_table->SetName(condition->GetName());
+  m_table->SetAutomaticName(condition->m_automaticName);
+  m_table->SetConj(condition->m_conj);
+  m_table->SetType(condition->m_type);
+  m_table->SetVariable(condition->GetVariable());
+  m_table->SetIndex(condition->m_arrayIndex);
+  m_table->SetRelation(condition->m_relation);
+  m_table->SetValue(condition->m_param);
+}
+
+int CFilterTableStorage::SaveCondition(const CString& rubric, UINT& id, UINT parent, UINT order,
+                                       const CCondition* condition) {
+  const bool isNew = id == 0;
+  if (!isNew && !m_table->Find(id, 0)) return 0;
+  FillTable(rubric, id, parent, order, condition);
+  if (!m_table->Update()) return 0;
+  if (isNew) id = m_table->GetID();
+  if (condition->m_type != CCondition::eGroup) return 1;
+  const CCondition* first = condition->m_firstChild;
+  if (!first) return 1;
+  const CCondition* child = first;
+  UINT k = 0;
+  do {
+    UINT childId = 0;
+    if (!SaveCondition(rubric, childId, id, k++, child)) return 0;
+    child = child->m_next;
+  } while (child != first);
+  return 1;
+}
+
+int CFilterTableStorage::FindRootRow(const CString& rubric, UINT id) {
+  if (!m_table->Find(id, 0)) return 0;
+  CString rowRubric;
+  m_table->GetRubric(rowRubric);
+  return m_table->GetParentID() == 0 && rowRubric.Compare(rubric) == 0;
+}
+
+int CFilterTableStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
+  if (!m_opened || !condition) return 0;
+  if (orva::IsDeeperThanStorable(*condition)) return 0;
+  if (id != 0) {
+    if (!FindRootRow(rubric, id)) return 0;
+    DeleteSubConditions(rubric, id);
+  }
+  return SaveCondition(rubric, id, 0, 0, condition);
+}
+
+int CFilterTableStorage::DeleteSubConditions(const CString& rubric, UINT parent) {
+  std::vector<UINT> path{parent};
+  return DeleteSubConditions(rubric, path);
+}
+
+int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<UINT>& path) {
+  const UINT parent = path.back();
+  UINT k = 0;
+  if (!m_table->FindSub(rubric, parent, 0)) return 1;
+  for (;;) {
+    ++k;
+    const UINT child = m_table->GetID();
+    if (Contains(path, child)) return 0;
+    CString rowRubric;
+    m_table->GetRubric(rowRubric);
+    if (rowRubric.Compare(rubric) != 0) return 0;
+    if (path.size() >= std::size_t(orva::kMaxConditionDepth)) return 0;
+    path.push_back(child);
+    DeleteSubConditions(rubric, path);
+    path.pop_back();
+    if (!m_table->Find(child, 0) || !m_table->Delete()) return 0;
+    if (!m_table->FindSub(rubric, parent, k)) return 1;
+  }
+}
+
+CCondition* CFilterTableStorage::LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem,
+                                            CRelationsArray* relations) {
+  if (!m_opened) return nullptr;
+  EndEnum();
+  if (id == 0) {
+    const int found = m_table->EnumFirst(rubric);
+    m_table->EnumEnd();
+    if (!found) return nullptr;
+    id = m_table->GetID();
+  } else if (!FindRootRow(rubric, id)) {
+    return nullptr;
+  }
+  CCondition* condition = CreateCondition();
+  LoadConjConditions(condition, rubric, id);
+  if (rubricItem && relations) condition->PreProcess(rubricItem, relations);
+  return condition;
+}
+
+void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& rubric, UINT parent) {
+  std::vector<UINT> path{parent};
+  LoadConjConditions(group, rubric, path);
+}
+
+void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& rubric, std::vector<UINT>& path) {
+  if (group->m_type != CCondition::eGroup) return;
+  const UINT parent = path.back();
+  UINT k = 0;
+  if (!m_table->FindSub(rubric, parent, 0)) return;
+  CCondition* previous = nullptr;
+  for (;;) {
+    ++k;
+    CCondition* condition = CreateCondition();
+    if (previous)
+      condition->MoveAfter(previous);
+    else
+      group->m_firstChild = condition;
+    previous = condition;
+    const UINT id = m_table->GetID();
+    if (Contains(path, id)) return;
+    if (path.size() < std::size_t(orva::kMaxConditionDepth - 1)) {
+      path.push_back(id);
+      LoadConjConditions(condition, rubric, path);
+      path.pop_back();
+    }
+    if (!m_table->FindSub(rubric, parent, k)) return;
+  }
+}
+
+int CFilterTableStorage::DeleteFilter(const CString& rubric, UINT id) {
+  if (!m_opened) return 0;
+  EndEnum();
+  if (id == 0 || !FindRootRow(rubric, id)) return 0;
+  if (!DeleteSubConditions(rubric, id)) return 0;
+  if (!m_table->Find(id, 1)) return 0;
+  const int result = m_table->Delete();
+  m_table->Release();
+  return result;
+}
+
+int CFilterTableStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
+  if (!m_opened) return 0;
+  EndEnum();
+  if (!m_table->Find(id, 1)) return 0;
+  CString rowRubric;
+  m_table->GetRubric(rowRubric);
+  if (rowRubric.Compare(rubric) != 0) {
+    m_table->Release();
+    return 0;
+  }
+  m_table->SetName(name);
+  m_table->SetAutomaticName(name.IsEmpty() ? 1 : 0);
+  const int result = m_table->Update();
+  m_table->Release();
+  return result;
+}
+
+int CFilterTableStorage::LockFilter(UINT id) {
+  if (!m_opened) return 0;
+  EndEnum();
+  if (!m_table->Find(id, 1)) return 0;
+  if (m_table->GetParentID() != 0) {
+    m_table->Release();
+    return 0;
+  }
+  return 1;
+}
+
+void CFilterTableStorage::UnlockFilter(UINT id) {
+  if (!m_opened) return;
+  EndEnum();
+  if (m_table->Find(id, 0)) m_table->Release();
+}
+
+int CFilterTableStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
+  if (!m_opened || index < 0) return 0;
+  if (m_position != index) {
+    if (m_position < 0 || m_position > index) {
+      m_position = 0;
+      if (!m_table->EnumFirst(rubric)) {
+        EndEnum();
+        return 0;
+      }
+    }
+    while (m_position < index) {
+      if (!m_table->EnumNext()) {
+        EndEnum();
+        return 0;
+      }
+      ++m_position;
+    }
+  }
+  id = m_table->GetID();
+  m_table->GetName(name);
+  return 1;
+}

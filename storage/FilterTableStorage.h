@@ -1,0 +1,53 @@
+// CFilterTableStorage: the storage that keeps filters in the host's database table, one row per
+// condition linked by parent identifiers, through the host's CFilterTable (not owned; it must
+// outlive the storage's use of it). Written row by row, with no transaction of its own. Trees
+// deeper than orva::kMaxConditionDepth are refused when saved and cut there when loaded, as are rows
+// whose parent chain loops back.
+#pragma once
+
+#include <vector>
+
+#include "storage/FilterStorage.h"
+#include "storage/FilterTable.h"
+
+class CFilterTableStorage : public CFilterStorage {
+ public:
+  CFilterTableStorage() = default;
+  explicit CFilterTableStorage(CFilterTable* const table);
+  CFilterTableStorage(const CFilterTableStorage& other) = default;
+  CFilterTableStorage& operator=(const CFilterTableStorage& other) = default;
+  // Leaves the table alone: neither closes nor deletes it.
+  ~CFilterTableStorage() override = default;
+
+  // `arg` is the host's CFilterTable; opened exactly when it is not null.
+  int Open(void* const arg) override;
+  void Close() override;
+  int SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) override;
+  CCondition* LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem, CRelationsArray* relations) override;
+  int DeleteFilter(const CString& rubric, UINT id) override;
+  int RenameFilter(const CString& rubric, UINT id, const CString& name) override;
+  int LockFilter(UINT id) override;
+  void UnlockFilter(UINT id) override;
+  int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
+
+ protected:
+  void EndEnum();
+  // A new condition from the columns of the current row.
+  CCondition* CreateCondition();
+  void FillTable(const CString& rubric, UINT id, UINT parent, UINT order, const CCondition* condition);
+  int SaveCondition(const CString& rubric, UINT& id, UINT parent, UINT order, const CCondition* condition);
+  // Deletes the rows below `parent`, depth first; 0 at a loop, a foreign row or a failed delete.
+  int DeleteSubConditions(const CString& rubric, UINT parent);
+  void LoadConjConditions(CCondition* group, const CString& rubric, UINT parent);
+  // Non-zero when `id` is a root row of the rubric; it is then the current row.
+  int FindRootRow(const CString& rubric, UINT id);
+
+  CFilterTable* m_table = nullptr;
+  int m_position = -1;  // of the running enumeration, -1 when none
+
+ private:
+  // `path` holds the row identifiers from the root down to the group being worked on, to stop
+  // at rows that loop back into it and at the depth bound.
+  int DeleteSubConditions(const CString& rubric, std::vector<UINT>& path);
+  void LoadConjConditions(CCondition* group, const CString& rubric, std::vector<UINT>& path);
+};

@@ -1,0 +1,192 @@
+// One field element as text: every type read into its record bytes and written back, and the
+// cells that each type refuses. Time stamps use the real rules of a pinned time zone.
+#include "dictionary/FieldText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "dictionary/Relation.h"
+
+namespace {
+
+// Pins the process's time zone for the suite, restoring the previous one after.
+class TimeZoneEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    const char* previous = std::getenv("TZ");
+    m_hadPrevious = previous != nullptr;
+    if (previous) m_previous = previous;
+    setenv("TZ", "Europe/Zurich", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (m_hadPrevious) setenv("TZ", m_previous.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool m_hadPrevious = false;
+  std::string m_previous;
+};
+
+const testing::Environment* const kTimeZone = testing::AddGlobalTestEnvironment(new TimeZoneEnvironment);
+
+std::string Hex(const BYTE* bytes, int size) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (int i = 0; i < size; ++i) {
+    if (i) hex += ' ';
+    hex += kDigits[bytes[i] >> 4];
+    hex += kDigits[bytes[i] & 15];
+  }
+  return hex;
+}
+
+struct FieldCase {
+  const char* name;
+  signed char type;
+  int capacity;
+  const char* text;
+  const char* bytes;      // the field element after reading, in hexadecimal
+  const char* formatted;  // the text written back; null when it is `text` itself
+};
+
+// A variable at offset 2 of a record with guard bytes around it, element 1 of an array of 2.
+class FieldTextTest : public testing::TestWithParam<FieldCase> {
+ protected:
+  static constexpr int kOffset = 2;
+  std::unique_ptr<DVariable> MakeVariable(signed char type, int capacity) {
+    return std::make_unique<DVariable>("F", "Field", VariableLayout{type, capacity, 2, kOffset, 0});
+  }
+  BYTE m_record[2 * 40 + 2 * kOffset] = {};
+};
+
+TEST_P(FieldTextTest, ReadsTheFieldBytesAndWritesTheTextBack) {
+  const FieldCase& c = GetParam();
+  const auto variable = MakeVariable(c.type, c.capacity);
+  std::memset(m_record, 0xAA, sizeof m_record);
+  std::string error;
+  ASSERT_TRUE(ReadField(*variable, 1, c.text, m_record, error)) << error;
+  const BYTE* element = m_record + kOffset + c.capacity;
+  EXPECT_EQ(Hex(element, c.capacity), c.bytes);
+  EXPECT_EQ(m_record[kOffset + c.capacity - 1], 0xAA) << "element 0 was touched";
+  EXPECT_EQ(element[c.capacity], 0xAA) << "the byte after the element was touched";
+  EXPECT_EQ(FormatField(*variable, 1, m_record), c.formatted ? c.formatted : c.text);
+}
+
+const FieldCase kFieldCases[] = {
+    {"Text", eTypeText, 6, "abc", "61 62 63 00 00 00", nullptr},
+    {"TextFillsCapacityLessTerminator", eTypeText2, 4, "abc", "61 62 63 00", nullptr},
+    {"FixedTextFillsItsCapacity", eTypeFixedText, 3, "abc", "61 62 63", nullptr},
+    {"StringObjectInline", eTypeStringObject, 5, "€ 5", "80 20 35 00 00", nullptr},
+    {"Character", eTypeChar, 1, "é", "E9", nullptr},
+    {"Int32", eTypeInt32, 4, "-2", "FE FF FF FF", nullptr},
+    {"Int32Maximum", eTypeInt32b, 4, "2147483647", "FF FF FF 7F", nullptr},
+    {"Int32WithPlus", eTypeInt32, 4, "+7", "07 00 00 00", "7"},
+    {"Int8", eTypeInt8, 1, "-128", "80", nullptr},
+    {"UInt8", eTypeUInt8, 1, "255", "FF", nullptr},
+    {"Int16", eTypeInt16, 2, "-300", "D4 FE", nullptr},
+    {"UInt16", eTypeUInt16, 2, "40000", "40 9C", nullptr},
+    {"UInt32", eTypeUInt32, 4, "4294967295", "FF FF FF FF", nullptr},
+    {"Int64", eTypeInt64, 8, "-9223372036854775808", "00 00 00 00 00 00 00 80", nullptr},
+    {"UInt64", eTypeUInt64, 8, "18446744073709551615", "FF FF FF FF FF FF FF FF", nullptr},
+    {"Double", eTypeDouble, 8, "12.5", "00 00 00 00 00 00 29 40", nullptr},
+    {"DoubleExponent", eTypeDouble, 8, "1e3", "00 00 00 00 00 40 8F 40", "1000"},
+    {"Float", eTypeFloat, 4, "-0.5", "00 00 00 BF", nullptr},
+    {"Decimal32", eTypeDecimal32, 4, "12.5", "D4 30 00 00", nullptr},
+    {"Decimal32Negative", eTypeDecimal32, 4, "-0.001", "FF FF FF FF", nullptr},
+    {"Decimal32Whole", eTypeDecimal32, 4, "7.000", "58 1B 00 00", "7"},
+    {"Decimal64", eTypeDecimal64, 8, "1.0000001", "81 96 98 00 00 00 00 00", nullptr},
+    {"Currency", eTypeCurrency, 8, "-12.34", "F8 1D FE FF FF FF FF FF", nullptr},
+    {"CurrencyMinimum", eTypeCurrency, 8, "-922337203685477.5808", "00 00 00 00 00 00 00 80", nullptr},
+    {"BooleanInt", eTypeBoolInt, 4, "1", "01 00 00 00", nullptr},
+    {"BooleanByte", eTypeBool8, 1, "0", "00", nullptr},
+    {"Date", eTypeDate, 4, "2024-02-29", "1D 02 E8 07", nullptr},
+    {"Time", eTypeTime, 4, "23:59:59", "00 3B 3B 17", nullptr},
+    {"TimeWithHundredths", eTypeTime, 4, "08:05:03.07", "07 03 05 08", nullptr},
+    {"TimeStampWinter", eTypeTimeStamp, 8, "2024-01-15T08:30:05", "FD DE A4 65 00 00 00 00", nullptr},
+    {"TimeStampSummer", eTypeTimeStamp, 8, "2024-03-31 12:00:00", "20 34 09 66 00 00 00 00", "2024-03-31T12:00:00"},
+    {"TimeStampBefore1970", eTypeTimeStamp, 8, "1969-12-31T23:00:00", "E0 E3 FF FF FF FF FF FF", nullptr},
+    {"Guid", eTypeGuid, 16, "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}",
+     "3D 2C 1B 0A 5F 4E 71 60 82 93 A4 B5 C6 D7 E8 F9", nullptr},
+    {"GuidLowerCase", eTypeGuid, 16, "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}",
+     "3D 2C 1B 0A 5F 4E 71 60 82 93 A4 B5 C6 D7 E8 F9", "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"},
+    {"EmptyCellIsZero", eTypeInt32, 4, "", "00 00 00 00", "0"},
+    {"EmptyDateIsZero", eTypeDate, 4, "", "00 00 00 00", "0000-00-00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, FieldTextTest, testing::ValuesIn(kFieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FieldText, TextReadsAsWindows1252) {
+  const DVariable variable("T", "T", VariableLayout{eTypeText, 8, 1, 0, 0});
+  BYTE record[8];
+  std::string error;
+  ASSERT_TRUE(ReadField(variable, 0, "Zürich", record, error)) << error;
+  EXPECT_STREQ(reinterpret_cast<const char*>(record), "Z\xFCrich");
+  EXPECT_EQ(FormatField(variable, 0, record), "Zürich");
+}
+
+struct BadCellCase {
+  const char* name;
+  signed char type;
+  int capacity;
+  const char* text;
+  const char* error;
+};
+
+class FieldTextBadCell : public testing::TestWithParam<BadCellCase> {};
+
+TEST_P(FieldTextBadCell, IsRefusedAndLeavesTheFieldAlone) {
+  const BadCellCase& c = GetParam();
+  const DVariable variable("F", "Field", VariableLayout{c.type, c.capacity, 1, 0, 0});
+  BYTE record[32];
+  std::memset(record, 0x5A, sizeof record);
+  std::string error;
+  EXPECT_FALSE(ReadField(variable, 0, c.text, record, error));
+  EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  for (const BYTE b : record) ASSERT_EQ(b, 0x5A);
+}
+
+const BadCellCase kBadCells[] = {
+    {"IntegerWithLetters", eTypeInt32, 4, "12a", "\"12a\" is not an integer"},
+    {"IntegerAboveRange", eTypeInt32, 4, "2147483648", "not an integer in the range"},
+    {"NegativeUnsigned", eTypeUInt16, 2, "-1", "not an integer"},
+    {"Int8AboveRange", eTypeInt8, 1, "128", "not an integer"},
+    {"IntegerWithSpace", eTypeInt64, 8, " 5", "not an integer"},
+    {"RealWithComma", eTypeDouble, 8, "12,5", "not a real number"},
+    {"FloatOverflow", eTypeFloat, 4, "1e39", "not a real number"},
+    {"DecimalTooManyDecimals", eTypeDecimal32, 4, "1.2345", "at most 3 decimals"},
+    {"DecimalAboveRange", eTypeDecimal32, 4, "2147484", "at most 3 decimals in the range"},
+    {"DecimalWithoutWholePart", eTypeCurrency, 8, ".5", "at most 4 decimals"},
+    {"DecimalTrailingDot", eTypeDecimal64, 8, "5.", "at most 7 decimals"},
+    {"CurrencyBelowRange", eTypeCurrency, 8, "-922337203685477.5809", "at most 4 decimals"},
+    {"BooleanWord", eTypeBool8, 1, "true", "0 or 1"},
+    {"BooleanTwo", eTypeBoolInt, 4, "2", "0 or 1"},
+    {"DateInFrenchOrder", eTypeDate, 4, "29/02/2024", "a date YYYY-MM-DD"},
+    {"DateNotInLeapYear", eTypeDate, 4, "2023-02-29", "a date"},
+    {"DateMonthThirteen", eTypeDate, 4, "2023-13-01", "a date"},
+    {"TimeHour24", eTypeTime, 4, "24:00:00", "a time"},
+    {"TimeOneDigitHundredths", eTypeTime, 4, "10:00:00.5", "a time"},
+    {"TimeStampWithoutTime", eTypeTimeStamp, 8, "2024-01-15", "a local date and time"},
+    {"TimeStampSkippedHour", eTypeTimeStamp, 8, "2024-03-31T02:30:00", "does not exist in the system time zone"},
+    {"GuidWithoutBraces", eTypeGuid, 16, "0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9", "a GUID"},
+    {"GuidNotHex", eTypeGuid, 16, "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8FG}", "a GUID"},
+    {"TwoCharacters", eTypeChar, 1, "ab", "a single character"},
+    {"TextTooLong", eTypeText, 4, "abcd", "the text of 4 bytes does not fit 3 bytes and its terminator"},
+    {"FixedTextTooLong", eTypeFixedText, 3, "abcd", "does not fit 3 bytes"},
+    {"StringObjectTooLong", eTypeStringObject, 3, "abc", "does not fit 2 bytes"},
+    {"TypeWithoutRecordForm", 3, 4, "1", "type code 3 with capacity 4 has no record form"},
+    {"CapacityBelowTheType", eTypeInt64, 4, "1", "has no record form"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cells, FieldTextBadCell, testing::ValuesIn(kBadCells),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Record files: RFC 4180 rows (quotes, separators and line breaks inside cells) into mapped
+// records, the errors that name a line, a row and a column, and a save that loads back.
+#include "dictionary/RecordFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "dictionary/Relation.h"
+
+namespace {
+
+class RecordFileTest : public testing::Test {
+ protected:
+  RecordFileTest() {
+    m_rubric.AddVariable(std::make_unique<DVariable>("NAME", "Nom", VariableLayout{eTypeText, 32, 1, 0, 0}));
+    m_rubric.AddVariable(std::make_unique<DVariable>("QTY", "Qty", VariableLayout{eTypeInt32, 4, 1, 32, 0}));
+    m_rubric.AddVariable(std::make_unique<DVariable>("TAGS", "Tags", VariableLayout{eTypeFixedText, 2, 2, 36, 0}));
+  }
+
+  std::string Name(int record) const {
+    return reinterpret_cast<const char*>(m_rubric.FindVariable("NAME")->GetFieldAdrInMappedRecord(m_records.GetRecord(record), 0));
+  }
+  LONG Qty(int record) const {
+    LONG value;
+    std::memcpy(&value, m_rubric.FindVariable("QTY")->GetFieldAdrInMappedRecord(m_records.GetRecord(record), 0), 4);
+    return value;
+  }
+
+  RecordFileResult Read(const std::string& csv) { return ReadRecordsCsv(csv, "orders.csv", m_rubric, m_records); }
+
+  DRubric m_rubric{"ORDERS", "Commandes"};
+  CRecordSet m_records{40};
+};
+
+TEST_F(RecordFileTest, ReadsQuotedCellsWithSeparatorsQuotesAndLineBreaks) {
+  ASSERT_TRUE(Read("NAME,QTY,TAGS[1]\n"
+                   "plain,1,ab\n"
+                   "\"with, comma\",2,\n"
+                   "\"say \"\"hi\"\"\",3,x\n"
+                   "\"two\nlines\",4,\n"
+                   "\"\",5,\n"
+                   " spaced ,6,\n"));
+  ASSERT_EQ(m_records.GetCount(), 6);
+  EXPECT_EQ(Name(0), "plain");
+  EXPECT_EQ(Name(1), "with, comma");
+  EXPECT_EQ(Name(2), "say \"hi\"");
+  EXPECT_EQ(Name(3), "two\nlines");
+  EXPECT_EQ(Name(4), "");
+  EXPECT_EQ(Name(5), " spaced ");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Qty(i), i + 1);
+  const BYTE* tags = m_rubric.FindVariable("TAGS")->GetFieldAdrInMappedRecord(m_records.GetRecord(0), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(tags), 4), std::string("\0\0ab", 4));
+}
+
+TEST_F(RecordFileTest, AcceptsCrLfAByteOrderMarkBlankLinesAndNoFinalLineBreak) {
+  ASSERT_TRUE(Read("\xEF\xBB\xBFQTY,NAME\r\n7,a\r\n\r\n8,\"b\r\nc\"\r\n9,d"));
+  ASSERT_EQ(m_records.GetCount(), 3);
+  EXPECT_EQ(Qty(0), 7);
+  EXPECT_EQ(Name(1), "b\r\nc");
+  EXPECT_EQ(Qty(2), 9);
+  EXPECT_EQ(Name(2), "d");
+}
+
+struct CsvFaultCase {
+  const char* name;
+  const char* csv;
+  const char* message;  // the whole message
+};
+
+class RecordFileFault : public RecordFileTest, public testing::WithParamInterface<CsvFaultCase> {};
+
+TEST_P(RecordFileFault, NamesTheLineRowAndColumn) {
+  CRecordSet kept(40);
+  kept.AddRecord();
+  m_records = kept;
+  const RecordFileResult result = Read(GetParam().csv);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.message, GetParam().message);
+  EXPECT_EQ(m_records.GetCount(), 1) << "a failed read adds nothing";
+}
+
+const CsvFaultCase kCsvFaults[] = {
+    {"BadCell", "NAME,QTY\na,1\nb,x\n", "orders.csv:3: row 2, column 2 (QTY): \"x\" is not an integer in the range of the field"},
+    {"BadCellAfterALineBreakInACell", "NAME,QTY\n\"a\nb\nc\",1\nd,1.5\n",
+     "orders.csv:5: row 2, column 2 (QTY): \"1.5\" is not an integer in the range of the field"},
+    {"BadCellAfterABlankLine", "NAME,QTY\n\nd,z\n",
+     "orders.csv:3: row 1, column 2 (QTY): \"z\" is not an integer in the range of the field"},
+    {"TextTooLong", "NAME\n\"0123456789012345678901234567890123\"\n",
+     "orders.csv:2: row 1, column 1 (NAME): the text of 34 bytes does not fit 31 bytes and its terminator"},
+    {"TooFewCells", "NAME,QTY\na\n", "orders.csv:2: row 1 has 1 cells, the header 2"},
+    {"TooManyCells", "NAME,QTY\na,1,2\n", "orders.csv:2: row 1 has 3 cells, the header 2"},
+    {"UnknownColumn", "NAME,PRICE\n", "orders.csv:1: header, column 2 (PRICE): the rubric has no such variable or element"},
+    {"ArrayWithoutIndex", "TAGS\n", "orders.csv:1: header, column 1 (TAGS): the rubric has no such variable or element"},
+    {"ArrayIndexPastTheEnd", "TAGS[2]\n", "orders.csv:1: header, column 1 (TAGS[2]): the rubric has no such variable or element"},
+    {"DuplicateColumn", "QTY,NAME,QTY\n", "orders.csv:1: header, column 3 (QTY): appears twice"},
+    {"QuoteInsideAnUnquotedCell", "NAME,QTY\na\"b,1\n", "orders.csv:2: malformed CSV: error parsing data while strict checking enabled"},
+    {"UnterminatedQuote", "NAME,QTY\n\"open,1\n", "orders.csv:2: malformed CSV: error parsing data while strict checking enabled"},
+    {"NoHeader", "", "orders.csv:1: the file has no header row"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, RecordFileFault, testing::ValuesIn(kCsvFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecordFileTest, RefusesARecordSetOfAnotherRubric) {
+  CRecordSet other(8);
+  const RecordFileResult result = ReadRecordsCsv("NAME\n", "orders.csv", m_rubric, other);
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.message.find("not the rubric's"), std::string::npos);
+}
+
+TEST_F(RecordFileTest, SavedFileLoadsBackToTheSameRecords) {
+  ASSERT_TRUE(Read("NAME,QTY,TAGS[0],TAGS[1]\n\"a,\"\"b\"\"\nc\",-5,xy,z\nplain,0,,\n"));
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("orva-records-" + std::to_string(::getpid()) + ".csv");
+  ASSERT_TRUE(SaveRecordFile(path.string(), m_rubric, m_records));
+  CRecordSet loaded(40);
+  const RecordFileResult result = LoadRecordFile(path.string(), m_rubric, loaded);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(result) << result.message;
+  ASSERT_EQ(loaded.GetCount(), 2);
+  EXPECT_EQ(std::memcmp(loaded.GetRecord(0), m_records.GetRecord(0), 80), 0);
+}
+
+TEST_F(RecordFileTest, MissingFileIsNamed) {
+  const RecordFileResult result = LoadRecordFile("/nonexistent/orders.csv", m_rubric, m_records);
+  EXPECT_EQ(result.message.rfind("/nonexistent/orders.csv: cannot read the file", 0), 0u) << result.message;
+}
+
+}  // namespace

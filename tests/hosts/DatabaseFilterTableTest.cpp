@@ -1,0 +1,203 @@
+// The SQLite and PostgreSQL filter tables themselves: the schema they create and refuse, texts in
+// UTF-8, identifiers the database gives, row locks between processes that die with their
+// holder, and rows written by other programs.
+#include "hosts/DatabaseFilterTable.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "hosts/PostgresFilterTable.h"
+#include "hosts/SqliteFilterTable.h"
+#include "tests/support/TableDatabases.h"
+
+namespace orva::test {
+namespace {
+
+class DatabaseFilterTableTest : public testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    ORVA_REQUIRE_DATABASE(m_database);
+    m_table = m_database.OpenTable();
+    ASSERT_TRUE(m_table);
+  }
+
+  // Inserts a root row of rubric CLIENTS and returns its identifier.
+  UINT InsertRoot(const CString& name) {
+    m_table->SetID(0);
+    m_table->SetParentID(0);
+    m_table->SetOrder(0);
+    m_table->SetRubric("CLIENTS");
+    m_table->SetName(name);
+    const BYTE value[80] = {};
+    m_table->SetValue(value);
+    EXPECT_TRUE(m_table->Update()) << m_table->LastError();
+    return m_table->GetID();
+  }
+
+  // Opens the table as another program would, by its own kind and location.
+  bool OpenOther(const std::string& table, std::string& error) {
+    if (m_database.Kind() == Database::eSqlite) {
+      CSqliteFilterTable other;
+      const bool opened = other.Open(m_database.Location(), table);
+      error = other.LastError();
+      return opened;
+    }
+    CPostgresFilterTable other;
+    const bool opened = other.Open(m_database.Location(), table);
+    error = other.LastError();
+    return opened;
+  }
+
+  TableDatabase m_database{GetParam()};
+  std::unique_ptr<CDatabaseFilterTable> m_table;
+};
+
+TEST_P(DatabaseFilterTableTest, TextsAreStoredAsUtf8AndComeBackAsTheyWere) {
+  const UINT id = InsertRoot("Ann\xE9" "e \x80 \x81");
+  EXPECT_EQ(m_database.Query("SELECT name FROM {table} WHERE id = " + std::to_string(id)),
+            "Ann\xC3\xA9" "e \xE2\x82\xAC \xC2\x81");
+  auto other = m_database.OpenTable();
+  ASSERT_TRUE(other->Find(id, 0));
+  CString name;
+  other->GetName(name);
+  EXPECT_EQ(name.str(), "Ann\xE9" "e \x80 \x81");
+}
+
+TEST_P(DatabaseFilterTableTest, IdentifiersComeFromTheDatabaseAndAreNotReused) {
+  const UINT first = InsertRoot("a");
+  const UINT second = InsertRoot("b");
+  EXPECT_NE(first, 0u);
+  EXPECT_GT(second, first);
+  ASSERT_TRUE(m_table->Find(second, 0));
+  ASSERT_TRUE(m_table->Delete());
+  EXPECT_FALSE(m_table->Find(second, 0));
+  EXPECT_FALSE(m_table->Delete()) << "the row is gone";
+  EXPECT_GT(InsertRoot("c"), second);
+  m_table->SetID(second);
+  EXPECT_FALSE(m_table->Update()) << "replacing a row that is not there";
+}
+
+TEST_P(DatabaseFilterTableTest, ReopeningFindsTheTableAndOtherColumnsAreRefused) {
+  const UINT id = InsertRoot("kept");
+  std::string error;
+  EXPECT_TRUE(OpenOther(m_database.TableName(), error)) << error;
+  ASSERT_TRUE(m_table->Find(id, 0));
+
+  m_database.Query("CREATE TABLE " + m_database.TableName() + "_other (id INTEGER PRIMARY KEY, name TEXT, owner TEXT)");
+  EXPECT_FALSE(OpenOther(m_database.TableName() + "_other", error));
+  EXPECT_NE(error.find("is not a filter table"), std::string::npos) << error;
+  EXPECT_NE(error.find("owner"), std::string::npos) << error;
+  m_database.Query("DROP TABLE " + m_database.TableName() + "_other");
+
+  for (const char* name : {"", "1abc", "x\"; DROP TABLE y; --", "name with space"}) {
+    EXPECT_FALSE(OpenOther(name, error)) << name;
+    EXPECT_NE(error.find("cannot name a filter table"), std::string::npos) << error;
+  }
+}
+
+TEST_P(DatabaseFilterTableTest, TwoUsersLockRowsAgainstEachOther) {
+  const UINT id = InsertRoot("a");
+  auto other = m_database.OpenTable();
+  ASSERT_TRUE(m_table->Find(id, 1));
+  EXPECT_TRUE(m_table->Find(id, 1)) << "the holder finds its row again";
+  EXPECT_FALSE(other->Find(id, 1));
+  EXPECT_TRUE(other->Find(id, 0));
+  other->Release();
+  EXPECT_FALSE(other->Find(id, 1)) << "a release by another user frees nothing";
+  ASSERT_TRUE(m_table->Find(id, 0));
+  m_table->Release();
+  EXPECT_TRUE(other->Find(id, 1));
+  other.reset();
+  EXPECT_TRUE(m_table->Find(id, 1)) << "closing a table releases its locks";
+}
+
+TEST_P(DatabaseFilterTableTest, ALockDiesWithItsKilledHolder) {
+  const UINT id = InsertRoot("a");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto holder = m_database.OpenTable();
+    const char answer = holder && holder->Find(id, 1) ? 'y' : 'n';
+    if (write(ready[1], &answer, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(answer, 'y');
+  EXPECT_FALSE(m_table->Find(id, 1)) << "the other process holds the row";
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  // The server notices the closed connection on its own schedule: wait for it, within reason.
+  bool locked = false;
+  for (int attempt = 0; attempt < 200 && !locked; ++attempt) {
+    locked = m_table->Find(id, 1);
+    if (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(locked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, DatabaseFilterTableTest, testing::Values(Database::eSqlite, Database::ePostgres),
+                         [](const auto& info) { return DatabaseName(info.param); });
+
+TEST(SqliteFilterTableTest, RowsWrittenByAnotherProgramAreReadWithoutHarm) {
+  TableDatabase database(Database::eSqlite);
+  // The same columns without the constraints, and a row with wrong types and a short value.
+  database.Query(
+      "CREATE TABLE {table} (id INTEGER PRIMARY KEY, parent_id, sort_order, rubric, name, automatic_name, conj,"
+      " type, variable, array_index, relation, value)");
+  database.Query("INSERT INTO {table} VALUES (5, 0, 0, 'CLIENTS', X'FFFE41', 'yes', NULL, 1, 42, 'x', 70000, X'0102')");
+  auto table = database.OpenTable();
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(table->Find(5, 0));
+  CString name;
+  table->GetName(name);
+  EXPECT_EQ(name.str(), "??A");
+  EXPECT_EQ(table->GetConj(), 0);
+  BYTE value[80];
+  table->GetValue(value);
+  EXPECT_EQ(value[0], 1);
+  EXPECT_EQ(value[1], 2);
+  EXPECT_EQ(value[2], 0);
+  EXPECT_EQ(value[79], 0);
+}
+
+TEST(SqliteFilterTableTest, TheLockFileSitsBesideTheDatabaseAndLocksNothingElse) {
+  TemporaryDirectory directory;
+  const std::string path = directory.File("filters.db");
+  CSqliteFilterTable first;
+  CSqliteFilterTable second;
+  ASSERT_TRUE(first.Open(path)) << first.LastError();
+  ASSERT_TRUE(second.Open(path)) << second.LastError();
+  EXPECT_TRUE(std::filesystem::exists(path + "-locks"));
+  first.SetID(0);
+  first.SetRubric("CLIENTS");
+  ASSERT_TRUE(first.Update());
+  const UINT id = first.GetID();
+  ASSERT_TRUE(first.Find(id, 1));
+  // The other user still writes the database while the row is locked.
+  second.SetID(0);
+  second.SetRubric("CLIENTS");
+  EXPECT_TRUE(second.Update()) << second.LastError();
+  EXPECT_FALSE(second.Find(id, 1));
+}
+
+TEST(PostgresFilterTableTest, ABadConnectionStringGivesAClearErrorWithoutRepeatingIt) {
+  CPostgresFilterTable table;
+  EXPECT_FALSE(table.Open("host=/nonexistent-socket-dir port=1 password=secret-word connect_timeout=2"));
+  EXPECT_NE(table.LastError().find("cannot connect"), std::string::npos) << table.LastError();
+  EXPECT_EQ(table.LastError().find("secret-word"), std::string::npos);
+  EXPECT_FALSE(table.Find(1, 0));
+}
+
+}  // namespace
+}  // namespace orva::test

@@ -1,0 +1,111 @@
+// Condition trees for the storage tests: builders for tests, groups and deep chains, and a
+// comparison of two trees field by field (conjunctions of roots and first children excepted,
+// since a storage may leave them unwritten).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "dictionary/Condition.h"
+
+namespace orva::test {
+
+// A block whose byte i is pattern(i).
+template <typename Pattern>
+void FillBlock(CCondition& condition, Pattern pattern) {
+  for (int i = 0; i < kParamBlockSize; ++i) condition.m_param[i] = BYTE(pattern(i));
+}
+
+inline std::unique_ptr<CCondition> MakeTest(const char* name, const char* variable, int index, WORD relation,
+                                            int automatic = 0) {
+  auto test = std::make_unique<CCondition>();
+  test->SetType(CCondition::eTest);
+  test->SetName(name, automatic);
+  test->SetVariable(variable);
+  test->m_arrayIndex = index;
+  test->m_relation = relation;
+  FillBlock(*test, [relation](int i) { return (i * 7 + relation) % 251 + 1; });
+  return test;
+}
+
+// A group of `children`, the second and later joined with `conj`.
+inline std::unique_ptr<CCondition> MakeGroup(const char* name, int conj,
+                                             std::initializer_list<CCondition*> children) {
+  auto group = std::make_unique<CCondition>();
+  group->SetType(CCondition::eGroup);
+  group->SetName(name, 0);
+  bool first = true;
+  for (CCondition* child : children) {
+    child->m_conj = first ? CCondition::eAnd : conj;
+    first = false;
+    group->AddConjCondition(child);
+  }
+  return group;
+}
+
+// A group of `count` tests named "c1", "c2", ...
+inline std::unique_ptr<CCondition> MakeWideGroup(const char* name, int count) {
+  auto group = MakeGroup(name, CCondition::eOr, {});
+  for (int i = 1; i <= count; ++i) {
+    CCondition* child = MakeTest(("c" + std::to_string(i)).c_str(), "NUM", i, WORD(i)).release();
+    if (i > 1) child->m_conj = CCondition::eOr;
+    group->AddConjCondition(child);
+  }
+  return group;
+}
+
+// `levels` conditions, each the only child of the one above; the last is a test.
+inline std::unique_ptr<CCondition> MakeChain(int levels) {
+  auto root = levels == 1 ? MakeTest("leaf", "NAME", 0, 1) : MakeGroup("level 1", CCondition::eAnd, {});
+  CCondition* bottom = root.get();
+  for (int level = 2; level <= levels; ++level) {
+    CCondition* next = level == levels ? MakeTest("leaf", "NAME", 0, 1).release()
+                                       : MakeGroup(("level " + std::to_string(level)).c_str(), 0, {}).release();
+    bottom->AddConjCondition(next);
+    bottom = next;
+  }
+  return root;
+}
+
+// Number of levels of the tree, the root being level 1.
+inline int Depth(const CCondition& condition) {
+  int deepest = 0;
+  const CCondition* first = condition.m_firstChild;
+  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next) {
+    const int depth = Depth(*child);
+    if (depth > deepest) deepest = depth;
+  }
+  return deepest + 1;
+}
+
+inline void ExpectSameTree(const CCondition& expected, const CCondition& actual, bool compareConj = false,
+                           const std::string& path = "root") {
+  SCOPED_TRACE(path);
+  EXPECT_EQ(expected.GetName(), actual.GetName());
+  EXPECT_EQ(expected.m_automaticName != 0, actual.m_automaticName != 0);
+  EXPECT_EQ(expected.m_type, actual.m_type);
+  if (compareConj) {
+    EXPECT_EQ(expected.m_conj != 0, actual.m_conj != 0);
+  }
+  if (expected.m_type == CCondition::eTest) {
+    EXPECT_EQ(expected.GetVariable(), actual.GetVariable());
+    EXPECT_EQ(expected.m_arrayIndex, actual.m_arrayIndex);
+    EXPECT_EQ(expected.m_relation, actual.m_relation);
+    EXPECT_EQ(0, std::memcmp(expected.m_param, actual.m_param, kParamBlockSize)) << "parameter block differs";
+    return;
+  }
+  ASSERT_EQ(expected.GetConjConditionCount(), actual.GetConjConditionCount());
+  const CCondition* want = expected.m_firstChild;
+  const CCondition* got = actual.m_firstChild;
+  for (int i = 0; want; ++i) {
+    ExpectSameTree(*want, *got, i > 0, path + "/" + std::to_string(i + 1));
+    want = want->m_next == expected.m_firstChild ? nullptr : want->m_next;
+    got = got->m_next;
+  }
+}
+
+}  // namespace orva::test

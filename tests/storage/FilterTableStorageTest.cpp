@@ -1,0 +1,477 @@
+// The table storage over both database tables: how trees become rows and come back, the
+// enumeration position, root-row checks, row locks between users, and the bounds on loops and
+// depth whatever rows the table holds.
+#include "storage/FilterTableStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "dictionary/Condition.h"
+#include "hosts/SqliteFilterTable.h"
+#include "storage/ConditionDepth.h"
+#include "tests/storage/StorageConformance.h"
+#include "tests/support/TableDatabases.h"
+
+namespace orva::test {
+namespace {
+
+std::unique_ptr<CCondition> Leaf(const char* name, const char* variable = "CLI_NOM") {
+  auto test = std::make_unique<CCondition>();
+  test->SetName(name, 0);
+  test->SetVariable(variable);
+  test->m_relation = 7;
+  return test;
+}
+
+std::unique_ptr<CCondition> Group(const char* name, int conj, std::vector<std::unique_ptr<CCondition>> children) {
+  auto group = std::make_unique<CCondition>();
+  group->SetType(CCondition::eGroup);
+  group->SetName(name, 0);
+  group->m_conj = conj;
+  for (auto& child : children) group->AddConjCondition(child.release());
+  return group;
+}
+
+// A chain of groups `levels` deep, the root being the first level.
+std::unique_ptr<CCondition> Chain(int levels) {
+  auto root = Group("level 1", 0, {});
+  CCondition* deepest = root.get();
+  for (int level = 2; level <= levels; ++level) {
+    auto* group = new CCondition;
+    group->SetType(CCondition::eGroup);
+    deepest->AddConjCondition(group);
+    deepest = group;
+  }
+  return root;
+}
+
+int Depth(const CCondition* condition) {
+  int deepest = 0;
+  if (const CCondition* first = condition->m_firstChild) {
+    const CCondition* child = first;
+    do {
+      deepest = std::max(deepest, Depth(child));
+      child = child->m_next;
+    } while (child != first);
+  }
+  return deepest + 1;
+}
+
+std::vector<std::string> ChildNames(const CCondition* group) {
+  std::vector<std::string> names;
+  if (const CCondition* first = group->m_firstChild) {
+    const CCondition* child = first;
+    do {
+      names.push_back(child->GetName().str());
+      child = child->m_next;
+    } while (child != first);
+  }
+  return names;
+}
+
+class FilterTableStorageTest : public testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    ORVA_REQUIRE_DATABASE(m_database);
+    m_table = m_database.OpenTable();
+    ASSERT_TRUE(m_table);
+    m_storage.Open(m_table.get());
+  }
+
+  // Saves a new filter of the rubric and returns its identifier.
+  UINT SaveNew(const CCondition& tree, const char* rubric = "CLIENTS") {
+    UINT id = 0;
+    EXPECT_TRUE(m_storage.SaveFilter(rubric, id, &tree));
+    EXPECT_NE(id, 0u);
+    return id;
+  }
+
+  std::unique_ptr<CCondition> Load(UINT id, const char* rubric = "CLIENTS") {
+    return std::unique_ptr<CCondition>(m_storage.LoadFilter(rubric, id, nullptr, nullptr));
+  }
+
+  TableDatabase m_database{GetParam()};
+  std::unique_ptr<CDatabaseFilterTable> m_table;
+  CFilterTableStorage m_storage;
+};
+
+TEST_P(FilterTableStorageTest, SavingWritesTheRootFirstThenTheChildrenInOrder) {
+  std::vector<std::unique_ptr<CCondition>> children;
+  children.push_back(Leaf("a"));
+  children.push_back(Leaf("b"));
+  children.push_back(Leaf("c"));
+  const UINT root = SaveNew(*Group("filter", 1, std::move(children)));
+  UINT previous = root;
+  const char* const names[] = {"a", "b", "c"};
+  for (UINT order = 0; order < 3; ++order) {
+    ASSERT_TRUE(m_table->FindSub("CLIENTS", root, order));
+    CString name;
+    m_table->GetName(name);
+    EXPECT_EQ(name.str(), names[order]);
+    EXPECT_EQ(m_table->GetParentID(), root);
+    EXPECT_GT(m_table->GetID(), previous) << "rows are written in tree order";
+    previous = m_table->GetID();
+  }
+  EXPECT_FALSE(m_table->FindSub("CLIENTS", root, 3));
+  EXPECT_EQ(m_database.CountRows(), 4);
+}
+
+TEST_P(FilterTableStorageTest, EveryFieldComesBackWithNestedGroups) {
+  auto first = Leaf("", "ECH_DATE");
+  first->m_automaticName = 1;
+  first->m_arrayIndex = 3;
+  first->m_relation = 65535;
+  for (int i = 0; i < kParamBlockSize; ++i) first->m_param[i] = BYTE(i * 37);
+  first->SetName(CString("\xC9" "ch\xE9" "ance \x80"), 1);
+  std::vector<std::unique_ptr<CCondition>> inner;
+  inner.push_back(std::move(first));
+  inner.push_back(Leaf("inner b"));
+  std::vector<std::unique_ptr<CCondition>> outer;
+  outer.push_back(Group("inner", 1, std::move(inner)));
+  outer.push_back(Leaf("outer b"));
+  const auto tree = Group("Clients actifs", 0, std::move(outer));
+
+  const auto loaded = Load(SaveNew(*tree));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->GetName().str(), "Clients actifs");
+  EXPECT_EQ(ChildNames(loaded.get()), (std::vector<std::string>{"inner", "outer b"}));
+  const CCondition* group = loaded->m_firstChild;
+  EXPECT_EQ(group->m_type, CCondition::eGroup);
+  EXPECT_EQ(group->m_conj, 1);
+  const CCondition* test = group->m_firstChild;
+  ASSERT_TRUE(test);
+  EXPECT_EQ(test->GetName().str(), "\xC9" "ch\xE9" "ance \x80");
+  EXPECT_EQ(test->m_automaticName, 1);
+  EXPECT_EQ(test->GetVariable().str(), "ECH_DATE");
+  EXPECT_EQ(test->m_arrayIndex, 3);
+  EXPECT_EQ(test->m_relation, 65535);
+  for (int i = 0; i < kParamBlockSize; ++i) EXPECT_EQ(test->m_param[i], BYTE(i * 37)) << "byte " << i;
+  EXPECT_EQ(ChildNames(group), (std::vector<std::string>{"\xC9" "ch\xE9" "ance \x80", "inner b"}));
+}
+
+TEST_P(FilterTableStorageTest, ResavingKeepsTheRootAndReplacesEverySubConditionRow) {
+  std::vector<std::unique_ptr<CCondition>> children;
+  children.push_back(Leaf("old a"));
+  children.push_back(Leaf("old b"));
+  UINT id = SaveNew(*Group("filter", 0, std::move(children)));
+  ASSERT_TRUE(m_table->FindSub("CLIENTS", id, 0));
+  const UINT oldChild = m_table->GetID();
+
+  std::vector<std::unique_ptr<CCondition>> replacement;
+  replacement.push_back(Leaf("new a"));
+  const UINT before = id;
+  ASSERT_TRUE(m_storage.SaveFilter("CLIENTS", id, Group("filter 2", 0, std::move(replacement)).get()));
+  EXPECT_EQ(id, before);
+  EXPECT_FALSE(m_table->Find(oldChild, 0));
+  ASSERT_TRUE(m_table->FindSub("CLIENTS", id, 0));
+  EXPECT_NE(m_table->GetID(), oldChild);
+  EXPECT_EQ(m_database.CountRows(), 2);
+  EXPECT_EQ(ChildNames(Load(id).get()), (std::vector<std::string>{"new a"}));
+}
+
+TEST_P(FilterTableStorageTest, RootRowsEnumerateInIdentifierOrderAcrossManyRows) {
+  std::vector<UINT> saved;
+  for (int i = 0; i < 600; ++i) saved.push_back(SaveNew(*Leaf(("f" + std::to_string(i)).c_str())));
+  SaveNew(*Leaf("other rubric"), "FOURNISSEURS");
+  CString name;
+  UINT id = 0;
+  for (int i = 0; i < 600; ++i) {
+    ASSERT_TRUE(m_storage.EnumFilters(i, "CLIENTS", name, id)) << i;
+    EXPECT_EQ(id, saved[std::size_t(i)]);
+    EXPECT_EQ(name.str(), "f" + std::to_string(i));
+  }
+  EXPECT_FALSE(m_storage.EnumFilters(600, "CLIENTS", name, id));
+}
+
+// Counts the enumeration calls the storage makes on a real table.
+class CountingTable : public CSqliteFilterTable {
+ public:
+  int EnumFirst(const CString& rubric) override {
+    ++firsts;
+    return CSqliteFilterTable::EnumFirst(rubric);
+  }
+  int EnumNext() override {
+    ++nexts;
+    return CSqliteFilterTable::EnumNext();
+  }
+  int firsts = 0;
+  int nexts = 0;
+};
+
+TEST(FilterTableEnumerationTest, ThePositionAvoidsRestartingAndRestartsForALowerIndex) {
+  TemporaryDirectory directory;
+  CountingTable table;
+  ASSERT_TRUE(table.Open(directory.File("filters.db"))) << table.LastError();
+  CFilterTableStorage storage(&table);
+  std::vector<UINT> ids(3);
+  for (UINT& id : ids) ASSERT_TRUE(storage.SaveFilter("CLIENTS", id, Leaf("f").get()));
+  CString name;
+  UINT id = 0;
+  for (int index = 0; index < 3; ++index) {
+    ASSERT_TRUE(storage.EnumFilters(index, "CLIENTS", name, id));
+    EXPECT_EQ(id, ids[std::size_t(index)]);
+  }
+  EXPECT_EQ(table.firsts, 1);
+  EXPECT_EQ(table.nexts, 2);
+  ASSERT_TRUE(storage.EnumFilters(2, "CLIENTS", name, id));
+  EXPECT_EQ(id, ids[2]);
+  EXPECT_EQ(table.nexts, 2) << "the same index again does not move";
+  ASSERT_TRUE(storage.EnumFilters(1, "CLIENTS", name, id));
+  EXPECT_EQ(id, ids[1]);
+  EXPECT_EQ(table.firsts, 2);
+  EXPECT_FALSE(storage.EnumFilters(3, "CLIENTS", name, id));
+  EXPECT_FALSE(storage.EnumFilters(-1, "CLIENTS", name, id));
+  // A load ends the enumeration, so index 1 starts over.
+  UINT first = 0;
+  std::unique_ptr<CCondition>(storage.LoadFilter("CLIENTS", first, nullptr, nullptr));
+  EXPECT_EQ(first, ids[0]);
+  const int firsts = table.firsts;
+  ASSERT_TRUE(storage.EnumFilters(0, "CLIENTS", name, id));
+  EXPECT_EQ(table.firsts, firsts + 1);
+}
+
+TEST_P(FilterTableStorageTest, RubricNamesCompareExactly) {
+  const UINT id = SaveNew(*Leaf("a"), "CLIENTS");
+  UINT asked = id;
+  EXPECT_FALSE(m_storage.LoadFilter("clients", asked, nullptr, nullptr));
+  CString name;
+  EXPECT_FALSE(m_storage.EnumFilters(0, "Clients", name, asked));
+  EXPECT_FALSE(m_storage.RenameFilter("clients", id, "x"));
+  EXPECT_FALSE(m_storage.DeleteFilter("CLIENTS ", id));
+  EXPECT_TRUE(Load(id, "CLIENTS"));
+}
+
+TEST_P(FilterTableStorageTest, ASubConditionIdentifierIsNoFilter) {
+  std::vector<std::unique_ptr<CCondition>> children;
+  children.push_back(Leaf("a"));
+  const UINT root = SaveNew(*Group("filter", 0, std::move(children)));
+  ASSERT_TRUE(m_table->FindSub("CLIENTS", root, 0));
+  UINT sub = m_table->GetID();
+  EXPECT_FALSE(Load(sub));
+  EXPECT_FALSE(m_storage.LockFilter(sub));
+  EXPECT_FALSE(m_storage.DeleteFilter("CLIENTS", sub));
+  EXPECT_FALSE(m_storage.SaveFilter("CLIENTS", sub, Leaf("x").get()));
+  EXPECT_EQ(m_database.CountRows(), 2);
+  EXPECT_EQ(ChildNames(Load(root).get()), (std::vector<std::string>{"a"}));
+}
+
+TEST_P(FilterTableStorageTest, RenameAndDelete) {
+  std::vector<std::unique_ptr<CCondition>> children;
+  children.push_back(Group("inner", 0, {}));
+  children.back()->AddConjCondition(Leaf("deep").release());
+  const UINT id = SaveNew(*Group("filter", 0, std::move(children)));
+  ASSERT_TRUE(m_storage.RenameFilter("CLIENTS", id, ""));
+  auto loaded = Load(id);
+  EXPECT_EQ(loaded->GetName().str(), "");
+  EXPECT_EQ(loaded->m_automaticName, 1);
+  ASSERT_TRUE(m_storage.RenameFilter("CLIENTS", id, "Renamed"));
+  EXPECT_EQ(Load(id)->m_automaticName, 0);
+
+  EXPECT_FALSE(m_storage.DeleteFilter("CLIENTS", 0));
+  EXPECT_TRUE(m_storage.DeleteFilter("CLIENTS", id));
+  EXPECT_EQ(m_database.CountRows(), 0);
+  EXPECT_FALSE(m_table->HoldsLock(id));
+}
+
+TEST_P(FilterTableStorageTest, ALockedFilterCannotBeTakenByAnotherUser) {
+  const UINT id = SaveNew(*Leaf("a"));
+  auto otherTable = m_database.OpenTable();
+  ASSERT_TRUE(otherTable);
+  CFilterTableStorage other(otherTable.get());
+
+  ASSERT_TRUE(m_storage.LockFilter(id));
+  EXPECT_TRUE(m_storage.LockFilter(id)) << "the holder may lock again";
+  EXPECT_FALSE(other.LockFilter(id));
+  EXPECT_FALSE(other.RenameFilter("CLIENTS", id, "taken"));
+  EXPECT_FALSE(other.DeleteFilter("CLIENTS", id));
+  UINT asked = id;
+  EXPECT_TRUE(std::unique_ptr<CCondition>(other.LoadFilter("CLIENTS", asked, nullptr, nullptr)))
+      << "reading needs no lock";
+
+  m_storage.UnlockFilter(id);
+  ASSERT_TRUE(other.LockFilter(id));
+  EXPECT_FALSE(m_storage.LockFilter(id));
+  other.UnlockFilter(id);
+  EXPECT_TRUE(m_storage.RenameFilter("CLIENTS", id, "mine"));
+  EXPECT_TRUE(other.LockFilter(id)) << "rename releases its lock";
+}
+
+TEST_P(FilterTableStorageTest, ATreeDeeperThanTheBoundIsRefusedWhole) {
+  EXPECT_EQ(Depth(Load(SaveNew(*Chain(kMaxConditionDepth))).get()), kMaxConditionDepth);
+  const int rows = m_database.CountRows();
+  UINT id = 0;
+  EXPECT_FALSE(m_storage.SaveFilter("CLIENTS", id, Chain(kMaxConditionDepth + 1).get()));
+  EXPECT_EQ(id, 0u);
+  EXPECT_EQ(m_database.CountRows(), rows);
+}
+
+TEST_P(FilterTableStorageTest, ADeeperChainOfRowsLoadsCutAtTheBound) {
+  const UINT root = SaveNew(*Chain(kMaxConditionDepth));
+  UINT deepest = root;
+  while (m_table->FindSub("CLIENTS", deepest, 0)) deepest = m_table->GetID();
+  for (int extra = 0; extra < 20; ++extra) {
+    m_table->SetID(0);
+    m_table->SetParentID(deepest);
+    m_table->SetOrder(0);
+    m_table->SetType(CCondition::eGroup);
+    ASSERT_TRUE(m_table->Update());
+    deepest = m_table->GetID();
+  }
+  EXPECT_EQ(Depth(Load(root).get()), kMaxConditionDepth);
+  EXPECT_TRUE(m_storage.DeleteFilter("CLIENTS", root));
+}
+
+// A host table whose identifiers are not unique, as a damaged or foreign table may be: the only
+// way a row can come back as its own child or as its own ancestor.
+class DamagedTable : public CDatabaseFilterTable {
+ public:
+  void Add(UINT id, UINT parent, UINT order, const char* name, int type) {
+    SFilterRow row;
+    row.id = id;
+    row.parent = parent;
+    row.order = order;
+    row.rubric = "CLIENTS";
+    row.name = name;
+    row.type = type;
+    m_rows.push_back(row);
+  }
+  std::size_t RowCount() const { return m_rows.size(); }
+
+ protected:
+  bool InsertRow(SFilterRow&) override { return false; }
+  bool ReplaceRow(const SFilterRow&) override { return false; }
+  bool ReadRow(UINT id, SFilterRow& row) override {
+    return Take([&](const SFilterRow& candidate) { return candidate.id == id; }, row);
+  }
+  bool ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) override {
+    return Take([&](const SFilterRow& candidate) {
+      return candidate.rubric.Compare(rubric) == 0 && candidate.parent == parent && candidate.order == order;
+    }, row);
+  }
+  bool DeleteRow(UINT id) override {
+    std::erase_if(m_rows, [&](const SFilterRow& row) { return row.id == id; });
+    return true;
+  }
+  bool ReadRootRows(const CString&, UINT, int, std::vector<SFilterRow>&) override { return true; }
+  bool TryLock(UINT) override { return true; }
+  void Unlock(UINT) override {}
+
+ private:
+  template <typename Match>
+  bool Take(Match match, SFilterRow& row) {
+    for (const SFilterRow& candidate : m_rows)
+      if (match(candidate)) {
+        row = candidate;
+        return true;
+      }
+    return false;
+  }
+  std::vector<SFilterRow> m_rows;
+};
+
+const CCondition* FindByName(const CCondition* condition, const char* name) {
+  if (condition->GetName().Compare(name) == 0) return condition;
+  const CCondition* first = condition->m_firstChild;
+  if (!first) return nullptr;
+  const CCondition* child = first;
+  do {
+    if (const CCondition* found = FindByName(child, name)) return found;
+    child = child->m_next;
+  } while (child != first);
+  return nullptr;
+}
+
+struct LoopCase {
+  const char* name;
+  UINT loopParent;  // the row below which a row claims an identifier of its own chain
+  UINT loopId;
+  UINT loopOrder;
+  std::vector<std::string> childrenOfLoopParent;
+  bool deleteFails;  // the looping row is a direct child of the root row
+};
+
+class FilterTableLoopTest : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(FilterTableLoopTest, LoadingStopsAtTheLoopingRow) {
+  const LoopCase& loop = GetParam();
+  DamagedTable table;
+  const char* const names[] = {"", "filter", "group", "inner"};
+  table.Add(1, 0, 0, "filter", CCondition::eGroup);
+  table.Add(2, 1, 0, "group", CCondition::eGroup);
+  table.Add(3, 2, 0, "inner", CCondition::eGroup);
+  table.Add(loop.loopId, loop.loopParent, loop.loopOrder, "loop", CCondition::eGroup);
+  table.Add(4, loop.loopParent, loop.loopOrder + 1, "after the loop", CCondition::eTest);
+  CFilterTableStorage storage(&table);
+  UINT id = 1;
+  std::unique_ptr<CCondition> loaded(storage.LoadFilter("CLIENTS", id, nullptr, nullptr));
+  ASSERT_TRUE(loaded);
+  const CCondition* parent = FindByName(loaded.get(), names[loop.loopParent]);
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(ChildNames(parent), loop.childrenOfLoopParent);
+  EXPECT_EQ(ChildNames(FindByName(parent, "loop")), std::vector<std::string>{}) << "the looping row stays a leaf";
+  EXPECT_EQ(storage.DeleteFilter("CLIENTS", 1), loop.deleteFails ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, FilterTableLoopTest,
+    testing::Values(LoopCase{"SelfParentBelowTheRoot", 1, 1, 1, {"group", "loop"}, true},
+                    LoopCase{"SelfParentDeeper", 3, 3, 0, {"loop"}, false},
+                    LoopCase{"TwoRowLoop", 3, 2, 0, {"loop"}, false},
+                    LoopCase{"LoopBackToTheRoot", 3, 1, 0, {"loop"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The storage with the table it works on, for the suite that makes storages by themselves.
+class OwningTableStorage : public CFilterTableStorage {
+ public:
+  explicit OwningTableStorage(std::unique_ptr<CDatabaseFilterTable> table) : m_owned(std::move(table)) {
+    Open(m_owned.get());
+  }
+
+ private:
+  std::unique_ptr<CDatabaseFilterTable> m_owned;
+};
+
+// One table per place of the suite, kept (and for PostgreSQL dropped) until the process ends.
+template <Database kKind>
+std::unique_ptr<CFilterStorage> MakeTableStorage(const std::string& place, Opening opening) {
+  if (opening == Opening::kNotOpened) return std::make_unique<CFilterTableStorage>();
+  static std::map<std::string, std::unique_ptr<TableDatabase>> databases;
+  auto& database = databases[place];
+  if (!database) database = std::make_unique<TableDatabase>(kKind);
+  if (!database->Unavailable().empty()) {
+    ADD_FAILURE() << database->Unavailable();
+    return std::make_unique<CFilterTableStorage>();
+  }
+  return std::make_unique<OwningTableStorage>(database->OpenTable());
+}
+
+using C = StorageConformance;
+constexpr StorageConformance TableConformance(const char* name, decltype(&MakeTableStorage<Database::eSqlite>) make) {
+  return {name,
+          make,
+          C::NewIdentifier::kAssignedByHost,
+          C::EmptyRename::kStoresEmptyNameSetsAutomatic,
+          C::ResavedPosition::kKeepsPlace,  // both tables enumerate root rows in identifier order
+          C::Writing::kImmediately,
+          C::Locking::kRowLocks,
+          C::RubricMatch::kExact};
+}
+
+std::vector<StorageConformance> TableConformances() {
+  std::vector<StorageConformance> storages{TableConformance("SQLite table", MakeTableStorage<Database::eSqlite>)};
+  if (!PostgresOptedOut())
+    storages.push_back(TableConformance("PostgreSQL table", MakeTableStorage<Database::ePostgres>));
+  return storages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StorageConformanceTest, testing::ValuesIn(TableConformances()),
+                         [](const auto& info) { return info.index == 0 ? "Sqlite" : "Postgres"; });
+
+INSTANTIATE_TEST_SUITE_P(Databases, FilterTableStorageTest, testing::Values(Database::eSqlite, Database::ePostgres),
+                         [](const auto& info) { return DatabaseName(info.param); });
+
+}  // namespace
+}  // namespace orva::test

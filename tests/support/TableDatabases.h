@@ -1,0 +1,63 @@
+// Test databases for the filter tables: a SQLite file in a temporary directory, or a table of
+// its own (unique name, dropped at the end) on the PostgreSQL server that ORVA_PG_CONNINFO
+// names. Without that variable the PostgreSQL cases fail, unless ORVA_PG_SKIP=1 asks to skip
+// them on a machine without a server.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "hosts/DatabaseFilterTable.h"
+#include "tests/support/PrivateHive.h"
+
+namespace orva::test {
+
+enum class Database { eSqlite, ePostgres };
+
+std::string DatabaseName(Database database);
+// True when the PostgreSQL cases are to be skipped: no ORVA_PG_CONNINFO and ORVA_PG_SKIP=1.
+bool PostgresOptedOut();
+
+class TableDatabase {
+ public:
+  explicit TableDatabase(Database database);
+  TableDatabase(const TableDatabase&) = delete;
+  TableDatabase& operator=(const TableDatabase&) = delete;
+  ~TableDatabase();
+
+  // Empty when the database can be used; else why not (the test then fails or skips).
+  const std::string& Unavailable() const { return m_unavailable; }
+  bool ShouldSkip() const { return m_skip; }
+
+  // A new user of the table: its own connection (or file handles). Null when it cannot open;
+  // the reason is added to the test's failures.
+  std::unique_ptr<CDatabaseFilterTable> OpenTable() const;
+
+  // Runs SQL text on the database outside the filter table (fixtures: hostile rows, counts);
+  // "{table}" in `sql` stands for the quoted table name. Returns the first column of the
+  // first row, or "" when there is none; adds a failure when the statement fails.
+  std::string Query(const std::string& sql) const;
+  int CountRows() const { return std::stoi(Query("SELECT count(*) FROM {table}")); }
+
+  Database Kind() const { return m_database; }
+  // Where a table is: the SQLite file path or the PostgreSQL connection string.
+  const std::string& Location() const { return m_location; }
+  const std::string& TableName() const { return m_table; }
+
+ private:
+  Database m_database;
+  TemporaryDirectory m_directory;
+  std::string m_location;
+  std::string m_table;
+  std::string m_unavailable;
+  bool m_skip = false;
+};
+
+// Skips or fails the current test when the database cannot be used.
+#define ORVA_REQUIRE_DATABASE(db)                                     \
+  do {                                                                \
+    if ((db).ShouldSkip()) GTEST_SKIP() << (db).Unavailable();        \
+    if (!(db).Unavailable().empty()) FAIL() << (db).Unavailable();    \
+  } while (0)
+
+}  // namespace orva::test
