@@ -97,7 +97,7 @@ const BadFileCase kBadFiles[] = {
      [](CFilterXMLStorage& storage) {
        auto loaded = Load(storage, 1);
        ASSERT_TRUE(loaded);
-       EXPECT_EQ(DepthOf(*loaded), 256);
+       EXPECT_EQ(Depth(*loaded), 256);
        UINT copy = 0;
        EXPECT_TRUE(storage.SaveFilter("Copies", copy, loaded.get()));
      }},
@@ -119,7 +119,7 @@ TEST_P(BadFileTest, GivesTheStoragesResultAndDamagesNothing) {
       UINT id = 0;
       EXPECT_FALSE(storage.EnumFilters(0, "R", name, id));
       EXPECT_EQ(storage.LoadFilter("R", id, nullptr, nullptr), nullptr);
-      EXPECT_FALSE(storage.SaveFilter("R", id, MakeTest("t", "V", 1).get()));
+      EXPECT_FALSE(storage.SaveFilter("R", id, MakeBlockTest("t", "V", 1).get()));
     } else {
       row.check(storage);
       EXPECT_EQ(ReadBytes(Path()), row.bytes);

@@ -17,9 +17,9 @@ namespace {
 
 // A rubric of `count` filters of twenty conditions: large enough that writing takes a while.
 void AddFilters(CFilterXMLStorage& storage, const char* rubric, int count) {
-  auto filter = MakeGroup("filter", {});
+  auto filter = MakeGroup("filter", CCondition::eOr, {});
   for (int i = 0; i < 20; ++i)
-    filter->AddConjCondition(MakeTest("condition", "VARIABLE", WORD(i), "parameter value").release());
+    filter->AddConjCondition(MakeBlockTest("condition", "VARIABLE", WORD(i), "parameter value").release());
   for (int i = 0; i < count; ++i) {
     UINT id = 0;
     ASSERT_TRUE(storage.SaveFilter(rubric, id, filter.get()));

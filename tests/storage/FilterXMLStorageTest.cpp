@@ -8,20 +8,42 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/storage/StorageConformance.h"
 #include "tests/storage/XmlStorageTestSupport.h"
 
 namespace orva::test {
 namespace {
+
+std::unique_ptr<CFilterStorage> MakeXmlStorage(const std::string& place, Opening opening) {
+  auto storage = std::make_unique<CFilterXMLStorage>();
+  std::string path = place + "/filters.xml";
+  if (opening == Opening::kOpened) storage->Open(path.data());
+  return storage;
+}
+
+using C = StorageConformance;
+const StorageConformance kXmlConformance = {
+    "XML file",
+    MakeXmlStorage,
+    C::NewIdentifier::kDocumentCounter,
+    C::EmptyRename::kStoresEmptyName,
+    C::ResavedPosition::kMovesToEnd,
+    C::Writing::kAtClose,
+    C::Locking::kAlwaysGranted,
+    C::RubricMatch::kIgnoresLetterCase,
+};
+
+INSTANTIATE_TEST_SUITE_P(Xml, StorageConformanceTest, testing::Values(kXmlConformance));
 
 using FilterXMLStorageTest = XmlStorageTest;
 
 TEST_F(FilterXMLStorageTest, WritesTheDocumentFormatOnlyAtClose) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
-  auto inner = MakeGroup("Inner", {MakeTest("Z", "ZIP", 9, "7500", CCondition::eOr).release()});
-  auto filter = MakeGroup("Paris", {MakeTest("Ville", "VILLE", 3, "Paris", CCondition::eOr).release(),
-                                    MakeTest("Age", "AGE", 12, "", CCondition::eOr).release(),
-                                    inner.release()});
+  CCondition* inner = MakeGroup("Inner", CCondition::eAnd, {MakeBlockTest("Z", "ZIP", 9, "7500").release()}).release();
+  auto filter = MakeGroup("Paris", CCondition::eOr, {MakeBlockTest("Ville", "VILLE", 3, "Paris").release(),
+                                                      MakeBlockTest("Age", "AGE", 12).release(), inner});
+  inner->m_conj = CCondition::eAnd;
   filter->m_firstChild->m_automaticName = 1;
   filter->m_firstChild->m_next->m_arrayIndex = 2;
   UINT id = 0;
@@ -72,7 +94,7 @@ const BlockCase kBlockCases[] = {
 class ParameterBlockTest : public XmlStorageTest, public testing::WithParamInterface<BlockCase> {};
 
 TEST_P(ParameterBlockTest, IsWrittenCutAndReadsBackWhole) {
-  auto test = MakeTest("t", "V", 1, GetParam().block);
+  auto test = MakeBlockTest("t", "V", 1, GetParam().block);
   UINT id = 0;
   {
     CFilterXMLStorage storage;
@@ -85,7 +107,7 @@ TEST_P(ParameterBlockTest, IsWrittenCutAndReadsBackWhole) {
   ASSERT_TRUE(Open(storage, Path()));
   std::unique_ptr<CCondition> loaded(storage.LoadFilter("R", id, nullptr, nullptr));
   ASSERT_TRUE(loaded);
-  EXPECT_TRUE(SameTree(*test, *loaded));
+  ExpectSameTree(*test, *loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, ParameterBlockTest, testing::ValuesIn(kBlockCases),
@@ -117,7 +139,7 @@ class RubricFoldingTest : public XmlStorageTest, public testing::WithParamInterf
 TEST_P(RubricFoldingTest, DesignatesTheSameRubricOnlyUnderTheFolding) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
-  auto test = MakeTest("t", "V", 1);
+  auto test = MakeBlockTest("t", "V", 1);
   UINT id = 0;
   ASSERT_TRUE(storage.SaveFilter(GetParam().saved, id, test.get()));
   CString name;
@@ -148,7 +170,7 @@ TEST_F(FilterXMLStorageTest, ConjunctionReadsOrUnderTheFoldingAndKeepsTheInitial
 }
 
 TEST_F(FilterXMLStorageTest, TheCounterIsDocumentWideOnlyGrowsAndSurvivesTheFile) {
-  auto test = MakeTest("t", "V", 1);
+  auto test = MakeBlockTest("t", "V", 1);
   {
     CFilterXMLStorage storage;
     ASSERT_TRUE(Open(storage, Path()));
@@ -171,7 +193,7 @@ TEST_F(FilterXMLStorageTest, TheCounterIsDocumentWideOnlyGrowsAndSurvivesTheFile
 TEST_F(FilterXMLStorageTest, AnIdentifierNotStoredGetsANewOne) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
-  auto test = MakeTest("t", "V", 1);
+  auto test = MakeBlockTest("t", "V", 1);
   UINT id = 77;
   ASSERT_TRUE(storage.SaveFilter("R", id, test.get()));
   EXPECT_EQ(id, 1u);
@@ -181,9 +203,9 @@ TEST_F(FilterXMLStorageTest, AReSavedFilterKeepsItsIdentifierAndMovesToTheEnd) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
   UINT ids[3] = {};
-  for (UINT& id : ids) ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest("old", "V", 1).get()));
+  for (UINT& id : ids) ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("old", "V", 1).get()));
   UINT id = ids[0];
-  ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest("new", "V", 2).get()));
+  ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("new", "V", 2).get()));
   EXPECT_EQ(id, ids[0]);
   CString name;
   UINT found = 0;
@@ -200,7 +222,7 @@ TEST_F(FilterXMLStorageTest, ARepeatedIdentifierDesignatesItsFirstFilterInDocume
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
   UINT id = 0;
-  ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest("d", "V", 1).get()));
+  ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("d", "V", 1).get()));
   EXPECT_EQ(id, 2u);
   const auto nameOf = [&](UINT wanted) {
     std::unique_ptr<CCondition> loaded(storage.LoadFilter("R", wanted, nullptr, nullptr));
@@ -219,7 +241,7 @@ TEST_F(FilterXMLStorageTest, EnumerationFollowsChangesMadeBetweenItsCalls) {
   ASSERT_TRUE(Open(storage, Path()));
   for (const char* name : {"a", "b", "c", "d"}) {
     UINT id = 0;
-    ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest(name, "V", 1).get()));
+    ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest(name, "V", 1).get()));
   }
   CString name;
   UINT id = 0;
@@ -241,7 +263,7 @@ TEST_F(FilterXMLStorageTest, EnumerationFollowsChangesMadeBetweenItsCalls) {
 TEST_F(FilterXMLStorageTest, RenameStoresTheNameEvenEmptyAndLeavesAutomaticNaming) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
-  auto test = MakeTest("named", "V", 1);
+  auto test = MakeBlockTest("named", "V", 1);
   test->m_automaticName = 1;
   UINT id = 0;
   ASSERT_TRUE(storage.SaveFilter("R", id, test.get()));
@@ -257,7 +279,7 @@ TEST_F(FilterXMLStorageTest, OperationsOnAnIdentifierNotStoredChangeNothing) {
     CFilterXMLStorage storage;
     ASSERT_TRUE(Open(storage, Path()));
     UINT id = 0;
-    ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest("t", "V", 1).get()));
+    ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("t", "V", 1).get()));
   }
   const std::string before = ReadBytes(Path());
   {
@@ -294,7 +316,7 @@ TEST_F(FilterXMLStorageTest, MissingAttributesReadAsEmptyValues) {
   std::unique_ptr<CCondition> loaded(storage.LoadFilter("R", id, nullptr, nullptr));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(id, 2u);
-  EXPECT_TRUE(SameTree(CCondition(), *loaded));
+  ExpectSameTree(CCondition(), *loaded);
 }
 
 TEST_F(FilterXMLStorageTest, ADocumentWithoutCounterNeverGivesOutZero) {
@@ -302,30 +324,10 @@ TEST_F(FilterXMLStorageTest, ADocumentWithoutCounterNeverGivesOutZero) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
   UINT first = 0, second = 0;
-  ASSERT_TRUE(storage.SaveFilter("R", first, MakeTest("t", "V", 1).get()));
-  ASSERT_TRUE(storage.SaveFilter("R", second, MakeTest("t", "V", 1).get()));
+  ASSERT_TRUE(storage.SaveFilter("R", first, MakeBlockTest("t", "V", 1).get()));
+  ASSERT_TRUE(storage.SaveFilter("R", second, MakeBlockTest("t", "V", 1).get()));
   EXPECT_EQ(first, 1u);
   EXPECT_EQ(second, 2u);
-}
-
-TEST_F(FilterXMLStorageTest, TreesUpToTheDepthBoundSaveAndLoadBackWholeDeeperOnesAreRefused) {
-  CFilterXMLStorage storage;
-  ASSERT_TRUE(Open(storage, Path()));
-  UINT id = 0;
-  auto deepest = MakeChain(256);
-  ASSERT_TRUE(storage.SaveFilter("R", id, deepest.get()));
-  std::unique_ptr<CCondition> loaded(storage.LoadFilter("R", id, nullptr, nullptr));
-  ASSERT_TRUE(loaded);
-  EXPECT_TRUE(SameTree(*deepest, *loaded));
-
-  UINT same = id;
-  EXPECT_FALSE(storage.SaveFilter("R", same, MakeChain(257).get()));
-  UINT fresh = 0;
-  EXPECT_FALSE(storage.SaveFilter("R", fresh, MakeChain(257).get()));
-  EXPECT_EQ(fresh, 0u);
-  loaded.reset(storage.LoadFilter("R", id, nullptr, nullptr));
-  ASSERT_TRUE(loaded);
-  EXPECT_EQ(DepthOf(*loaded), 256);
 }
 
 TEST_F(FilterXMLStorageTest, ANameWithWildcardsIsNotSearchedAndStartsANewDocument) {
@@ -353,7 +355,7 @@ TEST_F(FilterXMLStorageTest, AFailedCloseKeepsTheStorageOpenedWithItsDocument) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, path));
   UINT id = 0;
-  ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest("kept", "V", 1).get()));
+  ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("kept", "V", 1).get()));
   std::filesystem::remove(directory);
   storage.Close();
   EXPECT_TRUE(storage.IsOpened());
@@ -372,7 +374,7 @@ TEST_F(FilterXMLStorageTest, AFailedOpenLeavesAnOpenedStorageAsItWas) {
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
   UINT id = 0;
-  ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest("kept", "V", 1).get()));
+  ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("kept", "V", 1).get()));
   EXPECT_FALSE(Open(storage, Path("broken.xml")));
   EXPECT_TRUE(storage.IsOpened());
   storage.Close();
@@ -384,7 +386,7 @@ TEST_F(FilterXMLStorageTest, CopiesHoldTheirOwnDocumentAndThePath) {
   CFilterXMLStorage original;
   ASSERT_TRUE(Open(original, Path()));
   UINT id = 0;
-  ASSERT_TRUE(original.SaveFilter("R", id, MakeTest("shared", "V", 1).get()));
+  ASSERT_TRUE(original.SaveFilter("R", id, MakeBlockTest("shared", "V", 1).get()));
   CFilterXMLStorage copy(original);
   CFilterXMLStorage assigned;
   assigned = original;
@@ -404,7 +406,7 @@ TEST_F(FilterXMLStorageTest, TheDestructorWritesTheFile) {
     CFilterXMLStorage storage;
     ASSERT_TRUE(Open(storage, Path()));
     UINT id = 0;
-    ASSERT_TRUE(storage.SaveFilter("R", id, MakeTest("\xE9t\xE9 \x80", "V", 1).get()));
+    ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("\xE9t\xE9 \x80", "V", 1).get()));
   }
   EXPECT_NE(ReadBytes(Path()).find("name=\"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\""), std::string::npos);
 }
