@@ -4,6 +4,7 @@
 #include "platform/Encoding.h"
 #include "platform/Registry.h"
 #include "storage/FilterRegistryStorage.h"
+#include "storage/FilterXMLStorage.h"
 
 namespace {
 
@@ -17,6 +18,18 @@ StorageNameResult OpenRegistry(const std::string& application) {
   return result;
 }
 
+// The file is read now and written when the storage is closed or destroyed.
+StorageNameResult OpenXml(const std::string& path) {
+  StorageNameResult result;
+  auto storage = std::make_unique<CFilterXMLStorage>();
+  std::string ansiPath = orva::Utf8ToAnsi(path);
+  if (storage->Open(ansiPath.data()))
+    result.storage = std::move(storage);
+  else
+    result.message = "cannot read the filter file " + path;
+  return result;
+}
+
 struct StorageKind {
   const char* prefix;
   const char* argument;
@@ -25,6 +38,7 @@ struct StorageKind {
 
 const StorageKind kStorageKinds[] = {
     {"registry", "APPLICATION", OpenRegistry},
+    {"xml", "PATH", OpenXml},
 };
 
 }  // namespace
