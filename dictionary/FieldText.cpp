@@ -48,15 +48,16 @@ bool ParseFixedPoint(std::string_view text, int scale, long long min, long long 
   if (whole.empty() || (dot != std::string_view::npos && fraction.empty()) || int(fraction.size()) > scale)
     return false;
   unsigned long long magnitude = 0;
-  for (int position = 0; position < int(whole.size()) + scale; ++position) {
-    char digit = '0';
-    if (position < int(whole.size())) digit = whole[std::size_t(position)];
-    else if (position - int(whole.size()) < int(fraction.size())) digit = fraction[std::size_t(position) - whole.size()];
-    if (digit < '0' || digit > '9') return false;
-    if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
-        __builtin_add_overflow(magnitude, unsigned(digit - '0'), &magnitude))
-      return false;
-  }
+  const auto accumulate = [&magnitude](char digit) {
+    return digit >= '0' && digit <= '9' && !__builtin_mul_overflow(magnitude, 10u, &magnitude) &&
+           !__builtin_add_overflow(magnitude, unsigned(digit - '0'), &magnitude);
+  };
+  for (const char digit : whole)
+    if (!accumulate(digit)) return false;
+  for (const char digit : fraction)
+    if (!accumulate(digit)) return false;
+  for (int padding = int(fraction.size()); padding < scale; ++padding)
+    if (!accumulate('0')) return false;
   if (negative ? magnitude > static_cast<unsigned long long>(-(min + 1)) + 1 : magnitude > static_cast<unsigned long long>(max))
     return false;
   value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
@@ -139,19 +140,12 @@ bool ReadNumber(std::string_view text, void* field) {
   return true;
 }
 
-bool ReadFixedPoint32(std::string_view text, int scale, void* field) {
+// A decimal held as an integer of type T counting 10^-scale units.
+template <typename T>
+bool ReadFixedPoint(std::string_view text, int scale, void* field) {
   long long value;
-  if (!ParseFixedPoint(text, scale, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), value))
-    return false;
-  Store(field, int32_t(value));
-  return true;
-}
-
-bool ReadFixedPoint64(std::string_view text, int scale, void* field) {
-  long long value;
-  if (!ParseFixedPoint(text, scale, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), value))
-    return false;
-  Store(field, int64_t(value));
+  if (!ParseFixedPoint(text, scale, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), value)) return false;
+  Store(field, T(value));
   return true;
 }
 
@@ -230,9 +224,9 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
     case eTypeUInt64: return ReadNumber<uint64_t>(text, field);
     case eTypeDouble: return ReadNumber<double>(text, field);
     case eTypeFloat: return ReadNumber<float>(text, field);
-    case eTypeDecimal32: return ReadFixedPoint32(text, 3, field);
-    case eTypeDecimal64: return ReadFixedPoint64(text, 7, field);
-    case eTypeCurrency: return ReadFixedPoint64(text, 4, field);
+    case eTypeDecimal32: return ReadFixedPoint<int32_t>(text, 3, field);
+    case eTypeDecimal64: return ReadFixedPoint<int64_t>(text, 7, field);
+    case eTypeCurrency: return ReadFixedPoint<int64_t>(text, 4, field);
     case eTypeBoolInt: return ReadBoolean(text, field, 4);
     case eTypeBool8: return ReadBoolean(text, field, 1);
     case eTypeDate: {
