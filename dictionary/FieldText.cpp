@@ -12,6 +12,7 @@
 #include "dictionary/Relation.h"
 #include "dictionary/ValueTypeInfo.h"
 #include "platform/Encoding.h"
+#include "platform/GuidText.h"
 
 namespace {
 
@@ -105,32 +106,6 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 bool IsValidTime(int hour, int minute, int second) { return hour <= 23 && minute <= 59 && second <= 59; }
-
-bool ParseGuid(std::string_view text, GUID& guid) {
-  static const char kPattern[] = "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
-  if (text.size() != sizeof kPattern - 1) return false;
-  BYTE bytes[16];
-  int nibble = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (kPattern[i] != 'x') {
-      if (text[i] != kPattern[i]) return false;
-      continue;
-    }
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
-    bytes[nibble / 2] = BYTE(nibble % 2 ? (bytes[nibble / 2] | digit) : digit << 4);
-    ++nibble;
-  }
-  guid.Data1 = DWORD(bytes[0]) << 24 | DWORD(bytes[1]) << 16 | DWORD(bytes[2]) << 8 | bytes[3];
-  guid.Data2 = WORD(bytes[4] << 8 | bytes[5]);
-  guid.Data3 = WORD(bytes[6] << 8 | bytes[7]);
-  std::memcpy(guid.Data4, bytes + 8, 8);
-  return true;
-}
 
 template <typename T>
 bool ReadNumber(std::string_view text, void* field) {
@@ -248,7 +223,7 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
     case eTypeTimeStamp: return ReadTimeStamp(text, field, error);
     case eTypeGuid: {
       GUID guid;
-      if (!ParseGuid(text, guid)) return false;
+      if (!orva::TextToGuid(std::string(text).c_str(), guid)) return false;
       Store(field, guid);
       return true;
     }
@@ -344,13 +319,7 @@ std::string FormatField(const DVariable& variable, int index, const void* record
       if (field[0]) std::snprintf(text + 8, sizeof text - 8, ".%02u", field[0]);
       return text;
     case eTypeTimeStamp: return FormatTimeStamp(Load<int64_t>(field));
-    case eTypeGuid: {
-      const GUID guid = Load<GUID>(field);
-      std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
-                    guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
-                    guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-      return text;
-    }
+    case eTypeGuid: return std::string(orva::GuidToText(Load<GUID>(field)).str());
     case eTypeChar: return FormatText(field, 1);
     default: return FormatText(field, variable.GetCapacity());
   }
