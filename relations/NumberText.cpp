@@ -185,10 +185,10 @@ double ReadRealText(const char* text, const char* thousands) {
   }
   if (*p == 'e' || *p == 'E') {
     const char* exponent = p + 1;
-    if (*exponent == '+' || *exponent == '-') ++exponent;
+    const char sign = *exponent == '+' || *exponent == '-' ? *exponent++ : '\0';
     if (IsDigit(*exponent)) {
       number += 'e';
-      number.append(p + 1, exponent);
+      if (sign) number += sign;
       while (IsDigit(*exponent)) number += *exponent++;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/DemoTable.h"
 #include "apps/orvafilter/SampleRecords.h"
 #include "dictionary/Condition.h"
 #include "dictionary/RecordFile.h"
@@ -131,7 +132,7 @@ int RunDemo(std::span<const std::string> args) {
   std::printf("%d of %d records match. The first %zu:\n", matched, records.GetCount(), shown.size());
   PrintHeaders(*rubric);
   for (const int i : shown) PrintRecord(*rubric, records.GetRecord(i));
-  return 0;
+  return RunTableDemo(samples, *rubric, records, PrintHeaders, PrintRecord);
 }
 
 const CommandRegistration kDemo({"demo", "demo [--samples DIR]                  evaluate a filter on the sample", RunDemo});

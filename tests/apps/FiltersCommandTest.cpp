@@ -96,6 +96,17 @@ TEST_F(FiltersCommandTest, CopyAddsEveryFilterAsNewFilters) {
   EXPECT_NE(0, m_storage.EnumFilters(1, kRubric, name, id)) << "the source keeps its filters";
 }
 
+TEST_F(FiltersCommandTest, CopyIntoAnXmlFileWritesItAndListsFromIt) {
+  Save(*MakeTest("Actifs \xE9", "V", 0, 1), m_storage);
+  Save(*MakeGroup("Groupe", CCondition::eOr, {MakeTest("a", "A", 1, 2).release()}), m_storage);
+  const std::string file = "xml:" + m_hive.Directory().File("filtres.xml");
+  const ToolRun copy = RunOrvafilter({"filters", "copy", "--from", "registry:Gestion", "--to", file, "--rubric", "CLIENTS"});
+  EXPECT_EQ(0, copy.exitCode) << copy.err;
+  const ToolRun list = RunOrvafilter({"filters", "list", "--storage", file, "--rubric", "clients"});
+  EXPECT_EQ(0, list.exitCode) << list.err;
+  EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n", list.out);
+}
+
 struct ToolError {
   const char* name;
   std::vector<std::string> args;
@@ -119,6 +130,9 @@ const ToolError kToolErrors[] = {
     {"MissingRubric", {"filters", "list", "--storage", "registry:Gestion"}, "missing --rubric"},
     {"UnknownOption", {"filters", "list", "--storage", "registry:Gestion", "--rubrique", "X"}, "unknown option"},
     {"UnknownAction", {"filters", "move"}, "unknown filters action"},
+    {"XmlWithoutPath", {"filters", "list", "--storage", "xml:", "--rubric", "CLIENTS"}, "names no PATH"},
+    {"XmlFileThatIsNotAFilterFile", {"filters", "list", "--storage", "xml:" ORVA_SOURCE_DIR "/CMakeLists.txt", "--rubric", "CLIENTS"},
+     "cannot read the filter file"},
     {"CopyFromUnknownRubric",
      {"filters", "copy", "--from", "registry:Gestion", "--to", "registry:Autre", "--rubric", "NONE"}, "has no filters"},
 };
