@@ -6,6 +6,7 @@
 // changes nothing else.
 #pragma once
 
+#include "platform/WindowStyles.h"
 #include "platform/Wnd.h"
 
 constexpr const char* UPDOWN_CLASS = "msctls_updown32";

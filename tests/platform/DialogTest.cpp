@@ -29,7 +29,7 @@ const orva::DialogTemplate kTemplate = {
      {1008, ControlClass::Button, "Ajo&uter", {10, 30, 50, 14}, kTab | WS_DISABLED},
      {IDOK, ControlClass::Button, "&OK", {140, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
      {IDCANCEL, ControlClass::Button, "&Annuler", {140, 24, 50, 14}, kTab},
-     {orva::IDC_STATIC, ControlClass::Static, "Type ", {10, 50, 26, 10}, WS_VISIBLE}}};
+     {IDC_STATIC, ControlClass::Static, "Type ", {10, 50, 26, 10}, WS_VISIBLE}}};
 
 // An edit box that asks for every key, as a label-edit box does.
 class KeyHungryEdit : public CEdit {
