@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/SampleConditions.h"
 #include "dictionary/Condition.h"
 #include "dictionary/RelationsArray.h"
 #include "hosts/SqliteFilterTable.h"
@@ -18,12 +19,6 @@
 namespace orvafilter {
 namespace {
 
-// Relation indices of the default catalogue that the sample filters use.
-constexpr WORD kListFormatEqual = 51;
-constexpr WORD kCurrencyGreaterOrEqual = 147;
-constexpr WORD kTextContains = 126;
-constexpr WORD kText2Contains = 127;
-constexpr WORD kDateFromToday = 129;
 // Choices of "Date de" and items of the STATUS list of the sample dictionary.
 constexpr LONG kMoreThanAYear = 12;
 constexpr LONG kStatusOpen = 1;
@@ -31,53 +26,34 @@ constexpr LONG kStatusDelivered = 3;
 constexpr LONG kStatusCancelled = 4;
 constexpr int kShownRows = 3;
 
-// A test named as the user would read it (the names are Windows-1252 literals).
-CCondition* NewTest(const char* name, const char* variable, WORD relation, int conj = CCondition::eAnd) {
-  auto* test = new CCondition;
-  test->SetName(name, 0);
-  test->SetVariable(variable);
-  test->m_relation = relation;
-  test->m_conj = conj;
-  return test;
+// Names a condition as the user would read it (a Windows-1252 literal); `conj` joins it to the
+// sibling before it.
+CCondition* Named(const char* name, CCondition* condition, int conj = CCondition::eAnd) {
+  condition->SetName(name, 0);
+  condition->m_conj = conj;
+  return condition;
 }
 
-template <typename T>
-CCondition* WithValue(CCondition* test, T value) {
-  std::memcpy(test->m_param, &value, sizeof value);
-  return test;
-}
-
-CCondition* WithText(CCondition* test, const char* text) {
-  std::strncpy(reinterpret_cast<char*>(test->m_param), text, kParamBlockSize - 1);
-  return test;
-}
-
-std::unique_ptr<CCondition> NewFilter(const char* name, std::initializer_list<CCondition*> children,
-                                      int conj = CCondition::eAnd) {
-  auto group = std::make_unique<CCondition>();
-  group->SetType(CCondition::eGroup);
-  group->SetName(name, 0);
-  group->m_conj = conj;
-  for (CCondition* child : children) group->AddConjCondition(child);
-  return group;
+std::unique_ptr<CCondition> NewFilter(const char* name, std::initializer_list<CCondition*> children) {
+  return std::unique_ptr<CCondition>(Named(name, NewGroup(CCondition::eAnd, children)));
 }
 
 // The sample filters: "and" inside "or", a relative date with a list value, two "Contient".
 std::vector<std::unique_ptr<CCondition>> SampleFilters() {
   std::vector<std::unique_ptr<CCondition>> filters;
-  CCondition* bigDeliveries = NewFilter("Livr\xE9" "es d'au moins 5000", {
-      WithValue(NewTest("\xC9tat = Livr\xE9" "e", "STATUS", kListFormatEqual), kStatusDelivered),
-      WithValue(NewTest("Montant >= 5000", "AMOUNT", kCurrencyGreaterOrEqual), LONGLONG(5000) * 10000)}).release();
+  CCondition* bigDeliveries = Named("Livr\xE9" "es d'au moins 5000", NewGroup(CCondition::eAnd, {
+      Named("\xC9tat = Livr\xE9" "e", WithValue(NewTest("STATUS", kListFormatEqual), kStatusDelivered)),
+      Named("Montant >= 5000", WithValue(NewTest("AMOUNT", kCurrencyGreaterOrEqual), LONGLONG(5000) * 10000))}));
   filters.push_back(NewFilter("Grosses livraisons ou Gen\xE8ve", {
       bigDeliveries,
-      WithText(NewTest("Ville contient \"Gen\xE8ve\"", "CITY", kText2Contains, CCondition::eOr), "Gen\xE8ve")}));
+      Named("Ville contient \"Gen\xE8ve\"", WithText(NewTest("CITY", kText2Contains), "Gen\xE8ve"), CCondition::eOr)}));
   filters.push_back(NewFilter("Commandes ouvertes de plus d'un an", {
-      WithValue(NewTest("Date de commande : plus d'un an", "ORDER_DATE", kDateFromToday), kMoreThanAYear),
-      WithValue(NewTest("\xC9tat = Ouverte", "STATUS", kListFormatEqual), kStatusOpen)}));
+      Named("Date de commande : plus d'un an", WithValue(NewTest("ORDER_DATE", kDateFromToday), kMoreThanAYear)),
+      Named("\xC9tat = Ouverte", WithValue(NewTest("STATUS", kListFormatEqual), kStatusOpen))}));
   filters.push_back(NewFilter("Clients contenant \"SA\"", {
-      WithText(NewTest("Client contient \"SA\"", "CUSTOMER", kTextContains), "SA")}));
+      Named("Client contient \"SA\"", WithText(NewTest("CUSTOMER", kTextContains), "SA"))}));
   filters.push_back(NewFilter("Commandes annul\xE9" "es", {
-      WithValue(NewTest("\xC9tat = Annul\xE9" "e", "STATUS", kListFormatEqual), kStatusCancelled)}));
+      Named("\xC9tat = Annul\xE9" "e", WithValue(NewTest("STATUS", kListFormatEqual), kStatusCancelled))}));
   return filters;
 }
 
