@@ -18,7 +18,8 @@ constexpr int kMaxConditionDepth = 256;
 
 class CCondition {
  public:
-  enum Type { eTest = 0, eGroup = 1 };
+  // Fixed to int: a stored filter may carry any type number, and it must stay a valid value.
+  enum Type : int { eTest = 0, eGroup = 1 };
   enum Conj { eAnd = 0, eOr = 1 };
 
   // A test with an empty name, automatic naming off, conjunction "and", no variable, index 0,

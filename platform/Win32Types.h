@@ -55,6 +55,10 @@ struct HBITMAP__;
 struct HICON__;
 struct HACCEL__;
 struct HTREEITEM__;
+struct HMENU__;
+struct HFONT__;
+struct HCURSOR__;
+struct HIMAGELIST__;
 using HWND = HWND__*;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
@@ -64,6 +68,10 @@ using HBITMAP = HBITMAP__*;
 using HICON = HICON__*;
 using HACCEL = HACCEL__*;
 using HTREEITEM = HTREEITEM__*;
+using HMENU = HMENU__*;
+using HFONT = HFONT__*;
+using HCURSOR = HCURSOR__*;
+using HIMAGELIST = HIMAGELIST__*;
 
 struct GUID {
   std::uint32_t Data1;

@@ -1,0 +1,140 @@
+// `orvafilter demo`: the main job on the bundled sample. Loads the sample dictionary, writes
+// and reads back its records, evaluates a filter built in code with the default relation
+// catalogue, and prints how many records match and the first of them.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/SampleRecords.h"
+#include "dictionary/Condition.h"
+#include "dictionary/RecordFile.h"
+#include "dictionary/RelationsArray.h"
+#include "platform/Encoding.h"
+#include "toolkit/StringTable.h"
+
+namespace orvafilter {
+namespace {
+
+// Relation indices of the default catalogue that the demo filter uses.
+constexpr WORD kListFormatEqual = 51;
+constexpr WORD kCurrencyGreaterOrEqual = 147;
+constexpr WORD kText2StartsWith = 42;
+constexpr WORD kDateInQuarter = 50;
+constexpr WORD kInt32Greater = 11;
+
+CCondition* NewTest(const char* variable, WORD relation, int index = 0) {
+  auto* test = new CCondition;
+  test->SetVariable(variable);
+  test->m_relation = relation;
+  test->m_arrayIndex = index;
+  return test;
+}
+
+template <typename T>
+CCondition* WithValue(CCondition* test, T value) {
+  std::memcpy(test->m_param, &value, sizeof value);
+  return test;
+}
+
+CCondition* WithText(CCondition* test, const char* text) {
+  std::strncpy(reinterpret_cast<char*>(test->m_param), text, kParamBlockSize - 1);
+  return test;
+}
+
+CCondition* NewGroup(int conj, std::initializer_list<CCondition*> children) {
+  auto* group = new CCondition;
+  group->SetType(CCondition::eGroup);
+  group->m_conj = conj;
+  for (CCondition* child : children) group->AddConjCondition(child);
+  return group;
+}
+
+// (État = Livrée and Montant >= 5000) or (Ville commence par "Gen" and Date de commande au
+// 2e trimestre and Quantité par trimestre[2] > 200)
+std::unique_ptr<CCondition> DemoFilter() {
+  CCondition* delivered = NewGroup(CCondition::eAnd, {WithValue(NewTest("STATUS", kListFormatEqual), LONG(3)),
+                                                      WithValue(NewTest("AMOUNT", kCurrencyGreaterOrEqual),
+                                                                LONGLONG(5000) * 10000)});
+  CCondition* geneva = NewGroup(CCondition::eOr, {WithText(NewTest("CITY", kText2StartsWith), "Gen"),
+                                                  WithValue(NewTest("ORDER_DATE", kDateInQuarter), LONG(1)),
+                                                  WithValue(NewTest("QUARTER_QTY", kInt32Greater, 2), LONG(200))});
+  return std::unique_ptr<CCondition>(NewGroup(CCondition::eAnd, {delivered, geneva}));
+}
+
+const char* const kFilterText =
+    "(État = Livrée et Montant >= 5000) ou "
+    "(Ville commence par \"Gen\" et Date de commande au 2e trimestre et Quantité par trimestre[2] > 200)";
+struct ShownColumn {
+  const char* variable;
+  int index;
+};
+const ShownColumn kShownColumns[] = {{"ORDER_NO", 0}, {"CUSTOMER", 0},    {"CITY", 0},  {"ORDER_DATE", 0},
+                                     {"AMOUNT", 0},   {"QUARTER_QTY", 2}, {"STATUS", 0}};
+constexpr int kShownRows = 5;
+
+// One line of cells; a list-format value shows its list text.
+void PrintRecord(const DRubric& rubric, const void* record) {
+  const char* separator = "  ";
+  for (const ShownColumn& column : kShownColumns) {
+    const DVariable& variable = *rubric.FindVariable(column.variable);
+    std::string cell = FormatField(variable, column.index, record);
+    CStringTable list;
+    if (list.Open(variable.GetStringTable())) cell = orva::AnsiToUtf8(list.GetText(std::atoi(cell.c_str())).str());
+    std::printf("%s%s", separator, cell.c_str());
+    separator = " | ";
+  }
+  std::printf("\n");
+}
+
+void PrintHeaders(const DRubric& rubric) {
+  const char* separator = "  ";
+  for (const ShownColumn& column : kShownColumns) {
+    const DVariable& variable = *rubric.FindVariable(column.variable);
+    std::printf("%s%s", separator, orva::AnsiToUtf8(variable.GetHeader().str()).c_str());
+    if (variable.GetElementCount() > 1) std::printf("[%d]", column.index);
+    separator = " | ";
+  }
+  std::printf("\n");
+}
+
+int RunDemo(std::span<const std::string> args) {
+  std::string samples = "samples";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--samples" && i + 1 < args.size()) samples = args[++i];
+    else return Fail("demo: unexpected argument \"" + args[i] + "\"");
+  }
+  if (!gDefaultRelationsArray) return Fail("demo: the default relation catalogue is not built");
+
+  DDictionary dictionary;
+  std::string error;
+  DRubric* rubric = LoadSampleRubric(samples, dictionary, error);
+  if (!rubric || !WriteSampleRecords(samples, *rubric, kSampleRecordCount, error)) return Fail(error);
+  CRecordSet records(rubric->GetRecordSize());
+  const RecordFileResult loaded = LoadRecordFile(SampleRecordsPath(samples), *rubric, records);
+  if (!loaded) return Fail(loaded.message);
+
+  const std::unique_ptr<CCondition> filter = DemoFilter();
+  filter->PreProcess(rubric, gDefaultRelationsArray);
+
+  std::printf("Rubric %s (%s): %d variables, %d records read from %s\n", orva::AnsiToUtf8(rubric->GetDDFName().str()).c_str(),
+              orva::AnsiToUtf8(rubric->GetHeader().str()).c_str(), rubric->GetVariableCount(), records.GetCount(),
+              SampleRecordsPath(samples).c_str());
+  std::printf("Filter: %s\n", kFilterText);
+  int matched = 0;
+  std::vector<int> shown;
+  for (int i = 0; i < records.GetCount(); ++i) {
+    if (!filter->Match(records.GetRecord(i))) continue;
+    if (++matched <= kShownRows) shown.push_back(i);
+  }
+  std::printf("%d of %d records match. The first %zu:\n", matched, records.GetCount(), shown.size());
+  PrintHeaders(*rubric);
+  for (const int i : shown) PrintRecord(*rubric, records.GetRecord(i));
+  return 0;
+}
+
+const CommandRegistration kDemo({"demo", "demo [--samples DIR]                  evaluate a filter on the sample", RunDemo});
+
+}  // namespace
+}  // namespace orvafilter

@@ -1,0 +1,30 @@
+// `orvafilter sample`: writes the bundled sample's records (samples/generated/orders.csv).
+#include <cstdlib>
+
+#include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/SampleRecords.h"
+
+namespace orvafilter {
+namespace {
+
+int RunSample(std::span<const std::string> args) {
+  std::string samples = "samples";
+  int count = kSampleRecordCount;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--samples" && i + 1 < args.size()) samples = args[++i];
+    else if (args[i] == "--count" && i + 1 < args.size()) count = std::atoi(args[++i].c_str());
+    else return Fail("sample: unexpected argument \"" + args[i] + "\"");
+  }
+  if (count < 0) return Fail("sample: the count must not be negative");
+  DDictionary dictionary;
+  std::string error;
+  const DRubric* rubric = LoadSampleRubric(samples, dictionary, error);
+  if (!rubric || !WriteSampleRecords(samples, *rubric, count, error)) return Fail(error);
+  std::printf("%d records written to %s\n", count, SampleRecordsPath(samples).c_str());
+  return 0;
+}
+
+const CommandRegistration kSample({"sample", "sample [--samples DIR] [--count N]   write the sample's records", RunSample});
+
+}  // namespace
+}  // namespace orvafilter

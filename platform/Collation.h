@@ -1,0 +1,15 @@
+// The order of sorted lists (combo boxes, list boxes): Windows compares lines as words, without
+// regard to case, an accented letter sorting with its base letter (accents decide only between
+// otherwise equal lines), and punctuation before digits before letters.
+#pragma once
+
+namespace orva {
+
+// Negative, zero or positive; zero means the lines are equal for sorting (they differ at most
+// in letter case). Texts are Windows-1252.
+int CompareListText(const char* a, const char* b);
+
+// True when `text` begins with `prefix`, without regard to letter case (Windows-1252 folding).
+bool StartsWithNoCase(const char* text, const char* prefix);
+
+}  // namespace orva

@@ -1,0 +1,57 @@
+// Registry-form GUID text, written and read field by field in the GUID's own byte order: the
+// first three fields as numbers, the last eight bytes one by one.
+#include "platform/GuidText.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace orva {
+namespace {
+
+// Digit positions of the 16 bytes in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", in the order
+// Data1 (most significant first), Data2, Data3, Data4[0..7].
+constexpr int kBytePositions[16] = {1, 3, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27, 29, 31, 33, 35};
+constexpr int kHyphens[4] = {9, 14, 19, 24};
+
+int HexValue(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+CString GuidToText(const GUID& guid) {
+  char text[kGuidTextLength + 1];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                unsigned(guid.Data1), unsigned(guid.Data2), unsigned(guid.Data3),
+                guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
+                guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+  return CString(text);
+}
+
+bool TextToGuid(const char* text, GUID& guid) {
+  guid = GUID{};
+  if (!text || std::strlen(text) != std::size_t(kGuidTextLength) || text[0] != '{' ||
+      text[kGuidTextLength - 1] != '}')
+    return false;
+  for (int hyphen : kHyphens)
+    if (text[hyphen] != '-') return false;
+  BYTE bytes[16];
+  for (int i = 0; i < 16; ++i) {
+    const int high = HexValue(text[kBytePositions[i]]);
+    const int low = HexValue(text[kBytePositions[i] + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = BYTE(high * 16 + low);
+  }
+  GUID read{};
+  read.Data1 = (DWORD(bytes[0]) << 24) | (DWORD(bytes[1]) << 16) | (DWORD(bytes[2]) << 8) | bytes[3];
+  read.Data2 = WORD((bytes[4] << 8) | bytes[5]);
+  read.Data3 = WORD((bytes[6] << 8) | bytes[7]);
+  std::memcpy(read.Data4, bytes + 8, 8);
+  guid = read;
+  return true;
+}
+
+}  // namespace orva

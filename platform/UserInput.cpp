@@ -1,0 +1,173 @@
+// The user-input API: input messages built from actions and delivered through pre-translation.
+#include "platform/UserInput.h"
+
+#include <cstring>
+
+#include "platform/ComboBox.h"
+#include "platform/Window.h"
+#include "platform/Wnd.h"
+
+namespace orva {
+namespace {
+
+HWND FindDescendant(HWND root, int id) {
+  if (HWND direct = GetDlgItem(root, id)) return direct;
+  for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (HWND found = FindDescendant(child, id)) return found;
+  return nullptr;
+}
+
+bool TakesInput(HWND window) {
+  return window && IsWindowEnabled(window) && IsWindowVisible(window) &&
+         IsWindowEnabled(GetAncestorTopLevel(window));
+}
+
+POINT CenterOf(HWND window) {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  return {rect.right / 2, rect.bottom / 2};
+}
+
+// Holds the modifier keys down for the length of one action.
+class HeldModifiers {
+ public:
+  explicit HeldModifiers(unsigned modifiers) : m_modifiers(modifiers) { Set(true); }
+  ~HeldModifiers() { Set(false); }
+  HeldModifiers(const HeldModifiers&) = delete;
+  HeldModifiers& operator=(const HeldModifiers&) = delete;
+  WPARAM MouseFlags() const {
+    return ((m_modifiers & kShift) ? MK_SHIFT : 0) | ((m_modifiers & kControl) ? MK_CONTROL : 0);
+  }
+
+ private:
+  void Set(bool down) const {
+    if (m_modifiers & kShift) SetKeyDown(int(VK_SHIFT), down);
+    if (m_modifiers & kControl) SetKeyDown(int(VK_CONTROL), down);
+    if (m_modifiers & kAlt) SetKeyDown(int(VK_MENU), down);
+  }
+  unsigned m_modifiers;
+};
+
+char CharacterOfKey(UINT key) {
+  switch (key) {
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return '\x1B';
+    case VK_BACK: return '\b';
+    case VK_TAB: return '\t';
+    case VK_SPACE: return ' ';
+    default: return 0;
+  }
+}
+
+void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
+  if (HWND capture = GetCapture(); capture && capture != window) {
+    ClientToScreen(window, &point);
+    ScreenToClient(capture, &point);
+    window = capture;
+  } else if (!TakesInput(window)) {
+    return;
+  }
+  DeliverInput({window, message, flags, MAKELPARAM(WORD(SHORT(point.x)), WORD(SHORT(point.y))), 0, point});
+}
+
+HWND KeyTarget() {
+  if (HWND focus = GetFocus()) return focus;
+  return GetActiveWindow();
+}
+
+}  // namespace
+
+void DeliverInput(MSG message) {
+  if (!IsWindow(message.hwnd)) return;
+  if (CWnd::WalkPreTranslateTree(GetAncestorTopLevel(message.hwnd), &message)) return;
+  SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
+  if (message.message != WM_KEYDOWN) return;
+  if (const char ch = CharacterOfKey(UINT(message.wParam)); ch && IsWindow(message.hwnd))
+    DeliverInput({message.hwnd, WM_CHAR, WPARAM(static_cast<unsigned char>(ch)), message.lParam, 0, {0, 0}});
+}
+
+HWND UserInput::Root() const { return m_root ? m_root : GetActiveWindow(); }
+
+HWND UserInput::Control(int id) const { return FindDescendant(Root(), id); }
+
+void UserInput::Click(int id) { Click(Control(id)); }
+
+void UserInput::Click(HWND window) {
+  if (window) ClickAt(window, CenterOf(window));
+}
+
+void UserInput::ClickAt(HWND window, POINT point, unsigned modifiers) {
+  MouseDown(window, point, modifiers);
+  MouseUp(window, point, modifiers);
+}
+
+void UserInput::DoubleClick(int id) {
+  if (HWND window = Control(id)) DoubleClickAt(window, CenterOf(window));
+}
+
+void UserInput::DoubleClickAt(HWND window, POINT point, unsigned modifiers) {
+  const HeldModifiers held(modifiers);
+  ClickAt(window, point, modifiers);
+  SendMouse(window, point, WM_LBUTTONDBLCLK, MK_LBUTTON | held.MouseFlags());
+  SendMouse(window, point, WM_LBUTTONUP, held.MouseFlags());
+}
+
+void UserInput::MouseDown(HWND window, POINT point, unsigned modifiers) {
+  const HeldModifiers held(modifiers);
+  SendMouse(window, point, WM_LBUTTONDOWN, MK_LBUTTON | held.MouseFlags());
+}
+
+void UserInput::MouseMove(HWND window, POINT point, unsigned modifiers) {
+  const HeldModifiers held(modifiers);
+  SendMouse(window, point, WM_MOUSEMOVE, MK_LBUTTON | held.MouseFlags());
+}
+
+void UserInput::MouseUp(HWND window, POINT point, unsigned modifiers) {
+  const HeldModifiers held(modifiers);
+  SendMouse(window, point, WM_LBUTTONUP, held.MouseFlags());
+}
+
+void UserInput::Type(int id, const char* text) {
+  const HWND window = Control(id);
+  if (!TakesInput(window)) return;
+  Click(window);
+  if (GetFocus() != window) return;
+  SendMessage(window, IsWindowClass(window, "Edit") ? EM_SETSEL : CB_SETEDITSEL, 0,
+              IsWindowClass(window, "Edit") ? -1 : MAKELPARAM(0, 0xFFFF));
+  TypeKeys(text);
+}
+
+void UserInput::TypeKeys(const char* text) {
+  for (const char* at = text ? text : ""; *at; ++at)
+    if (HWND target = KeyTarget())
+      DeliverInput({target, WM_CHAR, WPARAM(static_cast<unsigned char>(*at)), 1, 0, {0, 0}});
+}
+
+void UserInput::Key(UINT virtualKey, unsigned modifiers) {
+  const HeldModifiers held(modifiers);
+  const bool alt = (modifiers & kAlt) != 0;
+  SetKeyDown(int(virtualKey), true);
+  if (HWND target = KeyTarget()) DeliverInput({target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1, 0, {0, 0}});
+  SetKeyDown(int(virtualKey), false);
+  if (HWND target = KeyTarget()) DeliverInput({target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 1, 0, {0, 0}});
+}
+
+void UserInput::ChooseLine(int id, int index) {
+  const HWND window = Control(id);
+  if (!TakesInput(window) || index < 0 || index >= int(SendMessage(window, CB_GETCOUNT))) return;
+  Click(window);
+  if (GetFocus() == window) SendMessage(window, kComboChooseLine, WPARAM(index));
+}
+
+void UserInput::ChooseLine(int id, const char* text) {
+  const HWND window = Control(id);
+  const int count = int(SendMessage(window, CB_GETCOUNT));
+  for (int index = 0; index < count; ++index) {
+    const int length = int(SendMessage(window, CB_GETLBTEXTLEN, WPARAM(index)));
+    std::string line(std::size_t(length), '\0');
+    SendMessage(window, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(line.data()));
+    if (line == text) return ChooseLine(id, index);
+  }
+}
+
+}  // namespace orva

@@ -1,0 +1,62 @@
+// The user-input API: the one way tests and views act on windows as a person would. Each call
+// produces the messages Windows sends for the action, in Windows' order: a click first moves
+// the focus (kill-focus notification of the window that had it), then the control reacts; keys
+// pass the pre-translation of the window and its ancestors (accelerators, dialog keys) before
+// the focused control sees them. Disabled or hidden windows take no input. Controls with
+// items (tree and list views) add their actions here, computed from their item rectangles.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/WinMessages.h"
+
+namespace orva {
+
+enum KeyModifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 };
+
+class UserInput {
+ public:
+  // Controls are addressed by id among the descendants of `root` (a dialog, a property sheet);
+  // without a root, of the active window.
+  explicit UserInput(HWND root = nullptr) : m_root(root) {}
+
+  // The control with `id` (the first in creation order, searching children before their
+  // children), or null.
+  HWND Control(int id) const;
+
+  // A left click in the middle of the control (button down, then up).
+  void Click(int id);
+  void Click(HWND window);
+  // A click at a point in the window's client coordinates.
+  void ClickAt(HWND window, POINT point, unsigned modifiers = kNoModifier);
+  void DoubleClick(int id);
+  void DoubleClickAt(HWND window, POINT point, unsigned modifiers = kNoModifier);
+  // Button down, moves, release: the parts of a drag. While a window holds the capture the
+  // messages go to it, with the point in its coordinates.
+  void MouseDown(HWND window, POINT point, unsigned modifiers = kNoModifier);
+  void MouseMove(HWND window, POINT point, unsigned modifiers = kNoModifier);
+  void MouseUp(HWND window, POINT point, unsigned modifiers = kNoModifier);
+
+  // Clicks into the control, selects its whole text and types `text` character by character
+  // (so the text replaces what was there, within the control's rules: limit, digits only,
+  // read-only).
+  void Type(int id, const char* text);
+  // Types into the window that has the focus, at its caret.
+  void TypeKeys(const char* text);
+  // Presses and releases one key (with modifiers held) on the window with the focus.
+  void Key(UINT virtualKey, unsigned modifiers = kNoModifier);
+
+  // Opens the combo box (a click) and chooses line `index`, or the line whose text equals
+  // `text` (exactly); nothing happens when there is no such line.
+  void ChooseLine(int id, int index);
+  void ChooseLine(int id, const char* text);
+
+ private:
+  HWND Root() const;
+  HWND m_root;
+};
+
+// Delivers one input message as the message loop would: pre-translation up to the top-level
+// window, then dispatch; a key down that is not consumed also produces its character.
+void DeliverInput(MSG message);
+
+}  // namespace orva

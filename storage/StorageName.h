@@ -1,0 +1,27 @@
+// Storages named by a text, for the command-line tool and the demo: "registry:APPLICATION" (the
+// registry storage of that application) or "xml:PATH" (an XML filter file), the part after the
+// first ":" being the storage's argument. Texts are UTF-8 here and Windows-1252 inside.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "storage/FilterStorage.h"
+
+struct StorageNameResult {
+  // What the storage works on when it needs more than its name (a database table); it is
+  // declared first so that it outlives the storage.
+  std::shared_ptr<void> resources;
+  // The opened storage, or null when it could not be made.
+  std::unique_ptr<CFilterStorage> storage;
+  // Why there is no storage (UTF-8), naming the storage; empty on success.
+  std::string message;
+  explicit operator bool() const { return storage != nullptr; }
+};
+
+// Makes and opens the storage that `name` designates. An unknown kind, an empty argument or a
+// storage that does not open gives no storage and a message.
+StorageNameResult OpenNamedStorage(const std::string& name);
+
+// The kinds of storage names, for usage texts: "registry:APPLICATION | xml:PATH | ...".
+std::string NamedStorageKinds();

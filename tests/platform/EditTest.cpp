@@ -1,0 +1,135 @@
+// Edit boxes through their wrapper and the user-input API: limits, styles that refuse typing,
+// change and focus notifications.
+#include "platform/Edit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/UserInput.h"
+#include "tests/support/NotificationSpy.h"
+
+namespace {
+
+using orva::test::NotificationSpy;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class EditTest : public testing::Test {
+ protected:
+  CEdit& Make(CEdit& edit, UINT id, DWORD style = 0) {
+    EXPECT_TRUE(edit.Create(style | WS_VISIBLE | WS_TABSTOP | WS_BORDER, CRect(0, 10 * int(id % 10), 80, 10 * int(id % 10) + 8), &m_spy, id));
+    return edit;
+  }
+  static CString Text(const CWnd& window) {
+    CString text;
+    window.GetWindowText(text);
+    return text;
+  }
+
+  NotificationSpy m_spy;
+  CEdit m_edit;
+  CEdit m_other;
+  orva::UserInput m_user{m_spy.m_hWnd};
+};
+
+TEST_F(EditTest, DefaultLimitIsWin32sAndZeroMeansLargest) {
+  Make(m_edit, 1005);
+  EXPECT_EQ(m_edit.GetLimitText(), 32767u);
+  m_edit.LimitText(10);
+  EXPECT_EQ(m_edit.GetLimitText(), 10u);
+  m_edit.LimitText(0);
+  EXPECT_EQ(m_edit.GetLimitText(), 0x7FFFFFFEu);
+  m_edit.SetLimitText(32767);
+  EXPECT_EQ(m_edit.GetLimitText(), 32767u);
+}
+
+TEST_F(EditTest, LimitStopsTypingButNotCode) {
+  Make(m_edit, 1005);
+  m_edit.SetWindowText(std::string(32766, 'x').c_str());
+  m_edit.SetFocus();
+  m_user.TypeKeys("ab");
+  EXPECT_EQ(Text(m_edit).GetLength(), 32767);
+  EXPECT_EQ(Text(m_edit).Left(2), "ax");
+  m_edit.LimitText(2);
+  m_edit.SetWindowText("longer than two");
+  EXPECT_EQ(Text(m_edit), "longer than two");
+  m_user.Type(1005, "12345");
+  EXPECT_EQ(Text(m_edit), "12");
+  EXPECT_THAT(m_spy.LogOf(1005), testing::Contains("1005:EN_MAXTEXT"));
+}
+
+struct RefusalCase {
+  const char* name;
+  DWORD style;
+  const char* typed;
+  const char* shown;
+  friend void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class TypingStyles : public EditTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(TypingStyles, StyleFiltersWhatTheUserTypes) {
+  Make(m_edit, 1020, GetParam().style);
+  m_user.Type(1020, GetParam().typed);
+  EXPECT_EQ(Text(m_edit), GetParam().shown);
+  EXPECT_EQ(GetFocus(), m_edit.m_hWnd) << "the box takes the focus in every style";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edit, TypingStyles,
+    testing::Values(RefusalCase{"Plain", 0, "a1-b", "a1-b"}, RefusalCase{"DigitsOnly", ES_NUMBER, "1a-2 3", "123"},
+                    RefusalCase{"ReadOnly", ES_READONLY, "abc", ""}, RefusalCase{"Uppercase", ES_UPPERCASE, "\xE9t\xE9", "\xC9T\xC9"},
+                    RefusalCase{"BackspaceDeletes", 0, "abc\bd", "abd"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+TEST_F(EditTest, DigitsOnlyDoesNotCheckTextSetByCode) {
+  Make(m_edit, 1020, ES_NUMBER);
+  m_edit.SetWindowText("-12x");
+  EXPECT_EQ(Text(m_edit), "-12x");
+}
+
+TEST_F(EditTest, SetWindowTextNotifiesChangeAsTypingDoes) {
+  Make(m_edit, 1005);
+  m_edit.SetWindowText("abc");
+  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_UPDATE", "1005:EN_CHANGE"));
+  m_spy.Clear();
+  m_edit.SetFocus();
+  m_user.TypeKeys("d");
+  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_SETFOCUS", "1005:EN_UPDATE", "1005:EN_CHANGE"));
+  EXPECT_EQ(Text(m_edit), "dabc");
+  EXPECT_TRUE(m_edit.GetModify());
+}
+
+TEST_F(EditTest, ClickingAnotherBoxKillsTheFocusOfTheFirstBeforeAnythingElse) {
+  Make(m_edit, 1005);
+  Make(m_other, 1027);
+  m_user.Type(1005, "1");
+  m_spy.Clear();
+  m_user.Type(1027, "2");
+  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_KILLFOCUS", "1027:EN_SETFOCUS", "1027:EN_UPDATE", "1027:EN_CHANGE"));
+}
+
+TEST_F(EditTest, DisablingTheFocusedBoxLeavesTheFocusNowhere) {
+  Make(m_edit, 1005);
+  m_edit.SetFocus();
+  m_spy.Clear();
+  m_edit.EnableWindow(FALSE);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_KILLFOCUS"));
+}
+
+TEST_F(EditTest, DisabledOrHiddenBoxTakesNoInput) {
+  Make(m_edit, 1005);
+  Make(m_other, 1027);
+  m_edit.EnableWindow(FALSE);
+  m_other.ShowWindow(SW_HIDE);
+  m_user.Type(1005, "x");
+  m_user.Type(1027, "y");
+  EXPECT_EQ(Text(m_edit), "");
+  EXPECT_EQ(Text(m_other), "");
+  EXPECT_THAT(m_spy.Log(), IsEmpty());
+}
+
+}  // namespace

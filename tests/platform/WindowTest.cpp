@@ -1,0 +1,164 @@
+// The window core: handles, the parent-child tree, destruction, focus and capture, message
+// routing through a wrapper's message map, and the view seam's events.
+#include "platform/Window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/Edit.h"
+#include "platform/WindowObserver.h"
+#include "tests/support/NotificationSpy.h"
+
+namespace {
+
+using orva::test::NotificationSpy;
+using orva::WindowChange;
+using testing::ElementsAre;
+
+class EventRecorder : public orva::WindowObserver {
+ public:
+  EventRecorder() { orva::AddWindowObserver(*this); }
+  ~EventRecorder() override { orva::RemoveWindowObserver(*this); }
+  void OnWindowEvent(const orva::WindowEvent& event) override { events.push_back({event.change, event.window}); }
+  std::vector<std::pair<WindowChange, HWND>> events;
+};
+
+TEST(Window, ChildrenKeepCreationOrderAndAreFoundById) {
+  NotificationSpy parent;
+  CEdit first, second;
+  first.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7);
+  second.Create(WS_VISIBLE, CRect(5, 20, 25, 30), &parent, 8);
+  EXPECT_EQ(::GetWindow(parent, GW_CHILD), first.m_hWnd);
+  EXPECT_EQ(::GetWindow(first, GW_HWNDNEXT), second.m_hWnd);
+  EXPECT_EQ(parent.GetDlgItem(8)->m_hWnd, second.m_hWnd);
+  EXPECT_EQ(parent.GetDlgItem(9), nullptr);
+  EXPECT_EQ(second.GetDlgCtrlID(), 8);
+  EXPECT_EQ(second.GetParent(), &parent);
+  CRect rect;
+  second.GetClientRect(&rect);
+  EXPECT_EQ(rect, CRect(0, 0, 20, 10));
+}
+
+TEST(Window, DestroyingAParentDestroysItsChildrenAndInvalidatesHandles) {
+  const int before = orva::CountWindows();
+  HWND child = nullptr;
+  {
+    NotificationSpy parent;
+    CEdit edit;
+    edit.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7);
+    child = edit.m_hWnd;
+    parent.DestroyWindow();
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(edit.m_hWnd, nullptr) << "the wrapper is detached when its window goes";
+  }
+  EXPECT_EQ(orva::CountWindows(), before);
+  EXPECT_EQ(SendMessage(child, WM_GETTEXTLENGTH), 0);
+}
+
+TEST(Window, EnabledAndVisibleFollowTheAncestors) {
+  NotificationSpy parent;
+  CEdit edit;
+  edit.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7);
+  EXPECT_TRUE(edit.IsWindowEnabled());
+  parent.EnableWindow(FALSE);
+  EXPECT_FALSE(edit.IsWindowEnabled());
+  parent.EnableWindow(TRUE);
+  parent.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(edit.IsWindowVisible());
+  EXPECT_TRUE(edit.GetStyle() & WS_VISIBLE);
+}
+
+TEST(Window, ObserversFollowEveryChange) {
+  NotificationSpy parent;
+  EventRecorder recorder;
+  CEdit edit;
+  edit.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7);
+  const HWND handle = edit.m_hWnd;
+  edit.SetWindowText("a");
+  edit.EnableWindow(FALSE);
+  edit.EnableWindow(FALSE);
+  edit.ShowWindow(SW_HIDE);
+  edit.EnableWindow(TRUE);
+  edit.SetFocus();
+  edit.SetCapture();
+  ReleaseCapture();
+  edit.MoveWindow(1, 1, 5, 5);
+  edit.DestroyWindow();
+  EXPECT_THAT(recorder.events,
+              ElementsAre(std::pair{WindowChange::Created, handle}, std::pair{WindowChange::Text, handle},
+                          std::pair{WindowChange::Enabled, handle}, std::pair{WindowChange::Visible, handle},
+                          std::pair{WindowChange::Enabled, handle}, std::pair{WindowChange::Focus, handle},
+                          std::pair{WindowChange::Capture, handle}, std::pair{WindowChange::Capture, HWND(nullptr)},
+                          std::pair{WindowChange::Geometry, handle}, std::pair{WindowChange::Focus, HWND(nullptr)},
+                          std::pair{WindowChange::Destroyed, handle}));
+}
+
+TEST(Window, DestroyingTheFocusedControlSendsItsKillFocusFirst) {
+  NotificationSpy parent;
+  CEdit edit;
+  edit.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7);
+  edit.SetFocus();
+  parent.Clear();
+  edit.DestroyWindow();
+  EXPECT_THAT(parent.Log(), ElementsAre("7:EN_KILLFOCUS"));
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+TEST(Window, CaptureChangeTellsTheWindowLosingIt) {
+  NotificationSpy parent;
+  CEdit first, second;
+  first.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7);
+  second.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 8);
+  first.SetCapture();
+  EXPECT_EQ(second.SetCapture(), &first);
+  EXPECT_EQ(GetCapture(), second.m_hWnd);
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A wrapper with a message map: commands by id and code, reflection to the sender first.
+class Host : public CWnd {
+ public:
+  std::vector<std::string> calls;
+  void OnFirstChange() { calls.push_back("first change"); }
+  void OnCommandRange(UINT id) { calls.push_back("command " + std::to_string(id)); }
+  void OnAccelerator() { calls.push_back("accelerator"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Host, CWnd)
+  ON_EN_CHANGE(7, &Host::OnFirstChange)
+  ON_COMMAND(1029, &Host::OnAccelerator)
+  ON_CONTROL_RANGE(EN_KILLFOCUS, 7, 9, &Host::OnCommandRange)
+END_MESSAGE_MAP()
+
+class ReflectingEdit : public CEdit {
+ public:
+  int changes = 0;
+  void OnReflectedChange() { ++changes; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ReflectingEdit, CEdit)
+  ON_CONTROL_REFLECT(EN_CHANGE, &ReflectingEdit::OnReflectedChange)
+END_MESSAGE_MAP()
+
+TEST(MessageMap, RoutesCommandsByIdAndCodeAndReflectsToTheSenderFirst) {
+  const BOOL registered = RegisterWindowClass("OrvaTestHost", &DefWindowProc);
+  (void)registered;
+  Host host;
+  ASSERT_TRUE(host.CreateEx(0, "OrvaTestHost", "", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+  CEdit first;
+  ReflectingEdit second;
+  first.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &host, 7);
+  second.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &host, 8);
+  first.SetWindowText("x");
+  second.SetWindowText("y");
+  first.SetFocus();
+  second.SetFocus();
+  host.SendMessage(WM_COMMAND, MAKEWPARAM(1029, 1), 0);
+  EXPECT_THAT(host.calls, ElementsAre("first change", "command 7", "accelerator"));
+  EXPECT_EQ(second.changes, 1);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The recording parent window of control tests.
+#include "tests/support/NotificationSpy.h"
+
+#include <cstring>
+
+namespace orva::test {
+namespace {
+
+struct CodeNameEntry {
+  const char* windowClass;  // null: any class
+  UINT message;
+  UINT code;
+  const char* name;
+};
+
+constexpr CodeNameEntry kCodeNames[] = {
+    {"Edit", WM_COMMAND, EN_SETFOCUS, "EN_SETFOCUS"},
+    {"Edit", WM_COMMAND, EN_KILLFOCUS, "EN_KILLFOCUS"},
+    {"Edit", WM_COMMAND, EN_CHANGE, "EN_CHANGE"},
+    {"Edit", WM_COMMAND, EN_UPDATE, "EN_UPDATE"},
+    {"Edit", WM_COMMAND, EN_MAXTEXT, "EN_MAXTEXT"},
+    {"Button", WM_COMMAND, BN_CLICKED, "BN_CLICKED"},
+    {"Button", WM_COMMAND, BN_DOUBLECLICKED, "BN_DOUBLECLICKED"},
+    {"Button", WM_COMMAND, BN_SETFOCUS, "BN_SETFOCUS"},
+    {"Button", WM_COMMAND, BN_KILLFOCUS, "BN_KILLFOCUS"},
+    {nullptr, WM_COMMAND, CBN_SELCHANGE, "CBN_SELCHANGE"},
+    {nullptr, WM_COMMAND, CBN_SETFOCUS, "CBN_SETFOCUS"},
+    {nullptr, WM_COMMAND, CBN_KILLFOCUS, "CBN_KILLFOCUS"},
+    {nullptr, WM_COMMAND, CBN_EDITCHANGE, "CBN_EDITCHANGE"},
+    {nullptr, WM_COMMAND, CBN_EDITUPDATE, "CBN_EDITUPDATE"},
+    {nullptr, WM_COMMAND, CBN_DROPDOWN, "CBN_DROPDOWN"},
+    {nullptr, WM_COMMAND, CBN_CLOSEUP, "CBN_CLOSEUP"},
+    {nullptr, WM_COMMAND, CBN_SELENDOK, "CBN_SELENDOK"},
+    {nullptr, WM_COMMAND, CBN_SELENDCANCEL, "CBN_SELENDCANCEL"},
+    {nullptr, WM_NOTIFY, NM_CLICK, "NM_CLICK"},
+    {nullptr, WM_NOTIFY, NM_DBLCLK, "NM_DBLCLK"},
+    {nullptr, WM_NOTIFY, NM_SETFOCUS, "NM_SETFOCUS"},
+    {nullptr, WM_NOTIFY, NM_KILLFOCUS, "NM_KILLFOCUS"},
+};
+
+bool IsComboClass(HWND window) {
+  return IsWindowClass(window, "ComboBox") || IsWindowClass(window, "ComboBoxEx32");
+}
+
+const BOOL kSpyClass = RegisterWindowClass("OrvaTestParent", &DefWindowProc);
+
+}  // namespace
+
+NotificationSpy::NotificationSpy() {
+  CreateEx(0, "OrvaTestParent", "spy", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 300}, nullptr, 0);
+  SetActiveWindow(m_hWnd);
+}
+
+NotificationSpy::~NotificationSpy() { DestroyWindow(); }
+
+std::string NotificationSpy::CodeName(HWND sender, UINT message, UINT code) {
+  for (const CodeNameEntry& entry : kCodeNames) {
+    if (entry.message != message || entry.code != code) continue;
+    if (entry.windowClass ? IsWindowClass(sender, entry.windowClass) : (message == WM_NOTIFY || IsComboClass(sender)))
+      return entry.name;
+  }
+  return std::to_string(code);
+}
+
+std::vector<std::string> NotificationSpy::LogOf(int id) const {
+  const std::string prefix = std::to_string(id) + ":";
+  std::vector<std::string> entries;
+  for (const std::string& entry : m_log)
+    if (entry.compare(0, prefix.size(), prefix) == 0) entries.push_back(entry);
+  return entries;
+}
+
+LRESULT NotificationSpy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && lParam) {
+    m_log.push_back(std::to_string(LOWORD(wParam)) + ":" +
+                    CodeName(reinterpret_cast<HWND>(lParam), message, HIWORD(wParam)));
+  } else if (message == WM_COMMAND) {
+    m_log.push_back(std::to_string(LOWORD(wParam)) + ":COMMAND");
+  } else if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    m_log.push_back(std::to_string(header->idFrom) + ":" + CodeName(header->hwndFrom, message, header->code));
+  } else if (message == WM_VSCROLL || message == WM_HSCROLL) {
+    const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+    m_log.push_back(std::to_string(id) + (message == WM_VSCROLL ? ":WM_VSCROLL " : ":WM_HSCROLL ") +
+                    std::to_string(HIWORD(wParam)));
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace orva::test

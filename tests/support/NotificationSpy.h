@@ -1,0 +1,33 @@
+// A parent window for control tests that records, in order, the notifications its children
+// send (WM_COMMAND codes, WM_NOTIFY codes, scroll messages) as readable "id:NAME" entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Wnd.h"
+
+namespace orva::test {
+
+class NotificationSpy : public CWnd {
+ public:
+  NotificationSpy();
+  ~NotificationSpy() override;
+
+  // Every notification since construction or the last Clear, e.g. "1005:EN_KILLFOCUS".
+  const std::vector<std::string>& Log() const { return m_log; }
+  // The entries for one control id only.
+  std::vector<std::string> LogOf(int id) const;
+  void Clear() { m_log.clear(); }
+
+  // Readable name of a notification code as the sending window's class spells it.
+  static std::string CodeName(HWND sender, UINT message, UINT code);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::vector<std::string> m_log;
+};
+
+}  // namespace orva::test

@@ -1,0 +1,23 @@
+// KXMLData: the attributes of one element of a KXMLReader's document. A handle: it does not own
+// the element, and it is valid while the element is in its document. Attribute values are
+// Windows-1252 texts here and UTF-8 in the document.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include "toolkit/KVariant.h"
+
+class KXMLData {
+ public:
+  // An absent attribute reads as an empty variant (0, false, "").
+  KVariant Attrib(const char* name) const;
+  bool HasAttrib(const char* name) const;
+  // Sets the attribute, or appends it after the element's other attributes when it is new.
+  void SetAttrib(const char* name, const KVariant& value);
+
+ protected:
+  KXMLData() = default;
+  explicit KXMLData(pugi::xml_node node) : m_node(node) {}
+
+  pugi::xml_node m_node;
+};
