@@ -264,7 +264,7 @@ BENCHMARK(BM_SQLite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 class CRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) Seconds()[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) Seconds()[run.run_name.function_name] = run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };
