@@ -12,6 +12,7 @@
 #include "dictionary/Relation.h"
 #include "dictionary/ValueTypeInfo.h"
 #include "platform/Encoding.h"
+#include "platform/GuidText.h"
 
 namespace {
 
@@ -48,15 +49,16 @@ bool ParseFixedPoint(std::string_view text, int scale, long long min, long long 
   if (whole.empty() || (dot != std::string_view::npos && fraction.empty()) || int(fraction.size()) > scale)
     return false;
   unsigned long long magnitude = 0;
-  for (int position = 0; position < int(whole.size()) + scale; ++position) {
-    char digit = '0';
-    if (position < int(whole.size())) digit = whole[std::size_t(position)];
-    else if (position - int(whole.size()) < int(fraction.size())) digit = fraction[std::size_t(position) - whole.size()];
-    if (digit < '0' || digit > '9') return false;
-    if (__builtin_mul_overflow(magnitude, 10u, &magnitude) ||
-        __builtin_add_overflow(magnitude, unsigned(digit - '0'), &magnitude))
-      return false;
-  }
+  const auto accumulate = [&magnitude](char digit) {
+    return digit >= '0' && digit <= '9' && !__builtin_mul_overflow(magnitude, 10u, &magnitude) &&
+           !__builtin_add_overflow(magnitude, unsigned(digit - '0'), &magnitude);
+  };
+  for (const char digit : whole)
+    if (!accumulate(digit)) return false;
+  for (const char digit : fraction)
+    if (!accumulate(digit)) return false;
+  for (int padding = int(fraction.size()); padding < scale; ++padding)
+    if (!accumulate('0')) return false;
   if (negative ? magnitude > static_cast<unsigned long long>(-(min + 1)) + 1 : magnitude > static_cast<unsigned long long>(max))
     return false;
   value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
@@ -105,32 +107,6 @@ bool IsValidDate(int year, int month, int day) {
 
 bool IsValidTime(int hour, int minute, int second) { return hour <= 23 && minute <= 59 && second <= 59; }
 
-bool ParseGuid(std::string_view text, GUID& guid) {
-  static const char kPattern[] = "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
-  if (text.size() != sizeof kPattern - 1) return false;
-  BYTE bytes[16];
-  int nibble = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (kPattern[i] != 'x') {
-      if (text[i] != kPattern[i]) return false;
-      continue;
-    }
-    const char c = text[i];
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
-    bytes[nibble / 2] = BYTE(nibble % 2 ? (bytes[nibble / 2] | digit) : digit << 4);
-    ++nibble;
-  }
-  guid.Data1 = DWORD(bytes[0]) << 24 | DWORD(bytes[1]) << 16 | DWORD(bytes[2]) << 8 | bytes[3];
-  guid.Data2 = WORD(bytes[4] << 8 | bytes[5]);
-  guid.Data3 = WORD(bytes[6] << 8 | bytes[7]);
-  std::memcpy(guid.Data4, bytes + 8, 8);
-  return true;
-}
-
 template <typename T>
 bool ReadNumber(std::string_view text, void* field) {
   T value;
@@ -139,19 +115,12 @@ bool ReadNumber(std::string_view text, void* field) {
   return true;
 }
 
-bool ReadFixedPoint32(std::string_view text, int scale, void* field) {
+// A decimal held as an integer of type T counting 10^-scale units.
+template <typename T>
+bool ReadFixedPoint(std::string_view text, int scale, void* field) {
   long long value;
-  if (!ParseFixedPoint(text, scale, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), value))
-    return false;
-  Store(field, int32_t(value));
-  return true;
-}
-
-bool ReadFixedPoint64(std::string_view text, int scale, void* field) {
-  long long value;
-  if (!ParseFixedPoint(text, scale, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), value))
-    return false;
-  Store(field, int64_t(value));
+  if (!ParseFixedPoint(text, scale, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), value)) return false;
+  Store(field, T(value));
   return true;
 }
 
@@ -230,9 +199,9 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
     case eTypeUInt64: return ReadNumber<uint64_t>(text, field);
     case eTypeDouble: return ReadNumber<double>(text, field);
     case eTypeFloat: return ReadNumber<float>(text, field);
-    case eTypeDecimal32: return ReadFixedPoint32(text, 3, field);
-    case eTypeDecimal64: return ReadFixedPoint64(text, 7, field);
-    case eTypeCurrency: return ReadFixedPoint64(text, 4, field);
+    case eTypeDecimal32: return ReadFixedPoint<int32_t>(text, 3, field);
+    case eTypeDecimal64: return ReadFixedPoint<int64_t>(text, 7, field);
+    case eTypeCurrency: return ReadFixedPoint<int64_t>(text, 4, field);
     case eTypeBoolInt: return ReadBoolean(text, field, 4);
     case eTypeBool8: return ReadBoolean(text, field, 1);
     case eTypeDate: {
@@ -254,7 +223,7 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
     case eTypeTimeStamp: return ReadTimeStamp(text, field, error);
     case eTypeGuid: {
       GUID guid;
-      if (!ParseGuid(text, guid)) return false;
+      if (!orva::TextToGuid(std::string(text).c_str(), guid)) return false;
       Store(field, guid);
       return true;
     }
@@ -350,13 +319,7 @@ std::string FormatField(const DVariable& variable, int index, const void* record
       if (field[0]) std::snprintf(text + 8, sizeof text - 8, ".%02u", field[0]);
       return text;
     case eTypeTimeStamp: return FormatTimeStamp(Load<int64_t>(field));
-    case eTypeGuid: {
-      const GUID guid = Load<GUID>(field);
-      std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
-                    guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
-                    guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-      return text;
-    }
+    case eTypeGuid: return std::string(orva::GuidToText(Load<GUID>(field)).str());
     case eTypeChar: return FormatText(field, 1);
     default: return FormatText(field, variable.GetCapacity());
   }

@@ -259,14 +259,18 @@ bool CSqliteFilterTable::DeleteRow(UINT id) {
   return WriteInTransaction(statement, changes) && changes == 1;
 }
 
+bool CSqliteFilterTable::StepToRow(sqlite3_stmt* statement, SFilterRow& row, const std::string& what) {
+  const int step = sqlite3_step(statement);
+  if (step == SQLITE_ROW) row = ReadColumns(statement);
+  return step == SQLITE_ROW || (step != SQLITE_DONE && Fail("cannot read " + what));
+}
+
 bool CSqliteFilterTable::ReadRow(UINT id, SFilterRow& row) {
   if (!IsOpen()) return Fail("not open");
   sqlite3_stmt* statement = m_statements->read.get();
   ResetOnExit reset{statement};
   sqlite3_bind_int64(statement, 1, id);
-  const int step = sqlite3_step(statement);
-  if (step == SQLITE_ROW) row = ReadColumns(statement);
-  return step == SQLITE_ROW || (step != SQLITE_DONE && Fail("cannot read row " + std::to_string(id)));
+  return StepToRow(statement, row, "row " + std::to_string(id));
 }
 
 bool CSqliteFilterTable::ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) {
@@ -276,9 +280,7 @@ bool CSqliteFilterTable::ReadSubRow(const CString& rubric, UINT parent, UINT ord
   BindText(statement, 1, rubric);
   sqlite3_bind_int64(statement, 2, parent);
   sqlite3_bind_int64(statement, 3, order);
-  const int step = sqlite3_step(statement);
-  if (step == SQLITE_ROW) row = ReadColumns(statement);
-  return step == SQLITE_ROW || (step != SQLITE_DONE && Fail("cannot read the rows below " + std::to_string(parent)));
+  return StepToRow(statement, row, "the rows below " + std::to_string(parent));
 }
 
 bool CSqliteFilterTable::ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) {
@@ -293,26 +295,28 @@ bool CSqliteFilterTable::ReadRootRows(const CString& rubric, UINT after, int lim
   return step == SQLITE_DONE || Fail("cannot enumerate the filters");
 }
 
-bool CSqliteFilterTable::TryLock(UINT id) {
-  if (m_lockFile < 0) return Fail("not open");
+namespace {
+
+// Sets or clears the lock of row `id`: the byte at offset `id` of the lock file.
+int SetRowLock(int lockFile, UINT id, short type) {
   struct flock lock {};
-  lock.l_type = F_WRLCK;
+  lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = off_t(id);
   lock.l_len = 1;
-  if (::fcntl(m_lockFile, F_OFD_SETLK, &lock) == 0) return true;
+  return ::fcntl(lockFile, F_OFD_SETLK, &lock);
+}
+
+}  // namespace
+
+bool CSqliteFilterTable::TryLock(UINT id) {
+  if (m_lockFile < 0) return Fail("not open");
+  if (SetRowLock(m_lockFile, id, F_WRLCK) == 0) return true;
   if (errno != EAGAIN && errno != EACCES)
     m_lastError = m_path + "-locks: cannot lock row " + std::to_string(id) + ": " + std::strerror(errno);
   return false;
 }
 
-void CSqliteFilterTable::Unlock(UINT id) {
-  struct flock lock {};
-  lock.l_type = F_UNLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = off_t(id);
-  lock.l_len = 1;
-  ::fcntl(m_lockFile, F_OFD_SETLK, &lock);
-}
+void CSqliteFilterTable::Unlock(UINT id) { SetRowLock(m_lockFile, id, F_UNLCK); }
 
 }  // namespace orva

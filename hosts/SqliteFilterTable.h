@@ -50,6 +50,8 @@ class CSqliteFilterTable : public CDatabaseFilterTable {
   // Runs a prepared write statement as its own immediate transaction; the number of changed
   // rows goes to `changes`.
   bool WriteInTransaction(sqlite3_stmt* statement, int& changes);
+  // Steps a bound query to its first row; false when there is none or the read failed.
+  bool StepToRow(sqlite3_stmt* statement, SFilterRow& row, const std::string& what);
 
   sqlite3* m_db = nullptr;
   int m_lockFile = -1;

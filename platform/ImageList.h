@@ -11,9 +11,6 @@
 #include "platform/Bitmap.h"
 #include "platform/Win32Types.h"
 
-struct HIMAGELIST__;
-using HIMAGELIST = HIMAGELIST__*;
-
 // Creation flags: ILC_MASK gives the list a mask; the colour bits name its depth.
 constexpr UINT ILC_MASK = 0x0001;
 constexpr UINT ILC_COLOR = 0x0000;

@@ -393,6 +393,12 @@ std::optional<KeyId> Walk(Hive& hive, KeyId start, const std::vector<std::string
   return key;
 }
 
+// The key a handle stands for and the levels of a path below it.
+LONG ResolvePath(HKEY key, LPCSTR subKey, OpenKey& parent, std::vector<std::string>& levels) {
+  if (LONG error = Resolve(key, parent)) return error;
+  return SplitPath(subKey, levels);
+}
+
 }  // namespace
 
 namespace orva {
@@ -417,10 +423,9 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access,
   if (!result) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(State().mutex);
   OpenKey parent;
-  if (LONG error = Resolve(key, parent)) return error;
-  if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
   std::vector<std::string> levels;
-  if (LONG error = SplitPath(subKey, levels)) return error;
+  if (LONG error = ResolvePath(key, subKey, parent, levels)) return error;
+  if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
 
   Hive& hive = *parent.hive;
   Transaction transaction(hive);
@@ -454,9 +459,8 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(State().mutex);
   OpenKey parent;
-  if (LONG error = Resolve(key, parent)) return error;
   std::vector<std::string> levels;
-  if (LONG error = SplitPath(subKey, levels)) return error;
+  if (LONG error = ResolvePath(key, subKey, parent, levels)) return error;
   LONG error = ERROR_SUCCESS;
   std::optional<KeyId> found = Walk(*parent.hive, parent.key, levels, error);
   if (error) return error;
@@ -552,9 +556,8 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
   if (!subKey || !*subKey) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(State().mutex);
   OpenKey parent;
-  if (LONG error = Resolve(key, parent)) return error;
   std::vector<std::string> levels;
-  if (LONG error = SplitPath(subKey, levels)) return error;
+  if (LONG error = ResolvePath(key, subKey, parent, levels)) return error;
   Hive& hive = *parent.hive;
   Transaction transaction(hive);
   if (transaction.Error()) return transaction.Error();

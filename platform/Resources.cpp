@@ -26,6 +26,22 @@ LANGID& CurrentLanguage() {
   return language;
 }
 
+// What `find(module, language)` gives in the current language, else in French.
+template <class Find>
+auto InModuleLanguages(const ResourceModule& module, Find find) {
+  if (auto found = find(module, GetUILanguage())) return found;
+  return find(module, kLangFrench);
+}
+
+// The first that a module of the chain gives in the current language, else in French; null.
+template <class Find>
+auto InChainLanguages(Find find) -> decltype(find(std::declval<const ResourceModule&>(), kLangFrench)) {
+  for (LANGID language : {GetUILanguage(), kLangFrench})
+    for (const ResourceModule* module : Chain())
+      if (auto found = find(*module, language)) return found;
+  return nullptr;
+}
+
 }  // namespace
 
 ResourceModule::ResourceModule(std::string name)
@@ -115,29 +131,25 @@ bool IsInResourceChain(const ResourceModule& module) {
 }
 
 const std::string* FindModuleString(const ResourceModule& module, UINT id) {
-  if (const std::string* text = module.FindString(id, GetUILanguage())) return text;
-  return module.FindString(id, kLangFrench);
+  return InModuleLanguages(module, [id](const ResourceModule& owner, LANGID language) {
+    return owner.FindString(id, language);
+  });
 }
 
 const std::string* FindResourceString(UINT id) {
-  for (const ResourceModule* module : Chain())
-    if (const std::string* text = module->FindString(id, GetUILanguage())) return text;
-  for (const ResourceModule* module : Chain())
-    if (const std::string* text = module->FindString(id, kLangFrench)) return text;
-  return nullptr;
+  return InChainLanguages([id](const ResourceModule& owner, LANGID language) { return owner.FindString(id, language); });
 }
 
 const DialogTemplate* FindModuleDialogTemplate(const ResourceModule& module, UINT id) {
-  if (const DialogTemplate* dialog = module.FindDialogTemplate(id, GetUILanguage())) return dialog;
-  return module.FindDialogTemplate(id, kLangFrench);
+  return InModuleLanguages(module, [id](const ResourceModule& owner, LANGID language) {
+    return owner.FindDialogTemplate(id, language);
+  });
 }
 
 const DialogTemplate* FindResourceDialogTemplate(UINT id) {
-  for (const ResourceModule* module : Chain())
-    if (const DialogTemplate* dialog = module->FindDialogTemplate(id, GetUILanguage())) return dialog;
-  for (const ResourceModule* module : Chain())
-    if (const DialogTemplate* dialog = module->FindDialogTemplate(id, kLangFrench)) return dialog;
-  return nullptr;
+  return InChainLanguages([id](const ResourceModule& owner, LANGID language) {
+    return owner.FindDialogTemplate(id, language);
+  });
 }
 
 std::span<const BYTE> FindModuleBitmap(const ResourceModule& module, UINT id) {

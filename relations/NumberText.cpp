@@ -17,6 +17,8 @@ namespace {
 // Magnitudes accumulate up to here, where one more digit could no longer overflow 64 bits.
 constexpr ULONGLONG kAccumulateCap = (std::numeric_limits<ULONGLONG>::max() - 9) / 10;
 
+constexpr std::size_t kMaxFixedLength = 600;
+
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 bool IsCSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 ULONGLONG DigitValue(char ch) { return ULONGLONG(ch - '0'); }
@@ -185,10 +187,10 @@ double ReadRealText(const char* text, const char* thousands) {
   }
   if (*p == 'e' || *p == 'E') {
     const char* exponent = p + 1;
-    if (*exponent == '+' || *exponent == '-') ++exponent;
+    const char sign = *exponent == '+' || *exponent == '-' ? *exponent++ : '\0';
     if (IsDigit(*exponent)) {
       number += 'e';
-      number.append(p + 1, exponent);
+      if (sign) number += sign;
       while (IsDigit(*exponent)) number += *exponent++;
     }
   }
@@ -262,10 +264,11 @@ CString CurrencyText(LONGLONG value) {
 
 CString RealDisplayText(double value, int decimals, const char* decimalSeparator) {
   if (!std::isfinite(value)) return CString();
-  std::string digits(std::size_t(330 + decimals), '\0');
-  const char* end =
-      std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, decimals).ptr;
-  const char* first = digits.data();
+  // Room for the largest double's 309 integer digits, a sign, a point and 255 decimals.
+  char digits[kMaxFixedLength];
+  decimals = std::clamp(decimals, 0, 255);
+  const char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+  const char* first = digits;
   const char* point = std::find(first, end, '.');
   std::string text;
   if (*first == '-') text += *first++;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <string_view>
 
 #include "dictionary/Condition.h"
 #include "platform/Encoding.h"
@@ -161,7 +162,7 @@ void CFilterXMLStorage::Close() {
   try {
     written = m_reader.Write(m_path);
   } catch (...) {
-    written = false;
+    // An exception while writing is a failed write: the storage stays opened.
   }
   if (!written) return;
   m_opened = 0;

@@ -1,6 +1,9 @@
 // One table of storage kinds, each with the function that makes and opens its storage.
 #include "storage/StorageName.h"
 
+#include <iterator>
+#include <vector>
+
 #include "platform/Encoding.h"
 #include "platform/Registry.h"
 #include "storage/FilterRegistryStorage.h"
@@ -33,7 +36,8 @@ StorageNameResult OpenXml(const std::string& path) {
 struct StorageKind {
   const char* prefix;
   const char* argument;
-  StorageNameResult (*open)(const std::string& argument);
+  OpenStorageFunction open;
+  StorageArgument shown = StorageArgument::kShown;
 };
 
 const StorageKind kStorageKinds[] = {
@@ -41,11 +45,22 @@ const StorageKind kStorageKinds[] = {
     {"xml", "PATH", OpenXml},
 };
 
+// The table above, then the kinds that higher layers register.
+std::vector<StorageKind>& Kinds() {
+  static std::vector<StorageKind> kinds(std::begin(kStorageKinds), std::end(kStorageKinds));
+  return kinds;
+}
+
 }  // namespace
+
+StorageKindRegistration::StorageKindRegistration(const char* prefix, const char* argument, OpenStorageFunction open,
+                                                 StorageArgument shown) {
+  Kinds().push_back({prefix, argument, open, shown});
+}
 
 std::string NamedStorageKinds() {
   std::string kinds;
-  for (const StorageKind& kind : kStorageKinds) {
+  for (const StorageKind& kind : Kinds()) {
     if (!kinds.empty()) kinds += " | ";
     kinds += std::string(kind.prefix) + ":" + kind.argument;
   }
@@ -55,12 +70,13 @@ std::string NamedStorageKinds() {
 StorageNameResult OpenNamedStorage(const std::string& name) {
   const std::size_t colon = name.find(':');
   const std::string prefix = name.substr(0, colon);
-  for (const StorageKind& kind : kStorageKinds) {
+  for (const StorageKind& kind : Kinds()) {
     if (colon == std::string::npos || prefix != kind.prefix) continue;
     const std::string argument = name.substr(colon + 1);
-    if (argument.empty()) return {nullptr, nullptr, "storage \"" + name + "\" names no " + kind.argument};
+    const std::string shownName = kind.shown == StorageArgument::kSecret ? prefix + ":..." : name;
+    if (argument.empty()) return {nullptr, nullptr, "storage \"" + shownName + "\" names no " + kind.argument};
     StorageNameResult result = kind.open(argument);
-    if (!result) result.message = "storage \"" + name + "\": " + result.message;
+    if (!result) result.message = "storage \"" + shownName + "\": " + result.message;
     return result;
   }
   return {nullptr, nullptr, "unknown storage \"" + name + "\"; use " + NamedStorageKinds()};

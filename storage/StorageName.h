@@ -23,5 +23,15 @@ struct StorageNameResult {
 // storage that does not open gives no storage and a message.
 StorageNameResult OpenNamedStorage(const std::string& name);
 
+// Adds a kind of storage name "PREFIX:ARGUMENT" from a layer above the storages (the database
+// tables of hosts/), during static start-up. A secret argument (a connection string that may
+// hold a password) is never repeated in messages.
+using OpenStorageFunction = StorageNameResult (*)(const std::string& argument);
+enum class StorageArgument { kShown, kSecret };
+struct StorageKindRegistration {
+  StorageKindRegistration(const char* prefix, const char* argument, OpenStorageFunction open,
+                          StorageArgument shown = StorageArgument::kShown);
+};
+
 // The kinds of storage names, for usage texts: "registry:APPLICATION | xml:PATH | ...".
 std::string NamedStorageKinds();

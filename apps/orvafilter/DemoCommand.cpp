@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/DemoTable.h"
+#include "apps/orvafilter/SampleConditions.h"
 #include "apps/orvafilter/SampleRecords.h"
 #include "dictionary/Condition.h"
 #include "dictionary/RecordFile.h"
@@ -16,40 +18,6 @@
 
 namespace orvafilter {
 namespace {
-
-// Relation indices of the default catalogue that the demo filter uses.
-constexpr WORD kListFormatEqual = 51;
-constexpr WORD kCurrencyGreaterOrEqual = 147;
-constexpr WORD kText2StartsWith = 42;
-constexpr WORD kDateInQuarter = 50;
-constexpr WORD kInt32Greater = 11;
-
-CCondition* NewTest(const char* variable, WORD relation, int index = 0) {
-  auto* test = new CCondition;
-  test->SetVariable(variable);
-  test->m_relation = relation;
-  test->m_arrayIndex = index;
-  return test;
-}
-
-template <typename T>
-CCondition* WithValue(CCondition* test, T value) {
-  std::memcpy(test->m_param, &value, sizeof value);
-  return test;
-}
-
-CCondition* WithText(CCondition* test, const char* text) {
-  std::strncpy(reinterpret_cast<char*>(test->m_param), text, kParamBlockSize - 1);
-  return test;
-}
-
-CCondition* NewGroup(int conj, std::initializer_list<CCondition*> children) {
-  auto* group = new CCondition;
-  group->SetType(CCondition::eGroup);
-  group->m_conj = conj;
-  for (CCondition* child : children) group->AddConjCondition(child);
-  return group;
-}
 
 // (État = Livrée and Montant >= 5000) or (Ville commence par "Gen" and Date de commande au
 // 2e trimestre and Quantité par trimestre[2] > 200)
@@ -131,7 +99,7 @@ int RunDemo(std::span<const std::string> args) {
   std::printf("%d of %d records match. The first %zu:\n", matched, records.GetCount(), shown.size());
   PrintHeaders(*rubric);
   for (const int i : shown) PrintRecord(*rubric, records.GetRecord(i));
-  return 0;
+  return RunTableDemo(samples, *rubric, records, PrintHeaders, PrintRecord);
 }
 
 const CommandRegistration kDemo({"demo", "demo [--samples DIR]                  evaluate a filter on the sample", RunDemo});

@@ -4,14 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
 #include "platform/Resources.h"
+
+// Counts the allocations of the whole process while a test asks for it. The replacements pair
+// malloc with free, which GCC cannot see across its inlining of new-expressions.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<bool> gCountAllocations{false};
+std::atomic<int> gAllocations{0};
+
+void* operator new(std::size_t size) {
+  if (gCountAllocations) ++gAllocations;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -478,6 +495,29 @@ TEST_F(ConditionMatch, CopyOfAPreProcessedTreeEvaluatesAlike) {
   const LONG eight[4] = {8};
   EXPECT_EQ(copy.Match(seven), 1);
   EXPECT_EQ(copy.Match(eight), 0);
+}
+
+TEST_F(ConditionMatch, EvaluationAllocatesNothing) {
+  CCondition root;
+  root.SetType(CCondition::eGroup);
+  // N = 7 and (A[1] = 2 or MISSING = 2)
+  CCondition* inner = NewGroup();
+  inner->AddConjCondition(NewTest("A", kIntEqual, 2, 1));
+  CCondition* missing = NewTest("MISSING", kIntEqual, 2);
+  missing->m_conj = CCondition::eOr;
+  inner->AddConjCondition(missing);
+  root.AddConjCondition(NewTest("N", kIntEqual, 7));
+  root.AddConjCondition(inner);
+  root.PreProcess(m_rubric.get(), &m_relations);
+  const LONG records[3][4] = {{7, 0, 2, 0}, {7, 0, 0, 0}, {1, 0, 2, 0}};
+  int matched = 0;
+  gAllocations = 0;
+  gCountAllocations = true;
+  for (int pass = 0; pass < 100; ++pass)
+    for (const auto& record : records) matched += root.Match(record);
+  gCountAllocations = false;
+  EXPECT_EQ(gAllocations, 0);
+  EXPECT_EQ(matched, 100);
 }
 
 // A chain of nested groups with a test of every record at the bottom.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "hosts/PostgresFilterTable.h"
@@ -189,6 +191,19 @@ TEST(SqliteFilterTableTest, TheLockFileSitsBesideTheDatabaseAndLocksNothingElse)
   second.SetRubric("CLIENTS");
   EXPECT_TRUE(second.Update()) << second.LastError();
   EXPECT_FALSE(second.Find(id, 1));
+}
+
+TEST(SqliteFilterTableTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
+  TemporaryDirectory directory;
+  const std::string path = directory.File("filters.db");
+  const std::string garbage(4096, '\x5A');
+  std::ofstream(path, std::ios::binary) << garbage;
+  CSqliteFilterTable table;
+  EXPECT_FALSE(table.Open(path));
+  EXPECT_NE(table.LastError().find(path), std::string::npos) << table.LastError();
+  EXPECT_FALSE(table.Find(1, 0));
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), garbage);
 }
 
 TEST(PostgresFilterTableTest, ABadConnectionStringGivesAClearErrorWithoutRepeatingIt) {

@@ -2,7 +2,8 @@
 // currency with four, and edit texts that read back to the stored value.
 #include "relations/RelationFunctions.h"
 
-#include "tests/relations/ValueTestSupport.h"
+#include "relations/ParamControl.h"
+#include "tests/relations/ControlReadingFixture.h"
 
 namespace orva::test {
 namespace {
@@ -36,6 +37,31 @@ TEST_P(FixedFormat, ShowsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, FixedFormat, testing::ValuesIn(kFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const ReadingCase kReadingCases[] = {
+    {"Decimal32NegativeHalf", RelGetDecimal32, "-0,5", BytesOf<LONG>(-500)},
+    {"Decimal32LooksAtThreeDecimals", RelGetDecimal32, "1,2345", BytesOf<LONG>(1234)},
+    {"Decimal32Letters", RelGetDecimal32, "abc", BytesOf<LONG>(0)},
+    {"Decimal64", RelGetDecimal64, "12,5", BytesOf<LONGLONG>(125000000)},
+    {"CurrencyRoundsAtTheFifthDecimal", RelGetCurrency, "12,34567", BytesOf<LONGLONG>(123457)},
+    {"CurrencyReadsItsOwnText", RelGetCurrency, "-1 234.5678", BytesOf<LONGLONG>(-12345678)},
+};
+
+class DecimalControlReading : public ControlReading {};
+
+TEST_P(DecimalControlReading, CountsTheUnits) { ExpectReading(); }
+
+INSTANTIATE_TEST_SUITE_P(FixedPoint, DecimalControlReading, testing::ValuesIn(kReadingCases), RowName);
+
+TEST(DecimalSet, ShowsEveryDecimalSoThatNothingIsLost) {
+  ParamControlFixture controls;
+  RelSetDecimal32(&controls.m_edit, BlockWith<LONG>(12345).data(), 0);
+  EXPECT_STREQ(ControlText(&controls.m_edit), "12,345");
+  RelSetDecimal64(&controls.m_edit, BlockWith<LONGLONG>(5000000).data(), 0);
+  EXPECT_STREQ(ControlText(&controls.m_edit), "0,50");
+  RelSetCurrency(&controls.m_edit, BlockWith<LONGLONG>(123457).data(), 0);
+  EXPECT_STREQ(ControlText(&controls.m_edit), "12.3457");
+}
 
 }  // namespace
 }  // namespace orva::test

@@ -1,7 +1,11 @@
 // The integer relations' Format, Get and Set: widths, signedness and the runtime's readings.
 #include "relations/RelationFunctions.h"
 
-#include "tests/relations/ValueTestSupport.h"
+#include <limits>
+
+#include "relations/ParamControl.h"
+
+#include "tests/relations/ControlReadingFixture.h"
 
 namespace orva::test {
 namespace {
@@ -39,6 +43,37 @@ TEST_P(IntegerFormat, PlainDigitsOfTheValueAtItsWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, IntegerFormat, testing::ValuesIn(kFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const ReadingCase kReadingCases[] = {
+    {"SpacesRemoved", RelGetInt, "1 234", BytesOf<LONG>(1234)},
+    {"StopsAtLetters", RelGetInt, "12abc", BytesOf<LONG>(12)},
+    {"NoDigitsGivesZero", RelGetInt, "abc", BytesOf<LONG>(0)},
+    {"Int32NameReadsAlike", RelGetInt32, "-42", BytesOf<LONG>(-42)},
+    {"IntOverflowSaturates", RelGetInt, "99999999999", BytesOf<LONG>(2147483647)},
+    {"Int8TruncatesToItsWidth", RelGetInt8, "300", BytesOf<std::int8_t>(44)},
+    {"Int8SaturatedThenTruncated", RelGetInt8, "-99999999999", BytesOf<std::int8_t>(0)},
+    {"Int16Truncates", RelGetInt16, "40000", BytesOf<std::int16_t>(-25536)},
+    {"UInt8MinusOneWraps", RelGetUInt8, "-1", BytesOf<std::uint8_t>(255)},
+    {"UInt16Truncates", RelGetUInt16, "65537", BytesOf<std::uint16_t>(1)},
+    {"UInt32MinusWraps", RelGetUInt32, "-2", BytesOf<std::uint32_t>(4294967294u)},
+    {"UInt32OverflowGivesMax", RelGetUInt32, "5000000000", BytesOf<std::uint32_t>(4294967295u)},
+    {"Int64", RelGetInt64, "-9 223 372 036 854 775 808", BytesOf(std::numeric_limits<std::int64_t>::min())},
+    {"UInt64MinusWraps", RelGetUInt64, "-1", BytesOf(std::numeric_limits<std::uint64_t>::max())},
+};
+
+class IntegerReading : public ControlReading {};
+
+TEST_P(IntegerReading, StoresTheValueAtItsWidth) { ExpectReading(); }
+
+INSTANTIATE_TEST_SUITE_P(Integers, IntegerReading, testing::ValuesIn(kReadingCases), RowName);
+
+TEST(IntegerSet, ShowsPlainDigits) {
+  ParamControlFixture controls;
+  RelSetInt16(&controls.m_edit, BlockWith<std::int16_t>(-1234).data(), 0);
+  EXPECT_STREQ(ControlText(&controls.m_edit), "-1234");
+  RelSetUInt8(&controls.m_edit, BlockOf({0xFF}).data(), 0);
+  EXPECT_STREQ(ControlText(&controls.m_edit), "255");
+}
 
 }  // namespace
 }  // namespace orva::test

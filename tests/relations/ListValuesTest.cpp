@@ -3,9 +3,12 @@
 #include "relations/RelationFunctions.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "dictionary/Variable.h"
 #include "relations/LibraryStrings.h"
+#include "tests/relations/ParamControlFixture.h"
 #include "tests/relations/ValueTestSupport.h"
 
 namespace orva::test {
@@ -78,6 +81,111 @@ TEST(ListFormat, ShowsTheItemCarryingTheValueNotTheLineAtThatPosition) {
   EXPECT_STREQ(Formatted(RelFormatFormat, 7, variable.get()), "Bleu");
   EXPECT_TRUE(Formatted(RelFormatFormat, 1, variable.get()).IsEmpty());
   EXPECT_TRUE(Formatted(RelFormatFormat, 6, nullptr).IsEmpty());
+}
+
+std::vector<std::string> Lines(CComboBox& list) {
+  std::vector<std::string> lines;
+  for (int line = 0; line < list.GetCount(); ++line) {
+    CString text;
+    list.GetLBText(line, text);
+    lines.push_back(text.str());
+  }
+  return lines;
+}
+
+class ChoiceList : public testing::Test {
+ protected:
+  ScopedLanguage m_language{kLangFrench};
+  ParamControlFixture m_controls;
+  CComboBox& m_list = m_controls.m_list;
+};
+
+TEST_F(ChoiceList, BoolListOffersFalseThenTrueWithFalseSelected) {
+  RelBoolListInit(nullptr, nullptr, 0, &m_list, nullptr, nullptr, 0);
+  EXPECT_EQ(Lines(m_list), (std::vector<std::string>{"Faux", "Vrai"}));
+  EXPECT_EQ(m_list.GetCurSel(), 0);
+  Block block = BlockWith<LONG>(7, 0xEE);
+  RelGetComboIndex(&m_list, block.data(), nullptr, 0);
+  EXPECT_EQ(block, BlockWith<LONG>(0, 0xEE));
+}
+
+TEST_F(ChoiceList, BoolListInGerman) {
+  ScopedLanguage german(kLangSwissGerman);
+  RelBoolListInit(nullptr, nullptr, 0, &m_list, nullptr, nullptr, 0);
+  EXPECT_EQ(Lines(m_list), (std::vector<std::string>{"Falsch", "Richtig"}));
+}
+
+TEST_F(ChoiceList, QuarterAndRelativeDateListsInIdOrder) {
+  RelQuarterListInit(nullptr, nullptr, 0, &m_list, nullptr, nullptr, 0);
+  ASSERT_EQ(m_list.GetCount(), 4);
+  EXPECT_EQ(Lines(m_list).back(), Utf8ToAnsi("Quatrième trimestre"));
+  EXPECT_EQ(m_list.GetCurSel(), 0);
+  m_list.ResetContent();
+  RelFromTodayInit(nullptr, nullptr, 0, &m_list, nullptr, nullptr, 0);
+  const auto lines = Lines(m_list);
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines.front(), "Aujourd'hui");
+  EXPECT_EQ(lines[2], "Plus d'un jour");
+  EXPECT_EQ(lines.back(), "Plus d'un an");
+  EXPECT_EQ(m_list.GetCurSel(), 0);
+}
+
+TEST_F(ChoiceList, ComboIndexStoresAndSelectsPositions) {
+  RelQuarterListInit(nullptr, nullptr, 0, &m_list, nullptr, nullptr, 0);
+  RelSetComboIndex(&m_list, BlockWith<LONG>(2).data(), 0);
+  EXPECT_EQ(m_list.GetCurSel(), 2);
+  m_list.SetCurSel(-1);
+  Block block = BlockWith<LONG>(3);
+  EXPECT_EQ(RelGetComboIndex(&m_list, block.data(), nullptr, 0), 1);
+  EXPECT_EQ(ReadBlock<LONG>(block.data()), -1);
+}
+
+class ListFormatControl : public ChoiceList {
+ protected:
+  std::unique_ptr<DVariable> m_variable = ListVariable("5|Rouge\n6|Vert\n7|Bleu");
+  void Fill() { RelFormatListInit(nullptr, m_variable.get(), 0, &m_list, nullptr, nullptr, 0); }
+};
+
+TEST_F(ListFormatControl, LinesCarryTheirItemValues) {
+  Fill();
+  EXPECT_EQ(Lines(m_list), (std::vector<std::string>{"Rouge", "Vert", "Bleu"}));
+  EXPECT_EQ(m_list.GetCurSel(), 0);
+  Block block = BlockWith<LONG>(0, 0xEE);
+  EXPECT_EQ(RelGetFormatIndex(&m_list, block.data(), nullptr, 0), 1);
+  EXPECT_EQ(block, BlockWith<LONG>(5, 0xEE));
+}
+
+TEST_F(ListFormatControl, SetSelectsTheLineCarryingTheValue) {
+  Fill();
+  RelSetFormatIndex(&m_list, BlockWith<LONG>(7).data(), 0);
+  EXPECT_EQ(m_list.GetCurSel(), 2);
+  Block block;
+  RelGetFormatIndex(&m_list, block.data(), nullptr, 0);
+  EXPECT_EQ(ReadBlock<LONG>(block.data()), 7);
+}
+
+TEST_F(ListFormatControl, SetWithAValueNoLineCarriesChangesNothing) {
+  Fill();
+  m_list.SetCurSel(1);
+  RelSetFormatIndex(&m_list, BlockWith<LONG>(2).data(), 0);
+  EXPECT_EQ(m_list.GetCurSel(), 1);
+}
+
+TEST_F(ListFormatControl, NegativeItemValuesSurviveTheLineData) {
+  m_variable = ListVariable("-3|Moins\n0|Zero");
+  Fill();
+  Block block;
+  RelGetFormatIndex(&m_list, block.data(), nullptr, 0);
+  EXPECT_EQ(ReadBlock<LONG>(block.data()), -3);
+}
+
+TEST_F(ListFormatControl, EmptyListTextGivesAnEmptyListThatCannotBeRead) {
+  m_variable = ListVariable("");
+  Fill();
+  EXPECT_EQ(m_list.GetCount(), 0);
+  Block block = BlockWith<LONG>(9, 0xEE);
+  EXPECT_EQ(RelGetFormatIndex(&m_list, block.data(), nullptr, 0), 0);
+  EXPECT_EQ(block, BlockWith<LONG>(9, 0xEE));
 }
 
 }  // namespace

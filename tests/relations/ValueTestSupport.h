@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/Encoding.h"
+#include "platform/RegionalSettings.h"
 #include "platform/Resources.h"
+#include "relations/Clock.h"
 #include "relations/ParamBlock.h"
 
 namespace orva::test {
@@ -50,5 +55,63 @@ class ScopedLanguage {
  private:
   LANGID m_previous;
 };
+
+// Pins the regional settings, dropping the pin afterwards.
+class ScopedRegionalSettings {
+ public:
+  explicit ScopedRegionalSettings(const RegionalSettings& settings) { SetRegionalSettings(settings); }
+  explicit ScopedRegionalSettings(LANGID language) { SetRegionalSettings(RegionalSettingsForLanguage(language)); }
+  ~ScopedRegionalSettings() { ResetRegionalSettings(); }
+  ScopedRegionalSettings(const ScopedRegionalSettings&) = delete;
+  ScopedRegionalSettings& operator=(const ScopedRegionalSettings&) = delete;
+};
+
+// Pins the process time zone (TZ), restoring the previous value afterwards.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    const char* previous = std::getenv("TZ");
+    m_hadPrevious = previous != nullptr;
+    if (previous) m_previous = previous;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (m_hadPrevious) setenv("TZ", m_previous.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  bool m_hadPrevious = false;
+  std::string m_previous;
+};
+
+// Seconds since 1970 of a UTC date and time, for pinning the clock.
+inline std::time_t UtcTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  std::tm utc{};
+  utc.tm_year = year - 1900;
+  utc.tm_mon = month - 1;
+  utc.tm_mday = day;
+  utc.tm_hour = hour;
+  utc.tm_min = minute;
+  utc.tm_sec = second;
+  return timegm(&utc);
+}
+
+// The settings of a 12-hour, month-first region, for patterns the two languages do not use.
+inline RegionalSettings MonthFirstSettings() {
+  RegionalSettings settings;
+  settings.shortDatePattern = "M/d/yyyy";
+  settings.dateOrder = DateOrder::MonthDayYear;
+  settings.dateSeparator = "/";
+  settings.timePattern = "h:mm:ss tt";
+  settings.timeSeparator = ":";
+  settings.decimalSeparator = ".";
+  settings.thousandsSeparator = ",";
+  return settings;
+}
 
 }  // namespace orva::test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/RelationsArray.h"
+#include "dictionary/Rubric.h"
 #include "storage/ConditionDepth.h"
 #include "tests/storage/ConditionTrees.h"
 #include "tests/storage/StorageConformance.h"
@@ -353,6 +355,28 @@ TEST_F(FilterRegistryStorageTest, CopiesWorkThroughHandlesOfTheirOwn) {
   EXPECT_NE(0, assigned.SaveFilter(kRubric, newId, MakeTest("encore", "V", 0, 1).get()));
   CFilterRegistryStorage fromClosed(m_storage);
   EXPECT_EQ(0, fromClosed.IsOpened());
+}
+
+int AlwaysTrue(const void*, DVariable*, int, const BYTE*, long) { return 1; }
+
+TEST_F(FilterRegistryStorageTest, LoadPreparesTheTreeOnlyWhenGivenRubricAndRelations) {
+  CRelationsArray relations;
+  SRelation row{};
+  relations.AddRelation(&row);
+  row.type = eTypeInt32;
+  row.test = AlwaysTrue;
+  const WORD relation = WORD(relations.AddRelation(&row));
+  DRubric rubric("CLIENTS", "Clients");
+  rubric.AddVariable(std::make_unique<DVariable>("NUM", "Num\xE9ro", VariableLayout{eTypeInt32, 4}));
+  const UINT id = Save(*MakeTest("t", "NUM", 0, relation));
+  const std::vector<BYTE> record(std::size_t(rubric.GetRecordSize()));
+
+  for (auto [rubricItem, expected] : {std::pair{&rubric, 1}, {nullptr, 0}}) {
+    UINT asked = id;
+    std::unique_ptr<CCondition> loaded(m_storage.LoadFilter(kRubric, asked, rubricItem, &relations));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(expected, loaded->Match(record.data())) << (rubricItem ? "prepared" : "not prepared");
+  }
 }
 
 TEST(FilterRegistryStorageHiveTest, HiveThatIsNotADatabaseFailsOpenAndStaysAsItWas) {

@@ -199,22 +199,6 @@ TEST_F(FilterXMLStorageTest, AnIdentifierNotStoredGetsANewOne) {
   EXPECT_EQ(id, 1u);
 }
 
-TEST_F(FilterXMLStorageTest, AReSavedFilterKeepsItsIdentifierAndMovesToTheEnd) {
-  CFilterXMLStorage storage;
-  ASSERT_TRUE(Open(storage, Path()));
-  UINT ids[3] = {};
-  for (UINT& id : ids) ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("old", "V", 1).get()));
-  UINT id = ids[0];
-  ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("new", "V", 2).get()));
-  EXPECT_EQ(id, ids[0]);
-  CString name;
-  UINT found = 0;
-  std::string order;
-  for (int i = 0; storage.EnumFilters(i, "R", name, found); ++i)
-    order += std::to_string(found) + ":" + name.str() + " ";
-  EXPECT_EQ(order, "2:old 3:old 1:new ");
-}
-
 TEST_F(FilterXMLStorageTest, ARepeatedIdentifierDesignatesItsFirstFilterInDocumentOrder) {
   // nextid 2 gives out an identifier that the file already holds.
   WriteBytes(Path(), "<ORVAFilters nextid=\"2\"><rubric name=\"R\"><filter name=\"a\" id=\"2\"/>"

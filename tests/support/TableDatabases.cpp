@@ -57,6 +57,7 @@ TableDatabase::TableDatabase(Database database) : m_database(database), m_table(
 TableDatabase::~TableDatabase() {
   if (m_database == Database::ePostgres && m_unavailable.empty()) {
     PGconn* connection = PQconnectdb(m_location.c_str());
+    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
     if (PQstatus(connection) == CONNECTION_OK) PQclear(PQexec(connection, WithTable("DROP TABLE IF EXISTS {table}", m_table).c_str()));
     PQfinish(connection);
   }

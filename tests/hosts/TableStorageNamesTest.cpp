@@ -1,0 +1,69 @@
+// The storage names of the database tables: "sqlite:PATH" and "postgres:CONNINFO" open the table
+// storage over the named table, for the library and for `orvafilter filters`.
+#include <gtest/gtest.h>
+
+#include "dictionary/Condition.h"
+#include "storage/StorageName.h"
+#include "tests/storage/ConditionTrees.h"
+#include "tests/support/RunOrvafilter.h"
+#include "tests/support/TableDatabases.h"
+
+namespace orva::test {
+namespace {
+
+class TableStorageNamesTest : public testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override { ORVA_REQUIRE_DATABASE(m_database); }
+  std::string Name() const {
+    return (GetParam() == Database::eSqlite ? "sqlite:" + m_directory.File("filters.db") : "postgres:" + m_database.Location());
+  }
+
+  TableDatabase m_database{GetParam()};
+  TemporaryDirectory m_directory;
+};
+
+TEST_P(TableStorageNamesTest, OpensTheTableStorageThatTheToolLists) {
+  // A rubric of this process keeps the filters apart from other tests in the shared default table.
+  const std::string rubric = "NAMES_" + std::to_string(getpid());
+  UINT id = 0;
+  {
+    StorageNameResult opened = OpenNamedStorage(Name());
+    ASSERT_TRUE(opened) << opened.message;
+    ASSERT_TRUE(opened.storage->SaveFilter(rubric.c_str(), id, MakeTest("Clients \xE0 Gen\xE8ve", "V", 0, 1).get()));
+  }
+  const ToolRun run = RunOrvafilter({"filters", "list", "--storage", Name(), "--rubric", rubric});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, std::to_string(id) + "\tClients \xC3\xA0 Gen\xC3\xA8ve\n");
+  StorageNameResult opened = OpenNamedStorage(Name());
+  ASSERT_TRUE(opened) << opened.message;
+  EXPECT_TRUE(opened.storage->DeleteFilter(rubric.c_str(), id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, TableStorageNamesTest, testing::Values(Database::eSqlite, Database::ePostgres),
+                         [](const auto& info) { return DatabaseName(info.param); });
+
+TEST(TableStorageNames, ErrorsNameTheProblemAndNeverTheConnectionString) {
+  struct Case {
+    const char* name;
+    const char* message;
+    const char* hidden;
+  };
+  const Case cases[] = {
+      {"sqlite:", "names no PATH", nullptr},
+      {"postgres:", "names no CONNINFO", nullptr},
+      {"sqlite:/nonexistent-directory/filters.db", "cannot open the database", nullptr},
+      {"postgres:host=/nonexistent-socket-dir password=secret-word", "cannot connect", "secret-word"},
+  };
+  for (const Case& c : cases) {
+    const StorageNameResult opened = OpenNamedStorage(c.name);
+    EXPECT_FALSE(opened) << c.name;
+    EXPECT_NE(opened.message.find(c.message), std::string::npos) << opened.message;
+    if (c.hidden) {
+      EXPECT_EQ(opened.message.find(c.hidden), std::string::npos) << opened.message;
+    }
+  }
+  EXPECT_NE(NamedStorageKinds().find("sqlite:PATH | postgres:CONNINFO"), std::string::npos) << NamedStorageKinds();
+}
+
+}  // namespace
+}  // namespace orva::test

@@ -1,0 +1,31 @@
+// A window holding the two parameter controls the relations' Init, Get and Set work on: the
+// edit box and the drop-down list, as the condition editors show them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/ComboBox.h"
+#include "platform/Edit.h"
+
+namespace orva::test {
+
+inline LRESULT TestParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+class ParamControlFixture {
+ public:
+  ParamControlFixture() {
+    RegisterWindowClass("OrvaValueTestParent", TestParentProcedure);
+    const RECT rect{0, 0, 300, 200};
+    m_parent.CreateEx(0, "OrvaValueTestParent", "", WS_POPUP, rect, nullptr, 0);
+    m_edit.Create(WS_VISIBLE | ES_AUTOHSCROLL, RECT{0, 0, 200, 20}, &m_parent, 1005);
+    m_list.Create(WS_VISIBLE | CBS_DROPDOWNLIST, RECT{0, 30, 200, 200}, &m_parent, 1010);
+  }
+
+  CWnd m_parent;
+  CEdit m_edit;
+  CComboBox m_list;
+};
+
+}  // namespace orva::test

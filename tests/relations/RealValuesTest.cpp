@@ -1,0 +1,78 @@
+// The real-number relations: display with the variable's decimals and the regional separator,
+// and the edit texts read back.
+#include "relations/RelationFunctions.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "dictionary/Variable.h"
+#include "relations/ParamControl.h"
+#include "tests/relations/ControlReadingFixture.h"
+
+namespace orva::test {
+namespace {
+
+std::unique_ptr<DVariable> RealVariable(BYTE precision) {
+  return std::make_unique<DVariable>(CString("PRICE"), CString("Prix"), VariableLayout{eTypeDouble, 8, 1, 0, precision});
+}
+
+struct RealFormatCase {
+  const char* name;
+  RelFormatFunction format;
+  Block block;
+  int precision;  // -1: no variable
+  LANGID region;
+  const char* text;
+};
+
+const RealFormatCase kFormatCases[] = {
+    {"DoubleWithoutVariableShowsTwoDecimals", RelFormatDouble, BlockWith(3.14159), -1, kLangFrench, "3,14"},
+    {"DoubleWithVariablePrecision", RelFormatDouble, BlockWith(3.14159), 4, kLangFrench, "3,1416"},
+    {"DoubleNoDecimals", RelFormatDouble, BlockWith(2.5), 0, kLangFrench, "2"},
+    {"DoubleGroupsThousands", RelFormatDouble, BlockWith(-1234567.891), -1, kLangFrench, "-1 234 567,89"},
+    {"DoubleSwissSeparator", RelFormatDouble, BlockWith(0.5), -1, kLangSwissGerman, "0.50"},
+    {"DoubleNaNIsEmpty", RelFormatDouble, BlockWith(std::nan("")), -1, kLangFrench, ""},
+    {"DoubleInfinityIsEmpty", RelFormatDouble, BlockWith(std::numeric_limits<double>::infinity()), -1, kLangFrench, ""},
+    {"FloatWithoutVariable", RelFormatFloat, BlockWith(1.25f), -1, kLangFrench, "1,25"},
+    {"FloatReadsFourBytesOnly", RelFormatFloat, BlockWith(0.75f, 0xFF), 1, kLangFrench, "0,8"},
+};
+
+class RealFormat : public testing::TestWithParam<RealFormatCase> {};
+
+TEST_P(RealFormat, ShowsTheNumberRegionally) {
+  ScopedRegionalSettings region(GetParam().region);
+  const auto variable = GetParam().precision >= 0 ? RealVariable(BYTE(GetParam().precision)) : nullptr;
+  CString text("previous");
+  GetParam().format(GetParam().block.data(), variable.get(), nullptr, text, 0);
+  EXPECT_STREQ(text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, RealFormat, testing::ValuesIn(kFormatCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const ReadingCase kReadingCases[] = {
+    {"DoubleComma", RelGetDouble, "3,14", BytesOf(3.14)},
+    {"DoubleFullStop", RelGetDouble, "3.14", BytesOf(3.14)},
+    {"DoubleRegionalGroups", RelGetDouble, "1 234,5", BytesOf(1234.5)},
+    {"DoubleLetters", RelGetDouble, "abc", BytesOf(0.0)},
+    {"FloatRoundedToSinglePrecision", RelGetFloat, "0,1", BytesOf(0.1f)},
+    {"FloatOverflowIsInfinite", RelGetFloat, "1e39", BytesOf(std::numeric_limits<float>::infinity())},
+};
+
+class RealControlReading : public ControlReading {};
+
+TEST_P(RealControlReading, ReadsTheNumber) { ExpectReading(); }
+
+INSTANTIATE_TEST_SUITE_P(Reals, RealControlReading, testing::ValuesIn(kReadingCases), RowName);
+
+TEST(RealSet, ShortestTextWithAFullStop) {
+  ParamControlFixture controls;
+  RelSetDouble(&controls.m_edit, BlockWith(0.1).data(), 0);
+  EXPECT_STREQ(ControlText(&controls.m_edit), "0.1");
+  RelSetFloat(&controls.m_edit, BlockWith(0.1f).data(), 0);
+  EXPECT_STREQ(ControlText(&controls.m_edit), "0.1");
+}
+
+}  // namespace
+}  // namespace orva::test
