@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/ComboBox.h"
+#include "platform/Dialog.h"
+#include "platform/PropertySheet.h"
 #include "platform/Window.h"
 #include "platform/Wnd.h"
 
@@ -17,9 +19,11 @@ HWND FindDescendant(HWND root, int id) {
   return nullptr;
 }
 
+// An ended dialog takes no more input: in Windows its loop has already returned.
 bool TakesInput(HWND window) {
-  return window && IsWindowEnabled(window) && IsWindowVisible(window) &&
-         IsWindowEnabled(GetAncestorTopLevel(window));
+  const HWND topLevel = GetAncestorTopLevel(window);
+  return window && IsWindowEnabled(window) && IsWindowVisible(window) && IsWindowEnabled(topLevel) &&
+         !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
 }
 
 POINT CenterOf(HWND window) {
@@ -71,8 +75,9 @@ void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
 }
 
 HWND KeyTarget() {
-  if (HWND focus = GetFocus()) return focus;
-  return GetActiveWindow();
+  const HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+  const HWND topLevel = GetAncestorTopLevel(target);
+  return IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel) ? nullptr : target;
 }
 
 }  // namespace
@@ -168,6 +173,25 @@ void UserInput::ChooseLine(int id, const char* text) {
     SendMessage(window, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(line.data()));
     if (line == text) return ChooseLine(id, index);
   }
+}
+
+void UserInput::Step(int id, bool up) {
+  const HWND window = Control(id);
+  if (!window) return;
+  RECT rect{};
+  GetClientRect(window, &rect);
+  ClickAt(window, {rect.right / 2, up ? rect.bottom / 4 : rect.bottom * 3 / 4});
+}
+
+void UserInput::ChooseTab(int index, int id) {
+  const HWND tabs = Control(id);
+  if (!TakesInput(tabs)) return;
+  Click(tabs);
+  if (IsWindow(tabs)) SendMessage(tabs, kTabChooseItem, WPARAM(index));
+}
+
+void UserInput::Close() {
+  if (HWND window = Root()) SendMessage(window, WM_CLOSE);
 }
 
 }  // namespace orva

@@ -50,6 +50,16 @@ class UserInput {
   void ChooseLine(int id, int index);
   void ChooseLine(int id, const char* text);
 
+  // One click on the up (`up` true) or down arrow of an up-down control.
+  void Step(int id, bool up);
+  // A click on tab `index` of a tab control (a property sheet's tabs when `id` is omitted).
+  void ChooseTab(int index, int id = kSheetTabsId);
+  // Closes the active window as its close box does (WM_CLOSE).
+  void Close();
+
+  // The id of a property sheet's tab control.
+  static constexpr int kSheetTabsId = 0x3020;
+
  private:
   HWND Root() const;
   HWND m_root;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ModalLoop.h"
 #include "platform/WindowObserver.h"
 
 namespace {
@@ -195,7 +196,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto control = reinterpret_cast<HWND>(lParam);
   LRESULT ignored = 0;
-  if (CWnd* child = FromHandlePermanent(control); child && child->OnChildNotify(WM_COMMAND, wParam, lParam, &ignored))
+  if (CWnd* child = FromHandlePermanent(control);
+      child && ::GetParent(control) == m_hWnd && child->OnChildNotify(WM_COMMAND, wParam, lParam, &ignored))
     return TRUE;
   // Menus and accelerators arrive without a control; they are plain commands (code 0).
   const UINT code = control ? HIWORD(wParam) : 0;
@@ -205,7 +207,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (!header) return FALSE;
-  if (CWnd* child = FromHandlePermanent(header->hwndFrom); child && child->OnChildNotify(WM_NOTIFY, wParam, lParam, result))
+  if (CWnd* child = FromHandlePermanent(header->hwndFrom);
+      child && ::GetParent(header->hwndFrom) == m_hWnd && child->OnChildNotify(WM_NOTIFY, wParam, lParam, result))
     return TRUE;
   return DispatchToMap(WM_NOTIFY, header->code, UINT(header->idFrom), {WM_NOTIFY, wParam, lParam, result});
 }
@@ -326,6 +329,8 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return ::SendMessage(m_hWnd, message, wParam, lParam);
 }
+
+int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) { return ::MessageBox(m_hWnd, text, caption, type); }
 
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL deep) const {
   for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {

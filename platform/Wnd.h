@@ -92,6 +92,9 @@ class CWnd : public CCmdTarget {
   BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  // A message box owned by this window, through the modal driver (platform/ModalLoop.h);
+  // `type` is MB_OK (0) unless given.
+  int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);
   // Sends `message` to every child (and their children when `deep`).
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE) const;
 

@@ -82,7 +82,7 @@ LRESULT NotificationSpy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   } else if (message == WM_VSCROLL || message == WM_HSCROLL) {
     const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
     m_log.push_back(std::to_string(id) + (message == WM_VSCROLL ? ":WM_VSCROLL " : ":WM_HSCROLL ") +
-                    std::to_string(HIWORD(wParam)));
+                    std::to_string(LOWORD(wParam)) + "," + std::to_string(SHORT(HIWORD(wParam))));
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }

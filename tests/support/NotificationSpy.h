@@ -14,7 +14,8 @@ class NotificationSpy : public CWnd {
   NotificationSpy();
   ~NotificationSpy() override;
 
-  // Every notification since construction or the last Clear, e.g. "1005:EN_KILLFOCUS".
+  // Every notification since construction or the last Clear, e.g. "1005:EN_KILLFOCUS", or
+  // "1022:WM_VSCROLL 4,2" (scroll code, position).
   const std::vector<std::string>& Log() const { return m_log; }
   // The entries for one control id only.
   std::vector<std::string> LogOf(int id) const;

@@ -1,0 +1,380 @@
+// The "#32770" window class, dialog creation from templates, the dialog keys, the modal run,
+// data exchange and CDialog.
+#include "platform/Dialog.h"
+
+#include <vector>
+
+#include "platform/ModalLoop.h"
+#include "platform/Resources.h"
+
+namespace {
+
+struct DialogState : orva::WindowExtra {
+  UINT defaultId = 0;
+  bool ended = false;
+  INT_PTR result = 0;
+  SIZE baseUnits{6, 13};
+};
+
+DialogState* StateOf(HWND dialog) { return orva::WindowExtraOf<DialogState>(dialog); }
+
+DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
+
+bool IsPushButton(HWND window) {
+  if (!orva::IsWindowClass(window, "Button")) return false;
+  const DWORD kind = StyleOf(window) & BS_TYPEMASK;
+  return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+}
+
+HWND FindDefaultButton(HWND dialog) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsPushButton(child) && (StyleOf(child) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return child;
+  return nullptr;
+}
+
+void SetDefaultButton(HWND dialog, DialogState& state, UINT id) {
+  if (HWND old = FindDefaultButton(dialog)) SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  if (HWND button = GetDlgItem(dialog, int(id)); button && IsPushButton(button))
+    SendMessage(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  state.defaultId = id;
+}
+
+LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    orva::SetWindowExtra(dialog, std::make_unique<DialogState>());
+    return TRUE;
+  }
+  DialogState* state = StateOf(dialog);
+  if (!state) return DefWindowProc(dialog, message, wParam, lParam);
+  switch (message) {
+    case DM_GETDEFID: {
+      UINT id = state->defaultId;
+      if (!id)
+        if (HWND button = FindDefaultButton(dialog)) id = UINT(GetDlgCtrlID(button));
+      return id ? LRESULT(MAKELONG(WORD(id), DC_HASDEFID)) : 0;
+    }
+    case DM_SETDEFID:
+      SetDefaultButton(dialog, *state, UINT(wParam));
+      return TRUE;
+    case WM_CLOSE:
+      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+      return 0;
+    default:
+      return DefWindowProc(dialog, message, wParam, lParam);
+  }
+}
+
+const BOOL kDialogClass = RegisterWindowClass(WC_DIALOG, &DialogProcedure);
+
+// Moves the focus as the dialog keys do: an edit box gets its whole text selected.
+void GotoControl(HWND control) {
+  SetFocus(control);
+  if (GetFocus() == control && (SendMessage(control, WM_GETDLGCODE) & DLGC_HASSETSEL))
+    SendMessage(control, orva::IsWindowClass(control, "Edit") ? EM_SETSEL : CB_SETEDITSEL, 0,
+                orva::IsWindowClass(control, "Edit") ? -1 : MAKELPARAM(0, 0xFFFF));
+}
+
+HWND FindDescendant(HWND root, int id) {
+  if (HWND direct = GetDlgItem(root, id)) return direct;
+  for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (HWND found = FindDescendant(child, id)) return found;
+  return nullptr;
+}
+
+bool PressEnter(HWND dialog, HWND focus, LRESULT code) {
+  int id = IDOK;
+  HWND button = nullptr;
+  if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+    button = focus;
+    id = GetDlgCtrlID(focus);
+  } else if (const DWORD defaultId = DWORD(SendMessage(dialog, DM_GETDEFID)); HIWORD(defaultId) == DC_HASDEFID) {
+    id = LOWORD(defaultId);
+    button = FindDescendant(dialog, id);
+  }
+  if (button && !IsWindowEnabled(button)) return true;
+  SendMessage(button ? GetParent(button) : dialog, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED),
+              reinterpret_cast<LPARAM>(button));
+  return true;
+}
+
+}  // namespace
+
+namespace orva {
+
+SIZE DialogBaseUnits(const std::string&, WORD pointSize) {
+  const int size = pointSize ? pointSize : 8;
+  return {(6 * size + 4) / 8, (13 * size + 4) / 8};
+}
+
+RECT DialogUnitsToPixels(const DialogRect& rect, SIZE baseUnits) {
+  const auto horizontal = [&](int units) { return LONG(units * baseUnits.cx / 4); };
+  const auto vertical = [&](int units) { return LONG(units * baseUnits.cy / 8); };
+  return {horizontal(rect.x), vertical(rect.y), horizontal(rect.x + rect.cx), vertical(rect.y + rect.cy)};
+}
+
+LPCSTR ControlClassName(ControlClass controlClass) {
+  switch (controlClass) {
+    case ControlClass::Button: return "Button";
+    case ControlClass::Static: return "Static";
+    case ControlClass::Edit: return "Edit";
+    case ControlClass::ComboBox: return "ComboBox";
+    case ControlClass::ComboBoxEx: return "ComboBoxEx32";
+    case ControlClass::TreeView: return "SysTreeView32";
+    case ControlClass::ListView: return "SysListView32";
+    case ControlClass::UpDown: return "msctls_updown32";
+  }
+  return "";
+}
+
+bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogTemplate) {
+  const DialogState* state = StateOf(dialog);
+  const SIZE baseUnits = state ? state->baseUnits : DialogBaseUnits(dialogTemplate.fontName, dialogTemplate.pointSize);
+  for (const DialogItemTemplate& item : dialogTemplate.items) {
+    const RECT rect = DialogUnitsToPixels(item.rect, baseUnits);
+    if (!CreateWindowEx(0, ControlClassName(item.controlClass), item.text.c_str(), item.style | WS_CHILD, rect.left,
+                        rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog, UINT_PTR(WORD(item.id)),
+                        nullptr, nullptr))
+      return false;
+  }
+  return true;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  DialogState* state = StateOf(dialog);
+  if (!state) return FALSE;
+  state->ended = true;
+  state->result = result;
+  return TRUE;
+}
+
+bool IsDialogEnded(HWND dialog) {
+  const DialogState* state = StateOf(dialog);
+  return !state || state->ended;
+}
+
+INT_PTR DialogResult(HWND dialog) {
+  const DialogState* state = StateOf(dialog);
+  return state ? state->result : -1;
+}
+
+namespace {
+
+void RunDriver(HWND dialog) {
+  if (ModalDriver* driver = CurrentModalDriver(); driver && !IsDialogEnded(dialog)) driver->RunModal(dialog);
+  if (IsWindow(dialog) && !IsDialogEnded(dialog))
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  if (IsWindow(dialog) && !IsDialogEnded(dialog)) EndDialog(dialog, IDCANCEL);
+}
+
+}  // namespace
+
+INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus) {
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  const HWND previousActive = GetActiveWindow();
+  const bool enableOwner = owner && !EnableWindow(owner, FALSE);
+  ShowWindow(dialog, SW_SHOWNORMAL);
+  SetActiveWindow(dialog);
+  RunDriver(dialog);
+  const INT_PTR result = DialogResult(dialog);
+  if (IsWindow(dialog)) ShowWindow(dialog, SW_HIDE);
+  if (enableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
+  SetActiveWindow(IsWindow(previousActive) && previousActive != dialog ? previousActive : owner);
+  if (IsWindow(restoreFocus) && restoreFocus != dialog && !IsChild(dialog, restoreFocus)) SetFocus(restoreFocus);
+  return result;
+}
+
+}  // namespace orva
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
+  const int count = int(children.size());
+  int at = -1;
+  for (int i = 0; i < count; ++i)
+    if (children[std::size_t(i)] == control) at = i;
+  if (at < 0) at = previous ? 0 : count - 1;
+  for (int step = 1; step <= count; ++step) {
+    const int index = ((previous ? at - step : at + step) % count + count) % count;
+    const HWND candidate = children[std::size_t(index)];
+    // The control's own states count, so that a dialog still hidden finds its first tab stop.
+    if ((StyleOf(candidate) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) return candidate;
+  }
+  return nullptr;
+}
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+  const DialogState* state = StateOf(dialog);
+  if (!state || !rect) return FALSE;
+  *rect = orva::DialogUnitsToPixels({SHORT(rect->left), SHORT(rect->top), SHORT(rect->right - rect->left),
+                                     SHORT(rect->bottom - rect->top)},
+                                    state->baseUnits);
+  return TRUE;
+}
+
+BOOL IsDialogMessage(HWND dialog, LPMSG message) {
+  if (!message || !IsWindow(dialog) || message->message != WM_KEYDOWN) return FALSE;
+  if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
+  const HWND focus = GetFocus();
+  const LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message)) : 0;
+  if (code & DLGC_WANTALLKEYS) return FALSE;
+  switch (message->wParam) {
+    case VK_TAB: {
+      if (code & DLGC_WANTTAB) return FALSE;
+      const HWND container = focus && IsChild(dialog, focus) ? GetParent(focus) : dialog;
+      if (HWND next = GetNextDlgTabItem(container, focus, (GetKeyState(int(VK_SHIFT)) & 0x8000) != 0)) GotoControl(next);
+      return TRUE;
+    }
+    case VK_RETURN:
+      return PressEnter(dialog, focus, code);
+    case VK_ESCAPE:
+      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// ---- Data exchange ---------------------------------------------------------------------------
+
+HWND CDataExchange::PrepareCtrl(int id) {
+  const HWND control = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, id) : nullptr;
+  if (!control) Fail();
+  return control;
+}
+
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+  if (control.m_hWnd || exchange->m_bFailed) return;
+  if (HWND window = exchange->PrepareCtrl(id); window && !control.SubclassWindow(window)) exchange->Fail();
+}
+
+void DDX_Text(CDataExchange* exchange, int id, CString& value) {
+  if (exchange->m_bFailed) return;
+  const HWND control = exchange->PrepareCtrl(id);
+  if (!control) return;
+  if (!exchange->m_bSaveAndValidate) {
+    ::SetWindowText(control, value);
+    return;
+  }
+  CWnd::FromHandle(control)->GetWindowText(value);
+}
+
+void DDX_Check(CDataExchange* exchange, int id, int& value) {
+  if (exchange->m_bFailed) return;
+  const HWND control = exchange->PrepareCtrl(id);
+  if (!control) return;
+  if (exchange->m_bSaveAndValidate) value = int(SendMessage(control, BM_GETCHECK));
+  else SendMessage(control, BM_SETCHECK, WPARAM(value));
+}
+
+// ---- CDialog ---------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_COMMAND(IDOK, &CDialog::OnOK)
+  ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+BOOL CDialog::InitModalIndirect(const orva::DialogTemplate* dialogTemplate, CWnd* parent) {
+  m_lpDialogTemplate = dialogTemplate;
+  m_pParentWnd = parent;
+  return dialogTemplate != nullptr;
+}
+
+const orva::DialogTemplate* CDialog::Template() const {
+  return m_lpDialogTemplate ? m_lpDialogTemplate : orva::FindResourceDialogTemplate(m_nIDTemplate);
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  m_nIDTemplate = templateId;
+  const orva::DialogTemplate* dialogTemplate = Template();
+  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, (dialogTemplate->style & WS_VISIBLE) != 0);
+}
+
+BOOL CDialog::CreateIndirect(const orva::DialogTemplate* dialogTemplate, CWnd* parent) {
+  m_lpDialogTemplate = dialogTemplate;
+  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, (dialogTemplate->style & WS_VISIBLE) != 0);
+}
+
+BOOL CDialog::CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWnd* parent, bool show) {
+  const SIZE baseUnits = orva::DialogBaseUnits(dialogTemplate.fontName, dialogTemplate.pointSize);
+  const orva::DialogRect& place = dialogTemplate.rect;
+  const RECT size = orva::DialogUnitsToPixels({0, 0, place.cx, place.cy}, baseUnits);
+  const RECT at = orva::DialogUnitsToPixels({place.x, place.y, 0, 0}, baseUnits);
+  POINT origin{at.left, at.top};
+  const bool child = (dialogTemplate.style & WS_CHILD) != 0;
+  if (parent && !child) ::ClientToScreen(parent->m_hWnd, &origin);
+  const CRect rect(origin, CSize(size.right, size.bottom));
+  if (!CreateEx(0, WC_DIALOG, dialogTemplate.caption.c_str(), dialogTemplate.style & ~WS_VISIBLE, rect, parent, 0))
+    return FALSE;
+  StateOf(m_hWnd)->baseUnits = baseUnits;
+  if (!orva::CreateDialogControls(m_hWnd, dialogTemplate)) {
+    DestroyWindow();
+    return FALSE;
+  }
+  const HWND window = m_hWnd;
+  const LRESULT focusDefault = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(GetNextDlgTabItem(window, nullptr, FALSE)));
+  if (!::IsWindow(window)) return FALSE;
+  if (focusDefault && !child)
+    if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) GotoControl(first);
+  if (show) ShowWindow(SW_SHOWNORMAL);
+  return TRUE;
+}
+
+INT_PTR CDialog::DoModal() {
+  const orva::DialogTemplate* dialogTemplate = Template();
+  if (!dialogTemplate || !orva::CurrentModalDriver() || m_hWnd) return -1;
+  const HWND restoreFocus = ::GetFocus();
+  const HWND owner = ::GetAncestorTopLevel(m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
+  if (!CreateFromTemplate(*dialogTemplate, CWnd::FromHandle(owner), false)) return -1;
+  const INT_PTR result = orva::RunModalDialog(m_hWnd, restoreFocus);
+  DestroyWindow();
+  return result;
+}
+
+void CDialog::EndDialog(int result) { orva::EndDialog(m_hWnd, result); }
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+  CDataExchange exchange(this, saveAndValidate);
+  DoDataExchange(&exchange);
+  return !exchange.m_bFailed;
+}
+
+void CDialog::OnOK() {
+  if (UpdateData(TRUE)) EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+DWORD CDialog::GetDefID() const { return DWORD(SendMessage(DM_GETDEFID)); }
+void CDialog::SetDefID(UINT id) { SendMessage(DM_SETDEFID, WPARAM(id)); }
+
+void CDialog::NextDlgCtrl() const {
+  if (HWND next = GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) GotoControl(next);
+}
+
+void CDialog::PrevDlgCtrl() const {
+  if (HWND previous = GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) GotoControl(previous);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (control) GotoControl(control->m_hWnd);
+}
+
+void CDialog::MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }
+
+BOOL CDialog::PreTranslateMessage(MSG* message) {
+  return ::IsDialogMessage(m_hWnd, message);
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return OnInitDialog();
+  return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,123 @@
+// Dialogs: windows of class "#32770" created from a template (platform/DialogTemplate.h) with
+// their controls in template order (the tab order), rectangles mapped from dialog units to
+// pixels for the template's font; the dialog keys (Tab, Enter for the default button, Escape
+// for Cancel) unless the focused control asks for them; CDialog with its modal run through the
+// modal driver (platform/ModalLoop.h), and data exchange. User-interface thread only.
+#pragma once
+
+#include "platform/DialogTemplate.h"
+#include "platform/Wnd.h"
+
+constexpr const char* WC_DIALOG = "#32770";
+
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr UINT DM_SETDEFID = WM_USER + 1;
+constexpr WORD DC_HASDEFID = 0x534B;
+
+namespace orva {
+
+// Dialog base units of a font: average character width and height in pixels. "MS Sans Serif"
+// at 8 points gives 6 x 13; other sizes scale with the point size.
+SIZE DialogBaseUnits(const std::string& fontName, WORD pointSize);
+// A template rectangle in pixels for these base units (x * width / 4, y * height / 8, edges
+// mapped one by one, as MapDialogRect does).
+RECT DialogUnitsToPixels(const DialogRect& rect, SIZE baseUnits);
+// The window class of a template control.
+LPCSTR ControlClassName(ControlClass controlClass);
+
+// Creates the controls of `dialogTemplate` in `dialog`, in template order; false when one of
+// them could not be created.
+bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogTemplate);
+
+// Ends a dialog: its modal loop returns `result`. A modeless dialog is only marked.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+bool IsDialogEnded(HWND dialog);
+INT_PTR DialogResult(HWND dialog);
+// Runs `dialog` modally through the current driver: disables its owner, shows it, runs the
+// driver until the dialog ends (cancelling it as Escape would if the driver stops first),
+// hides it, enables the owner again, gives the focus back to `restoreFocus` and returns the
+// result. The caller destroys the dialog.
+INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus);
+
+}  // namespace orva
+
+// The dialog keys of `dialog` for one input message: Tab and Shift+Tab move the focus among
+// the tab stops, Enter presses the focused push button or the default one, Escape sends
+// IDCANCEL; each only when the focused control does not ask for the key (WM_GETDLGCODE). TRUE
+// when the key was used.
+BOOL IsDialogMessage(HWND dialog, LPMSG message);
+// The next (or previous) enabled, visible tab stop among the children of `dialog` after
+// `control`, wrapping; null when there is none.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+
+// The state of one data exchange between a dialog and its members.
+class CDataExchange {
+ public:
+  CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+
+  BOOL m_bSaveAndValidate;
+  CWnd* m_pDlgWnd;
+  BOOL m_bFailed = FALSE;
+
+  // The control `id` of the dialog; null (and the exchange failed) when it has none.
+  HWND PrepareCtrl(int id);
+  HWND PrepareEditCtrl(int id) { return PrepareCtrl(id); }
+  // Marks the exchange as failed; UpdateData then reports FALSE.
+  void Fail() { m_bFailed = TRUE; }
+};
+
+// Attaches `control` to the dialog's control `id` (once; later exchanges leave it).
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
+void DDX_Text(CDataExchange* exchange, int id, CString& value);
+void DDX_Check(CDataExchange* exchange, int id, int& value);
+
+class CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
+
+ public:
+  CDialog() = default;
+  explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+
+  // Uses a template given by the caller instead of a resource (it must outlive the dialog).
+  BOOL InitModalIndirect(const orva::DialogTemplate* dialogTemplate, CWnd* parent = nullptr);
+  // Modeless creation.
+  BOOL Create(UINT templateId, CWnd* parent = nullptr);
+  BOOL CreateIndirect(const orva::DialogTemplate* dialogTemplate, CWnd* parent = nullptr);
+
+  // Creates the dialog, runs it through the modal driver and destroys it; the value given to
+  // EndDialog, or -1 when it could not be created or no driver runs modal windows.
+  virtual INT_PTR DoModal();
+  void EndDialog(int result);
+  // Default: UpdateData(FALSE); TRUE to let the focus go to the first tab stop.
+  virtual BOOL OnInitDialog();
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+  DWORD GetDefID() const;
+  void SetDefID(UINT id);
+  void NextDlgCtrl() const;
+  void PrevDlgCtrl() const;
+  void GotoDlgCtrl(CWnd* control);
+  void MapDialogRect(LPRECT rect) const;
+
+  BOOL PreTranslateMessage(MSG* message) override;
+
+  UINT m_nIDHelp = 0;
+
+ protected:
+  // Default OK: UpdateData(TRUE), then EndDialog(IDOK) when it succeeded.
+  virtual void OnOK();
+  // Default Cancel: EndDialog(IDCANCEL).
+  virtual void OnCancel();
+  virtual void DoDataExchange(CDataExchange*) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Creates the window and its controls, sends WM_INITDIALOG; shown when `show`.
+  BOOL CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWnd* parent, bool show);
+  const orva::DialogTemplate* Template() const;
+
+  UINT m_nIDTemplate = 0;
+  const orva::DialogTemplate* m_lpDialogTemplate = nullptr;
+  CWnd* m_pParentWnd = nullptr;
+
+  DECLARE_MESSAGE_MAP()
+};

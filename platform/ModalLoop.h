@@ -1,0 +1,76 @@
+// The seam between modal windows and whoever runs them: a modal dialog's loop and every
+// message box go to the driver on top of the stack. Tests push a driver that acts on the
+// dialog through the user-input API and ends it, and that answers message boxes; the Qt view
+// pushes one that shows them. Without a driver no modal window can run: DoModal returns -1 and
+// a message box gives the answer of closing it. User-interface thread only.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/WinMessages.h"
+
+// Message box types, icons and default buttons.
+constexpr UINT MB_OK = 0x0000;
+constexpr UINT MB_OKCANCEL = 0x0001;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
+constexpr UINT MB_YESNOCANCEL = 0x0003;
+constexpr UINT MB_YESNO = 0x0004;
+constexpr UINT MB_RETRYCANCEL = 0x0005;
+constexpr UINT MB_TYPEMASK = 0x000F;
+constexpr UINT MB_ICONHAND = 0x0010;
+constexpr UINT MB_ICONQUESTION = 0x0020;
+constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+constexpr UINT MB_ICONASTERISK = 0x0040;
+constexpr UINT MB_ICONERROR = MB_ICONHAND;
+constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr UINT MB_ICONMASK = 0x00F0;
+constexpr UINT MB_DEFBUTTON1 = 0x0000;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
+constexpr UINT MB_DEFBUTTON3 = 0x0200;
+constexpr UINT MB_DEFMASK = 0x0F00;
+
+namespace orva {
+
+class ModalDriver {
+ public:
+  virtual ~ModalDriver() = default;
+  // Runs the loop of `dialog`, which is shown with its owner disabled, until the dialog has
+  // ended (IsDialogEnded). A driver that returns earlier gets the dialog cancelled.
+  virtual void RunModal(HWND dialog) = 0;
+  // Shows a message box; returns the button chosen (IDOK, IDCANCEL, IDYES, IDNO, ...).
+  virtual int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) = 0;
+};
+
+// Makes `driver` the current one for its lifetime; scopes nest.
+class ModalDriverScope {
+ public:
+  explicit ModalDriverScope(ModalDriver& driver);
+  ~ModalDriverScope();
+  ModalDriverScope(const ModalDriverScope&) = delete;
+  ModalDriverScope& operator=(const ModalDriverScope&) = delete;
+
+ private:
+  ModalDriver& m_driver;
+};
+
+// The driver on top, or null.
+ModalDriver* CurrentModalDriver();
+
+// The answer of a message box closed without a choice: IDCANCEL when it has a Cancel button,
+// IDNO for Yes/No, IDOK for OK, IDABORT for Abort/Retry/Ignore.
+int MessageBoxCloseAnswer(UINT type);
+// Whether `answer` is one of the buttons of a box of `type`.
+bool IsMessageBoxAnswer(UINT type, int answer);
+
+}  // namespace orva
+
+// Win32's MessageBox, through the current driver.
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+// The framework's message box, captioned with the application name.
+int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
+// The same with string `promptId` of the resource chain.
+int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = 0);
+// The application name that captions AfxMessageBox (empty until the host sets one).
+LPCSTR AfxGetAppName();
+void AfxSetAppName(LPCSTR name);

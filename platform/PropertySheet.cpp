@@ -1,0 +1,357 @@
+// The "SysTabControl32" window class that shows the sheet's tabs, CPropertyPage and
+// CPropertySheet.
+#include "platform/PropertySheet.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/Button.h"
+#include "platform/ModalLoop.h"
+#include "platform/Resources.h"
+#include "platform/WindowObserver.h"
+
+namespace {
+
+// ---- Tabs --------------------------------------------------------------------------------------
+
+struct TabState : orva::WindowExtra {
+  std::vector<std::string> texts;
+  int current = -1;
+};
+
+void SelectTab(HWND tabs, TabState& state, int index) {
+  if (index == state.current) return;
+  state.current = index;
+  orva::NotifyWindowObservers({orva::WindowChange::Selection, tabs, index});
+}
+
+LRESULT TabProcedure(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    orva::SetWindowExtra(tabs, std::make_unique<TabState>());
+    return TRUE;
+  }
+  auto* state = orva::WindowExtraOf<TabState>(tabs);
+  if (!state) return DefWindowProc(tabs, message, wParam, lParam);
+  const int index = int(INT_PTR(wParam));
+  const bool valid = index >= 0 && index < int(state->texts.size());
+  switch (message) {
+    case TCM_INSERTITEM: {
+      const int at = std::clamp(index, 0, int(state->texts.size()));
+      state->texts.insert(state->texts.begin() + at, lParam ? reinterpret_cast<const char*>(lParam) : "");
+      if (state->current >= at) ++state->current;
+      orva::NotifyWindowObservers({orva::WindowChange::Items, tabs, at});
+      return at;
+    }
+    case TCM_DELETEALLITEMS:
+      state->texts.clear();
+      SelectTab(tabs, *state, -1);
+      orva::NotifyWindowObservers({orva::WindowChange::Items, tabs, -1});
+      return TRUE;
+    case TCM_GETITEMCOUNT:
+      return LRESULT(state->texts.size());
+    case TCM_GETITEMTEXT:
+      if (!valid || !lParam) return FALSE;
+      *reinterpret_cast<CString*>(lParam) = state->texts[std::size_t(index)].c_str();
+      return TRUE;
+    case TCM_GETCURSEL:
+      return state->current;
+    case TCM_SETCURSEL: {
+      const int old = state->current;
+      if (valid) SelectTab(tabs, *state, index);
+      return valid ? old : -1;
+    }
+    case WM_LBUTTONDOWN:
+      if (GetFocus() != tabs) SetFocus(tabs);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case orva::kTabChooseItem: {
+      if (!valid || index == state->current) return 0;
+      NMHDR header{};
+      if (orva::NotifyParent(tabs, header, TCN_SELCHANGING) || !IsWindow(tabs)) return 0;
+      SelectTab(tabs, *state, index);
+      orva::NotifyParent(tabs, header, TCN_SELCHANGE);
+      return 0;
+    }
+    default:
+      return DefWindowProc(tabs, message, wParam, lParam);
+  }
+}
+
+const BOOL kTabClass = RegisterWindowClass(WC_TABCONTROL, &TabProcedure);
+
+// Sheet layout in pixels: margins, the tab row, the button row.
+constexpr int kMargin = 7;
+constexpr int kTabRow = 21;
+constexpr int kTabBorder = 4;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+
+// The sheet's own labels are the library's strings, whatever the resource chain holds.
+CString LoadLabel(UINT id) {
+  const std::string* label = orva::FindModuleString(orva::LibraryModule(), id);
+  return label ? CString(*label) : CString();
+}
+
+CString LoadChainString(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+}  // namespace
+
+// ---- CPropertyPage -----------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
+
+CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_captionId(captionId) {}
+
+CString CPropertyPage::GetCaption() const {
+  if (m_captionId) return LoadChainString(m_captionId);
+  const orva::DialogTemplate* pageTemplate = Template();
+  return pageTemplate ? CString(pageTemplate->caption) : CString();
+}
+
+CSize CPropertyPage::TemplateSize() const {
+  const orva::DialogTemplate* pageTemplate = Template();
+  if (!pageTemplate) return {};
+  const SIZE baseUnits = orva::DialogBaseUnits(pageTemplate->fontName, pageTemplate->pointSize);
+  const RECT size = orva::DialogUnitsToPixels({0, 0, pageTemplate->rect.cx, pageTemplate->rect.cy}, baseUnits);
+  return {size.right, size.bottom};
+}
+
+BOOL CPropertyPage::CreatePage(CWnd* sheet, const RECT& place) {
+  const orva::DialogTemplate* pageTemplate = Template();
+  if (!pageTemplate) return FALSE;
+  orva::DialogTemplate child = *pageTemplate;
+  child.style = (child.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE)) | WS_CHILD;
+  child.rect.x = 0;
+  child.rect.y = 0;
+  m_firstSetActive = true;
+  if (!CreateFromTemplate(child, sheet, false)) return FALSE;
+  MoveWindow(&place);
+  return TRUE;
+}
+
+BOOL CPropertyPage::OnSetActive() {
+  if (!std::exchange(m_firstSetActive, false)) UpdateData(FALSE);
+  return TRUE;
+}
+
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+
+BOOL CPropertyPage::OnApply() {
+  OnOK();
+  return TRUE;
+}
+
+void CPropertyPage::OnReset() { OnCancel(); }
+
+BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
+
+void CPropertyPage::SetModified(BOOL changed) {
+  ::SendMessage(::GetParent(m_hWnd), changed ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd));
+}
+
+void CPropertyPage::CancelToClose() { ::SendMessage(::GetParent(m_hWnd), PSM_CANCELTOCLOSE); }
+
+BOOL CPropertyPage::PreTranslateMessage(MSG* message) {
+  if (GetStyle() & WS_CHILD) return FALSE;
+  return CDialog::PreTranslateMessage(message);
+}
+
+BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (!header || header->hwndFrom != ::GetParent(m_hWnd)) return CDialog::OnNotify(wParam, lParam, result);
+  switch (header->code) {
+    case PSN_SETACTIVE: *result = OnSetActive() ? 0 : -1; return TRUE;
+    case PSN_KILLACTIVE: *result = OnKillActive() ? FALSE : TRUE; return TRUE;
+    case PSN_APPLY: *result = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE; return TRUE;
+    case PSN_RESET: OnReset(); return TRUE;
+    case PSN_QUERYCANCEL: *result = OnQueryCancel() ? FALSE : TRUE; return TRUE;
+    default: return CDialog::OnNotify(wParam, lParam, result);
+  }
+}
+
+// ---- CPropertySheet ----------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
+
+CPropertySheet::CPropertySheet(LPCTSTR caption, CWnd* parent, UINT selectPage)
+    : m_caption(caption), m_pParentWnd(parent), m_startPage(selectPage) {}
+
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
+    : m_caption(LoadChainString(captionId)), m_pParentWnd(parent), m_startPage(selectPage) {}
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+  if (!page) return;
+  m_pages.push_back(page);
+  if (m_hWnd) ::SendMessage(::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL), TCM_INSERTITEM, m_pages.size() - 1,
+                            reinterpret_cast<LPARAM>(page->GetCaption().GetString()));
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+  return index >= 0 && index < GetPageCount() ? m_pages[std::size_t(index)] : nullptr;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(m_active); }
+
+BOOL CPropertySheet::SetActivePage(int index) { return m_hWnd ? Activate(index, true) : (m_startPage = UINT(index), TRUE); }
+
+BOOL CPropertySheet::SetActivePage(CPropertyPage* page) {
+  const auto at = std::find(m_pages.begin(), m_pages.end(), page);
+  return at == m_pages.end() ? FALSE : SetActivePage(int(at - m_pages.begin()));
+}
+
+void CPropertySheet::SetTitle(LPCTSTR title) {
+  m_caption = title;
+  if (m_hWnd) SetWindowText(title);
+}
+
+BOOL CPropertySheet::CreateSheet() {
+  CSize page;
+  for (const CPropertyPage* each : m_pages) {
+    const CSize size = each->TemplateSize();
+    page = {std::max(page.cx, size.cx), std::max(page.cy, size.cy)};
+  }
+  const int width = page.cx + 2 * (kMargin + kTabBorder);
+  const int buttonsTop = kMargin + kTabRow + page.cy + 2 * kTabBorder + kMargin;
+  const int height = buttonsTop + kButtonHeight + kMargin;
+  POINT origin{0, 0};
+  const HWND owner = ::GetAncestorTopLevel(m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
+  if (owner) ::ClientToScreen(owner, &origin);
+  if (!CreateEx(WS_EX_CONTROLPARENT, WC_DIALOG, m_caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                CRect(origin, CSize(width, height)), CWnd::FromHandle(owner), 0))
+    return FALSE;
+  const HWND tabs = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, kMargin,
+                                     kMargin, width - 2 * kMargin, kTabRow + page.cy + 2 * kTabBorder, m_hWnd,
+                                     UINT_PTR(AFX_IDC_TAB_CONTROL), nullptr, nullptr);
+  for (std::size_t i = 0; i < m_pages.size(); ++i)
+    ::SendMessage(tabs, TCM_INSERTITEM, i, reinterpret_cast<LPARAM>(m_pages[i]->GetCaption().GetString()));
+  struct ButtonPlace {
+    int id;
+    UINT label;
+    DWORD style;
+  };
+  constexpr ButtonPlace kButtons[] = {{IDOK, orva::kIdsSheetOK, BS_DEFPUSHBUTTON | WS_GROUP},
+                                      {IDCANCEL, orva::kIdsSheetCancel, BS_PUSHBUTTON},
+                                      {ID_APPLY_NOW, orva::kIdsSheetApply, BS_PUSHBUTTON | WS_DISABLED}};
+  int left = width - kMargin - 3 * kButtonWidth - 2 * kButtonGap;
+  for (const ButtonPlace& button : kButtons) {
+    ::CreateWindowEx(0, WC_BUTTON, LoadLabel(button.label), WS_CHILD | WS_VISIBLE | WS_TABSTOP | button.style, left,
+                     buttonsTop, kButtonWidth, kButtonHeight, m_hWnd, UINT_PTR(button.id), nullptr, nullptr);
+    left += kButtonWidth + kButtonGap;
+  }
+  return TRUE;
+}
+
+LRESULT CPropertySheet::AskPage(int index, UINT code) {
+  CPropertyPage* page = GetPage(index);
+  if (!page || !page->m_hWnd) return 0;
+  PSHNOTIFY notification{{m_hWnd, 0, code}, 0};
+  return ::SendMessage(page->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notification));
+}
+
+BOOL CPropertySheet::Activate(int index, bool askActive) {
+  CPropertyPage* page = GetPage(index);
+  if (!page) return FALSE;
+  if (index == m_active) return TRUE;
+  if (askActive && AskPage(m_active, PSN_KILLACTIVE)) return FALSE;
+  const CRect place(kMargin + kTabBorder, kMargin + kTabRow + kTabBorder, kMargin + kTabBorder + page->TemplateSize().cx,
+                    kMargin + kTabRow + kTabBorder + page->TemplateSize().cy);
+  if (!page->m_hWnd && !page->CreatePage(this, place)) return FALSE;
+  if (CPropertyPage* old = GetActivePage(); old && old->m_hWnd) old->ShowWindow(SW_HIDE);
+  m_active = index;
+  ::SendMessage(::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL), TCM_SETCURSEL, WPARAM(index));
+  AskPage(index, PSN_SETACTIVE);
+  if (page->m_hWnd) page->ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
+void CPropertySheet::PressOK(bool end) {
+  if (AskPage(m_active, PSN_KILLACTIVE)) return;
+  for (int index = 0; index < GetPageCount(); ++index) {
+    const LRESULT applied = AskPage(index, PSN_APPLY);
+    if (applied == PSNRET_NOERROR) continue;
+    if (applied == PSNRET_INVALID) Activate(index, false);
+    return;
+  }
+  m_modified.clear();
+  UpdateApply();
+  if (end) orva::EndDialog(m_hWnd, IDOK);
+}
+
+void CPropertySheet::PressCancel() {
+  if (AskPage(m_active, PSN_QUERYCANCEL)) return;
+  for (int index = 0; index < GetPageCount(); ++index) AskPage(index, PSN_RESET);
+  orva::EndDialog(m_hWnd, IDCANCEL);
+}
+
+void CPropertySheet::UpdateApply() { ::EnableWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), !m_modified.empty()); }
+
+INT_PTR CPropertySheet::DoModal() {
+  if (!orva::CurrentModalDriver() || m_hWnd || m_pages.empty()) return -1;
+  const HWND restoreFocus = ::GetFocus();
+  if (!CreateSheet()) return -1;
+  const int start = m_startPage < m_pages.size() ? int(m_startPage) : 0;
+  if (!Activate(start, false)) {
+    DestroyWindow();
+    return -1;
+  }
+  if (HWND first = GetNextDlgTabItem(GetActivePage()->m_hWnd, nullptr, FALSE)) ::SetFocus(first);
+  const INT_PTR result = orva::RunModalDialog(m_hWnd, restoreFocus);
+  m_active = -1;
+  m_modified.clear();
+  DestroyWindow();
+  return result;
+}
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* message) { return ::IsDialogMessage(m_hWnd, message); }
+
+LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto page = reinterpret_cast<HWND>(wParam);
+  switch (message) {
+    case PSM_CHANGED:
+      if (std::find(m_modified.begin(), m_modified.end(), page) == m_modified.end()) m_modified.push_back(page);
+      UpdateApply();
+      return 0;
+    case PSM_UNCHANGED:
+      m_modified.erase(std::remove(m_modified.begin(), m_modified.end(), page), m_modified.end());
+      UpdateApply();
+      return 0;
+    case PSM_CANCELTOCLOSE:
+      ::SetWindowText(::GetDlgItem(m_hWnd, IDCANCEL), LoadLabel(orva::kIdsSheetClose));
+      return 0;
+    case PSM_SETCURSEL:
+      return Activate(int(INT_PTR(wParam)), true);
+    default:
+      return CWnd::WindowProc(message, wParam, lParam);
+  }
+}
+
+BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case IDOK: PressOK(true); return TRUE;
+    case IDCANCEL: PressCancel(); return TRUE;
+    case ID_APPLY_NOW: PressOK(false); return TRUE;
+    default: return CWnd::OnCommand(wParam, lParam);
+  }
+}
+
+BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == UINT_PTR(AFX_IDC_TAB_CONTROL)) {
+    if (header->code == TCN_SELCHANGING) {
+      *result = AskPage(m_active, PSN_KILLACTIVE) ? TRUE : FALSE;
+      return TRUE;
+    }
+    if (header->code == TCN_SELCHANGE) {
+      Activate(int(::SendMessage(header->hwndFrom, TCM_GETCURSEL)), false);
+      return TRUE;
+    }
+  }
+  return CWnd::OnNotify(wParam, lParam, result);
+}
