@@ -67,6 +67,21 @@ char CharacterOfKey(UINT key) {
   }
 }
 
+// A button pressed over a child is reported to its ancestors first (WM_PARENTNOTIFY, the point
+// in each one's client coordinates), up to a window with WS_EX_NOPARENTNOTIFY.
+void NotifyAncestorsOfPress(HWND window, POINT point, UINT message) {
+  ClientToScreen(window, &point);
+  for (HWND child = window; (GetWindowLongPtr(child, GWL_STYLE) & WS_CHILD) &&
+                            !(GetWindowLongPtr(child, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY);) {
+    const HWND parent = GetParent(child);
+    POINT at = point;
+    ScreenToClient(parent, &at);
+    SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WORD(message), 0), MAKELPARAM(WORD(SHORT(at.x)), WORD(SHORT(at.y))));
+    if (!IsWindow(window) || !IsWindow(parent)) return;
+    child = parent;
+  }
+}
+
 void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
   if (HWND capture = GetCapture(); capture && capture != window) {
     ClientToScreen(window, &point);
@@ -74,6 +89,9 @@ void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
     window = capture;
   } else if (!TakesInput(window)) {
     return;
+  } else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+    NotifyAncestorsOfPress(window, point, message);
+    if (!TakesInput(window)) return;
   }
   DeliverInput({window, message, flags, MAKELPARAM(WORD(SHORT(point.x)), WORD(SHORT(point.y))), 0, point});
 }
