@@ -192,7 +192,12 @@ int CCondition::MatchAt(const void* record, int depth) const {
       if (run) return 1;
       run = true;
     }
-    if (run) run = child->MatchAt(record, depth + 1) != 0;
+    if (run)
+      run = child->m_type == eTest
+                ? child->m_resolvedTest &&
+                      child->m_resolvedTest(record, child->m_resolvedVariable, child->m_arrayIndex, child->m_param,
+                                            child->m_resolvedUserValue) != 0
+                : child->MatchAt(record, depth + 1) != 0;
     child = child->m_next;
   } while (child != m_firstChild);
   return run ? 1 : 0;
