@@ -56,7 +56,6 @@ void RelFormatFormat(const BYTE* block, DVariable* variable, void*, CString& tex
   text = table.GetText(orva::ReadBlock<LONG>(block));
 }
 
-
 void RelBoolListInit(DRubric*, DVariable*, int, const CWnd* control, const BYTE*, void*, long) {
   orva::ControlAs<CComboBox> list(control);
   if (!list) return;

@@ -1,8 +1,9 @@
-// What the relation tests share: the bounded text of a field, the C runtime's single-byte case
-// folding, and the templates behind each family's comparisons. Field elements and blocks are
-// read with ReadBlock and their texts bounded as ParamBlock.h does. Internal to relations/.
+// What the relation tests share: loads of field elements and block values, the bounded text of
+// a field, the C runtime's single-byte case folding, and the templates behind each family's
+// comparisons. Block texts are bounded as ParamBlock.h does. Internal to relations/.
 #pragma once
 
+#include <bit>
 #include <cstring>
 #include <functional>
 
@@ -10,13 +11,25 @@
 #include "dictionary/Variable.h"
 #include "relations/ParamBlock.h"
 
+static_assert(std::endian::native == std::endian::little, "records and blocks are little-endian");
+
 namespace orva::detail {
 
-// Bytes before the first zero, at most `limit`.
+// A little-endian value at any alignment. One machine load at every optimisation level: the
+// tests run once per record and per condition, so they do not assemble values byte by byte.
+template <typename T>
+inline T LoadValue(const BYTE* bytes) {
+  T value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// Bytes before the first zero, at most `limit`. Texts of records and blocks are short: a plain
+// loop beats a library call here.
 inline int BoundedLength(const BYTE* text, int limit) {
-  if (limit <= 0) return 0;
-  const void* zero = std::memchr(text, 0, std::size_t(limit));
-  return zero ? int(static_cast<const BYTE*>(zero) - text) : limit;
+  int length = 0;
+  while (length < limit && text[length] != 0) ++length;
+  return length;
 }
 
 // The C runtime's toupper/tolower of one byte in the "C" locale: a to z and A to Z only.

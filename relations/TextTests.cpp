@@ -106,13 +106,20 @@ int RelTestTextGreaterOrEqual(const void* record, DVariable* variable, int index
   return CompareNoCase(record, variable, index, block) >= 0;
 }
 
+// One pass over the field: a zero byte inside a candidate window never matches the parameter's
+// (non-zero) bytes, so the field's length need not be known first.
 int RelTestTextContains(const void* record, DVariable* variable, int index, const BYTE* block, long) {
-  const SFieldText field = FieldTextOf(record, variable, index);
-  const int length = std::min(BlockTextLength(block), field.capacity);
+  const int capacity = std::max(variable->GetCapacity(), 0);
+  const int length = BoundedLength(block, std::min(orva::kBlockTextMax, capacity));
   if (length == 0) return 1;
+  const BYTE* field = variable->GetFieldAdrInMappedRecord(record, index);
   const BYTE first = UpperC(block[0]);
-  for (int start = 0; start + length <= field.length; ++start)
-    if (UpperC(field.bytes[start]) == first && StartsWithFolded(field.bytes + start, block, length)) return 1;
+  for (int start = 0; start + length <= capacity && field[start] != 0; ++start) {
+    if (UpperC(field[start]) != first) continue;
+    int i = 1;
+    while (i < length && UpperC(field[start + i]) == UpperC(block[i])) ++i;
+    if (i == length) return 1;
+  }
   return 0;
 }
 

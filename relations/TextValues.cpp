@@ -17,6 +17,9 @@ int GetBlockText(const CWnd* control, BYTE* block) {
 
 void SetBlockText(CWnd* control, const BYTE* block) { orva::SetControlText(control, orva::BlockText(block)); }
 
+// The block's character as a one-character text; the zero byte shows nothing.
+CString CharText(const BYTE* block) { return block[0] ? CString(char(block[0])) : CString(); }
+
 }  // namespace
 
 extern "C" {
@@ -35,9 +38,7 @@ int RelGetChar(const CWnd* control, BYTE* block, DVariable*, long) {
   return 1;
 }
 
-void RelSetChar(CWnd* control, const BYTE* block, long) {
-  orva::SetControlText(control, block[0] ? CString(char(block[0])) : CString());
-}
+void RelSetChar(CWnd* control, const BYTE* block, long) { orva::SetControlText(control, CharText(block)); }
 
 // The edit box takes what the field holds (its capacity, less the terminator but for type 7),
 // never more than the block keeps, and at least one character.
@@ -53,8 +54,6 @@ void RelFormatText(const BYTE* block, DVariable*, void*, CString& text, long) { 
 
 void RelFormatCString(const BYTE* block, DVariable*, void*, CString& text, long) { text = orva::BlockText(block); }
 
-void RelFormatChar(const BYTE* block, DVariable*, void*, CString& text, long) {
-  text = block[0] ? CString(char(block[0])) : CString();
-}
+void RelFormatChar(const BYTE* block, DVariable*, void*, CString& text, long) { text = CharText(block); }
 
 }  // extern "C"

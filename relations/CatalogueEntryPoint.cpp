@@ -1,0 +1,30 @@
+// The library's load and unload hooks: when the shared library is loaded, its module joins the
+// resource chain as an extension module and the default catalogue is built; when it is
+// unloaded, the catalogue is destroyed and the module leaves the chain.
+#include <memory>
+#include <new>
+
+#include "platform/Resources.h"
+#include "relations/Catalogue.h"
+
+namespace {
+
+class CLibraryEntryPoint {
+ public:
+  CLibraryEntryPoint() {
+    AfxInitExtensionModule(m_extensionModule, orva::LibraryModule().Handle());
+    m_dynLinkLibrary.reset(new (std::nothrow) CDynLinkLibrary(m_extensionModule));
+    InitORVAFilters();
+  }
+  ~CLibraryEntryPoint() { ExitORVAFilters(); }
+  CLibraryEntryPoint(const CLibraryEntryPoint&) = delete;
+  CLibraryEntryPoint& operator=(const CLibraryEntryPoint&) = delete;
+
+ private:
+  AFX_EXTENSION_MODULE m_extensionModule;
+  std::unique_ptr<CDynLinkLibrary> m_dynLinkLibrary;
+};
+
+const CLibraryEntryPoint gEntryPoint;
+
+}  // namespace
