@@ -40,11 +40,7 @@ void SetDefaultButton(HWND dialog, DialogState& state, UINT id) {
 }
 
 LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(dialog, std::make_unique<DialogState>());
-    return TRUE;
-  }
-  DialogState* state = StateOf(dialog);
+  DialogState* state = orva::ClassStateFor<DialogState>(dialog, message);
   if (!state) return DefWindowProc(dialog, message, wParam, lParam);
   switch (message) {
     case DM_GETDEFID: {

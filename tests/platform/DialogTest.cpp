@@ -211,7 +211,7 @@ TEST_F(DialogTest, TabMovesAmongEnabledVisibleTabStopsBothWays) {
 
 TEST_F(DialogTest, AcceleratorsBecomeCommandsBeforeTheFocusedControlSeesTheKey) {
   const ACCEL entries[] = {{FVIRTKEY, WORD(VK_F2), 1004}, {FVIRTKEY, WORD(VK_F4), 1029}, {FVIRTKEY | FCONTROL, WORD('A'), 1008}};
-  orva::ResourceModule module("accelerators");
+  static orva::ResourceModule module("accelerators");  // modules live as long as the process
   module.AddAcceleratorTable(1, entries);
   ScriptedModalDriver driver;
   TestDialog dialog(m_log);
