@@ -55,11 +55,7 @@ LRESULT DialogCode(HWND window) {
 }
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(window, std::make_unique<ButtonState>());
-    return TRUE;
-  }
-  auto* state = orva::WindowExtraOf<ButtonState>(window);
+  auto* state = orva::ClassStateFor<ButtonState>(window, message);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
     case WM_GETDLGCODE:

@@ -311,14 +311,12 @@ LRESULT ComboMessage(HWND window, ComboState& state, UINT message, WPARAM wParam
 }
 
 LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool extended) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(window, std::make_unique<ComboState>(extended));
-    orva::StoreWindowText(window, IsEditable(window) ? reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName : "");
-    return TRUE;
-  }
-  auto* state = orva::WindowExtraOf<ComboState>(window);
+  auto* state = orva::ClassStateFor<ComboState>(window, message, extended);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
+    case WM_NCCREATE:
+      orva::StoreWindowText(window, IsEditable(window) ? reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName : "");
+      return TRUE;
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const char*>(lParam);
       if (IsEditable(window)) {

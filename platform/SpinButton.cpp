@@ -135,11 +135,7 @@ HWND AttachBuddy(HWND spin, SpinState& state, HWND buddy) {
 }
 
 LRESULT SpinProcedure(HWND spin, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(spin, std::make_unique<SpinState>());
-    return TRUE;
-  }
-  auto* state = orva::WindowExtraOf<SpinState>(spin);
+  auto* state = orva::ClassStateFor<SpinState>(spin, message);
   if (!state) return DefWindowProc(spin, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/WinMessages.h"
 #include "platform/Win32Types.h"
@@ -98,6 +99,13 @@ void SetWindowExtra(HWND window, std::unique_ptr<WindowExtra> extra);
 template <class T>
 T* WindowExtraOf(HWND window) {
   return dynamic_cast<T*>(GetWindowExtra(window));
+}
+// For a class procedure: makes the window's state on WM_NCCREATE, and gives it for every
+// message (null when the window has none).
+template <class T, class... Args>
+T* ClassStateFor(HWND window, UINT message, Args&&... args) {
+  if (message == WM_NCCREATE) SetWindowExtra(window, std::make_unique<T>(std::forward<Args>(args)...));
+  return WindowExtraOf<T>(window);
 }
 
 // True when `window` belongs to class `className` (compared without regard to ASCII case).
