@@ -64,6 +64,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
       if (KindOf(window) == BS_GROUPBOX) return 0;
       if (GetFocus() != window) SetFocus(window);
+      // The kill-focus handler of the window that had the focus may have destroyed this one.
+      if (!IsWindow(window)) return 0;
       state->pushed = true;
       return 0;
     case WM_LBUTTONUP:

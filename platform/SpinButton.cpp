@@ -146,6 +146,7 @@ LRESULT SpinProcedure(HWND spin, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN: {
       if (IsWindow(state->buddy) && GetFocus() != state->buddy) SetFocus(state->buddy);
+      if (!IsWindow(spin)) return 0;
       RECT rect{};
       GetClientRect(spin, &rect);
       const CPoint point(lParam);

@@ -290,6 +290,28 @@ TEST_F(ComboBoxTest, ViewsSeeEveryChangeOfLinesAndSelection) {
   EXPECT_THAT(recorder.events, ElementsAre("items 0", "items 0", "selection 1", "items 0", "selection -1", "items -1"));
 }
 
+// A parent that destroys the control that notifies it, as a dialog closing on a choice may.
+class DestroyingSpy : public NotificationSpy {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = NotificationSpy::WindowProc(message, wParam, lParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) ::DestroyWindow(reinterpret_cast<HWND>(lParam));
+    return result;
+  }
+};
+
+TEST(ComboBox, ControlDestroyedByItsNotificationStopsThere) {
+  DestroyingSpy spy;
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VISIBLE, CRect(0, 0, 100, 100), &spy, kComboId));
+  combo.AddString("a");
+  orva::UserInput(spy.m_hWnd).ChooseLine(kComboId, 0);
+  EXPECT_EQ(combo.m_hWnd, nullptr);
+  EXPECT_THAT(spy.Log(), ElementsAre("1002:CBN_SETFOCUS", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE",
+                                     "1002:CBN_SELENDCANCEL", "1002:CBN_CLOSEUP", "1002:CBN_KILLFOCUS"))
+      << "the destroyed box loses the focus with its list open, and sends nothing after";
+}
+
 class ComboBoxExTest : public testing::Test {
  protected:
   void SetUp() override {
