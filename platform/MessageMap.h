@@ -153,5 +153,7 @@ constexpr UINT kReflectBase = 0xBC00;
   AFX_ENTRY_(WM_SETFOCUS, 0, 0, 0, AFX_THIS_(target)->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))))
 #define ON_WM_KILLFOCUS() \
   AFX_ENTRY_(WM_KILLFOCUS, 0, 0, 0, AFX_THIS_(target)->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))))
+#define ON_WM_PARENTNOTIFY() \
+  AFX_ENTRY_(WM_PARENTNOTIFY, 0, 0, 0, AFX_THIS_(target)->OnParentNotify(UINT(LOWORD(call.wParam)), call.lParam))
 #define ON_WM_CAPTURECHANGED() \
   AFX_ENTRY_(WM_CAPTURECHANGED, 0, 0, 0, AFX_THIS_(target)->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))))

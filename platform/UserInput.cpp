@@ -63,6 +63,21 @@ char CharacterOfKey(UINT key) {
   }
 }
 
+// A button press in a child tells each ancestor (WM_PARENTNOTIFY, the point in the ancestor's
+// client coordinates) up to the first window with WS_EX_NOPARENTNOTIFY, before the child sees it.
+void NotifyParentsOfPress(HWND window, POINT point, UINT message) {
+  ClientToScreen(window, &point);
+  for (HWND child = window; GetWindowLongPtr(child, GWL_STYLE) & WS_CHILD;) {
+    if (GetWindowLongPtr(child, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY) return;
+    const HWND parent = GetParent(child);
+    POINT local = point;
+    ScreenToClient(parent, &local);
+    SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WORD(message), WORD(GetDlgCtrlID(child))),
+                MAKELPARAM(WORD(SHORT(local.x)), WORD(SHORT(local.y))));
+    child = parent;
+  }
+}
+
 void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
   if (HWND capture = GetCapture(); capture && capture != window) {
     ClientToScreen(window, &point);
@@ -70,6 +85,9 @@ void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
     window = capture;
   } else if (!TakesInput(window)) {
     return;
+  } else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
+    NotifyParentsOfPress(window, point, message);
+    if (!TakesInput(window)) return;
   }
   DeliverInput({window, message, flags, MAKELPARAM(WORD(SHORT(point.x)), WORD(SHORT(point.y))), 0, point});
 }

@@ -149,6 +149,7 @@ class CWnd : public CCmdTarget {
   void OnSetFocus(CWnd*) { Default(); }
   void OnKillFocus(CWnd*) { Default(); }
   void OnCaptureChanged(CWnd*) { Default(); }
+  void OnParentNotify(UINT, LPARAM) { Default(); }
   void OnMouseMove(UINT, CPoint) { Default(); }
   void OnLButtonDown(UINT, CPoint) { Default(); }
   void OnLButtonUp(UINT, CPoint) { Default(); }

@@ -9,6 +9,7 @@
 
 #include "platform/ComboBoxEx.h"
 #include "platform/UserInput.h"
+#include "platform/WindowObserver.h"
 #include "tests/support/NotificationSpy.h"
 
 namespace {
@@ -254,6 +255,29 @@ TEST_F(ComboBoxTest, TypingInADropDownListSelectsByFirstLetter) {
   m_user.TypeKeys("B");
   EXPECT_EQ(m_combo.GetCurSel(), 2);
   EXPECT_EQ(m_combo.LimitText(4), CB_ERR);
+}
+
+class Recorder : public orva::WindowObserver {
+ public:
+  Recorder() { orva::AddWindowObserver(*this); }
+  ~Recorder() override { orva::RemoveWindowObserver(*this); }
+  void OnWindowEvent(const orva::WindowEvent& event) override {
+    if (event.change == orva::WindowChange::Items || event.change == orva::WindowChange::Selection)
+      events.push_back((event.change == orva::WindowChange::Items ? "items " : "selection ") + std::to_string(event.item));
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(ComboBoxTest, ViewsSeeEveryChangeOfLinesAndSelection) {
+  Create(CBS_DROPDOWNLIST | CBS_SORT);
+  Recorder recorder;
+  m_combo.AddString("b");
+  m_combo.AddString("a");
+  m_combo.SetCurSel(1);
+  m_combo.SetCurSel(1);
+  m_combo.DeleteString(0);
+  m_combo.ResetContent();
+  EXPECT_THAT(recorder.events, ElementsAre("items 0", "items 0", "selection 1", "items 0", "selection -1", "items -1"));
 }
 
 class ComboBoxExTest : public testing::Test {
