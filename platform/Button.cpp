@@ -104,6 +104,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 const BOOL kButtonClass = RegisterWindowClass(WC_BUTTON, &ButtonProcedure);
+const bool kButtonWrapper = orva::RegisterTemporaryWrapper(WC_BUTTON, []() -> CWnd* { return new CButton; });
 
 bool StartsGroup(HWND window) { return (GetWindowLongPtr(window, GWL_STYLE) & WS_GROUP) != 0; }
 

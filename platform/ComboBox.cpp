@@ -366,6 +366,8 @@ LRESULT ExtendedComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 const BOOL kComboClass = RegisterWindowClass(WC_COMBOBOX, &PlainComboProcedure);
 const BOOL kExtendedComboClass = RegisterWindowClass(WC_COMBOBOXEX, &ExtendedComboProcedure);
+const bool kComboBoxWrapper = orva::RegisterTemporaryWrapper(WC_COMBOBOX, []() -> CWnd* { return new CComboBox; });
+const bool kComboBoxExWrapper = orva::RegisterTemporaryWrapper(WC_COMBOBOXEX, []() -> CWnd* { return new CComboBoxEx; });
 
 }  // namespace
 

@@ -118,6 +118,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const BOOL kEditClass = RegisterWindowClass(WC_EDIT, &EditProcedure);
+const bool kEditWrapper = orva::RegisterTemporaryWrapper(WC_EDIT, []() -> CWnd* { return new CEdit; });
 
 }  // namespace
 

@@ -200,6 +200,7 @@ LRESULT SpinProcedure(HWND spin, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const BOOL kSpinClass = RegisterWindowClass(UPDOWN_CLASS, &SpinProcedure);
+const bool kSpinButtonCtrlWrapper = orva::RegisterTemporaryWrapper(UPDOWN_CLASS, []() -> CWnd* { return new CSpinButtonCtrl; });
 
 }  // namespace
 

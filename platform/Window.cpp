@@ -292,8 +292,9 @@ HWND GetWindow(HWND window, UINT relation) {
 HWND GetDlgItem(HWND parent, int id) {
   const WindowRecord* record = Find(parent);
   if (!record) return nullptr;
+  // Dialog control ids are 16 bits: -1 finds the control whose template id was -1 (0xFFFF).
   for (HWND child : record->children)
-    if (int(Find(child)->id) == id) return child;
+    if (WORD(Find(child)->id) == WORD(id)) return child;
   return nullptr;
 }
 

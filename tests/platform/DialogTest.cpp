@@ -130,6 +130,9 @@ TEST_F(DialogTest, ControlsFollowTheTemplateInOrderStateAndPixelGeometry) {
     CString caption;
     dialog.GetDlgItem(1008)->GetWindowText(caption);
     EXPECT_EQ(caption, "Ajo&uter");
+    EXPECT_NE(dynamic_cast<CButton*>(dialog.GetDlgItem(1008)), nullptr) << "a control's wrapper has its class";
+    EXPECT_NE(dynamic_cast<CStatic*>(CWnd::FromHandle(GetDlgItem(window, IDC_STATIC))), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(1005), &dialog.m_edit) << "a bound control answers with its member";
     CRect client;
     dialog.GetClientRect(&client);
     EXPECT_EQ(client.Size(), CSize(300, 162)) << "200 x 100 dialog units of the 8-point font";
