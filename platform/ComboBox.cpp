@@ -338,8 +338,9 @@ LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
       Notify(window, CBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN:
+      // A click opens a drop-down list; an editable box opens only from its arrow button.
       if (GetFocus() != window) SetFocus(window);
-      if (GetFocus() == window && !state->dropped) {
+      if (GetFocus() == window && !state->dropped && !IsEditable(window)) {
         state->dropped = true;
         Notify(window, CBN_DROPDOWN);
       }

@@ -179,7 +179,9 @@ void UserInput::ChooseLine(int id, int index) {
   const HWND window = Control(id);
   if (!TakesInput(window) || index < 0 || index >= int(SendMessage(window, CB_GETCOUNT))) return;
   Click(window);
-  if (GetFocus() == window) SendMessage(window, kComboChooseLine, WPARAM(index));
+  if (GetFocus() != window) return;
+  if (!SendMessage(window, CB_GETDROPPEDSTATE)) SendMessage(window, CB_SHOWDROPDOWN, TRUE);
+  SendMessage(window, kComboChooseLine, WPARAM(index));
 }
 
 void UserInput::ChooseLine(int id, const char* text) {

@@ -46,8 +46,8 @@ class UserInput {
   // Presses and releases one key (with modifiers held) on the window with the focus.
   void Key(UINT virtualKey, unsigned modifiers = kNoModifier);
 
-  // Opens the combo box (a click) and chooses line `index`, or the line whose text equals
-  // `text` (exactly); nothing happens when there is no such line.
+  // Opens the combo box (a click, and its arrow for an editable one) and chooses line `index`,
+  // or the line whose text equals `text` (exactly); nothing happens when there is no such line.
   void ChooseLine(int id, int index);
   void ChooseLine(int id, const char* text);
 

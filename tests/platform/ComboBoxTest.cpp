@@ -212,6 +212,16 @@ TEST_F(ComboBoxTest, UserChoiceNotifiesSelectionChangeAfterFocus) {
       << "choosing the line already selected changes nothing";
 }
 
+TEST_F(ComboBoxTest, EditableBoxTakesTheChosenLineAsItsText) {
+  Create(CBS_DROPDOWN);
+  for (const char* line : {"Lundi", "Mardi"}) m_combo.AddString(line);
+  m_user.Type(kComboId, "Jeudi");
+  EXPECT_FALSE(m_combo.GetDroppedState()) << "a click in the edit part does not open the list";
+  m_user.ChooseLine(kComboId, "Mardi");
+  EXPECT_EQ(Text(), "Mardi");
+  EXPECT_THAT(m_spy.Log(), testing::IsSupersetOf({"1002:CBN_EDITCHANGE", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE"}));
+}
+
 TEST_F(ComboBoxTest, ArrowKeysMoveTheSelectionAndNotify) {
   Create(CBS_DROPDOWNLIST);
   for (const char* line : {"a", "b"}) m_combo.AddString(line);
