@@ -430,6 +430,34 @@ BOOL ScreenToClient(HWND window, POINT* point) {
   return TRUE;
 }
 
+namespace {
+
+bool Holds(HWND window, POINT screen) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE) && screen.x >= rect.left && screen.x < rect.right &&
+         screen.y >= rect.top && screen.y < rect.bottom;
+}
+
+}  // namespace
+
+HWND WindowFromPoint(POINT point) {
+  const auto& topLevel = System().topLevel;
+  HWND found = nullptr;
+  for (auto at = topLevel.rbegin(); at != topLevel.rend() && !found; ++at)
+    if (Holds(*at, point)) found = *at;
+  for (HWND deeper = found; deeper;) {
+    found = deeper;
+    deeper = nullptr;
+    for (HWND child : Find(found)->children)
+      if (Holds(child, point)) {
+        deeper = child;
+        break;
+      }
+  }
+  return found;
+}
+
 HWND SetFocus(HWND window) {
   auto& system = System();
   if (window && !IsWindow(window)) return nullptr;

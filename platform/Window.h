@@ -69,6 +69,11 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint =
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
+// The visible window under a point in screen coordinates: the last top-level window created
+// that holds it, then its deepest visible child there (the first created among siblings that
+// overlap, as Win32's z-order puts it on top); disabled windows count, as in Win32. Null when
+// none holds the point. For views that turn a click on screen into a user-input call.
+HWND WindowFromPoint(POINT point);
 
 // Focus: WM_KILLFOCUS to the window losing it (wParam: the new one), then WM_SETFOCUS to the
 // new one (wParam: the old one). Returns the window that had it. Null takes the focus away.

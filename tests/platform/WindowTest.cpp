@@ -56,6 +56,20 @@ TEST(Window, DestroyingAParentDestroysItsChildrenAndInvalidatesHandles) {
   EXPECT_EQ(SendMessage(child, WM_GETTEXTLENGTH), 0);
 }
 
+TEST(Window, WindowFromPointFindsTheVisibleControlOnTop) {
+  NotificationSpy parent;
+  parent.MoveWindow(100, 50, 300, 200);
+  CEdit shown, hidden, below;
+  shown.Create(WS_VISIBLE, CRect(10, 10, 60, 30), &parent, 7);
+  hidden.Create(0, CRect(10, 10, 60, 30), &parent, 8);
+  below.Create(WS_VISIBLE | WS_DISABLED, CRect(10, 40, 60, 60), &parent, 9);
+  EXPECT_EQ(WindowFromPoint({115, 65}), shown.m_hWnd);
+  shown.ShowWindow(SW_HIDE);
+  EXPECT_EQ(WindowFromPoint({115, 65}), parent.m_hWnd);
+  EXPECT_EQ(WindowFromPoint({115, 95}), below.m_hWnd) << "a disabled window is still the one under the point";
+  EXPECT_EQ(WindowFromPoint({99, 65}), nullptr);
+}
+
 TEST(Window, EnabledAndVisibleFollowTheAncestors) {
   NotificationSpy parent;
   CEdit edit;
