@@ -178,10 +178,7 @@ int CCondition::Match(const void* record) const { return MatchAt(record, 1); }
 
 int CCondition::MatchAt(const void* record, int depth) const {
   if (depth > kMaxConditionDepth) return 0;
-  if (m_type == eTest) {
-    if (!m_resolvedTest) return 0;
-    return m_resolvedTest(record, m_resolvedVariable, m_arrayIndex, m_param, m_resolvedUserValue) ? 1 : 0;
-  }
+  if (m_type == eTest) return MatchTest(record);
   const CCondition* child = m_firstChild;
   if (!child) return 1;
   // The children form runs joined by "and"; the group holds when one run holds. A child's
@@ -192,12 +189,8 @@ int CCondition::MatchAt(const void* record, int depth) const {
       if (run) return 1;
       run = true;
     }
-    if (run)
-      run = child->m_type == eTest
-                ? child->m_resolvedTest &&
-                      child->m_resolvedTest(record, child->m_resolvedVariable, child->m_arrayIndex, child->m_param,
-                                            child->m_resolvedUserValue) != 0
-                : child->MatchAt(record, depth + 1) != 0;
+    // A test child is called directly: most children are tests, and a call less per child shows.
+    if (run) run = (child->m_type == eTest ? child->MatchTest(record) : child->MatchAt(record, depth + 1)) != 0;
     child = child->m_next;
   } while (child != m_firstChild);
   return run ? 1 : 0;

@@ -98,6 +98,9 @@ class CCondition {
   void CopyChildrenOf(const CCondition& other);
   void PreProcessAt(DRubric* rubric, CRelationsArray* relations, int depth);
   int MatchAt(const void* record, int depth) const;
+  int MatchTest(const void* record) const {
+    return m_resolvedTest && m_resolvedTest(record, m_resolvedVariable, m_arrayIndex, m_param, m_resolvedUserValue) ? 1 : 0;
+  }
 
   CString m_name;
   // Set by PreProcess: the variable and the row's Test, or null when the test cannot match.

@@ -54,8 +54,7 @@ SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder) {
       "INSERT INTO " + quoted + " (" + insertColumns + ") VALUES (" + insertValues + ") RETURNING id",
       "UPDATE " + quoted + " SET " + assignments + " WHERE id = " + parameter(12),
       select + "id = " + parameter(1),
-      select + "rubric = " + parameter(1) + " AND parent_id = " + parameter(2) + " AND sort_order = " +
-          parameter(3) + " ORDER BY id LIMIT 1",
+      select + "rubric = " + parameter(1) + " AND parent_id = " + parameter(2) + " ORDER BY sort_order, id",
       "DELETE FROM " + quoted + " WHERE id = " + parameter(1),
       select + "rubric = " + parameter(1) + " AND parent_id = 0 AND id > " + parameter(2) + " ORDER BY id LIMIT " +
           parameter(3),
@@ -66,9 +65,15 @@ void CDatabaseFilterTable::SetValue(const unsigned char* value) { std::memcpy(m_
 
 void CDatabaseFilterTable::GetValue(unsigned char* value) { std::memcpy(value, m_row.value, sizeof m_row.value); }
 
-int CDatabaseFilterTable::Update() { return m_row.id == 0 ? InsertRow(m_row) : ReplaceRow(m_row); }
+void CDatabaseFilterTable::ForgetSubRows() { m_subRows.clear(); }
+
+int CDatabaseFilterTable::Update() {
+  ForgetSubRows();
+  return m_row.id == 0 ? InsertRow(m_row) : ReplaceRow(m_row);
+}
 
 int CDatabaseFilterTable::Find(UINT id, int lock) {
+  ForgetSubRows();
   SFilterRow row;
   if (id == 0 || !ReadRow(id, row)) return 0;
   if (lock && !HoldsLock(id)) {
@@ -80,10 +85,22 @@ int CDatabaseFilterTable::Find(UINT id, int lock) {
 }
 
 int CDatabaseFilterTable::FindSub(const CString& rubric, UINT parent, UINT order) {
-  SFilterRow row;
-  if (!ReadSubRow(rubric, parent, order, row)) return 0;
-  m_row = row;
-  return 1;
+  if (m_subRubric.Compare(rubric) != 0) {
+    ForgetSubRows();
+    m_subRubric = rubric;
+  }
+  auto found = m_subRows.find(parent);
+  if (found == m_subRows.end()) {
+    std::vector<SFilterRow> rows;
+    if (!ReadSubRows(rubric, parent, rows)) return 0;
+    found = m_subRows.emplace(parent, std::move(rows)).first;
+  }
+  for (const SFilterRow& row : found->second) {
+    if (row.order != order) continue;
+    m_row = row;
+    return 1;
+  }
+  return 0;
 }
 
 void CDatabaseFilterTable::Release() {
@@ -98,6 +115,7 @@ void CDatabaseFilterTable::UnlockAll() {
 }
 
 int CDatabaseFilterTable::EnumFirst(const CString& rubric) {
+  ForgetSubRows();
   m_enumRubric = rubric;
   m_enumBatch.clear();
   m_enumNext = 0;
@@ -133,6 +151,9 @@ void CDatabaseFilterTable::EnumEnd() {
   m_enumNext = 0;
 }
 
-int CDatabaseFilterTable::Delete() { return m_row.id != 0 && DeleteRow(m_row.id); }
+int CDatabaseFilterTable::Delete() {
+  ForgetSubRows();
+  return m_row.id != 0 && DeleteRow(m_row.id);
+}
 
 }  // namespace orva

@@ -1,9 +1,11 @@
 // CDatabaseFilterTable: what the SQLite and PostgreSQL filter tables share: the current row,
 // the enumeration of a rubric's root rows in identifier order (read in batches, so no cursor
-// stays open between calls) and the bookkeeping of this user's row locks. The derived classes
+// stays open between calls), the rows below a parent read at once for the FindSub calls of one
+// load (dropped at every Find, enumeration start and write) and this user's row locks. The derived classes
 // read and write rows and take and drop the locks in their database. One thread per object.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,7 +47,7 @@ struct SFilterTableSql {
   std::string insert;     // returns the new identifier
   std::string replace;    // 1-11 columns, 12 identifier
   std::string read;       // 1 identifier
-  std::string readSub;    // 1 rubric, 2 parent, 3 order
+  std::string readSub;    // 1 rubric, 2 parent: the rows below it in order
   std::string remove;     // 1 identifier
   std::string readRoots;  // 1 rubric, 2 identifier above, 3 limit
 };
@@ -101,7 +103,8 @@ class CDatabaseFilterTable : public CFilterTable {
   virtual bool InsertRow(SFilterRow& row) = 0;  // sets row.id
   virtual bool ReplaceRow(const SFilterRow& row) = 0;  // false when no row has row.id
   virtual bool ReadRow(UINT id, SFilterRow& row) = 0;
-  virtual bool ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) = 0;
+  // The rubric's rows with that parent, by order, then identifier.
+  virtual bool ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) = 0;
   virtual bool DeleteRow(UINT id) = 0;
   // Up to `limit` root rows of the rubric with identifiers above `after`, in identifier order.
   virtual bool ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) = 0;
@@ -117,6 +120,7 @@ class CDatabaseFilterTable : public CFilterTable {
  private:
   bool FetchEnumBatch();
   int NextEnumRow();
+  void ForgetSubRows();
 
   SFilterRow m_row;
   std::set<UINT> m_locks;
@@ -124,6 +128,8 @@ class CDatabaseFilterTable : public CFilterTable {
   CString m_enumRubric;
   std::vector<SFilterRow> m_enumBatch;
   std::size_t m_enumNext = 0;  // of the batch: the row that EnumNext makes current
+  CString m_subRubric;
+  std::map<UINT, std::vector<SFilterRow>> m_subRows;  // by parent, for m_subRubric
 };
 
 }  // namespace orva

@@ -245,12 +245,9 @@ bool CPostgresFilterTable::ReadRow(UINT id, SFilterRow& row) {
   return true;
 }
 
-bool CPostgresFilterTable::ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) {
-  Result result(Run("orva_read_sub", {{Utf8(rubric), std::to_string(parent), std::to_string(order)}}, PGRES_TUPLES_OK));
-  std::vector<SFilterRow> rows;
-  if (!result || !ReadRows(result.get(), rows) || rows.empty()) return false;
-  row = rows.front();
-  return true;
+bool CPostgresFilterTable::ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) {
+  Result result(Run("orva_read_sub", {{Utf8(rubric), std::to_string(parent)}}, PGRES_TUPLES_OK));
+  return result && ReadRows(result.get(), rows);
 }
 
 bool CPostgresFilterTable::ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) {

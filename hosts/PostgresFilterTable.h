@@ -33,7 +33,7 @@ class CPostgresFilterTable : public CDatabaseFilterTable {
   bool InsertRow(SFilterRow& row) override;
   bool ReplaceRow(const SFilterRow& row) override;
   bool ReadRow(UINT id, SFilterRow& row) override;
-  bool ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) override;
+  bool ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) override;
   bool DeleteRow(UINT id) override;
   bool ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) override;
   bool TryLock(UINT id) override;

@@ -265,6 +265,12 @@ bool CSqliteFilterTable::StepToRow(sqlite3_stmt* statement, SFilterRow& row, con
   return step == SQLITE_ROW || (step != SQLITE_DONE && Fail("cannot read " + what));
 }
 
+bool CSqliteFilterTable::StepAllRows(sqlite3_stmt* statement, std::vector<SFilterRow>& rows, const std::string& what) {
+  int step;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(ReadColumns(statement));
+  return step == SQLITE_DONE || Fail("cannot read " + what);
+}
+
 bool CSqliteFilterTable::ReadRow(UINT id, SFilterRow& row) {
   if (!IsOpen()) return Fail("not open");
   sqlite3_stmt* statement = m_statements->read.get();
@@ -273,14 +279,13 @@ bool CSqliteFilterTable::ReadRow(UINT id, SFilterRow& row) {
   return StepToRow(statement, row, "row " + std::to_string(id));
 }
 
-bool CSqliteFilterTable::ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) {
+bool CSqliteFilterTable::ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) {
   if (!IsOpen()) return Fail("not open");
   sqlite3_stmt* statement = m_statements->readSub.get();
   ResetOnExit reset{statement};
   BindText(statement, 1, rubric);
   sqlite3_bind_int64(statement, 2, parent);
-  sqlite3_bind_int64(statement, 3, order);
-  return StepToRow(statement, row, "the rows below " + std::to_string(parent));
+  return StepAllRows(statement, rows, "the rows below " + std::to_string(parent));
 }
 
 bool CSqliteFilterTable::ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) {
@@ -290,9 +295,7 @@ bool CSqliteFilterTable::ReadRootRows(const CString& rubric, UINT after, int lim
   BindText(statement, 1, rubric);
   sqlite3_bind_int64(statement, 2, after);
   sqlite3_bind_int(statement, 3, limit);
-  int step;
-  while ((step = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(ReadColumns(statement));
-  return step == SQLITE_DONE || Fail("cannot enumerate the filters");
+  return StepAllRows(statement, rows, "the filters");
 }
 
 namespace {

@@ -32,7 +32,7 @@ class CSqliteFilterTable : public CDatabaseFilterTable {
   bool InsertRow(SFilterRow& row) override;
   bool ReplaceRow(const SFilterRow& row) override;
   bool ReadRow(UINT id, SFilterRow& row) override;
-  bool ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) override;
+  bool ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) override;
   bool DeleteRow(UINT id) override;
   bool ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) override;
   bool TryLock(UINT id) override;
@@ -52,6 +52,7 @@ class CSqliteFilterTable : public CDatabaseFilterTable {
   bool WriteInTransaction(sqlite3_stmt* statement, int& changes);
   // Steps a bound query to its first row; false when there is none or the read failed.
   bool StepToRow(sqlite3_stmt* statement, SFilterRow& row, const std::string& what);
+  bool StepAllRows(sqlite3_stmt* statement, std::vector<SFilterRow>& rows, const std::string& what);
 
   sqlite3* m_db = nullptr;
   int m_lockFile = -1;

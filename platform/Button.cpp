@@ -55,11 +55,7 @@ LRESULT DialogCode(HWND window) {
 }
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(window, std::make_unique<ButtonState>());
-    return TRUE;
-  }
-  auto* state = orva::WindowExtraOf<ButtonState>(window);
+  auto* state = orva::ClassStateFor<ButtonState>(window, message);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
     case WM_GETDLGCODE:
@@ -68,6 +64,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
       if (KindOf(window) == BS_GROUPBOX) return 0;
       if (GetFocus() != window) SetFocus(window);
+      // The kill-focus handler of the window that had the focus may have destroyed this one.
+      if (!IsWindow(window)) return 0;
       state->pushed = true;
       return 0;
     case WM_LBUTTONUP:
@@ -108,6 +106,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 const BOOL kButtonClass = RegisterWindowClass(WC_BUTTON, &ButtonProcedure);
+const bool kButtonWrapper = orva::RegisterTemporaryWrapper(WC_BUTTON, []() -> CWnd* { return new CButton; });
 
 bool StartsGroup(HWND window) { return (GetWindowLongPtr(window, GWL_STYLE) & WS_GROUP) != 0; }
 

@@ -311,14 +311,12 @@ LRESULT ComboMessage(HWND window, ComboState& state, UINT message, WPARAM wParam
 }
 
 LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool extended) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(window, std::make_unique<ComboState>(extended));
-    orva::StoreWindowText(window, IsEditable(window) ? reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName : "");
-    return TRUE;
-  }
-  auto* state = orva::WindowExtraOf<ComboState>(window);
+  auto* state = orva::ClassStateFor<ComboState>(window, message, extended);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
+    case WM_NCCREATE:
+      orva::StoreWindowText(window, IsEditable(window) ? reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName : "");
+      return TRUE;
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<const char*>(lParam);
       if (IsEditable(window)) {
@@ -340,8 +338,9 @@ LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
       Notify(window, CBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN:
+      // A click opens a drop-down list; an editable box opens only from its arrow button.
       if (GetFocus() != window) SetFocus(window);
-      if (GetFocus() == window && !state->dropped) {
+      if (GetFocus() == window && !state->dropped && !IsEditable(window)) {
         state->dropped = true;
         Notify(window, CBN_DROPDOWN);
       }
@@ -368,6 +367,8 @@ LRESULT ExtendedComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 const BOOL kComboClass = RegisterWindowClass(WC_COMBOBOX, &PlainComboProcedure);
 const BOOL kExtendedComboClass = RegisterWindowClass(WC_COMBOBOXEX, &ExtendedComboProcedure);
+const bool kComboBoxWrapper = orva::RegisterTemporaryWrapper(WC_COMBOBOX, []() -> CWnd* { return new CComboBox; });
+const bool kComboBoxExWrapper = orva::RegisterTemporaryWrapper(WC_COMBOBOXEX, []() -> CWnd* { return new CComboBoxEx; });
 
 }  // namespace
 

@@ -40,11 +40,7 @@ void SetDefaultButton(HWND dialog, DialogState& state, UINT id) {
 }
 
 LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(dialog, std::make_unique<DialogState>());
-    return TRUE;
-  }
-  DialogState* state = StateOf(dialog);
+  DialogState* state = orva::ClassStateFor<DialogState>(dialog, message);
   if (!state) return DefWindowProc(dialog, message, wParam, lParam);
   switch (message) {
     case DM_GETDEFID: {
@@ -131,7 +127,9 @@ bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogTemplate) {
   const SIZE baseUnits = state ? state->baseUnits : DialogBaseUnits(dialogTemplate.fontName, dialogTemplate.pointSize);
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     const RECT rect = DialogUnitsToPixels(item.rect, baseUnits);
-    if (!CreateWindowEx(0, ControlClassName(item.controlClass), item.text.c_str(), item.style | WS_CHILD, rect.left,
+    // As in Windows, controls of a dialog do not tell their parent about button presses
+    // until a dialog clears WS_EX_NOPARENTNOTIFY.
+    if (!CreateWindowEx(WS_EX_NOPARENTNOTIFY, ControlClassName(item.controlClass), item.text.c_str(), item.style | WS_CHILD, rect.left,
                         rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog, UINT_PTR(WORD(item.id)),
                         nullptr, nullptr))
       return false;

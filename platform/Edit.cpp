@@ -40,11 +40,7 @@ void AfterTyping(HWND window, EditState& state, const orva::detail::EditText& ed
 }
 
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(window, std::make_unique<EditState>());
-    return TRUE;
-  }
-  auto* state = orva::WindowExtraOf<EditState>(window);
+  auto* state = orva::ClassStateFor<EditState>(window, message);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
     case WM_SETTEXT: {
@@ -122,6 +118,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const BOOL kEditClass = RegisterWindowClass(WC_EDIT, &EditProcedure);
+const bool kEditWrapper = orva::RegisterTemporaryWrapper(WC_EDIT, []() -> CWnd* { return new CEdit; });
 
 }  // namespace
 

@@ -27,11 +27,7 @@ void SelectTab(HWND tabs, TabState& state, int index) {
 }
 
 LRESULT TabProcedure(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(tabs, std::make_unique<TabState>());
-    return TRUE;
-  }
-  auto* state = orva::WindowExtraOf<TabState>(tabs);
+  auto* state = orva::ClassStateFor<TabState>(tabs, message);
   if (!state) return DefWindowProc(tabs, message, wParam, lParam);
   const int index = int(INT_PTR(wParam));
   const bool valid = index >= 0 && index < int(state->texts.size());

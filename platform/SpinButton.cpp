@@ -135,11 +135,7 @@ HWND AttachBuddy(HWND spin, SpinState& state, HWND buddy) {
 }
 
 LRESULT SpinProcedure(HWND spin, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(spin, std::make_unique<SpinState>());
-    return TRUE;
-  }
-  auto* state = orva::WindowExtraOf<SpinState>(spin);
+  auto* state = orva::ClassStateFor<SpinState>(spin, message);
   if (!state) return DefWindowProc(spin, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
@@ -150,6 +146,7 @@ LRESULT SpinProcedure(HWND spin, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN: {
       if (IsWindow(state->buddy) && GetFocus() != state->buddy) SetFocus(state->buddy);
+      if (!IsWindow(spin)) return 0;
       RECT rect{};
       GetClientRect(spin, &rect);
       const CPoint point(lParam);
@@ -204,6 +201,7 @@ LRESULT SpinProcedure(HWND spin, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const BOOL kSpinClass = RegisterWindowClass(UPDOWN_CLASS, &SpinProcedure);
+const bool kSpinButtonCtrlWrapper = orva::RegisterTemporaryWrapper(UPDOWN_CLASS, []() -> CWnd* { return new CSpinButtonCtrl; });
 
 }  // namespace
 

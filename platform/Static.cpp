@@ -9,6 +9,7 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 const BOOL kStaticClass = RegisterWindowClass(WC_STATIC, &StaticProcedure);
+const bool kStaticWrapper = orva::RegisterTemporaryWrapper(WC_STATIC, []() -> CWnd* { return new CStatic; });
 
 }  // namespace
 

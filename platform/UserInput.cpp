@@ -67,17 +67,17 @@ char CharacterOfKey(UINT key) {
   }
 }
 
-// A button pressed over a child is reported to its ancestors first (WM_PARENTNOTIFY, the point
-// in each one's client coordinates), up to a window with WS_EX_NOPARENTNOTIFY.
-void NotifyAncestorsOfPress(HWND window, POINT point, UINT message) {
+// A button press in a child tells each ancestor (WM_PARENTNOTIFY, the point in the ancestor's
+// client coordinates) up to the first window with WS_EX_NOPARENTNOTIFY, before the child sees it.
+void NotifyParentsOfPress(HWND window, POINT point, UINT message) {
   ClientToScreen(window, &point);
-  for (HWND child = window; (GetWindowLongPtr(child, GWL_STYLE) & WS_CHILD) &&
-                            !(GetWindowLongPtr(child, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY);) {
+  for (HWND child = window; GetWindowLongPtr(child, GWL_STYLE) & WS_CHILD;) {
+    if (GetWindowLongPtr(child, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY) return;
     const HWND parent = GetParent(child);
-    POINT at = point;
-    ScreenToClient(parent, &at);
-    SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WORD(message), 0), MAKELPARAM(WORD(SHORT(at.x)), WORD(SHORT(at.y))));
-    if (!IsWindow(window) || !IsWindow(parent)) return;
+    POINT local = point;
+    ScreenToClient(parent, &local);
+    SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WORD(message), WORD(GetDlgCtrlID(child))),
+                MAKELPARAM(WORD(SHORT(local.x)), WORD(SHORT(local.y))));
     child = parent;
   }
 }
@@ -90,7 +90,7 @@ void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
   } else if (!TakesInput(window)) {
     return;
   } else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
-    NotifyAncestorsOfPress(window, point, message);
+    NotifyParentsOfPress(window, point, message);
     if (!TakesInput(window)) return;
   }
   DeliverInput({window, message, flags, MAKELPARAM(WORD(SHORT(point.x)), WORD(SHORT(point.y))), 0, point});
@@ -185,7 +185,9 @@ void UserInput::ChooseLine(int id, int index) {
   const HWND window = Control(id);
   if (!TakesInput(window) || index < 0 || index >= int(SendMessage(window, CB_GETCOUNT))) return;
   Click(window);
-  if (GetFocus() == window) SendMessage(window, kComboChooseLine, WPARAM(index));
+  if (GetFocus() != window) return;
+  if (!SendMessage(window, CB_GETDROPPEDSTATE)) SendMessage(window, CB_SHOWDROPDOWN, TRUE);
+  SendMessage(window, kComboChooseLine, WPARAM(index));
 }
 
 void UserInput::ChooseLine(int id, const char* text) {

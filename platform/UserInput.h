@@ -2,7 +2,8 @@
 // produces the messages Windows sends for the action, in Windows' order: a click first moves
 // the focus (kill-focus notification of the window that had it), then the control reacts; keys
 // pass the pre-translation of the window and its ancestors (accelerators, dialog keys) before
-// the focused control sees them. Disabled or hidden windows take no input. Controls with
+// the focused control sees them; a button press is told to the ancestors (WM_PARENTNOTIFY)
+// first. Disabled or hidden windows, and the windows of an ended dialog, take no input. Controls with
 // items (tree and list views) add their actions here, computed from their item rectangles.
 #pragma once
 
@@ -54,8 +55,8 @@ class UserInput {
   // Presses and releases one key (with modifiers held) on the window with the focus.
   void Key(UINT virtualKey, unsigned modifiers = kNoModifier);
 
-  // Opens the combo box (a click) and chooses line `index`, or the line whose text equals
-  // `text` (exactly); nothing happens when there is no such line.
+  // Opens the combo box (a click, and its arrow for an editable one) and chooses line `index`,
+  // or the line whose text equals `text` (exactly); nothing happens when there is no such line.
   void ChooseLine(int id, int index);
   void ChooseLine(int id, const char* text);
 

@@ -292,8 +292,9 @@ HWND GetWindow(HWND window, UINT relation) {
 HWND GetDlgItem(HWND parent, int id) {
   const WindowRecord* record = Find(parent);
   if (!record) return nullptr;
+  // Dialog control ids are 16 bits: -1 finds the control whose template id was -1 (0xFFFF).
   for (HWND child : record->children)
-    if (int(Find(child)->id) == id) return child;
+    if (WORD(Find(child)->id) == WORD(id)) return child;
   return nullptr;
 }
 
@@ -427,6 +428,34 @@ BOOL ScreenToClient(HWND window, POINT* point) {
   point->x -= origin.x;
   point->y -= origin.y;
   return TRUE;
+}
+
+namespace {
+
+bool Holds(HWND window, POINT screen) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE) && screen.x >= rect.left && screen.x < rect.right &&
+         screen.y >= rect.top && screen.y < rect.bottom;
+}
+
+}  // namespace
+
+HWND WindowFromPoint(POINT point) {
+  const auto& topLevel = System().topLevel;
+  HWND found = nullptr;
+  for (auto at = topLevel.rbegin(); at != topLevel.rend() && !found; ++at)
+    if (Holds(*at, point)) found = *at;
+  for (HWND deeper = found; deeper;) {
+    found = deeper;
+    deeper = nullptr;
+    for (HWND child : Find(found)->children)
+      if (Holds(child, point)) {
+        deeper = child;
+        break;
+      }
+  }
+  return found;
 }
 
 HWND SetFocus(HWND window) {

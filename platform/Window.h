@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/WinMessages.h"
 #include "platform/Win32Types.h"
@@ -68,6 +69,11 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint =
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
+// The visible window under a point in screen coordinates: the last top-level window created
+// that holds it, then its deepest visible child there (the first created among siblings that
+// overlap, as Win32's z-order puts it on top); disabled windows count, as in Win32. Null when
+// none holds the point. For views that turn a click on screen into a user-input call.
+HWND WindowFromPoint(POINT point);
 
 // Focus: WM_KILLFOCUS to the window losing it (wParam: the new one), then WM_SETFOCUS to the
 // new one (wParam: the old one). Returns the window that had it. Null takes the focus away.
@@ -98,6 +104,13 @@ void SetWindowExtra(HWND window, std::unique_ptr<WindowExtra> extra);
 template <class T>
 T* WindowExtraOf(HWND window) {
   return dynamic_cast<T*>(GetWindowExtra(window));
+}
+// For a class procedure: makes the window's state on WM_NCCREATE, and gives it for every
+// message (null when the window has none).
+template <class T, class... Args>
+T* ClassStateFor(HWND window, UINT message, Args&&... args) {
+  if (message == WM_NCCREATE) SetWindowExtra(window, std::make_unique<T>(std::forward<Args>(args)...));
+  return WindowExtraOf<T>(window);
 }
 
 // True when `window` belongs to class `className` (compared without regard to ASCII case).

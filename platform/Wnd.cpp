@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,25 @@
 
 namespace {
 
+std::map<std::string, orva::TemporaryWrapperFactory>& WrapperFactories() {
+  static std::map<std::string, orva::TemporaryWrapperFactory> factories;
+  return factories;
+}
+
+std::string FoldedClassName(LPCSTR name) {
+  std::string folded = name ? name : "";
+  for (char& ch : folded)
+    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+  return folded;
+}
+
+CWnd* NewWrapper(HWND window) {
+  char className[64];
+  ::GetClassName(window, className, sizeof className);
+  const auto found = WrapperFactories().find(FoldedClassName(className));
+  return found == WrapperFactories().end() ? new CWnd : found->second();
+}
+
 // Temporary wrappers, dropped when their window is destroyed.
 class TemporaryWrappers : public orva::WindowObserver {
  public:
@@ -21,7 +41,7 @@ class TemporaryWrappers : public orva::WindowObserver {
   CWnd* For(HWND window) {
     auto& wrapper = m_wrappers[window];
     if (!wrapper) {
-      wrapper = std::make_unique<CWnd>();
+      wrapper.reset(NewWrapper(window));
       wrapper->m_hWnd = window;
     }
     return wrapper.get();
@@ -51,6 +71,10 @@ std::vector<MSG>& MessageStack() {
 CWnd* g_creating = nullptr;
 
 }  // namespace
+
+bool orva::RegisterTemporaryWrapper(LPCSTR className, TemporaryWrapperFactory create) {
+  return WrapperFactories().emplace(FoldedClassName(className), create).second;
+}
 
 const MSG* AfxGetCurrentMessage() { return MessageStack().empty() ? nullptr : &MessageStack().back(); }
 

@@ -175,5 +175,13 @@ class CScrollBar : public CWnd {
   DECLARE_DYNAMIC(CScrollBar)
 };
 
+namespace orva {
+// The wrapper class that FromHandle makes for a window of `className` without a permanent
+// wrapper (CEdit for "Edit", ...), so that casting GetDlgItem's result to the control's class
+// is sound. Window classes register theirs when the library loads.
+using TemporaryWrapperFactory = CWnd* (*)();
+bool RegisterTemporaryWrapper(LPCSTR className, TemporaryWrapperFactory create);
+}  // namespace orva
+
 // The framework's thread state, reduced to the message being handled.
 const MSG* AfxGetCurrentMessage();

@@ -261,7 +261,13 @@ void InitORVAFilters() {
   if (gDefaultRelationsArray) return;
   const HINSTANCE module = orva::LibraryModule().Handle();
   for (SRelation* row = DefaultTable().rows + 1; row->test != nullptr; ++row) row->module = module;
-  gDefaultRelationsArray = new (std::nothrow) CDefaultRelationsArray;
+  // Plain new inside a try: the rows' vector may fail as well as the object, and the allocation
+  // pairs with the delete of ExitORVAFilters even where a host replaces only those operators.
+  try {
+    gDefaultRelationsArray = new CDefaultRelationsArray;
+  } catch (const std::bad_alloc&) {
+    gDefaultRelationsArray = nullptr;
+  }
 }
 
 void ExitORVAFilters() {

@@ -13,7 +13,11 @@ class CLibraryEntryPoint {
  public:
   CLibraryEntryPoint() {
     AfxInitExtensionModule(m_extensionModule, orva::LibraryModule().Handle());
-    m_dynLinkLibrary.reset(new (std::nothrow) CDynLinkLibrary(m_extensionModule));
+    try {
+      m_dynLinkLibrary = std::make_unique<CDynLinkLibrary>(m_extensionModule);
+    } catch (const std::bad_alloc&) {
+      // As the entry point does: without its CDynLinkLibrary the module stays out of the chain.
+    }
     InitORVAFilters();
   }
   ~CLibraryEntryPoint() { ExitORVAFilters(); }

@@ -50,8 +50,8 @@ std::vector<std::unique_ptr<CCondition>> SampleFilters() {
   filters.push_back(NewFilter("Commandes ouvertes de plus d'un an", {
       Named("Date de commande : plus d'un an", WithValue(NewTest("ORDER_DATE", kDateFromToday), kMoreThanAYear)),
       Named("\xC9tat = Ouverte", WithValue(NewTest("STATUS", kListFormatEqual), kStatusOpen))}));
-  filters.push_back(NewFilter("Clients contenant \"SA\"", {
-      Named("Client contient \"SA\"", WithText(NewTest("CUSTOMER", kTextContains), "SA"))}));
+  filters.push_back(NewFilter("Clients h\xF4teliers", {
+      Named("Client contient \"H\xF4tel\"", WithText(NewTest("CUSTOMER", kTextContains), "H\xF4tel"))}));
   filters.push_back(NewFilter("Commandes annul\xE9" "es", {
       Named("\xC9tat = Annul\xE9" "e", WithValue(NewTest("STATUS", kListFormatEqual), kStatusCancelled))}));
   return filters;

@@ -166,6 +166,36 @@ class PickerNames {
 };
 TYPED_TEST_SUITE(VariablePickerTest, Pickers, PickerNames);
 
+TYPED_TEST(VariablePickerTest, RubricWithoutVariablesGivesAnEmptyPickerOrOnlyTheNoVariableEntry) {
+  TypeParam picker;
+  this->Create(picker);
+  picker.Fill(&this->m_rubric, 0, true);
+  EXPECT_EQ(picker.GetCount(), 0);
+  EXPECT_FALSE(picker.AcceptNoVar());
+  picker.SetAcceptNoVar(true);
+  picker.Fill(&this->m_rubric, 0, true);
+  EXPECT_EQ(this->Lines(picker), std::vector<std::string>{"<Aucun>"});
+  EXPECT_EQ(picker.GetItemData(0), 0u);
+  EXPECT_EQ(Adapter<TypeParam>::IconPixels(picker, 0), nullptr);
+}
+
+TYPED_TEST(VariablePickerTest, NoVariableEntryComesFirstWithoutIconOrDataInEachLanguage) {
+  this->Add({"Zone"});
+  this->Add({"!Urgent"});
+  for (LANGID language : {kLangFrench, kLangSwissGerman}) {
+    orva::SetUILanguage(language);
+    TypeParam picker;
+    this->Create(picker);
+    picker.SetAcceptNoVar(true);
+    picker.Fill(&this->m_rubric, 0, true);
+    const std::string none = language == kLangFrench ? "<Aucun>" : "<Keine(r)>";
+    EXPECT_EQ(this->Lines(picker), this->Ordered({none, "Zone", "!Urgent"}, {none, "!Urgent", "Zone"}));
+    EXPECT_EQ(picker.GetItemData(0), 0u);
+    EXPECT_EQ(Adapter<TypeParam>::IconPixels(picker, 0), nullptr);
+    EXPECT_NE(Adapter<TypeParam>::IconPixels(picker, 1), nullptr);
+  }
+}
+
 TYPED_TEST(VariablePickerTest, EveryLineCarriesItsVariableAndNoLineIsSelected) {
   this->Add({"Nom"});
   this->Add({"Adresse"});
@@ -246,10 +276,11 @@ TYPED_TEST(VariablePickerTest, InsertRunsUnderTheDictionaryLockWhichFillReleases
   this->Add({"Date"});
   RecordingPicker<TypeParam> picker(&this->m_rubric);
   this->Create(picker);
+  picker.SetAcceptNoVar(true);
   picker.Fill(&this->m_rubric, 0, true);
   EXPECT_EQ(picker.m_lockCounts, (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(this->m_rubric.GetDicoHandler()->LockCount(), 0);
-  EXPECT_EQ(this->Lines(picker), (std::vector<std::string>{"Code", "Date"}))
+  EXPECT_EQ(this->Lines(picker), (std::vector<std::string>{"<Aucun>", "Code", "Date"}))
       << "an overriding Insert leaves a variable out";
 }
 

@@ -84,6 +84,37 @@ TEST_P(DatabaseFilterTableTest, IdentifiersComeFromTheDatabaseAndAreNotReused) {
   EXPECT_FALSE(m_table->Update()) << "replacing a row that is not there";
 }
 
+TEST_P(DatabaseFilterTableTest, FindSubSeesTheRowsAsThisUserLastWroteThem) {
+  const UINT root = InsertRoot("root");
+  const auto insertChild = [&](UINT order, const char* name) {
+    m_table->SetID(0);
+    m_table->SetParentID(root);
+    m_table->SetOrder(order);
+    m_table->SetName(name);
+    EXPECT_TRUE(m_table->Update()) << m_table->LastError();
+    return m_table->GetID();
+  };
+  const UINT first = insertChild(0, "first");
+  ASSERT_TRUE(m_table->FindSub("CLIENTS", root, 0));
+  EXPECT_FALSE(m_table->FindSub("CLIENTS", root, 1));
+  insertChild(1, "second");
+  ASSERT_TRUE(m_table->FindSub("CLIENTS", root, 1));
+  ASSERT_TRUE(m_table->FindSub("CLIENTS", root, 0));
+  EXPECT_EQ(m_table->GetID(), first);
+  ASSERT_TRUE(m_table->Delete());
+  EXPECT_FALSE(m_table->FindSub("CLIENTS", root, 0));
+  EXPECT_FALSE(m_table->FindSub("clients", root, 1)) << "the rubric compares exactly";
+  // Another user's rows appear from this user's next Find on.
+  auto other = m_database.OpenTable();
+  other->SetID(0);
+  other->SetParentID(root);
+  other->SetOrder(2);
+  other->SetRubric("CLIENTS");
+  ASSERT_TRUE(other->Update());
+  ASSERT_TRUE(m_table->Find(root, 0));
+  EXPECT_TRUE(m_table->FindSub("CLIENTS", root, 2));
+}
+
 TEST_P(DatabaseFilterTableTest, ReopeningFindsTheTableAndOtherColumnsAreRefused) {
   const UINT id = InsertRoot("kept");
   std::string error;

@@ -9,11 +9,13 @@
 
 #include "platform/ComboBoxEx.h"
 #include "platform/UserInput.h"
+#include "platform/WindowObserver.h"
 #include "tests/support/NotificationSpy.h"
 
 namespace {
 
 using orva::test::NotificationSpy;
+using orva::test::WindowText;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -32,11 +34,6 @@ class ComboBoxTest : public testing::Test {
       lines.push_back(text.str());
     }
     return lines;
-  }
-  CString Text() const {
-    CString text;
-    m_combo.GetWindowText(text);
-    return text;
   }
 
   NotificationSpy m_spy;
@@ -99,7 +96,7 @@ TEST_F(ComboBoxTest, SelectionIsNegativeUntilSetAndFollowsInsertionsAndDeletions
   for (const char* line : {"a", "b", "c"}) m_combo.AddString(line);
   EXPECT_EQ(m_combo.GetCurSel(), CB_ERR);
   EXPECT_EQ(m_combo.SetCurSel(1), 1);
-  EXPECT_EQ(Text(), "b");
+  EXPECT_EQ(WindowText(m_combo), "b");
   m_combo.InsertString(0, "first");
   EXPECT_EQ(m_combo.GetCurSel(), 2);
   EXPECT_EQ(m_combo.DeleteString(0), 3);
@@ -165,11 +162,11 @@ TEST_F(ComboBoxTest, ResetContentEmptiesLinesSelectionAndEditText) {
   m_combo.AddString("a");
   m_combo.SetCurSel(0);
   m_combo.SetWindowText("typed");
-  EXPECT_EQ(Text(), "typed");
+  EXPECT_EQ(WindowText(m_combo), "typed");
   m_combo.ResetContent();
   EXPECT_EQ(m_combo.GetCount(), 0);
   EXPECT_EQ(m_combo.GetCurSel(), CB_ERR);
-  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(WindowText(m_combo), "");
 }
 
 TEST_F(ComboBoxTest, DropDownListTextIsTheSelectedLine) {
@@ -181,7 +178,7 @@ TEST_F(ComboBoxTest, DropDownListTextIsTheSelectedLine) {
   m_combo.SetWindowText("none such");
   EXPECT_EQ(m_combo.GetCurSel(), 1);
   m_combo.SetCurSel(-1);
-  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(WindowText(m_combo), "");
 }
 
 TEST_F(ComboBoxTest, ChangesByCodeDoNotNotify) {
@@ -202,13 +199,23 @@ TEST_F(ComboBoxTest, UserChoiceNotifiesSelectionChangeAfterFocus) {
   for (const char* line : {"b", "a", "c"}) m_combo.AddString(line);
   m_user.ChooseLine(kComboId, "b");
   EXPECT_EQ(m_combo.GetCurSel(), 1);
-  EXPECT_EQ(Text(), "b");
+  EXPECT_EQ(WindowText(m_combo), "b");
   EXPECT_THAT(m_spy.Log(), ElementsAre("1002:CBN_SETFOCUS", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE",
                                        "1002:CBN_SELENDOK", "1002:CBN_CLOSEUP"));
   m_spy.Clear();
   m_user.ChooseLine(kComboId, 1);
   EXPECT_THAT(m_spy.Log(), ElementsAre("1002:CBN_DROPDOWN", "1002:CBN_SELENDOK", "1002:CBN_CLOSEUP"))
       << "choosing the line already selected changes nothing";
+}
+
+TEST_F(ComboBoxTest, EditableBoxTakesTheChosenLineAsItsText) {
+  Create(CBS_DROPDOWN);
+  for (const char* line : {"Lundi", "Mardi"}) m_combo.AddString(line);
+  m_user.Type(kComboId, "Jeudi");
+  EXPECT_FALSE(m_combo.GetDroppedState()) << "a click in the edit part does not open the list";
+  m_user.ChooseLine(kComboId, "Mardi");
+  EXPECT_EQ(WindowText(m_combo), "Mardi");
+  EXPECT_THAT(m_spy.Log(), testing::IsSupersetOf({"1002:CBN_EDITCHANGE", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE"}));
 }
 
 TEST_F(ComboBoxTest, ArrowKeysMoveTheSelectionAndNotify) {
@@ -236,12 +243,12 @@ TEST_F(ComboBoxTest, EditableTextObeysTheLimitWhenTyped) {
   Create(CBS_DROPDOWN);
   m_combo.LimitText(3);
   m_user.Type(kComboId, "12345");
-  EXPECT_EQ(Text(), "123");
+  EXPECT_EQ(WindowText(m_combo), "123");
   m_combo.SetWindowText("code may exceed it");
-  EXPECT_EQ(Text(), "code may exceed it");
+  EXPECT_EQ(WindowText(m_combo), "code may exceed it");
   m_combo.LimitText(0);
   m_user.Type(kComboId, "1234567890");
-  EXPECT_EQ(Text(), "1234567890");
+  EXPECT_EQ(WindowText(m_combo), "1234567890");
   EXPECT_THAT(m_spy.LogOf(kComboId), testing::Contains("1002:CBN_EDITCHANGE"));
 }
 
@@ -254,6 +261,51 @@ TEST_F(ComboBoxTest, TypingInADropDownListSelectsByFirstLetter) {
   m_user.TypeKeys("B");
   EXPECT_EQ(m_combo.GetCurSel(), 2);
   EXPECT_EQ(m_combo.LimitText(4), CB_ERR);
+}
+
+class Recorder : public orva::WindowObserver {
+ public:
+  Recorder() { orva::AddWindowObserver(*this); }
+  ~Recorder() override { orva::RemoveWindowObserver(*this); }
+  void OnWindowEvent(const orva::WindowEvent& event) override {
+    if (event.change == orva::WindowChange::Items || event.change == orva::WindowChange::Selection)
+      events.push_back((event.change == orva::WindowChange::Items ? "items " : "selection ") + std::to_string(event.item));
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(ComboBoxTest, ViewsSeeEveryChangeOfLinesAndSelection) {
+  Create(CBS_DROPDOWNLIST | CBS_SORT);
+  Recorder recorder;
+  m_combo.AddString("b");
+  m_combo.AddString("a");
+  m_combo.SetCurSel(1);
+  m_combo.SetCurSel(1);
+  m_combo.DeleteString(0);
+  m_combo.ResetContent();
+  EXPECT_THAT(recorder.events, ElementsAre("items 0", "items 0", "selection 1", "items 0", "selection -1", "items -1"));
+}
+
+// A parent that destroys the control that notifies it, as a dialog closing on a choice may.
+class DestroyingSpy : public NotificationSpy {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = NotificationSpy::WindowProc(message, wParam, lParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) ::DestroyWindow(reinterpret_cast<HWND>(lParam));
+    return result;
+  }
+};
+
+TEST(ComboBox, ControlDestroyedByItsNotificationStopsThere) {
+  DestroyingSpy spy;
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_VISIBLE, CRect(0, 0, 100, 100), &spy, kComboId));
+  combo.AddString("a");
+  orva::UserInput(spy.m_hWnd).ChooseLine(kComboId, 0);
+  EXPECT_EQ(combo.m_hWnd, nullptr);
+  EXPECT_THAT(spy.Log(), ElementsAre("1002:CBN_SETFOCUS", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE",
+                                     "1002:CBN_SELENDCANCEL", "1002:CBN_CLOSEUP", "1002:CBN_KILLFOCUS"))
+      << "the destroyed box loses the focus with its list open, and sends nothing after";
 }
 
 class ComboBoxExTest : public testing::Test {

@@ -81,6 +81,10 @@ class TestDialog : public CDialog {
   void OnKillfocusEdit() { m_log.push_back("killfocus 1005"); }
   void OnRename() { m_log.push_back("rename"); }
   void OnChangeConj() { m_log.push_back("changeconj"); }
+  void OnParentNotify(UINT message, LPARAM point) {
+    if (message == WM_LBUTTONDOWN)
+      m_log.push_back("press " + std::to_string(LOWORD(point)) + "," + std::to_string(HIWORD(point)));
+  }
 
  private:
   std::vector<std::string>& m_log;
@@ -92,6 +96,7 @@ BEGIN_MESSAGE_MAP(TestDialog, CDialog)
   ON_EN_KILLFOCUS(1005, &TestDialog::OnKillfocusEdit)
   ON_COMMAND(1004, &TestDialog::OnRename)
   ON_COMMAND(1029, &TestDialog::OnChangeConj)
+  ON_WM_PARENTNOTIFY()
 END_MESSAGE_MAP()
 
 class DialogTest : public testing::Test {
@@ -125,6 +130,9 @@ TEST_F(DialogTest, ControlsFollowTheTemplateInOrderStateAndPixelGeometry) {
     CString caption;
     dialog.GetDlgItem(1008)->GetWindowText(caption);
     EXPECT_EQ(caption, "Ajo&uter");
+    EXPECT_NE(dynamic_cast<CButton*>(dialog.GetDlgItem(1008)), nullptr) << "a control's wrapper has its class";
+    EXPECT_NE(dynamic_cast<CStatic*>(CWnd::FromHandle(GetDlgItem(window, IDC_STATIC))), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(1005), &dialog.m_edit) << "a bound control answers with its member";
     CRect client;
     dialog.GetClientRect(&client);
     EXPECT_EQ(client.Size(), CSize(300, 162)) << "200 x 100 dialog units of the 8-point font";
@@ -211,7 +219,7 @@ TEST_F(DialogTest, TabMovesAmongEnabledVisibleTabStopsBothWays) {
 
 TEST_F(DialogTest, AcceleratorsBecomeCommandsBeforeTheFocusedControlSeesTheKey) {
   const ACCEL entries[] = {{FVIRTKEY, WORD(VK_F2), 1004}, {FVIRTKEY, WORD(VK_F4), 1029}, {FVIRTKEY | FCONTROL, WORD('A'), 1008}};
-  orva::ResourceModule module("accelerators");
+  static orva::ResourceModule module("accelerators");  // modules live as long as the process
   module.AddAcceleratorTable(1, entries);
   ScriptedModalDriver driver;
   TestDialog dialog(m_log);
@@ -274,6 +282,21 @@ TEST_F(DialogTest, NestedDialogDisablesItsOwnerAndGivesTheFocusBack) {
       << "opening the inner dialog took the focus from the outer edit box, which got it back after";
   EXPECT_THAT(innerLog, ElementsAre("init", "killfocus 1005", "ok")) << "an ended dialog takes no more input";
   EXPECT_EQ(driver.WindowsRun(), (std::vector<std::string>{"Essai", "Essai"}));
+}
+
+TEST_F(DialogTest, PressesReachTheDialogOnlyFromControlsThatTellTheirParent) {
+  ScriptedModalDriver driver;
+  TestDialog dialog(m_log);
+  driver.Then([&](HWND, orva::UserInput& user) {
+    user.Click(1005);
+    m_log.push_back("--");
+    dialog.GetDlgItem(1005)->ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
+    user.Click(1005);
+    user.Key(VK_ESCAPE);
+  });
+  dialog.DoModal();
+  EXPECT_THAT(m_log, ElementsAre("init", "--", "press 52,26", "cancel", "killfocus 1005"))
+      << "the press is told in the dialog's coordinates before the box takes the focus";
 }
 
 TEST_F(DialogTest, DefaultButtonFollowsSetDefID) {

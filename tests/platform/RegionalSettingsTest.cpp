@@ -13,6 +13,10 @@
 
 #include "platform/Resources.h"
 
+// The C library keeps a copy of LOCPATH for every locale it loads from there and never frees
+// it; that is not ours to fix, so the leak checker is told about it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 // Pins LC_ALL, LC_TIME, LC_NUMERIC, LANG and LOCPATH for one test and restores them after.

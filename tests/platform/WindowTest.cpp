@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Edit.h"
+#include "platform/UserInput.h"
 #include "platform/WindowObserver.h"
 #include "tests/support/NotificationSpy.h"
 
@@ -53,6 +54,20 @@ TEST(Window, DestroyingAParentDestroysItsChildrenAndInvalidatesHandles) {
   }
   EXPECT_EQ(orva::CountWindows(), before);
   EXPECT_EQ(SendMessage(child, WM_GETTEXTLENGTH), 0);
+}
+
+TEST(Window, WindowFromPointFindsTheVisibleControlOnTop) {
+  NotificationSpy parent;
+  parent.MoveWindow(100, 50, 300, 200);
+  CEdit shown, hidden, below;
+  shown.Create(WS_VISIBLE, CRect(10, 10, 60, 30), &parent, 7);
+  hidden.Create(0, CRect(10, 10, 60, 30), &parent, 8);
+  below.Create(WS_VISIBLE | WS_DISABLED, CRect(10, 40, 60, 60), &parent, 9);
+  EXPECT_EQ(WindowFromPoint({115, 65}), shown.m_hWnd);
+  shown.ShowWindow(SW_HIDE);
+  EXPECT_EQ(WindowFromPoint({115, 65}), parent.m_hWnd);
+  EXPECT_EQ(WindowFromPoint({115, 95}), below.m_hWnd) << "a disabled window is still the one under the point";
+  EXPECT_EQ(WindowFromPoint({99, 65}), nullptr);
 }
 
 TEST(Window, EnabledAndVisibleFollowTheAncestors) {
@@ -159,6 +174,60 @@ TEST(MessageMap, RoutesCommandsByIdAndCodeAndReflectsToTheSenderFirst) {
   host.SendMessage(WM_COMMAND, MAKEWPARAM(1029, 1), 0);
   EXPECT_THAT(host.calls, ElementsAre("first change", "command 7", "accelerator"));
   EXPECT_EQ(second.changes, 1);
+}
+
+// Records the mouse messages it receives, with their points.
+class MouseRecorder : public CWnd {
+ public:
+  std::vector<std::string> messages;
+
+ protected:
+  void OnMouseMove(UINT, CPoint point) { Record("move", point); }
+  void OnLButtonUp(UINT, CPoint point) { Record("up", point); }
+  void OnLButtonDown(UINT, CPoint point) {
+    Record("down", point);
+    SetCapture();
+  }
+  void Record(const char* what, CPoint point) {
+    messages.push_back(std::string(what) + " " + std::to_string(point.x) + "," + std::to_string(point.y));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MouseRecorder, CWnd)
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+TEST(Window, CaptureRoutesTheMouseToTheCapturingWindowInItsCoordinates) {
+  NotificationSpy parent;
+  MouseRecorder dragged, other;
+  ASSERT_TRUE(dragged.Create("OrvaTestParent", "", WS_VISIBLE, CRect(10, 10, 60, 60), &parent, 1));
+  ASSERT_TRUE(other.Create("OrvaTestParent", "", WS_VISIBLE, CRect(100, 10, 150, 60), &parent, 2));
+  orva::UserInput user(parent);
+  user.MouseDown(dragged, {5, 5});
+  user.MouseMove(other, {1, 2});
+  user.MouseUp(other, {1, 2});
+  EXPECT_THAT(dragged.messages, ElementsAre("down 5,5", "move 91,2", "up 91,2"));
+  EXPECT_TRUE(other.messages.empty());
+  ReleaseCapture();
+}
+
+class CreatableWindow : public CWnd {
+  DECLARE_DYNCREATE(CreatableWindow)
+};
+IMPLEMENT_DYNCREATE(CreatableWindow, CWnd)
+
+TEST(RuntimeClass, DynamicCreationAndKindOf) {
+  const CRuntimeClass* runtimeClass = CRuntimeClass::FromName("CreatableWindow");
+  ASSERT_EQ(runtimeClass, RUNTIME_CLASS(CreatableWindow));
+  std::unique_ptr<CObject> object(runtimeClass->CreateObject());
+  ASSERT_NE(object, nullptr);
+  EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CWnd)));
+  EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CCmdTarget)));
+  EXPECT_FALSE(object->IsKindOf(RUNTIME_CLASS(CEdit)));
+  EXPECT_EQ(RUNTIME_CLASS(CEdit)->CreateObject(), nullptr) << "CEdit is not dynamically creatable";
 }
 
 }  // namespace

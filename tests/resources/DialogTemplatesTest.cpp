@@ -7,9 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "platform/Dialog.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Encoding.h"
 #include "platform/Resources.h"
+#include "platform/Window.h"
+#include "tests/support/NotificationSpy.h"
 
 namespace {
 
@@ -294,6 +297,46 @@ TEST_P(DialogTemplatesTest, ControlsComeInTabOrderWithTheirKindPlaceCaptionAndSt
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplatesTest, testing::ValuesIn(AllCases()), CaseName);
+
+// The dialogs as the window layer creates them from their templates: one child window per
+// control, in tab order, with its id, caption and initial state.
+using DialogCreationTest = DialogTemplatesTest;
+
+std::string WindowText(HWND window) {
+  char text[512];
+  GetWindowText(window, text, sizeof text);
+  return text;
+}
+
+TEST_P(DialogCreationTest, EveryControlIsAChildWindowInTabOrderWithItsCaptionAndState) {
+  const Dialog& expected = *GetParam().dialog;
+  orva::test::NotificationSpy owner;
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(expected.id, &owner));
+  EXPECT_EQ(WindowText(dialog), Expected(expected.french, expected.german));
+  HWND child = GetWindow(dialog, GW_CHILD);
+  for (const Row& row : expected.rows) {
+    SCOPED_TRACE(testing::Message() << "control " << row.id);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(child), row.id == -1 ? 0xFFFF : row.id);
+    EXPECT_EQ(WindowText(child), Expected(row.french, row.german));
+    EXPECT_EQ(IsWindowEnabled(child) != FALSE, !HasTrait(row.traits, "disabled"));
+    EXPECT_EQ((GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) == 0, HasTrait(row.traits, "hidden"));
+    child = GetWindow(child, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(child, nullptr) << "no other control";
+  dialog.DestroyWindow();
+}
+
+// The dialogs whose controls the window layer can create so far: tree and list views come later.
+std::vector<Case> CreatableCases() {
+  std::vector<Case> cases;
+  for (const Case& each : AllCases())
+    if (each.dialog->id == 10505) cases.push_back(each);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogCreationTest, testing::ValuesIn(CreatableCases()), CaseName);
 
 // The radio buttons of a template form one group: the first carries the group style and the
 // control after the last ends the group, so that clicking one clears only the other.

@@ -346,10 +346,11 @@ class DamagedTable : public CDatabaseFilterTable {
   bool ReadRow(UINT id, SFilterRow& row) override {
     return Take([&](const SFilterRow& candidate) { return candidate.id == id; }, row);
   }
-  bool ReadSubRow(const CString& rubric, UINT parent, UINT order, SFilterRow& row) override {
-    return Take([&](const SFilterRow& candidate) {
-      return candidate.rubric.Compare(rubric) == 0 && candidate.parent == parent && candidate.order == order;
-    }, row);
+  bool ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) override {
+    for (const SFilterRow& row : m_rows)
+      if (row.rubric.Compare(rubric) == 0 && row.parent == parent) rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    return true;
   }
   bool DeleteRow(UINT id) override {
     std::erase_if(m_rows, [&](const SFilterRow& row) { return row.id == id; });

@@ -81,6 +81,12 @@ std::string NotificationSpy::CodeName(HWND sender, UINT message, UINT code) {
   return std::to_string(code);
 }
 
+CString WindowText(HWND window) {
+  CString text;
+  if (CWnd* wnd = CWnd::FromHandle(window)) wnd->GetWindowText(text);
+  return text;
+}
+
 std::vector<std::string> NotificationSpy::LogOf(int id) const {
   const std::string prefix = std::to_string(id) + ":";
   std::vector<std::string> entries;

@@ -1,0 +1,151 @@
+// `orvafilter eval` run as a program: the records of a CSV file that a filter stored in a
+// SQLite or PostgreSQL filter table matches, their count, and the errors that stop it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dictionary/Condition.h"
+#include "hosts/PostgresFilterTable.h"
+#include "hosts/SqliteFilterTable.h"
+#include "storage/FilterTableStorage.h"
+#include "tests/storage/ConditionTrees.h"
+#include "tests/support/RunOrvafilter.h"
+#include "tests/support/TableDatabases.h"
+
+namespace orva::test {
+namespace {
+
+constexpr WORD kInt32Greater = 11;
+constexpr WORD kTextContains = 126;
+constexpr WORD kText2Contains = 127;
+
+std::unique_ptr<CCondition> Contains(const char* variable, WORD relation, const char* text) {
+  auto test = MakeTest("", variable, 0, relation);
+  FillBlock(*test, [](int) { return 0; });
+  std::strncpy(reinterpret_cast<char*>(test->m_param), text, kParamBlockSize - 1);
+  return test;
+}
+
+std::unique_ptr<CCondition> Greater(const char* variable, LONG value) {
+  auto test = MakeTest("", variable, 0, kInt32Greater);
+  FillBlock(*test, [](int) { return 0; });
+  std::memcpy(test->m_param, &value, sizeof value);
+  return test;
+}
+
+class EvalCommandTest : public testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    ORVA_REQUIRE_DATABASE(m_database);
+    // The PostgreSQL storage name reaches the default table, shared by the tests that run at
+    // the same time: a rubric of its own keeps this test's filters apart.
+    m_rubric = "CLIENTS_" + std::to_string(getpid());
+    Write("dictionary.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dictionary>\n  <rubric name=\"" + m_rubric +
+              "\">\n"
+              "    <variable name=\"NAME\" type=\"0\" capacity=\"21\"/>\n"
+              "    <variable name=\"CITY\" type=\"9\" capacity=\"21\"/>\n"
+              "    <variable name=\"AMOUNT\" type=\"1\"/>\n  </rubric>\n</dictionary>\n");
+    Write("clients.csv", "NAME,CITY,AMOUNT\nDupont,Gen\xC3\xA8ve,100\nMartin,Lausanne,2500\n\"M\xC3\xBCller, SA\",Gen\xC3\xA8ve,7000\n");
+    if (GetParam() == Database::eSqlite) {
+      m_storageName = "sqlite:" + m_directory.File("filters.db");
+      auto table = std::make_unique<CSqliteFilterTable>();
+      ASSERT_TRUE(table->Open(m_directory.File("filters.db"))) << table->LastError();
+      m_table = std::move(table);
+    } else {
+      m_storageName = "postgres:" + m_database.Location();
+      auto table = std::make_unique<CPostgresFilterTable>();
+      ASSERT_TRUE(table->Open(m_database.Location())) << table->LastError();
+      m_table = std::move(table);
+    }
+    m_storage.Open(m_table.get());
+  }
+
+  void TearDown() override {
+    CString name;
+    UINT id = 0;
+    while (m_table && m_storage.EnumFilters(0, m_rubric.c_str(), name, id) && m_storage.DeleteFilter(m_rubric.c_str(), id)) {
+    }
+  }
+
+  void Write(const std::string& name, const std::string& text) { std::ofstream(m_directory.File(name)) << text; }
+
+  // A filter whose second and later children join with `conj`.
+  UINT Save(const char* name, std::initializer_list<CCondition*> children, int conj = CCondition::eAnd) {
+    auto filter = MakeGroup(name, conj, children);
+    UINT id = 0;
+    EXPECT_TRUE(m_storage.SaveFilter(m_rubric.c_str(), id, filter.get()));
+    return id;
+  }
+
+  ToolRun Eval(std::vector<std::string> extra, const std::string& data = "clients.csv") {
+    std::vector<std::string> args{"eval", "--dictionary", m_directory.File("dictionary.xml"), "--data",
+                                  m_directory.File(data), "--storage", m_storageName, "--rubric", m_rubric};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunOrvafilter(args);
+  }
+
+  TableDatabase m_database{GetParam()};
+  TemporaryDirectory m_directory;
+  std::string m_rubric;
+  std::string m_storageName;
+  std::unique_ptr<CDatabaseFilterTable> m_table;
+  CFilterTableStorage m_storage;
+};
+
+TEST_P(EvalCommandTest, PrintsTheMatchingRecordsOrTheirCount) {
+  Save("Gen\xE8ve riches", {Contains("CITY", kText2Contains, "Gen\xE8ve").release(), Greater("AMOUNT", 1000).release()});
+  const UINT either = Save("Gros ou Dupont",
+                           {Greater("AMOUNT", 5000).release(), Contains("NAME", kTextContains, "Dup").release()},
+                           CCondition::eOr);
+  ToolRun run = Eval({"--filter", "Gen\xC3\xA8ve riches"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "NAME,CITY,AMOUNT\n\"M\xC3\xBCller, SA\",Gen\xC3\xA8ve,7000\n");
+  run = Eval({"--id", std::to_string(either), "--count"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "2\n");
+}
+
+TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
+  Save("Doublon", {Greater("AMOUNT", 1).release()});
+  Save("Doublon", {Greater("AMOUNT", 2).release()});
+  Save("T\xE9l\xE9phone", {Contains("PHONE", kTextContains, "022").release()});
+  Write("bad.csv", "NAME,CITY,AMOUNT\nDupont,Gen\xC3\xA8ve,beaucoup\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    std::string data;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"unknown filter", {"--filter", "Absent"}, "clients.csv", "no filter named \"Absent\""},
+      {"unknown identifier", {"--id", "999999"}, "clients.csv", "has no filter 999999"},
+      {"bad identifier", {"--id", "12x"}, "clients.csv", "is not a filter identifier"},
+      {"two filters of one name", {"--filter", "Doublon"}, "clients.csv", "several filters are named"},
+      {"unknown variable", {"--filter", "T\xC3\xA9l\xC3\xA9phone"}, "clients.csv", "\"PHONE\""},
+      {"bad cell", {"--filter", "Doublon"}, "bad.csv", "bad.csv:2"},
+      {"neither filter nor identifier", {}, "clients.csv", "either --filter NAME or --id N"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Eval(c.extra, c.data);
+    EXPECT_NE(run.exitCode, 0) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.name;
+  }
+  const ToolRun run = RunOrvafilter({"eval", "--dictionary", m_directory.File("dictionary.xml"), "--data",
+                                     m_directory.File("clients.csv"), "--storage", m_storageName, "--rubric",
+                                     "NOPE", "--id", "1"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("no rubric \"NOPE\""), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, EvalCommandTest, testing::Values(Database::eSqlite, Database::ePostgres),
+                         [](const auto& info) { return DatabaseName(info.param); });
+
+}  // namespace
+}  // namespace orva::test
