@@ -42,14 +42,14 @@ class ListParent : public NotificationSpy {
  private:
   void Describe(NMHDR* header) {
     const auto* list = reinterpret_cast<NMLISTVIEW*>(header);
-    const std::string item = std::to_string(list->iItem);
+    const auto item = [list] { return std::to_string(list->iItem); };
     switch (header->code) {
       case LVN_ITEMCHANGED:
-        details.push_back("changed " + item + " " + std::to_string(list->uOldState) + "->" + std::to_string(list->uNewState));
+        details.push_back("changed " + item() + " " + std::to_string(list->uOldState) + "->" + std::to_string(list->uNewState));
         break;
-      case LVN_INSERTITEM: details.push_back("insert " + item); break;
-      case LVN_DELETEITEM: details.push_back("delete " + item + " data " + std::to_string(list->lParam)); break;
-      case LVN_DELETEALLITEMS: details.push_back("delete all " + item); break;
+      case LVN_INSERTITEM: details.push_back("insert " + item()); break;
+      case LVN_DELETEITEM: details.push_back("delete " + item() + " data " + std::to_string(list->lParam)); break;
+      case LVN_DELETEALLITEMS: details.push_back("delete all " + item()); break;
       case NM_CLICK:
       case NM_DBLCLK:
         details.push_back((header->code == NM_CLICK ? "click " : "dblclk ") +
