@@ -68,4 +68,38 @@ void DestroyLabelEdit(HWND control, HWND edit) {
 
 POINT CentreOf(const RECT& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
+bool HandleCommonMessage(HWND control, UINT message, LRESULT& result) {
+  NMHDR header{};
+  result = 0;
+  switch (message) {
+    case WM_GETDLGCODE:
+      result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return true;
+    case WM_SETFOCUS:
+      NotifyParent(control, header, NM_SETFOCUS);
+      return true;
+    case WM_KILLFOCUS:
+      NotifyParent(control, header, NM_KILLFOCUS);
+      return true;
+    case WM_CHAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+CImageList* WrapImageList(CImageList& temporary, HIMAGELIST list) {
+  temporary.Detach();
+  if (!list) return nullptr;
+  temporary.Attach(list);
+  return &temporary;
+}
+
+CEdit* WrapEdit(CEdit& temporary, HWND edit) {
+  if (!edit) return nullptr;
+  if (auto* permanent = dynamic_cast<CEdit*>(CWnd::FromHandlePermanent(edit))) return permanent;
+  temporary.m_hWnd = edit;
+  return &temporary;
+}
+
 }  // namespace orva::detail

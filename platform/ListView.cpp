@@ -37,9 +37,7 @@ struct ListState : orva::WindowExtra {
   int top = 0;
   HIMAGELIST images[3] = {};
   DWORD extendedStyle = 0;
-  HWND edit = nullptr;
-  int editItem = -1;
-  bool endingEdit = false;
+  orva::detail::LabelEditState<int> label;
   bool pressing = false;
   int pressItem = -1;
   POINT pressPoint{};
@@ -191,7 +189,7 @@ LRESULT Insert(HWND window, ListState& state, const LVITEM& from) {
   if (from.mask & LVIF_PARAM) item.data = from.lParam;
   if (from.mask & LVIF_STATE) item.state = from.state & from.stateMask;
   state.items.insert(state.items.begin() + index, std::move(item));
-  for (int* position : {&state.editItem, &state.editPending, &state.pressItem})
+  for (int* position : {&state.label.item, &state.editPending, &state.pressItem})
     if (*position >= index) ++*position;
   Tell(orva::WindowChange::Items, window, index);
   NMLISTVIEW inserted{};
@@ -203,7 +201,7 @@ LRESULT Insert(HWND window, ListState& state, const LVITEM& from) {
 BOOL Delete(HWND window, int index) {
   ListState* state = StateOf(window);
   if (!state || !IsValid(*state, index)) return FALSE;
-  if (state->editItem == index && (EndEdit(window, true), !(state = StateOf(window)) || !IsValid(*state, index)))
+  if (state->label.edit && state->label.item == index && (EndEdit(window, true), !(state = StateOf(window)) || !IsValid(*state, index)))
     return FALSE;
   NMLISTVIEW deleted{};
   deleted.iItem = index;
@@ -211,7 +209,7 @@ BOOL Delete(HWND window, int index) {
   Notify(window, deleted.hdr, LVN_DELETEITEM);
   if (!(state = StateOf(window)) || !IsValid(*state, index)) return FALSE;
   state->items.erase(state->items.begin() + index);
-  for (int* position : {&state->editItem, &state->editPending, &state->pressItem})
+  for (int* position : {&state->label.item, &state->editPending, &state->pressItem})
     if (*position == index) *position = -1;
     else if (*position > index) --*position;
   state->top = std::clamp(state->top, 0, std::max(0, int(state->items.size()) - 1));
@@ -220,7 +218,7 @@ BOOL Delete(HWND window, int index) {
 }
 
 BOOL DeleteAll(HWND window) {
-  if (ListState* state = StateOf(window); state && state->edit) EndEdit(window, true);
+  EndEdit(window, true);
   NMLISTVIEW all{};
   all.iItem = -1;
   const LRESULT noItemNotifications = Notify(window, all.hdr, LVN_DELETEALLITEMS);
@@ -269,60 +267,50 @@ int NextItem(const ListState& state, int start, UINT flags) {
 
 // ---- Label editing -------------------------------------------------------------------------
 
-BOOL EndEdit(HWND window, bool cancel) {
+orva::detail::LabelEditState<int>* EditOf(HWND window) {
   ListState* state = StateOf(window);
-  if (!state || !state->edit || state->endingEdit) return FALSE;
-  state->endingEdit = true;
-  const HWND edit = state->edit;
-  const int index = state->editItem;
-  std::string text = orva::detail::LabelEditText(edit);
-  LVDISPINFO info{};
-  info.item.mask = LVIF_TEXT | LVIF_PARAM;
-  info.item.iItem = index;
-  info.item.lParam = IsValid(*state, index) ? state->items[std::size_t(index)].data : 0;
-  info.item.pszText = cancel ? nullptr : text.data();
-  info.item.cchTextMax = cancel ? 0 : int(text.size()) + 1;
-  const LRESULT take = Notify(window, info.hdr, LVN_ENDLABELEDIT);
-  if (!(state = StateOf(window))) return TRUE;
-  if (take && !cancel && IsValid(*state, state->editItem)) {
-    state->items[std::size_t(state->editItem)].text = text;
-    Tell(orva::WindowChange::Items, window, state->editItem);
-  }
-  state->edit = nullptr;
-  state->editItem = -1;
-  state->endingEdit = false;
-  if (IsWindow(edit)) orva::detail::DestroyLabelEdit(window, edit);
-  Tell(orva::WindowChange::LabelEdit, window, -1);
-  return TRUE;
+  return state ? &state->label : nullptr;
+}
+
+BOOL EndEdit(HWND window, bool cancel) {
+  const BOOL ended = orva::detail::EndLabelEdit<int>(
+      window, cancel, [window] { return EditOf(window); }, [window](int index, std::string* text) {
+        ListState* state = StateOf(window);
+        LVDISPINFO info{};
+        info.item.mask = LVIF_TEXT | LVIF_PARAM;
+        info.item.iItem = index;
+        info.item.lParam = state && IsValid(*state, index) ? state->items[std::size_t(index)].data : 0;
+        info.item.pszText = text ? text->data() : nullptr;
+        info.item.cchTextMax = text ? int(text->size()) + 1 : 0;
+        const LRESULT take = Notify(window, info.hdr, LVN_ENDLABELEDIT);
+        if (!take || !text || !(state = StateOf(window)) || !IsValid(*state, state->label.item)) return;
+        state->items[std::size_t(state->label.item)].text = *text;
+        Tell(orva::WindowChange::Items, window, state->label.item);
+      });
+  if (ended) Tell(orva::WindowChange::LabelEdit, window, -1);
+  return ended;
 }
 
 HWND BeginEdit(HWND window, int index) {
   ListState* state = StateOf(window);
   if (!state || !(StyleOf(window) & LVS_EDITLABELS) || !IsValid(*state, index)) return nullptr;
-  if (state->edit && (EndEdit(window, false), !(state = StateOf(window)) || !IsValid(*state, index))) return nullptr;
+  if (state->label.edit && (EndEdit(window, false), !(state = StateOf(window)) || !IsValid(*state, index))) return nullptr;
   if (GetFocus() != window) SetFocus(window);
   if (!(state = StateOf(window)) || !IsValid(*state, index)) return nullptr;
   EnsureVisible(window, *state, index);
   RECT rect{};
   ItemRect(window, *state, index, LVIR_LABEL, rect);
-  const ListItem& item = state->items[std::size_t(index)];
-  const HWND edit = orva::detail::CreateLabelEdit(window, rect, item.text);
-  if (!edit) return nullptr;
-  state->edit = edit;
-  state->editItem = index;
-  std::string text = item.text;
-  LVDISPINFO info{};
-  info.item = {LVIF_TEXT | LVIF_PARAM | LVIF_STATE, index, 0, item.state, ~0u, text.data(), int(text.size()) + 1,
-               item.image, item.data, 0};
-  const LRESULT refused = Notify(window, info.hdr, LVN_BEGINLABELEDIT);
-  state = StateOf(window);
-  if (refused || !state || !IsWindow(edit) || state->edit != edit) {
-    if (state && state->edit == edit) state->edit = nullptr, state->editItem = -1;
-    if (IsWindow(edit)) DestroyWindow(edit);
-    return nullptr;
-  }
-  orva::detail::ShowLabelEdit(edit);
-  Tell(orva::WindowChange::LabelEdit, window, index);
+  const HWND edit = orva::detail::BeginLabelEdit(
+      window, index, rect, state->items[std::size_t(index)].text, [window] { return EditOf(window); },
+      [window, index] {
+        ListState* current = StateOf(window);
+        ListItem item = current && IsValid(*current, index) ? current->items[std::size_t(index)] : ListItem{};
+        LVDISPINFO info{};
+        info.item = {LVIF_TEXT | LVIF_PARAM | LVIF_STATE, index, 0, item.state, ~0u, item.text.data(),
+                     int(item.text.size()) + 1, item.image, item.data, 0};
+        return Notify(window, info.hdr, LVN_BEGINLABELEDIT);
+      });
+  if (edit) Tell(orva::WindowChange::LabelEdit, window, index);
   return edit;
 }
 
@@ -518,7 +506,7 @@ LRESULT ListMessage(HWND window, ListState& state, UINT message, WPARAM wParam, 
     case LVM_EDITLABEL:
       return reinterpret_cast<LRESULT>(BeginEdit(window, index));
     case LVM_GETEDITCONTROL:
-      return reinterpret_cast<LRESULT>(state.edit);
+      return reinterpret_cast<LRESULT>(state.label.edit);
     case LVM_CANCELEDITLABEL:
       EndEdit(window, true);
       return 0;
@@ -536,16 +524,8 @@ LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   ListState* state = StateOf(window);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
-  NMHDR header{};
+  if (LRESULT result = 0; orva::detail::HandleCommonMessage(window, message, result)) return result;
   switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-      Notify(window, header, NM_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      Notify(window, header, NM_KILLFOCUS);
-      return 0;
     case WM_LBUTTONDOWN:
       ButtonDown(window, PointOf(lParam));
       return 0;
@@ -566,8 +546,6 @@ LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KEYDOWN:
       KeyDown(window, UINT(wParam));
-      return 0;
-    case WM_CHAR:
       return 0;
     default:
       return ListMessage(window, *state, message, wParam, lParam);
@@ -678,11 +656,7 @@ int CListCtrl::GetNextItem(int start, int flags) const {
 UINT CListCtrl::GetSelectedCount() const { return UINT(SendMessage(LVM_GETSELECTEDCOUNT)); }
 
 CImageList* CListCtrl::Wrap(int which, HIMAGELIST list) const {
-  if (which < 0 || which >= 3 || !list) return nullptr;
-  CImageList& wrapper = m_imageWrappers[which];
-  wrapper.Detach();
-  wrapper.Attach(list);
-  return &wrapper;
+  return which >= 0 && which < 3 ? orva::detail::WrapImageList(m_imageWrappers[which], list) : nullptr;
 }
 
 CImageList* CListCtrl::GetImageList(int which) const {
@@ -725,11 +699,7 @@ CEdit* CListCtrl::EditLabel(int index) {
 }
 
 CEdit* CListCtrl::GetEditControl() {
-  const HWND edit = reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL));
-  if (!edit) return nullptr;
-  if (auto* permanent = dynamic_cast<CEdit*>(CWnd::FromHandlePermanent(edit))) return permanent;
-  m_editWrapper.m_hWnd = edit;
-  return &m_editWrapper;
+  return orva::detail::WrapEdit(m_editWrapper, reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL)));
 }
 
 void CListCtrl::CancelEditLabel() { SendMessage(LVM_CANCELEDITLABEL); }

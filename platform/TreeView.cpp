@@ -47,9 +47,7 @@ struct TreeState : orva::WindowExtra {
   HTREEITEM dropHighlight = nullptr;
   int indent = orva::kDefaultTreeIndent;
   HIMAGELIST images[3] = {};
-  HWND edit = nullptr;
-  HTREEITEM editItem = nullptr;
-  bool endingEdit = false;
+  orva::detail::LabelEditState<HTREEITEM> label;
   Press press;
   HTREEITEM editPending = nullptr;  // a slow second click on the selected label
 };
@@ -331,36 +329,34 @@ void SetDropHighlight(HWND window, TreeState& state, HTREEITEM handle) {
 
 // ---- Label editing -------------------------------------------------------------------------
 
-BOOL EndEdit(HWND window, bool cancel) {
+orva::detail::LabelEditState<HTREEITEM>* EditOf(HWND window) {
   TreeState* state = StateOf(window);
-  if (!state || !state->edit || state->endingEdit) return FALSE;
-  state->endingEdit = true;
-  const HWND edit = state->edit;
-  const HTREEITEM handle = state->editItem;
-  std::string text = orva::detail::LabelEditText(edit);
-  TVDISPINFO info{};
-  info.item = Describe(*state, handle);
-  info.item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT;
-  info.item.pszText = cancel ? nullptr : text.data();
-  info.item.cchTextMax = cancel ? 0 : int(text.size()) + 1;
-  const LRESULT take = Notify(window, info.hdr, TVN_ENDLABELEDIT);
-  if (!(state = StateOf(window))) return TRUE;
-  if (TreeItem* item = Find(*state, handle); item && take && !cancel) {
-    item->text = text;
-    Tell(orva::WindowChange::Items, window, handle);
-  }
-  state->edit = nullptr;
-  state->editItem = nullptr;
-  state->endingEdit = false;
-  if (IsWindow(edit)) orva::detail::DestroyLabelEdit(window, edit);
-  Tell(orva::WindowChange::LabelEdit, window, nullptr);
-  return TRUE;
+  return state ? &state->label : nullptr;
+}
+
+BOOL EndEdit(HWND window, bool cancel) {
+  const BOOL ended = orva::detail::EndLabelEdit<HTREEITEM>(
+      window, cancel, [window] { return EditOf(window); }, [window](HTREEITEM handle, std::string* text) {
+        TVDISPINFO info{};
+        if (TreeState* state = StateOf(window)) info.item = Describe(*state, handle);
+        info.item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT;
+        info.item.pszText = text ? text->data() : nullptr;
+        info.item.cchTextMax = text ? int(text->size()) + 1 : 0;
+        const LRESULT take = Notify(window, info.hdr, TVN_ENDLABELEDIT);
+        TreeState* state = StateOf(window);
+        TreeItem* item = state ? Find(*state, handle) : nullptr;
+        if (!item || !take || !text) return;
+        item->text = *text;
+        Tell(orva::WindowChange::Items, window, handle);
+      });
+  if (ended) Tell(orva::WindowChange::LabelEdit, window, nullptr);
+  return ended;
 }
 
 HWND BeginEdit(HWND window, HTREEITEM handle) {
   TreeState* state = StateOf(window);
   if (!state || !(StyleOf(window) & TVS_EDITLABELS) || !Find(*state, handle)) return nullptr;
-  if (state->edit) EndEdit(window, false);
+  if (state->label.edit) EndEdit(window, false);
   if (GetFocus() != window) SetFocus(window);
   if (!SelectCaret(window, handle, TVC_UNKNOWN) || !(state = StateOf(window)) || !Find(*state, handle)) return nullptr;
   RECT rect{};
@@ -368,21 +364,13 @@ HWND BeginEdit(HWND window, HTREEITEM handle) {
   PartRect(window, *state, handle, TVHT_ONITEMLABEL, rect);
   GetClientRect(window, &client);
   rect.right = std::max(rect.right, client.right);
-  const HWND edit = orva::detail::CreateLabelEdit(window, rect, state->items.at(handle).text);
-  if (!edit) return nullptr;
-  state->edit = edit;
-  state->editItem = handle;
-  TVDISPINFO info{};
-  info.item = Describe(*state, handle);
-  const LRESULT refused = Notify(window, info.hdr, TVN_BEGINLABELEDIT);
-  state = StateOf(window);
-  if (refused || !state || !IsWindow(edit) || state->edit != edit) {
-    if (state && state->edit == edit) state->edit = nullptr, state->editItem = nullptr;
-    if (IsWindow(edit)) DestroyWindow(edit);
-    return nullptr;
-  }
-  orva::detail::ShowLabelEdit(edit);
-  Tell(orva::WindowChange::LabelEdit, window, handle);
+  const HWND edit = orva::detail::BeginLabelEdit(
+      window, handle, rect, state->items.at(handle).text, [window] { return EditOf(window); }, [window, handle] {
+        TVDISPINFO info{};
+        if (TreeState* current = StateOf(window)) info.item = Describe(*current, handle);
+        return Notify(window, info.hdr, TVN_BEGINLABELEDIT);
+      });
+  if (edit) Tell(orva::WindowChange::LabelEdit, window, handle);
   return edit;
 }
 
@@ -396,7 +384,7 @@ BOOL Delete(HWND window, HTREEITEM target) {
   const auto within = [&](TreeState& in, HTREEITEM item) {
     return item && (all || item == target || IsAncestor(in, target, item));
   };
-  if (within(*state, state->editItem)) {
+  if (state->label.edit && within(*state, state->label.item)) {
     EndEdit(window, true);
     if (!(state = StateOf(window)) || (!all && !Find(*state, target))) return FALSE;
   }
@@ -664,7 +652,7 @@ LRESULT TreeMessage(HWND window, TreeState& state, UINT message, WPARAM wParam, 
     case TVM_EDITLABEL:
       return reinterpret_cast<LRESULT>(BeginEdit(window, item()));
     case TVM_GETEDITCONTROL:
-      return reinterpret_cast<LRESULT>(state.edit);
+      return reinterpret_cast<LRESULT>(state.label.edit);
     case TVM_ENDEDITLABELNOW:
     case orva::detail::kLabelEditEnd:
       return EndEdit(window, wParam != 0);
@@ -688,16 +676,8 @@ LRESULT TreeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   TreeState* state = StateOf(window);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
-  NMHDR header{};
+  if (LRESULT result = 0; orva::detail::HandleCommonMessage(window, message, result)) return result;
   switch (message) {
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-      Notify(window, header, NM_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      Notify(window, header, NM_KILLFOCUS);
-      return 0;
     case WM_LBUTTONDOWN:
       ButtonDown(window, PointOf(lParam));
       return 0;
@@ -716,8 +696,6 @@ LRESULT TreeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_KEYDOWN:
       KeyDown(window, UINT(wParam));
-      return 0;
-    case WM_CHAR:
       return 0;
     default:
       return TreeMessage(window, *state, message, wParam, lParam);
@@ -866,11 +844,7 @@ void CTreeCtrl::SetIndent(UINT indent) { SendMessage(TVM_SETINDENT, WPARAM(inden
 SHORT CTreeCtrl::GetItemHeight() const { return SHORT(SendMessage(TVM_GETITEMHEIGHT)); }
 
 CImageList* CTreeCtrl::Wrap(int which, HIMAGELIST list) const {
-  if (which < 0 || which >= 3 || !list) return nullptr;
-  CImageList& wrapper = m_imageWrappers[which];
-  wrapper.Detach();
-  wrapper.Attach(list);
-  return &wrapper;
+  return which >= 0 && which < 3 ? orva::detail::WrapImageList(m_imageWrappers[which], list) : nullptr;
 }
 
 CImageList* CTreeCtrl::GetImageList(int which) const {
@@ -905,11 +879,7 @@ CEdit* CTreeCtrl::EditLabel(HTREEITEM item) {
 }
 
 CEdit* CTreeCtrl::GetEditControl() {
-  const HWND edit = reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL));
-  if (!edit) return nullptr;
-  if (auto* permanent = dynamic_cast<CEdit*>(CWnd::FromHandlePermanent(edit))) return permanent;
-  m_editWrapper.m_hWnd = edit;
-  return &m_editWrapper;
+  return orva::detail::WrapEdit(m_editWrapper, reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL)));
 }
 
 BOOL CTreeCtrl::EndEditLabelNow(BOOL cancel) { return BOOL(SendMessage(TVM_ENDEDITLABELNOW, WPARAM(cancel))); }
