@@ -42,6 +42,19 @@ CString Text(const PGresult* result, int row, int column) {
   return CString(Utf8ToAnsi(std::string_view(PQgetvalue(result, row, column), std::size_t(PQgetlength(result, row, column)))));
 }
 
+// Whether libpq would take `conninfo` as a connection string (key=value pairs or a URI) and
+// cannot read it. Its messages about such a string quote pieces of it, password included.
+bool IsMalformedConnectionString(const std::string& conninfo) {
+  const bool isConnectionString = conninfo.find('=') != std::string::npos ||
+                                  conninfo.rfind("postgresql://", 0) == 0 || conninfo.rfind("postgres://", 0) == 0;
+  if (!isConnectionString) return false;
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+  PQfreemem(error);
+  PQconninfoFree(options);
+  return options == nullptr;
+}
+
 // The signed 32-bit key for an unsigned 32-bit number, bit for bit.
 std::string LockKey(unsigned long long number) { return std::to_string(std::int32_t(std::uint32_t(number))); }
 
@@ -105,6 +118,10 @@ bool CPostgresFilterTable::Open(const std::string& conninfo, const std::string& 
   const char* keywords[] = {"keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
                             "connect_timeout", "dbname", "client_encoding", nullptr};
   const char* values[] = {"1", "30", "10", "3", "10", conninfo.c_str(), "UTF8", nullptr};
+  if (IsMalformedConnectionString(conninfo)) {
+    m_lastError = "PostgreSQL: cannot connect: malformed connection string";
+    return false;
+  }
   m_connection = PQconnectdbParams(keywords, values, 1);
   if (!m_connection || PQstatus(m_connection) != CONNECTION_OK) {
     Fail("cannot connect");

@@ -5,7 +5,11 @@
 
 #include "platform/ComboBox.h"
 #include "platform/Dialog.h"
+#include "platform/Edit.h"
+#include "platform/ItemControls_p.h"
+#include "platform/ListView.h"
 #include "platform/PropertySheet.h"
+#include "platform/TreeView.h"
 #include "platform/Window.h"
 #include "platform/Wnd.h"
 
@@ -122,6 +126,7 @@ void UserInput::Click(HWND window) {
 void UserInput::ClickAt(HWND window, POINT point, unsigned modifiers) {
   MouseDown(window, point, modifiers);
   MouseUp(window, point, modifiers);
+  if (IsWindow(window) && !GetCapture()) SendMessage(window, kClickTimeElapsed);
 }
 
 void UserInput::DoubleClick(int id) {
@@ -130,7 +135,8 @@ void UserInput::DoubleClick(int id) {
 
 void UserInput::DoubleClickAt(HWND window, POINT point, unsigned modifiers) {
   const HeldModifiers held(modifiers);
-  ClickAt(window, point, modifiers);
+  MouseDown(window, point, modifiers);
+  MouseUp(window, point, modifiers);
   SendMouse(window, point, WM_LBUTTONDBLCLK, MK_LBUTTON | held.MouseFlags());
   SendMouse(window, point, WM_LBUTTONUP, held.MouseFlags());
 }
@@ -201,6 +207,83 @@ void UserInput::Step(int id, bool up) {
   RECT rect{};
   GetClientRect(window, &rect);
   ClickAt(window, {rect.right / 2, up ? rect.bottom / 4 : rect.bottom * 3 / 4});
+}
+
+namespace {
+
+UINT HitTestPart(ItemPart part) {
+  switch (part) {
+    case ItemPart::Icon: return TVHT_ONITEMICON;
+    case ItemPart::Button: return TVHT_ONITEMBUTTON;
+    case ItemPart::Indent: return TVHT_ONITEMINDENT;
+    case ItemPart::Right: return TVHT_ONITEMRIGHT;
+    case ItemPart::Label: break;
+  }
+  return TVHT_ONITEMLABEL;
+}
+
+constexpr POINT kNoPoint{-1, -1};
+bool IsPoint(POINT point) { return point.x >= 0 && point.y >= 0; }
+
+}  // namespace
+
+POINT UserInput::TreeItemPoint(int id, HTREEITEM item, ItemPart part) const {
+  RECT rect{};
+  std::memcpy(&rect, &item, sizeof item);
+  if (!SendMessage(Control(id), kTreeGetPartRect, WPARAM(HitTestPart(part)), reinterpret_cast<LPARAM>(&rect)))
+    return kNoPoint;
+  return detail::CentreOf(rect);
+}
+
+void UserInput::ClickTreeItem(int id, HTREEITEM item, ItemPart part) {
+  if (const POINT point = TreeItemPoint(id, item, part); IsPoint(point)) ClickAt(Control(id), point);
+}
+
+void UserInput::SelectTreeItem(int id, HTREEITEM item) {
+  if (HTREEITEM(SendMessage(Control(id), TVM_GETNEXTITEM, TVGN_CARET)) != item) ClickTreeItem(id, item);
+}
+
+void UserInput::DoubleClickTreeItem(int id, HTREEITEM item, ItemPart part) {
+  if (const POINT point = TreeItemPoint(id, item, part); IsPoint(point)) DoubleClickAt(Control(id), point);
+}
+
+void UserInput::BeginDragTreeItem(int id, HTREEITEM item) {
+  const HWND tree = Control(id);
+  const POINT point = TreeItemPoint(id, item);
+  if (!IsPoint(point)) return;
+  MouseDown(tree, point);
+  MouseMove(tree, {point.x + detail::kDragDistance + 1, point.y});
+}
+
+void UserInput::DragTreeItem(int id, HTREEITEM item, HTREEITEM target) {
+  const HWND tree = Control(id);
+  const POINT to = TreeItemPoint(id, target);
+  if (!IsPoint(to)) return;
+  BeginDragTreeItem(id, item);
+  MouseMove(tree, to);
+  MouseUp(tree, to);
+}
+
+POINT UserInput::ListItemPoint(int id, int item) const {
+  RECT rect{LVIR_LABEL, 0, 0, 0};
+  if (!SendMessage(Control(id), LVM_GETITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(&rect))) return kNoPoint;
+  return detail::CentreOf(rect);
+}
+
+void UserInput::ClickListItem(int id, int item) {
+  if (const POINT point = ListItemPoint(id, item); IsPoint(point)) ClickAt(Control(id), point);
+}
+
+void UserInput::DoubleClickListItem(int id, int item) {
+  if (const POINT point = ListItemPoint(id, item); IsPoint(point)) DoubleClickAt(Control(id), point);
+}
+
+void UserInput::EditLabel(const char* text, LabelEditEnd end) {
+  const HWND edit = GetFocus();
+  if (!IsWindowClass(edit, WC_EDIT)) return;
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  TypeKeys(text);
+  if (GetFocus() == edit) Key(end == LabelEditEnd::Enter ? VK_RETURN : VK_ESCAPE);
 }
 
 void UserInput::ChooseTab(int index, int id) {

@@ -14,6 +14,15 @@ namespace orva {
 
 enum KeyModifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 };
 
+// Sent to the window of a single click once the double-click time has passed without a second
+// click: a slow second click on the label of the selected tree or list item begins its edit.
+constexpr UINT kClickTimeElapsed = WM_USER + 0x303;
+
+// The part of a tree item's row that a click aims at.
+enum class ItemPart { Label, Icon, Button, Indent, Right };
+// How the user ends a label edit.
+enum class LabelEditEnd { Enter, Escape };
+
 class UserInput {
  public:
   // Controls are addressed by id among the descendants of `root` (a dialog, a property sheet);
@@ -53,6 +62,32 @@ class UserInput {
 
   // One click on the up (`up` true) or down arrow of an up-down control.
   void Step(int id, bool up);
+  // Tree views, by control id. A click on a part of the item's row, after which the double-click
+  // time passes (so a click on the label of the selected item begins its edit); nothing when
+  // the item is not visible or its row has no such part.
+  void ClickTreeItem(int id, HTREEITEM item, ItemPart part = ItemPart::Label);
+  // Selects the item as a click on its label does; nothing when it is selected already.
+  void SelectTreeItem(int id, HTREEITEM item);
+  void DoubleClickTreeItem(int id, HTREEITEM item, ItemPart part = ItemPart::Label);
+  // Presses the button on the item's label and moves beyond the drag distance, so that the
+  // tree sends TVN_BEGINDRAG; the drag goes on with MouseMove and ends with MouseUp.
+  void BeginDragTreeItem(int id, HTREEITEM item);
+  // A whole drag: begin on `item`, move over the label of `target`, release there.
+  void DragTreeItem(int id, HTREEITEM item, HTREEITEM target);
+  // The centre of a part of the item in the tree's client coordinates; (-1, -1) when the item
+  // is not visible or has no such part.
+  POINT TreeItemPoint(int id, HTREEITEM item, ItemPart part = ItemPart::Label) const;
+
+  // List views, by control id: a click or a double click on the label of item `item`.
+  void ClickListItem(int id, int item);
+  void DoubleClickListItem(int id, int item);
+  // The centre of the item's label in the list's client coordinates; (-1, -1) when it has none.
+  POINT ListItemPoint(int id, int item) const;
+
+  // In the label edit box that has the focus: replaces its text by `text`, typed character by
+  // character, and ends the edit with Enter or Escape. Nothing when no edit box has the focus.
+  void EditLabel(const char* text, LabelEditEnd end = LabelEditEnd::Enter);
+
   // A click on tab `index` of a tab control (a property sheet's tabs when `id` is omitted).
   void ChooseTab(int index, int id = kSheetTabsId);
   // Closes the active window as its close box does (WM_CLOSE).

@@ -51,6 +51,15 @@ std::vector<StorageKind>& Kinds() {
   return kinds;
 }
 
+// The kind that `name` starts with, or null.
+const StorageKind* KindOf(const std::string& name) {
+  const std::size_t colon = name.find(':');
+  if (colon == std::string::npos) return nullptr;
+  for (const StorageKind& kind : Kinds())
+    if (name.compare(0, colon, kind.prefix) == 0) return &kind;
+  return nullptr;
+}
+
 }  // namespace
 
 StorageKindRegistration::StorageKindRegistration(const char* prefix, const char* argument, OpenStorageFunction open,
@@ -67,17 +76,26 @@ std::string NamedStorageKinds() {
   return kinds;
 }
 
+std::string ShownStorageName(const std::string& name) {
+  const std::size_t colon = name.find(':');
+  if (colon == std::string::npos) return "...";
+  const StorageKind* kind = KindOf(name);
+  return kind && kind->shown == StorageArgument::kShown ? name : name.substr(0, colon) + ":...";
+}
+
 StorageNameResult OpenNamedStorage(const std::string& name) {
   const std::size_t colon = name.find(':');
-  const std::string prefix = name.substr(0, colon);
-  for (const StorageKind& kind : Kinds()) {
-    if (colon == std::string::npos || prefix != kind.prefix) continue;
-    const std::string argument = name.substr(colon + 1);
-    const std::string shownName = kind.shown == StorageArgument::kSecret ? prefix + ":..." : name;
-    if (argument.empty()) return {nullptr, nullptr, "storage \"" + shownName + "\" names no " + kind.argument};
-    StorageNameResult result = kind.open(argument);
-    if (!result) result.message = "storage \"" + shownName + "\": " + result.message;
-    return result;
+  const StorageKind* kind = KindOf(name);
+  if (!kind) {
+    const std::string problem = colon == std::string::npos
+                                    ? std::string("storage name without a kind")
+                                    : "unknown storage kind \"" + name.substr(0, colon) + "\"";
+    return {nullptr, nullptr, problem + "; use " + NamedStorageKinds()};
   }
-  return {nullptr, nullptr, "unknown storage \"" + name + "\"; use " + NamedStorageKinds()};
+  const std::string shownName = ShownStorageName(name);
+  const std::string argument = name.substr(colon + 1);
+  if (argument.empty()) return {nullptr, nullptr, "storage \"" + shownName + "\" names no " + kind->argument};
+  StorageNameResult result = kind->open(argument);
+  if (!result) result.message = "storage \"" + shownName + "\": " + result.message;
+  return result;
 }

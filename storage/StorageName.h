@@ -33,5 +33,10 @@ struct StorageKindRegistration {
                           StorageArgument shown = StorageArgument::kShown);
 };
 
+// `name` as messages show it: whole for a kind whose argument may be shown, "KIND:..." for a
+// secret kind and for a kind that is not known (its argument may be a connection string), "..."
+// for a name without a kind.
+std::string ShownStorageName(const std::string& name);
+
 // The kinds of storage names, for usage texts: "registry:APPLICATION | xml:PATH | ...".
 std::string NamedStorageKinds();

@@ -140,7 +140,8 @@ int RunEval(std::span<const std::string> args) {
   UINT loadedId = id;
   std::unique_ptr<CCondition> filter(storage.LoadFilter(rubricName, loadedId, rubric, gDefaultRelationsArray));
   if (!filter)
-    return Fail("eval: rubric \"" + options.rubric + "\" has no filter " + std::to_string(id) + " in " + options.storage);
+    return Fail("eval: rubric \"" + options.rubric + "\" has no filter " + std::to_string(id) + " in " +
+                ShownStorageName(options.storage));
   if (const CCondition* unknown = UnknownVariable(*filter, *rubric))
     return Fail("eval: the filter tests the variable \"" + AnsiToUtf8(unknown->GetVariable().str()) +
                 "\", which rubric \"" + options.rubric + "\" does not have");

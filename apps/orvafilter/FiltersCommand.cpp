@@ -74,7 +74,7 @@ std::vector<StoredFilter> ListFilters(CFilterStorage& storage, const CString& ru
 }
 
 std::string NoFilters(const std::string& rubric, const std::string& storage) {
-  return "rubric \"" + rubric + "\" has no filters in " + storage;
+  return "rubric \"" + rubric + "\" has no filters in " + ShownStorageName(storage);
 }
 
 // How one condition reads on a line: conjunction (not for a root or a first child), name, then
@@ -158,7 +158,7 @@ int RunShow(const Options& options) {
   StorageNameResult opened = OpenNamedStorage(storageName);
   if (!opened) return Fail(opened.message);
   if (ListFilters(*opened.storage, rubric).empty()) return Fail(NoFilters(rubricName, storageName));
-  const std::string where = "rubric \"" + rubricName + "\" of " + storageName;
+  const std::string where = "rubric \"" + rubricName + "\" of " + ShownStorageName(storageName);
   std::string error;
   std::optional<UINT> id = ChosenFilter(options, *opened.storage, rubric, where, error);
   if (!id) return Fail(error);
@@ -197,7 +197,7 @@ int RunCopy(const Options& options) {
     std::printf("%u -> %u\t%s\n", filter.id, newId, AnsiToUtf8(filter.name.str()).c_str());
   }
   to.storage->Close();
-  if (to.storage->IsOpened()) return Fail("storage \"" + toName + "\" could not be written");
+  if (to.storage->IsOpened()) return Fail("storage \"" + ShownStorageName(toName) + "\" could not be written");
   if (failures) return Fail(std::to_string(failures) + " of " + std::to_string(filters.size()) + " filters not copied");
   return 0;
 }

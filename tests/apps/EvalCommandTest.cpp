@@ -144,6 +144,15 @@ TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
   EXPECT_NE(run.err.find("no rubric \"NOPE\""), std::string::npos) << run.err;
 }
 
+TEST_P(EvalCommandTest, AnUnknownFilterNeverRepeatsThePassword) {
+  if (GetParam() == Database::eSqlite) GTEST_SKIP() << "a file name holds no password";
+  m_storageName += " password=secret-word";
+  const ToolRun run = Eval({"--id", "999999"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("has no filter 999999 in postgres:..."), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("secret-word"), std::string::npos) << run.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, EvalCommandTest, testing::Values(Database::eSqlite, Database::ePostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 

@@ -1,16 +1,20 @@
 // `orvafilter filters` run as a program on a private hive: listing, a tree shown line by line,
 // copying between storages, and the errors of unknown storages, rubrics and filters.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "dictionary/AutomaticName.h"
 #include "dictionary/RelationsArray.h"
+#include "hosts/PostgresFilterTable.h"
 #include "platform/Encoding.h"
 #include "storage/FilterRegistryStorage.h"
+#include "storage/FilterTableStorage.h"
 #include "tests/storage/ConditionTrees.h"
 #include "tests/support/RunOrvafilter.h"
+#include "tests/support/TableDatabases.h"
 
 namespace orva::test {
 namespace {
@@ -114,7 +118,13 @@ struct ToolError {
 };
 
 const ToolError kToolErrors[] = {
-    {"UnknownStorageKind", {"filters", "list", "--storage", "ini:x", "--rubric", "CLIENTS"}, "unknown storage \"ini:x\""},
+    {"UnknownStorageKind", {"filters", "list", "--storage", "ini:x", "--rubric", "CLIENTS"},
+     "unknown storage kind \"ini\""},
+    {"ConnectionUriIsAnUnknownKind",
+     {"filters", "list", "--storage", "postgresql://orva:secret-word@localhost/filters", "--rubric", "CLIENTS"},
+     "unknown storage kind \"postgresql\""},
+    {"StorageWithoutKind", {"filters", "list", "--storage", "host=/tmp password=secret-word", "--rubric", "CLIENTS"},
+     "storage name without a kind"},
     {"StorageWithoutArgument", {"filters", "list", "--storage", "registry:", "--rubric", "CLIENTS"}, "names no"},
     {"UnknownRubric", {"filters", "list", "--storage", "registry:Gestion", "--rubric", "NONE"},
      "rubric \"NONE\" has no filters"},
@@ -144,11 +154,38 @@ TEST_P(FiltersCommandErrorTest, FailsWithAClearMessage) {
   const ToolRun run = RunOrvafilter(GetParam().args);
   EXPECT_NE(0, run.exitCode);
   EXPECT_NE(std::string::npos, run.err.find(GetParam().message)) << run.err;
+  EXPECT_EQ(std::string::npos, run.err.find("secret-word")) << run.err;
   EXPECT_EQ("", run.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tool, FiltersCommandErrorTest, testing::ValuesIn(kToolErrors),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The messages that name a PostgreSQL storage never repeat its connection string's password.
+TEST(FiltersCommandPostgresTest, ErrorsNeverRepeatThePassword) {
+  TableDatabase database(Database::ePostgres);
+  ORVA_REQUIRE_DATABASE(database);
+  CPostgresFilterTable table;
+  ASSERT_TRUE(table.Open(database.Location())) << table.LastError();
+  CFilterTableStorage storage(&table);
+  // The storage name reaches the default table, which other tests share: a rubric of its own.
+  const std::string rubric = "CLIENTS_" + std::to_string(getpid());
+  UINT id = 0;
+  ASSERT_NE(0, storage.SaveFilter(rubric.c_str(), id, MakeTest("Actifs", "V", 0, 1).get()));
+  const std::string name = "postgres:" + database.Location() + " password=secret-word";
+  const std::vector<std::string> runs[] = {
+      {"filters", "list", "--storage", name, "--rubric", "NONE"},
+      {"filters", "show", "--storage", name, "--rubric", rubric, "--id", "4000000000"},
+      {"filters", "show", "--storage", name, "--rubric", rubric, "--filter", "Personne"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    const ToolRun run = RunOrvafilter(args);
+    EXPECT_NE(0, run.exitCode) << args[1];
+    EXPECT_NE(std::string::npos, run.err.find("postgres:...")) << run.err;
+    EXPECT_EQ(std::string::npos, run.err.find("secret-word")) << run.err;
+  }
+  EXPECT_NE(0, storage.DeleteFilter(rubric.c_str(), id));
+}
 
 }  // namespace
 }  // namespace orva::test

@@ -53,6 +53,9 @@ TEST(TableStorageNames, ErrorsNameTheProblemAndNeverTheConnectionString) {
       {"postgres:", "names no CONNINFO", nullptr},
       {"sqlite:/nonexistent-directory/filters.db", "cannot open the database", nullptr},
       {"postgres:host=/nonexistent-socket-dir password=secret-word", "cannot connect", "secret-word"},
+      {"postgres:postgresql://orva:secret-word@[bad/filters", "malformed connection string", "secret-word"},
+      {"postgres:postgresql://orva:secret%zzword@localhost/filters", "malformed connection string", "secret"},
+      {"postgres:host=/tmp password='secret-word", "malformed connection string", "secret-word"},
   };
   for (const Case& c : cases) {
     const StorageNameResult opened = OpenNamedStorage(c.name);

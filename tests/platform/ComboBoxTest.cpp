@@ -15,6 +15,7 @@
 namespace {
 
 using orva::test::NotificationSpy;
+using orva::test::WindowText;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -33,11 +34,6 @@ class ComboBoxTest : public testing::Test {
       lines.push_back(text.str());
     }
     return lines;
-  }
-  CString Text() const {
-    CString text;
-    m_combo.GetWindowText(text);
-    return text;
   }
 
   NotificationSpy m_spy;
@@ -100,7 +96,7 @@ TEST_F(ComboBoxTest, SelectionIsNegativeUntilSetAndFollowsInsertionsAndDeletions
   for (const char* line : {"a", "b", "c"}) m_combo.AddString(line);
   EXPECT_EQ(m_combo.GetCurSel(), CB_ERR);
   EXPECT_EQ(m_combo.SetCurSel(1), 1);
-  EXPECT_EQ(Text(), "b");
+  EXPECT_EQ(WindowText(m_combo), "b");
   m_combo.InsertString(0, "first");
   EXPECT_EQ(m_combo.GetCurSel(), 2);
   EXPECT_EQ(m_combo.DeleteString(0), 3);
@@ -166,11 +162,11 @@ TEST_F(ComboBoxTest, ResetContentEmptiesLinesSelectionAndEditText) {
   m_combo.AddString("a");
   m_combo.SetCurSel(0);
   m_combo.SetWindowText("typed");
-  EXPECT_EQ(Text(), "typed");
+  EXPECT_EQ(WindowText(m_combo), "typed");
   m_combo.ResetContent();
   EXPECT_EQ(m_combo.GetCount(), 0);
   EXPECT_EQ(m_combo.GetCurSel(), CB_ERR);
-  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(WindowText(m_combo), "");
 }
 
 TEST_F(ComboBoxTest, DropDownListTextIsTheSelectedLine) {
@@ -182,7 +178,7 @@ TEST_F(ComboBoxTest, DropDownListTextIsTheSelectedLine) {
   m_combo.SetWindowText("none such");
   EXPECT_EQ(m_combo.GetCurSel(), 1);
   m_combo.SetCurSel(-1);
-  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(WindowText(m_combo), "");
 }
 
 TEST_F(ComboBoxTest, ChangesByCodeDoNotNotify) {
@@ -203,7 +199,7 @@ TEST_F(ComboBoxTest, UserChoiceNotifiesSelectionChangeAfterFocus) {
   for (const char* line : {"b", "a", "c"}) m_combo.AddString(line);
   m_user.ChooseLine(kComboId, "b");
   EXPECT_EQ(m_combo.GetCurSel(), 1);
-  EXPECT_EQ(Text(), "b");
+  EXPECT_EQ(WindowText(m_combo), "b");
   EXPECT_THAT(m_spy.Log(), ElementsAre("1002:CBN_SETFOCUS", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE",
                                        "1002:CBN_SELENDOK", "1002:CBN_CLOSEUP"));
   m_spy.Clear();
@@ -218,7 +214,7 @@ TEST_F(ComboBoxTest, EditableBoxTakesTheChosenLineAsItsText) {
   m_user.Type(kComboId, "Jeudi");
   EXPECT_FALSE(m_combo.GetDroppedState()) << "a click in the edit part does not open the list";
   m_user.ChooseLine(kComboId, "Mardi");
-  EXPECT_EQ(Text(), "Mardi");
+  EXPECT_EQ(WindowText(m_combo), "Mardi");
   EXPECT_THAT(m_spy.Log(), testing::IsSupersetOf({"1002:CBN_EDITCHANGE", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE"}));
 }
 
@@ -247,12 +243,12 @@ TEST_F(ComboBoxTest, EditableTextObeysTheLimitWhenTyped) {
   Create(CBS_DROPDOWN);
   m_combo.LimitText(3);
   m_user.Type(kComboId, "12345");
-  EXPECT_EQ(Text(), "123");
+  EXPECT_EQ(WindowText(m_combo), "123");
   m_combo.SetWindowText("code may exceed it");
-  EXPECT_EQ(Text(), "code may exceed it");
+  EXPECT_EQ(WindowText(m_combo), "code may exceed it");
   m_combo.LimitText(0);
   m_user.Type(kComboId, "1234567890");
-  EXPECT_EQ(Text(), "1234567890");
+  EXPECT_EQ(WindowText(m_combo), "1234567890");
   EXPECT_THAT(m_spy.LogOf(kComboId), testing::Contains("1002:CBN_EDITCHANGE"));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/SpinButton.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/NotificationSpy.h"
 #include "tests/support/ScriptedModalDriver.h"
 
 namespace {
@@ -34,18 +35,12 @@ class ConditionDialogTemplate : public testing::TestWithParam<LanguageCase> {
   LANGID m_language = kLangFrench;
 };
 
-CString TextOf(HWND window) {
-  CString text;
-  CWnd::FromHandle(window)->GetWindowText(text);
-  return text;
-}
-
 TEST_P(ConditionDialogTemplate, BecomesADialogWithItsControlsInPlace) {
   orva::test::ScriptedModalDriver driver;
   CDialog dialog(IDD_CONDITION);
   driver.Then([&](HWND window, orva::UserInput& user) {
-    EXPECT_EQ(TextOf(window), GetParam().caption);
-    EXPECT_EQ(TextOf(GetDlgItem(window, IDC_ISCONJ)), GetParam().groupLabel);
+    EXPECT_EQ(orva::test::WindowText(window), GetParam().caption);
+    EXPECT_EQ(orva::test::WindowText(GetDlgItem(window, IDC_ISCONJ)), GetParam().groupLabel);
     const HWND index = GetDlgItem(window, IDC_INDEX);
     const HWND spin = GetDlgItem(window, IDC_INDEXSPIN);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(spin, UDM_GETBUDDY)), index);

@@ -13,6 +13,7 @@
 namespace {
 
 using orva::test::NotificationSpy;
+using orva::test::WindowText;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -21,11 +22,6 @@ class EditTest : public testing::Test {
   CEdit& Make(CEdit& edit, UINT id, DWORD style = 0) {
     EXPECT_TRUE(edit.Create(style | WS_VISIBLE | WS_TABSTOP | WS_BORDER, CRect(0, 10 * int(id % 10), 80, 10 * int(id % 10) + 8), &m_spy, id));
     return edit;
-  }
-  static CString Text(const CWnd& window) {
-    CString text;
-    window.GetWindowText(text);
-    return text;
   }
 
   NotificationSpy m_spy;
@@ -50,13 +46,13 @@ TEST_F(EditTest, LimitStopsTypingButNotCode) {
   m_edit.SetWindowText(std::string(32766, 'x').c_str());
   m_edit.SetFocus();
   m_user.TypeKeys("ab");
-  EXPECT_EQ(Text(m_edit).GetLength(), 32767);
-  EXPECT_EQ(Text(m_edit).Left(2), "ax");
+  EXPECT_EQ(WindowText(m_edit).GetLength(), 32767);
+  EXPECT_EQ(WindowText(m_edit).Left(2), "ax");
   m_edit.LimitText(2);
   m_edit.SetWindowText("longer than two");
-  EXPECT_EQ(Text(m_edit), "longer than two");
+  EXPECT_EQ(WindowText(m_edit), "longer than two");
   m_user.Type(1005, "12345");
-  EXPECT_EQ(Text(m_edit), "12");
+  EXPECT_EQ(WindowText(m_edit), "12");
   EXPECT_THAT(m_spy.LogOf(1005), testing::Contains("1005:EN_MAXTEXT"));
 }
 
@@ -73,7 +69,7 @@ class TypingStyles : public EditTest, public testing::WithParamInterface<Refusal
 TEST_P(TypingStyles, StyleFiltersWhatTheUserTypes) {
   Make(m_edit, 1020, GetParam().style);
   m_user.Type(1020, GetParam().typed);
-  EXPECT_EQ(Text(m_edit), GetParam().shown);
+  EXPECT_EQ(WindowText(m_edit), GetParam().shown);
   EXPECT_EQ(GetFocus(), m_edit.m_hWnd) << "the box takes the focus in every style";
 }
 
@@ -87,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditTest, DigitsOnlyDoesNotCheckTextSetByCode) {
   Make(m_edit, 1020, ES_NUMBER);
   m_edit.SetWindowText("-12x");
-  EXPECT_EQ(Text(m_edit), "-12x");
+  EXPECT_EQ(WindowText(m_edit), "-12x");
 }
 
 TEST_F(EditTest, SetWindowTextNotifiesChangeAsTypingDoes) {
@@ -98,7 +94,7 @@ TEST_F(EditTest, SetWindowTextNotifiesChangeAsTypingDoes) {
   m_edit.SetFocus();
   m_user.TypeKeys("d");
   EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_SETFOCUS", "1005:EN_UPDATE", "1005:EN_CHANGE"));
-  EXPECT_EQ(Text(m_edit), "dabc");
+  EXPECT_EQ(WindowText(m_edit), "dabc");
   EXPECT_TRUE(m_edit.GetModify());
 }
 
@@ -127,8 +123,8 @@ TEST_F(EditTest, DisabledOrHiddenBoxTakesNoInput) {
   m_other.ShowWindow(SW_HIDE);
   m_user.Type(1005, "x");
   m_user.Type(1027, "y");
-  EXPECT_EQ(Text(m_edit), "");
-  EXPECT_EQ(Text(m_other), "");
+  EXPECT_EQ(WindowText(m_edit), "");
+  EXPECT_EQ(WindowText(m_other), "");
   EXPECT_THAT(m_spy.Log(), IsEmpty());
 }
 

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/Resources.h"
+#include "tests/support/NotificationSpy.h"
 #include "tests/support/ScriptedModalDriver.h"
 
 namespace {
 
 using orva::ControlClass;
 using orva::test::ScriptedModalDriver;
+using orva::test::WindowText;
 using testing::ElementsAre;
 
 orva::DialogTemplate PageTemplate(const char* caption) {
@@ -62,11 +64,6 @@ class PropertySheetTest : public testing::Test {
     for (LoggingPage* page : {&m_first, &m_second, &m_third}) m_sheet.AddPage(page);
   }
   void TearDown() override { orva::SetUILanguage(m_language); }
-  static CString Text(HWND window) {
-    CString text;
-    CWnd::FromHandle(window)->GetWindowText(text);
-    return text;
-  }
 
   std::vector<std::string> m_log;
   const orva::DialogTemplate m_templates[3] = {PageTemplate("Filtres"), PageTemplate("Options"), PageTemplate("Autres")};
@@ -118,10 +115,10 @@ TEST_F(PropertySheetTest, ModifiedPageEnablesApplyAndCancelBecomesClose) {
     const HWND apply = GetDlgItem(sheet, ID_APPLY_NOW);
     const HWND cancel = GetDlgItem(sheet, IDCANCEL);
     EXPECT_FALSE(IsWindowEnabled(apply));
-    EXPECT_EQ(Text(cancel), "Annuler");
+    EXPECT_EQ(WindowText(cancel), "Annuler");
     user.Click(1009);
     EXPECT_TRUE(IsWindowEnabled(apply));
-    EXPECT_EQ(Text(cancel), "Fermer");
+    EXPECT_EQ(WindowText(cancel), "Fermer");
     m_first.SetModified(FALSE);
     EXPECT_FALSE(IsWindowEnabled(apply));
     m_first.SetModified(TRUE);

@@ -12,6 +12,7 @@
 namespace {
 
 using orva::test::NotificationSpy;
+using orva::test::WindowText;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -34,11 +35,6 @@ class SpinButtonTest : public testing::Test {
     ASSERT_TRUE(m_spin.Create(WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
                               CRect(256, 257, 265, 278), &m_spy, 1022));
     m_spy.Clear();
-  }
-  CString IndexText() const {
-    CString text;
-    m_index.GetWindowText(text);
-    return text;
   }
 
   RefusingSpy m_spy;
@@ -65,7 +61,7 @@ TEST_F(SpinButtonTest, SetRangeByCodeChangesNothingElse) {
   m_spin.GetRange(lower, upper);
   EXPECT_EQ(lower, 0);
   EXPECT_EQ(upper, 4);
-  EXPECT_EQ(IndexText(), "7");
+  EXPECT_EQ(WindowText(m_index), "7");
   EXPECT_THAT(m_spy.Log(), IsEmpty());
 }
 
@@ -74,9 +70,9 @@ TEST_F(SpinButtonTest, UserStepsWriteTheBuddyAndScrollTheParentWithinTheRange) {
   m_index.SetWindowText("1");
   m_spy.Clear();
   m_user.Step(1022, true);
-  EXPECT_EQ(IndexText(), "2");
+  EXPECT_EQ(WindowText(m_index), "2");
   m_user.Step(1022, true);
-  EXPECT_EQ(IndexText(), "2");
+  EXPECT_EQ(WindowText(m_index), "2");
   const std::string deltaPos = "1022:" + std::to_string(UDN_DELTAPOS);
   EXPECT_THAT(m_spy.LogOf(1022), ElementsAre(deltaPos, "1022:WM_VSCROLL 4,2", "1022:WM_VSCROLL 8,2", deltaPos,
                                              "1022:WM_VSCROLL 8,2"))
@@ -85,17 +81,17 @@ TEST_F(SpinButtonTest, UserStepsWriteTheBuddyAndScrollTheParentWithinTheRange) {
   m_user.Key(VK_DOWN);
   m_user.Key(VK_DOWN);
   m_user.Key(VK_DOWN);
-  EXPECT_EQ(IndexText(), "0");
+  EXPECT_EQ(WindowText(m_index), "0");
   EXPECT_EQ(m_spin.GetPos(), 0);
 }
 
 TEST_F(SpinButtonTest, RefusedDeltaLeavesThePosition) {
   m_spin.SetRange(0, 9);
   m_spin.SetPos(3);
-  EXPECT_EQ(IndexText(), "3");
+  EXPECT_EQ(WindowText(m_index), "3");
   m_spy.refuse = true;
   m_user.Step(1022, true);
-  EXPECT_EQ(IndexText(), "3");
+  EXPECT_EQ(WindowText(m_index), "3");
   EXPECT_EQ(m_spin.GetPos(), 3);
 }
 

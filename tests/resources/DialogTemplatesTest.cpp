@@ -320,23 +320,16 @@ TEST_P(DialogCreationTest, EveryControlIsAChildWindowInTabOrderWithItsCaptionAnd
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(GetDlgCtrlID(child), row.id == -1 ? 0xFFFF : row.id);
     EXPECT_EQ(WindowText(child), Expected(row.french, row.german));
-    EXPECT_EQ(IsWindowEnabled(child) != FALSE, !HasTrait(row.traits, "disabled"));
-    EXPECT_EQ((GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE) == 0, HasTrait(row.traits, "hidden"));
+    const LONG_PTR style = GetWindowLongPtr(child, GWL_STYLE);
+    EXPECT_EQ((style & WS_DISABLED) != 0, HasTrait(row.traits, "disabled"));
+    EXPECT_EQ((style & WS_VISIBLE) == 0, HasTrait(row.traits, "hidden"));
     child = GetWindow(child, GW_HWNDNEXT);
   }
   EXPECT_EQ(child, nullptr) << "no other control";
   dialog.DestroyWindow();
 }
 
-// The dialogs whose controls the window layer can create so far: tree and list views come later.
-std::vector<Case> CreatableCases() {
-  std::vector<Case> cases;
-  for (const Case& each : AllCases())
-    if (each.dialog->id == 10505) cases.push_back(each);
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Templates, DialogCreationTest, testing::ValuesIn(CreatableCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Templates, DialogCreationTest, testing::ValuesIn(AllCases()), CaseName);
 
 // The radio buttons of a template form one group: the first carries the group style and the
 // control after the last ends the group, so that clicking one clears only the other.

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "platform/ListView.h"
+#include "platform/TreeView.h"
+
 namespace orva::test {
 namespace {
 
@@ -36,6 +39,22 @@ constexpr CodeNameEntry kCodeNames[] = {
     {nullptr, WM_NOTIFY, NM_DBLCLK, "NM_DBLCLK"},
     {nullptr, WM_NOTIFY, NM_SETFOCUS, "NM_SETFOCUS"},
     {nullptr, WM_NOTIFY, NM_KILLFOCUS, "NM_KILLFOCUS"},
+    {nullptr, WM_NOTIFY, TVN_SELCHANGING, "TVN_SELCHANGING"},
+    {nullptr, WM_NOTIFY, TVN_SELCHANGED, "TVN_SELCHANGED"},
+    {nullptr, WM_NOTIFY, TVN_ITEMEXPANDING, "TVN_ITEMEXPANDING"},
+    {nullptr, WM_NOTIFY, TVN_ITEMEXPANDED, "TVN_ITEMEXPANDED"},
+    {nullptr, WM_NOTIFY, TVN_BEGINDRAG, "TVN_BEGINDRAG"},
+    {nullptr, WM_NOTIFY, TVN_DELETEITEM, "TVN_DELETEITEM"},
+    {nullptr, WM_NOTIFY, TVN_BEGINLABELEDIT, "TVN_BEGINLABELEDIT"},
+    {nullptr, WM_NOTIFY, TVN_ENDLABELEDIT, "TVN_ENDLABELEDIT"},
+    {nullptr, WM_NOTIFY, TVN_KEYDOWN, "TVN_KEYDOWN"},
+    {nullptr, WM_NOTIFY, LVN_ITEMCHANGED, "LVN_ITEMCHANGED"},
+    {nullptr, WM_NOTIFY, LVN_INSERTITEM, "LVN_INSERTITEM"},
+    {nullptr, WM_NOTIFY, LVN_DELETEITEM, "LVN_DELETEITEM"},
+    {nullptr, WM_NOTIFY, LVN_DELETEALLITEMS, "LVN_DELETEALLITEMS"},
+    {nullptr, WM_NOTIFY, LVN_BEGINLABELEDIT, "LVN_BEGINLABELEDIT"},
+    {nullptr, WM_NOTIFY, LVN_ENDLABELEDIT, "LVN_ENDLABELEDIT"},
+    {nullptr, WM_NOTIFY, LVN_KEYDOWN, "LVN_KEYDOWN"},
 };
 
 bool IsComboClass(HWND window) {
@@ -60,6 +79,12 @@ std::string NotificationSpy::CodeName(HWND sender, UINT message, UINT code) {
       return entry.name;
   }
   return std::to_string(code);
+}
+
+CString WindowText(HWND window) {
+  CString text;
+  if (CWnd* wnd = CWnd::FromHandle(window)) wnd->GetWindowText(text);
+  return text;
 }
 
 std::vector<std::string> NotificationSpy::LogOf(int id) const {

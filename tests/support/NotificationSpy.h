@@ -1,5 +1,6 @@
 // A parent window for control tests that records, in order, the notifications its children
-// send (WM_COMMAND codes, WM_NOTIFY codes, scroll messages) as readable "id:NAME" entries.
+// send (WM_COMMAND codes, WM_NOTIFY codes, scroll messages) as readable "id:NAME" entries; and
+// the small reading helpers those tests share.
 #pragma once
 
 #include <string>
@@ -30,5 +31,8 @@ class NotificationSpy : public CWnd {
  private:
   std::vector<std::string> m_log;
 };
+
+// The window's text as GetWindowText gives it.
+CString WindowText(HWND window);
 
 }  // namespace orva::test

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Window.h"
+#include "tests/support/NotificationSpy.h"
 
 namespace orva::test {
 
@@ -13,10 +13,7 @@ ScriptedModalDriver::~ScriptedModalDriver() {
 }
 
 void ScriptedModalDriver::RunModal(HWND window) {
-  const int length = GetWindowTextLength(window);
-  std::string caption(std::size_t(length) + 1, '\0');
-  GetWindowText(window, caption.data(), length + 1);
-  caption.resize(std::size_t(length));
+  const std::string caption = WindowText(window).str();
   m_windows.push_back(caption);
   if (m_steps.empty()) {
     ADD_FAILURE() << "modal window \"" << caption << "\" started with no scripted step";
