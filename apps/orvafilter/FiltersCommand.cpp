@@ -196,6 +196,9 @@ int RunCopy(const Options& options) {
     }
     std::printf("%u -> %u\t%s\n", filter.id, newId, AnsiToUtf8(filter.name.str()).c_str());
   }
+  // A storage that writes at Close (an XML file) would otherwise write its unchanged document
+  // over the copies when both name the same file.
+  from.storage->Close();
   to.storage->Close();
   if (to.storage->IsOpened()) return Fail("storage \"" + ShownStorageName(toName) + "\" could not be written");
   if (failures) return Fail(std::to_string(failures) + " of " + std::to_string(filters.size()) + " filters not copied");

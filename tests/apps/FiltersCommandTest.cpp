@@ -109,6 +109,12 @@ TEST_F(FiltersCommandTest, CopyIntoAnXmlFileWritesItAndListsFromIt) {
   const ToolRun list = RunOrvafilter({"filters", "list", "--storage", file, "--rubric", "clients"});
   EXPECT_EQ(0, list.exitCode) << list.err;
   EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n", list.out);
+
+  // Into the file it comes from: the source's document must not be written over the copies.
+  const ToolRun again = RunOrvafilter({"filters", "copy", "--from", file, "--to", file, "--rubric", "CLIENTS"});
+  EXPECT_EQ(0, again.exitCode) << again.err;
+  const ToolRun both = RunOrvafilter({"filters", "list", "--storage", file, "--rubric", "CLIENTS"});
+  EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n3\tActifs \xC3\xA9\n4\tGroupe\n", both.out);
 }
 
 struct ToolError {
