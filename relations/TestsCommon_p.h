@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -35,6 +36,31 @@ inline int BoundedLength(const BYTE* text, int limit) {
 // The C runtime's toupper/tolower of one byte in the "C" locale: a to z and A to Z only.
 inline BYTE UpperC(BYTE ch) { return ch >= 'a' && ch <= 'z' ? BYTE(ch - 0x20) : ch; }
 inline BYTE LowerC(BYTE ch) { return ch >= 'A' && ch <= 'Z' ? BYTE(ch + 0x20) : ch; }
+
+// The same folding on the eight byte lanes of a little-endian word, for scans of long texts.
+// Lane arithmetic stays below 0x100 in each lane, so no carry or borrow crosses lanes.
+constexpr std::uint64_t kLaneOnes = 0x0101010101010101;
+constexpr std::uint64_t kLaneHighBits = kLaneOnes * 0x80;
+inline std::uint64_t UpperLanes(std::uint64_t word) {
+  const std::uint64_t low7 = word & ~kLaneHighBits;
+  const std::uint64_t fromA = low7 + kLaneOnes * (0x80 - 'a');     // high bit: low 7 bits >= 'a'
+  const std::uint64_t pastZ = low7 + kLaneOnes * (0x80 - 'z' - 1); // high bit: low 7 bits > 'z'
+  const std::uint64_t lower = fromA & ~pastZ & ~word & kLaneHighBits;
+  return word - (lower >> 2);  // 0x80 >> 2 is 'a' - 'A'
+}
+// The high bit of every lane that holds zero, and no other bit.
+inline std::uint64_t ZeroLanes(std::uint64_t word) {
+  const std::uint64_t low7 = ~kLaneHighBits;
+  return ~(((word & low7) + low7) | word | low7);
+}
+// The `available` bytes at `bytes` (all eight when there are so many) as a word; missing
+// lanes are zero, so nothing past the end is read.
+inline std::uint64_t LoadLanes(const BYTE* bytes, int available) {
+  if (available >= 8) return LoadValue<std::uint64_t>(bytes);
+  std::uint64_t word = 0;
+  for (int i = 0; i < available; ++i) word |= std::uint64_t(bytes[i]) << (8 * i);
+  return word;
+}
 
 // One comparison of a field element with the block: each side turned into a comparable value
 // by its reader, then compared by `Compare`.

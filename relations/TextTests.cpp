@@ -1,6 +1,8 @@
 // The text tests (types 0, 9, 7) with the C runtime's a-to-z case folding, and the string
 // object tests (type 24), whose field and block hold their texts inline.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "relations/Tests.h"
@@ -8,8 +10,12 @@
 
 using orva::BlockTextLength;
 using orva::detail::BoundedLength;
+using orva::detail::kLaneOnes;
+using orva::detail::LoadLanes;
 using orva::detail::LowerC;
 using orva::detail::UpperC;
+using orva::detail::UpperLanes;
+using orva::detail::ZeroLanes;
 
 namespace {
 
@@ -106,19 +112,27 @@ int RelTestTextGreaterOrEqual(const void* record, DVariable* variable, int index
   return CompareNoCase(record, variable, index, block) >= 0;
 }
 
-// One pass over the field: a zero byte inside a candidate window never matches the parameter's
-// (non-zero) bytes, so the field's length need not be known first.
+// The field is scanned eight bytes at a time for the parameter's first letter; only those
+// positions are compared further. A zero byte inside a candidate window never matches the
+// parameter's (non-zero) bytes, so a window may run past the text's end but not its capacity.
 int RelTestTextContains(const void* record, DVariable* variable, int index, const BYTE* block, long) {
   const int capacity = std::max(variable->GetCapacity(), 0);
   const int length = BoundedLength(block, std::min(orva::kBlockTextMax, capacity));
   if (length == 0) return 1;
   const BYTE* field = variable->GetFieldAdrInMappedRecord(record, index);
-  const BYTE first = UpperC(block[0]);
-  for (int start = 0; start + length <= capacity && field[start] != 0; ++start) {
-    if (UpperC(field[start]) != first) continue;
-    int i = 1;
-    while (i < length && UpperC(field[start + i]) == UpperC(block[i])) ++i;
-    if (i == length) return 1;
+  const int starts = capacity - length + 1;  // windows that fit in the capacity
+  const std::uint64_t first = kLaneOnes * UpperC(block[0]);
+  for (int base = 0; base < starts; base += 8) {
+    const std::uint64_t word = LoadLanes(field + base, capacity - base);
+    const std::uint64_t zeros = ZeroLanes(word);
+    // Lanes holding the first letter before the text's first zero (all lanes when none).
+    std::uint64_t hits = ZeroLanes(UpperLanes(word) ^ first) & ((zeros & (~zeros + 1)) - 1);
+    if (starts - base < 8) hits &= (std::uint64_t(1) << (8 * (starts - base))) - 1;
+    for (; hits != 0; hits &= hits - 1) {
+      const int start = base + std::countr_zero(hits) / 8;
+      if (StartsWithFolded(field + start + 1, block + 1, length - 1)) return 1;
+    }
+    if (zeros != 0) return 0;
   }
   return 0;
 }
