@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "platform/UserInput.h"
+#include "platform/WindowObserver.h"
 #include "tests/support/NotificationSpy.h"
 
 namespace {
@@ -251,6 +252,35 @@ TEST_F(ListViewTest, RowsSitBelowTheHeaderUnlessItIsHiddenAndScrollIntoView) {
   m_list.ModifyStyle(LVS_NOCOLUMNHEADER, 0);
   ASSERT_TRUE(m_list.GetItemRect(4, &label, LVIR_LABEL));
   EXPECT_EQ(label.top, 19) << "the header takes the 8-point font's line plus 6";
+}
+
+// A view that follows the list: every item change, selection change and label edit, with the index.
+class ListSeam : public orva::WindowObserver {
+ public:
+  explicit ListSeam(HWND list) : m_list(list) { orva::AddWindowObserver(*this); }
+  ~ListSeam() override { orva::RemoveWindowObserver(*this); }
+  void OnWindowEvent(const orva::WindowEvent& event) override {
+    if (event.window != m_list) return;
+    const char* name = event.change == orva::WindowChange::Items       ? "Items"
+                       : event.change == orva::WindowChange::Selection ? "Selection"
+                       : event.change == orva::WindowChange::LabelEdit ? "LabelEdit"
+                                                                        : nullptr;
+    if (name) events.push_back(std::string(name) + " " + std::to_string(int(event.item)));
+  }
+  std::vector<std::string> events;
+
+ private:
+  HWND m_list;
+};
+
+TEST_F(ListViewTest, TheViewSeamIsToldOfItemsSelectionAndLabelEdit) {
+  ListSeam seam(m_list.m_hWnd);
+  m_list.InsertItem(3, "Rappels");
+  m_user.ClickListItem(int(kListId), 1);
+  m_user.ClickListItem(int(kListId), 1);
+  m_user.EditLabel("Factures 2026", LabelEditEnd::Escape);
+  m_list.DeleteItem(0);
+  EXPECT_THAT(seam.events, ElementsAre("Items 3", "Selection 1", "LabelEdit 1", "LabelEdit -1", "Items 0"));
 }
 
 }  // namespace
