@@ -43,10 +43,10 @@ constexpr UINT LVHT_ONITEMICON = 0x0002;
 constexpr UINT LVHT_ONITEMLABEL = 0x0004;
 constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
 constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
-constexpr UINT LVHT_ABOVE = 0x0008 << 1;
-constexpr UINT LVHT_BELOW = 0x0010 << 1;
-constexpr UINT LVHT_TORIGHT = 0x0020 << 1;
-constexpr UINT LVHT_TOLEFT = 0x0040 << 1;
+constexpr UINT LVHT_ABOVE = 0x0010;
+constexpr UINT LVHT_BELOW = 0x0020;
+constexpr UINT LVHT_TORIGHT = 0x0040;
+constexpr UINT LVHT_TOLEFT = 0x0080;
 
 // Parts of an item for LVM_GETITEMRECT (the part goes in RECT::left on entry).
 constexpr int LVIR_BOUNDS = 0;

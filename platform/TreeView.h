@@ -2,8 +2,8 @@
 // images, item data and state under a parent, expanded or collapsed; one selected item, moved
 // by code and by the user alike through TVN_SELCHANGING (which may refuse) and TVN_SELCHANGED;
 // a drop highlight; label editing in a child edit box; hit tests over rows of fixed height
-// computed from the dialog font. Notifications as WIN32-style controls send them: see the
-// declarations below. User-interface thread only.
+// computed from the dialog font. The notifications and their order are listed above CTreeCtrl.
+// User-interface thread only.
 #pragma once
 
 #include "platform/Edit.h"

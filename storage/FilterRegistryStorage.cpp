@@ -94,6 +94,21 @@ LONG WriteText(HKEY key, const char* name, const CString& text) {
                        DWORD(text.GetLength() + 1));
 }
 
+// Whether a text fits the buffer it is read back into, terminator included.
+bool IsReadable(const CString& text) { return DWORD(text.GetLength()) < kTextCapacity; }
+
+// Whether every name and variable of the tree can be read back: a condition whose name cannot
+// be read ends its group's list, and a filter's ends the enumeration of its rubric.
+bool IsReadable(const CCondition& condition) {
+  if (!IsReadable(condition.GetName())) return false;
+  if (condition.m_type == CCondition::eTest) return IsReadable(condition.GetVariable());
+  if (condition.m_type != CCondition::eGroup) return true;
+  const CCondition* first = condition.m_firstChild;
+  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
+    if (!IsReadable(*child)) return false;
+  return true;
+}
+
 DWORD ReadLastIndex(HKEY rubricKey) {
   DWORD last = 0;
   return ReadDword(rubricKey, "LastIndex", last) ? last : 0;
@@ -231,7 +246,7 @@ void CFilterRegistryStorage::Close() {
 }
 
 int CFilterRegistryStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
-  if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition)) return 0;
+  if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition) || !IsReadable(*condition)) return 0;
   ScopedKey rubricKey;
   if (CreateKey(m_root, rubric, rubricKey) != ERROR_SUCCESS) return 0;
 
@@ -285,7 +300,7 @@ int CFilterRegistryStorage::DeleteFilter(const CString& rubric, UINT id) {
 }
 
 int CFilterRegistryStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
-  if (!m_opened) return 0;
+  if (!m_opened || !IsReadable(name)) return 0;
   ScopedKey rubricKey;
   if (CreateKey(m_root, rubric, rubricKey) != ERROR_SUCCESS) return 0;
   ScopedKey filterKey;

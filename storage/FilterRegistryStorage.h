@@ -23,13 +23,15 @@ class CFilterRegistryStorage : public CFilterStorage {
   int Open(void* const arg) override;
   void Close() override;
   // A new filter (`id` 0) gets the rubric's "LastIndex" + 1, or the next number whose key is
-  // free. A tree deeper than the storable depth is refused before anything is written.
+  // free. A tree deeper than the storable depth, or with a name or variable of 1024 bytes or
+  // more (which could not be read back), is refused before anything is written.
   int SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) override;
   // Sub-conditions load in the numeric order of their key names; a tree deeper than the storable
   // depth loads down to that depth. Values of the wrong type or size count as missing.
   CCondition* LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem, CRelationsArray* relations) override;
   int DeleteFilter(const CString& rubric, UINT id) override;
-  // An empty name keeps the stored name and switches the filter to automatic naming.
+  // An empty name keeps the stored name and switches the filter to automatic naming; a name of
+  // 1024 bytes or more is refused.
   int RenameFilter(const CString& rubric, UINT id, const CString& name) override;
   // Always granted when opened; unlocking does nothing.
   int LockFilter(UINT id) override;

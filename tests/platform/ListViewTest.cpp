@@ -81,11 +81,17 @@ class ListViewTest : public testing::Test {
 };
 
 TEST_F(ListViewTest, InsertAndDeleteNotifyWhetherCodeOrUserCausedThem) {
+  int countWhileDeleting = -1;
+  m_parent.onNotify = [&](NMHDR* header) {
+    if (header->code == LVN_DELETEITEM) countWhileDeleting = m_list.GetItemCount();
+    return LRESULT(0);
+  };
   EXPECT_EQ(m_list.InsertItem(1, "Nouveau"), 1);
   EXPECT_EQ(m_list.InsertItem(99, "Au bout"), 4) << "a position beyond the end appends";
   EXPECT_TRUE(m_list.DeleteItem(2));
   EXPECT_FALSE(m_list.DeleteItem(9));
   EXPECT_THAT(m_parent.details, ElementsAre("insert 1", "insert 4", "delete 2 data 101"));
+  EXPECT_EQ(countWhileDeleting, 5) << "the item is still there while it is announced";
   EXPECT_EQ(m_list.GetItemText(2, 0), "Relances");
   EXPECT_EQ(m_list.GetItemData(2), 102u);
 }

@@ -186,6 +186,34 @@ TEST_F(FilterRegistryStorageTest, RenameWritesNameAndAutomaticFlag) {
   EXPECT_EQ(0u, filter.Dword("AutomaticName"));
 }
 
+// Texts are read back up to 1023 bytes and a filter whose name cannot be read ends the list, so
+// a longer text would hide the filter and every one listed after it.
+TEST_F(FilterRegistryStorageTest, TextsTooLongToReadBackAreRefusedBeforeAnyWrite) {
+  const std::string longest(1023, 'n');
+  const std::string tooLong(1024, 'n');
+  const UINT first = Save(*MakeTest(longest.c_str(), "V", 0, 1));
+  const UINT second = Save(*MakeTest("second", "V", 0, 2));
+  ASSERT_NE(nullptr, Load(first));
+  const std::unique_ptr<CCondition> refused[] = {
+      MakeTest(tooLong.c_str(), "V", 0, 1),
+      MakeGroup("g", CCondition::eAnd, {MakeTest("a", "A", 0, 1).release(), MakeTest(tooLong.c_str(), "B", 0, 1).release()}),
+      MakeGroup("g", CCondition::eAnd, {MakeTest("a", tooLong.c_str(), 0, 1).release()}),
+  };
+  for (const auto& tree : refused) {
+    UINT id = 0;
+    EXPECT_EQ(0, m_storage.SaveFilter(kRubric, id, tree.get()));
+    id = second;
+    EXPECT_EQ(0, m_storage.SaveFilter(kRubric, id, tree.get()));
+  }
+  EXPECT_EQ(0, m_storage.RenameFilter(kRubric, second, tooLong.c_str()));
+  EXPECT_EQ((std::vector<std::string>{"1", "2"}), Key(kRubricPath).Subkeys());
+  EXPECT_EQ(2u, Key(kRubricPath).Dword("LastIndex"));
+  auto kept = Load(second);
+  ASSERT_NE(nullptr, kept);
+  EXPECT_EQ(CString("second"), kept->GetName());
+  EXPECT_EQ(0u, Key(std::string(kRubricPath) + "\\2").Dword("AutomaticName"));
+}
+
 TEST_F(FilterRegistryStorageTest, FiltersEnumerateInTheHivesOrderAndIdentifierZeroLoadsTheFirst) {
   for (int i = 1; i <= 11; ++i) Save(*MakeTest(("f" + std::to_string(i)).c_str(), "V", 0, 1));
   std::vector<UINT> order;
