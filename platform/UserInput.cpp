@@ -23,11 +23,16 @@ HWND FindDescendant(HWND root, int id) {
   return nullptr;
 }
 
-// An ended dialog takes no more input: in Windows its loop has already returned.
+// A control takes input only while it and every window holding it are enabled (a disabled page
+// or owner blocks its children, whatever their own state). An ended dialog takes no more input:
+// in Windows its loop has already returned.
 bool TakesInput(HWND window) {
+  if (!window || !IsWindowVisible(window)) return false;
+  HWND holder = window;
+  for (; holder && (GetWindowLongPtr(holder, GWL_STYLE) & WS_CHILD); holder = GetParent(holder))
+    if (!IsWindowEnabled(holder)) return false;
   const HWND topLevel = GetAncestorTopLevel(window);
-  return window && IsWindowEnabled(window) && IsWindowVisible(window) && IsWindowEnabled(topLevel) &&
-         !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
+  return IsWindowEnabled(topLevel) && !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
 }
 
 POINT CenterOf(HWND window) {

@@ -331,11 +331,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  for (const WindowRecord* record = Find(window); record; record = Find(record->parent)) {
-    if (record->style & WS_DISABLED) return FALSE;
-    if (!(record->style & WS_CHILD)) return TRUE;
-  }
-  return FALSE;
+  const WindowRecord* record = Find(window);
+  return record && !(record->style & WS_DISABLED);
 }
 
 BOOL ShowWindow(HWND window, int command) {

@@ -70,14 +70,25 @@ TEST(Window, WindowFromPointFindsTheVisibleControlOnTop) {
   EXPECT_EQ(WindowFromPoint({99, 65}), nullptr);
 }
 
-TEST(Window, EnabledAndVisibleFollowTheAncestors) {
+TEST(Window, EnabledIsTheWindowsOwnStateButADisabledHolderBlocksInput) {
+  NotificationSpy parent;
+  CWnd page;
+  page.CreateEx(0, "Static", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &parent, 5);
+  CEdit edit;
+  edit.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &page, 7);
+  page.EnableWindow(FALSE);
+  EXPECT_TRUE(edit.IsWindowEnabled()) << "Windows answers from the control's own style";
+  orva::UserInput(parent).Type(7, "abc");
+  EXPECT_EQ(orva::test::WindowText(edit), "") << "a control on a disabled page takes no input";
+  page.EnableWindow(TRUE);
+  orva::UserInput(parent).Type(7, "abc");
+  EXPECT_EQ(orva::test::WindowText(edit), "abc");
+}
+
+TEST(Window, VisibleFollowsTheAncestors) {
   NotificationSpy parent;
   CEdit edit;
   edit.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7);
-  EXPECT_TRUE(edit.IsWindowEnabled());
-  parent.EnableWindow(FALSE);
-  EXPECT_FALSE(edit.IsWindowEnabled());
-  parent.EnableWindow(TRUE);
   parent.ShowWindow(SW_HIDE);
   EXPECT_FALSE(edit.IsWindowVisible());
   EXPECT_TRUE(edit.GetStyle() & WS_VISIBLE);
