@@ -97,6 +97,32 @@ TEST_F(ListViewTest, InsertAndDeleteNotifyWhetherCodeOrUserCausedThem) {
   EXPECT_EQ(m_list.GetItemData(2), 102u);
 }
 
+TEST_F(ListViewTest, ItemsKeepTheTextImageDataAndStateSetByCode) {
+  LVITEM item{};
+  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+  item.iItem = 1;
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  char text[16] = {};
+  item.pszText = text;
+  item.cchTextMax = int(sizeof text);
+  ASSERT_TRUE(m_list.GetItem(&item));
+  EXPECT_STREQ(text, "Factures");
+  EXPECT_EQ(item.iImage, 6);
+  EXPECT_EQ(item.lParam, 101);
+  EXPECT_EQ(item.state, 0u);
+  m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  LVITEM image{};
+  image.mask = LVIF_IMAGE;
+  image.iItem = 1;
+  image.iImage = 0;
+  ASSERT_TRUE(m_list.SetItem(&image));
+  item.mask = LVIF_IMAGE | LVIF_STATE;
+  ASSERT_TRUE(m_list.GetItem(&item));
+  EXPECT_EQ(item.iImage, 0);
+  EXPECT_EQ(item.state, UINT(LVIS_SELECTED));
+  EXPECT_EQ(m_list.GetItemState(1, LVIS_SELECTED | LVIS_FOCUSED), UINT(LVIS_SELECTED));
+}
+
 struct DeleteAllCase {
   const char* name;
   LRESULT answer;
