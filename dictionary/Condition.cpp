@@ -7,6 +7,7 @@
 #include "dictionary/DictionaryStringIds.h"
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
+#include "dictionary/ValueTypeInfo.h"
 #include "platform/Resources.h"
 
 CCondition::CCondition()
@@ -129,9 +130,18 @@ void CCondition::CopyNoRecurse(const CCondition& source) {
   m_resolvedVariable = source.m_resolvedVariable;
   m_resolvedTest = source.m_resolvedTest;
   m_resolvedUserValue = source.m_resolvedUserValue;
+  m_resolvedCheap = source.m_resolvedCheap;
 }
 
 namespace {
+
+// The value types whose tests read one fixed-size number, boolean, character, time or GUID and
+// nothing else. Not dates ("Date de" reads the clock) nor time stamps (converted through the
+// time zone), not the texts (scanned) nor the every-record rows.
+bool IsCheapTestType(LONG type) {
+  const orva::ValueTypeInfo* info = orva::FindValueType(int(type));
+  return info && info->fixedSize > 0 && type != eTypeDate && type != eTypeTimeStamp;
+}
 
 CString LibraryString(UINT id) {
   const std::string* text = orva::FindModuleString(orva::LibraryModule(), id);
@@ -150,6 +160,7 @@ void CCondition::PreProcessAt(DRubric* rubric, CRelationsArray* relations, int d
   m_resolvedVariable = nullptr;
   m_resolvedTest = nullptr;
   m_resolvedUserValue = 0;
+  m_resolvedCheap = false;
   if (depth > kMaxConditionDepth) return;
   if (m_type != eTest) {
     CCondition* child = m_firstChild;
@@ -172,6 +183,7 @@ void CCondition::PreProcessAt(DRubric* rubric, CRelationsArray* relations, int d
   m_resolvedVariable = variable;
   m_resolvedTest = row.test;
   m_resolvedUserValue = row.userValue;
+  m_resolvedCheap = IsCheapTestType(row.type);
 }
 
 int CCondition::Match(const void* record) const { return MatchAt(record, 1); }
@@ -190,7 +202,12 @@ int CCondition::MatchAt(const void* record, int depth) const {
       run = true;
     }
     // A test child is called directly: most children are tests, and a call less per child shows.
-    if (run) run = (child->m_type == eTest ? child->MatchTest(record) : child->MatchAt(record, depth + 1)) != 0;
+    // A cheap one is called whatever the run's state (the Tests are pure), so that the outcome of
+    // the test before it costs no branch; the others are passed over once the run has failed.
+    if (child->m_type == eTest && child->m_resolvedCheap)
+      run = (child->MatchTest(record) != 0) & run;
+    else if (run)
+      run = (child->m_type == eTest ? child->MatchTest(record) : child->MatchAt(record, depth + 1)) != 0;
     child = child->m_next;
   } while (child != m_firstChild);
   return run ? 1 : 0;

@@ -107,4 +107,7 @@ class CCondition {
   DVariable* m_resolvedVariable = nullptr;
   RelTestFunction m_resolvedTest = nullptr;
   long m_resolvedUserValue = 0;
+  // Set by PreProcess for a test that reads one small fixed-size field: Match evaluates it even
+  // once its run has failed, which costs less than a branch on the run that cannot be predicted.
+  bool m_resolvedCheap = false;
 };

@@ -38,14 +38,18 @@ bool EqualsFolded(const CString& a, const CString& b) {
   return true;
 }
 
-// Whether `path` names an existing file that is not a directory and whose name holds none of
-// the characters that a file name cannot hold.
-bool IsExistingFile(const CString& path) {
-  if (path.IsEmpty()) return false;
+// Whether the file name of `path` (after its last "\", "/" or ":") holds none of the characters
+// that a file name cannot hold where the stored files come from; only such a name is searched.
+bool IsSearchableName(const CString& path) {
   int nameStart = 0;
   for (int i = 0; i < path.GetLength(); ++i)
     if (path[i] == '\\' || path[i] == '/' || path[i] == ':') nameStart = i + 1;
-  if (path.Mid(nameStart).FindOneOf("\\/:*?\"<>|") >= 0) return false;
+  return path.Mid(nameStart).FindOneOf("\\/:*?\"<>|") < 0;
+}
+
+// Whether `path` names an existing file that is not a directory.
+bool IsExistingFile(const CString& path) {
+  if (path.IsEmpty()) return false;
   struct stat status {};
   return ::stat(orva::AnsiToUtf8(path.str()).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
@@ -133,7 +137,10 @@ CFilterXMLStorage::~CFilterXMLStorage() { Close(); }
 int CFilterXMLStorage::Open(void* const arg) {
   try {
     const CString path(static_cast<const char*>(arg));
-    if (IsExistingFile(path)) {
+    const bool exists = IsExistingFile(path);
+    // Such a name can name a file here; a file that is not read is never replaced at Close.
+    if (exists && !IsSearchableName(path)) return 0;
+    if (exists) {
       KXMLReader reader;
       const KXMLElement root = reader.Read(path);
       // Another program's XML file is left alone rather than rewritten at Close.

@@ -19,7 +19,9 @@ class CFilterXMLStorage : public CFilterStorage {
 
   // `arg` is the file path, a zero-terminated Windows-1252 text. An existing file is read; a
   // file that cannot be parsed, or whose root is not "ORVAFilters", fails the Open and leaves
-  // the storage as it was. Without a file a new document is started; nothing is written yet.
+  // the storage as it was, as does an existing file whose name holds one of * ? " < > | (such
+  // names are not searched, so the file would be replaced at Close). Without a file a new
+  // document is started; nothing is written yet.
   int Open(void* const arg) override;
   // Writes the document; on success the storage is closed, on failure it stays opened with its
   // document (a later Close tries again) and the file on disk is untouched.

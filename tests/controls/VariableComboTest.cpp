@@ -361,4 +361,21 @@ TEST_F(PickerOrderTest, HeadersComeInNameOrderWithEqualHeadersInWalkOrder) {
   EXPECT_EQ(fourth, m_rubric.GetVariable(6));
 }
 
+// The picker owns its icons: they live as long as the picker, shared by its lines, and die with it.
+TEST_F(PickerOrderTest, DestroyingThePickerDestroysItsCachedIcons) {
+  Add({"Nom", 0});
+  Add({"Pr\xC3\xA9nom", 0});
+  HICON icon = nullptr;
+  {
+    CVariableCombo picker;
+    Create(picker);
+    picker.Fill(&m_rubric, 0, true);
+    icon = picker.GetIcon(0);
+    ASSERT_NE(orva::GetIconPixels(icon), nullptr);
+    picker.DestroyWindow();
+    EXPECT_NE(orva::GetIconPixels(icon), nullptr) << "the icons belong to the picker, not to its window";
+  }
+  EXPECT_EQ(orva::GetIconPixels(icon), nullptr);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dictionary/RelationsArray.h"
@@ -43,7 +44,8 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free
 
 namespace {
 
-// The fixture's relations: every record, no record, int32 equality, a placeholder and a date row.
+// The fixture's relations: every record, no record, int32 equality, a placeholder, a date row
+// and a text row whose Test counts its calls.
 int TestAlways(const void*, DVariable*, int, const BYTE*, long) { return 1; }
 int TestNever(const void*, DVariable*, int, const BYTE*, long) { return 0; }
 int TestInt32Equal(const void* record, DVariable* variable, int index, const BYTE* block, long userValue) {
@@ -54,7 +56,21 @@ int TestInt32Equal(const void* record, DVariable* variable, int index, const BYT
   return field == parameter + userValue;
 }
 
-enum FixtureRelation : WORD { kEmpty = 0, kAlways = 1, kNever = 2, kIntEqual = 3, kPlaceholder = 4, kDateEqual = 5 };
+int gTextTestCalls = 0;
+int TestCountedText(const void*, DVariable*, int, const BYTE*, long) {
+  ++gTextTestCalls;
+  return 1;
+}
+
+enum FixtureRelation : WORD {
+  kEmpty = 0,
+  kAlways = 1,
+  kNever = 2,
+  kIntEqual = 3,
+  kPlaceholder = 4,
+  kDateEqual = 5,
+  kCountedText = 6,
+};
 
 SRelation Row(LONG type, RelTestFunction test) {
   SRelation row{};
@@ -67,17 +83,20 @@ CRelationsArray MakeRelations() {
   const SRelation rows[] = {
       Row(eTypeText, nullptr),          Row(eTypeEveryRecord, TestAlways), Row(eTypeEveryRecord, TestNever),
       Row(eTypeInt32, TestInt32Equal),  Row(eTypeText, kPlaceholderTest),  Row(eTypeDate, TestAlways),
+      Row(eTypeText, TestCountedText),
   };
   CRelationsArray relations;
   for (const SRelation& row : rows) relations.AddRelation(&row);
   return relations;
 }
 
-// A rubric of one int32 "N" and an int32 array "A" of three elements; records are 16 bytes.
+// A rubric of one int32 "N", an int32 array "A" of three elements and a text "S" over the bytes
+// of N; records are 16 bytes.
 std::unique_ptr<DRubric> MakeRubric() {
   auto rubric = std::make_unique<DRubric>("R", "Rubric");
   rubric->AddVariable(std::make_unique<DVariable>("N", "Number", VariableLayout{eTypeInt32, 4, 1, 0, 0}));
   rubric->AddVariable(std::make_unique<DVariable>("A", "Array", VariableLayout{eTypeInt32, 4, 3, 4, 0}));
+  rubric->AddVariable(std::make_unique<DVariable>("S", "Text", VariableLayout{eTypeText, 4, 1, 0, 0}));
   return rubric;
 }
 
@@ -355,18 +374,28 @@ class ConditionMatch : public testing::Test {
   CRelationsArray m_relations = MakeRelations();
 };
 
-// Trees written as text: T and F are tests of every record and of no record, (...) a group,
-// "and"/"or" the conjunction of the next condition with its previous sibling.
+// Trees written as text: T and F are tests that hold and fail, (...) a group, "and"/"or" the
+// conjunction of the next condition with its previous sibling.
 struct PrecedenceCase {
   const char* name;
   const char* tree;
   bool expected;
 };
 
-class ConditionPrecedence : public ConditionMatch, public testing::WithParamInterface<PrecedenceCase> {
+// The tests T and F: rows of every record and of no record, which Match passes over once their
+// run has failed, or int32 tests N = 7 and N = 8 (on N = 7), which it evaluates all the same.
+enum class Leaves { EveryRecordRows, Int32Tests };
+
+class ConditionPrecedence : public ConditionMatch,
+                            public testing::WithParamInterface<std::tuple<PrecedenceCase, Leaves>> {
  protected:
+  static CCondition* NewLeaf(bool holds, Leaves leaves) {
+    if (leaves == Leaves::EveryRecordRows) return NewTest("", holds ? kAlways : kNever);
+    return NewTest("N", kIntEqual, holds ? 7 : 8);
+  }
+
   // Parses "T or (F and T)" into the children of `group`.
-  static void ParseInto(CCondition& group, const char*& text) {
+  static void ParseInto(CCondition& group, const char*& text, Leaves leaves) {
     int conj = CCondition::eAnd;
     while (*text && *text != ')') {
       if (*text == ' ') {
@@ -382,10 +411,10 @@ class ConditionPrecedence : public ConditionMatch, public testing::WithParamInte
         if (*text == '(') {
           child = NewGroup();
           ++text;
-          ParseInto(*child, text);
+          ParseInto(*child, text, leaves);
           ++text;  // ')'
         } else {
-          child = NewTest("", *text == 'T' ? kAlways : kNever);
+          child = NewLeaf(*text == 'T', leaves);
           ++text;
         }
         child->m_conj = conj;
@@ -396,11 +425,12 @@ class ConditionPrecedence : public ConditionMatch, public testing::WithParamInte
 };
 
 TEST_P(ConditionPrecedence, EvaluatesAsAndBeforeOr) {
+  const auto& [c, leaves] = GetParam();
   CCondition root;
   root.SetType(CCondition::eGroup);
-  const char* text = GetParam().tree;
-  ParseInto(root, text);
-  EXPECT_EQ(Matches(root), GetParam().expected) << GetParam().tree;
+  const char* text = c.tree;
+  ParseInto(root, text, leaves);
+  EXPECT_EQ(Matches(root, 7), c.expected) << c.tree;
 }
 
 const PrecedenceCase kPrecedenceCases[] = {
@@ -423,8 +453,13 @@ const PrecedenceCase kPrecedenceCases[] = {
     {"NestedGroupFalse", "((F or F) or (T and F)) or F", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Trees, ConditionPrecedence, testing::ValuesIn(kPrecedenceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trees, ConditionPrecedence,
+                         testing::Combine(testing::ValuesIn(kPrecedenceCases),
+                                          testing::Values(Leaves::EveryRecordRows, Leaves::Int32Tests)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Leaves::Int32Tests ? "_Int32" : "_EveryRecord");
+                         });
 
 // One test on the fixture rubric; records hold N = 7 and A = {1, 2, 3}.
 struct ResolutionCase {
@@ -472,6 +507,35 @@ const ResolutionCase kResolutionCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tests, ConditionResolution, testing::ValuesIn(kResolutionCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A test that scans its field is not called once its run has failed, nor once a run has held.
+TEST_F(ConditionMatch, ATextTestIsCalledOnlyWhileItsRunHolds) {
+  struct SCase {
+    const char* tree;  // a first test, then the text test S joined by `conj`
+    const char* variable;
+    WORD relation;
+    LONG parameter;
+    CCondition::Conj conj;
+    int calls;
+  };
+  const SCase cases[] = {
+      {"N = 8 and S", "N", kIntEqual, 8, CCondition::eAnd, 0},
+      {"no record and S", "", kNever, 0, CCondition::eAnd, 0},
+      {"N = 7 and S", "N", kIntEqual, 7, CCondition::eAnd, 1},
+      {"N = 7 or S", "N", kIntEqual, 7, CCondition::eOr, 0},
+      {"N = 8 or S", "N", kIntEqual, 8, CCondition::eOr, 1},
+  };
+  for (const SCase& c : cases) {
+    auto group = std::unique_ptr<CCondition>(NewGroup());
+    group->AddConjCondition(NewTest(c.variable, c.relation, c.parameter));
+    CCondition* text = NewTest("S", kCountedText);
+    text->m_conj = c.conj;
+    group->AddConjCondition(text);
+    gTextTestCalls = 0;
+    Matches(*group, 7);
+    EXPECT_EQ(gTextTestCalls, c.calls) << c.tree;
+  }
+}
 
 TEST_F(ConditionMatch, TestMatchesWhatTheRecordHolds) {
   std::unique_ptr<CCondition> test(NewTest("N", kIntEqual, 5));

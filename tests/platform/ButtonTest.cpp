@@ -7,6 +7,7 @@
 
 #include "platform/Edit.h"
 #include "platform/UserInput.h"
+#include "platform/WindowObserver.h"
 #include "tests/support/NotificationSpy.h"
 
 namespace {
@@ -107,6 +108,33 @@ TEST_F(ButtonTest, SpaceOnTheFocusedButtonClicksItAndGroupBoxesTakeNoClick) {
   m_user.Click(1041);
   EXPECT_THAT(m_spy.Log(), ElementsAre("1040:BN_CLICKED"));
   EXPECT_EQ(GetFocus(), box.m_hWnd);
+}
+
+// A view that follows the check marks: the button's id and its new state, whoever changed it.
+class CheckSeam : public orva::WindowObserver {
+ public:
+  CheckSeam() { orva::AddWindowObserver(*this); }
+  ~CheckSeam() override { orva::RemoveWindowObserver(*this); }
+  void OnWindowEvent(const orva::WindowEvent& event) override {
+    if (event.change == orva::WindowChange::Checked)
+      events.push_back(std::to_string(GetDlgCtrlID(event.window)) + "=" + std::to_string(int(event.item)));
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(ButtonTest, TheViewSeamIsToldOfEveryCheckChange) {
+  CButton test, group, plain;
+  Make(test, 1007, BS_AUTORADIOBUTTON | WS_GROUP);
+  Make(group, 1006, BS_AUTORADIOBUTTON);
+  Make(plain, 1028, BS_CHECKBOX | WS_GROUP);
+  CheckSeam seam;
+  test.SetCheck(BST_CHECKED);
+  m_user.Click(1006);
+  m_user.Click(1028);
+  plain.SetCheck(BST_CHECKED);
+  plain.SetCheck(BST_CHECKED);
+  EXPECT_THAT(seam.events, ElementsAre("1007=1", "1006=1", "1007=0", "1028=1"))
+      << "a click on a plain check box changes nothing; setting the same state again is no change";
 }
 
 }  // namespace

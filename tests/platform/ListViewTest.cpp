@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "platform/UserInput.h"
+#include "platform/WindowObserver.h"
 #include "tests/support/NotificationSpy.h"
 
 namespace {
@@ -94,6 +95,32 @@ TEST_F(ListViewTest, InsertAndDeleteNotifyWhetherCodeOrUserCausedThem) {
   EXPECT_EQ(countWhileDeleting, 5) << "the item is still there while it is announced";
   EXPECT_EQ(m_list.GetItemText(2, 0), "Relances");
   EXPECT_EQ(m_list.GetItemData(2), 102u);
+}
+
+TEST_F(ListViewTest, ItemsKeepTheTextImageDataAndStateSetByCode) {
+  LVITEM item{};
+  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+  item.iItem = 1;
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  char text[16] = {};
+  item.pszText = text;
+  item.cchTextMax = int(sizeof text);
+  ASSERT_TRUE(m_list.GetItem(&item));
+  EXPECT_STREQ(text, "Factures");
+  EXPECT_EQ(item.iImage, 6);
+  EXPECT_EQ(item.lParam, 101);
+  EXPECT_EQ(item.state, 0u);
+  m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  LVITEM image{};
+  image.mask = LVIF_IMAGE;
+  image.iItem = 1;
+  image.iImage = 0;
+  ASSERT_TRUE(m_list.SetItem(&image));
+  item.mask = LVIF_IMAGE | LVIF_STATE;
+  ASSERT_TRUE(m_list.GetItem(&item));
+  EXPECT_EQ(item.iImage, 0);
+  EXPECT_EQ(item.state, UINT(LVIS_SELECTED));
+  EXPECT_EQ(m_list.GetItemState(1, LVIS_SELECTED | LVIS_FOCUSED), UINT(LVIS_SELECTED));
 }
 
 struct DeleteAllCase {
@@ -251,6 +278,35 @@ TEST_F(ListViewTest, RowsSitBelowTheHeaderUnlessItIsHiddenAndScrollIntoView) {
   m_list.ModifyStyle(LVS_NOCOLUMNHEADER, 0);
   ASSERT_TRUE(m_list.GetItemRect(4, &label, LVIR_LABEL));
   EXPECT_EQ(label.top, 19) << "the header takes the 8-point font's line plus 6";
+}
+
+// A view that follows the list: every item change, selection change and label edit, with the index.
+class ListSeam : public orva::WindowObserver {
+ public:
+  explicit ListSeam(HWND list) : m_list(list) { orva::AddWindowObserver(*this); }
+  ~ListSeam() override { orva::RemoveWindowObserver(*this); }
+  void OnWindowEvent(const orva::WindowEvent& event) override {
+    if (event.window != m_list) return;
+    const char* name = event.change == orva::WindowChange::Items       ? "Items"
+                       : event.change == orva::WindowChange::Selection ? "Selection"
+                       : event.change == orva::WindowChange::LabelEdit ? "LabelEdit"
+                                                                        : nullptr;
+    if (name) events.push_back(std::string(name) + " " + std::to_string(int(event.item)));
+  }
+  std::vector<std::string> events;
+
+ private:
+  HWND m_list;
+};
+
+TEST_F(ListViewTest, TheViewSeamIsToldOfItemsSelectionAndLabelEdit) {
+  ListSeam seam(m_list.m_hWnd);
+  m_list.InsertItem(3, "Rappels");
+  m_user.ClickListItem(int(kListId), 1);
+  m_user.ClickListItem(int(kListId), 1);
+  m_user.EditLabel("Factures 2026", LabelEditEnd::Escape);
+  m_list.DeleteItem(0);
+  EXPECT_THAT(seam.events, ElementsAre("Items 3", "Selection 1", "LabelEdit 1", "LabelEdit -1", "Items 0"));
 }
 
 }  // namespace

@@ -127,6 +127,30 @@ TEST_F(TreeViewTest, ChangesByCodeSendNoSelectionNotification) {
   EXPECT_EQ(m_tree.GetDropHilightItem(), m_b);
 }
 
+TEST_F(TreeViewTest, ItemsKeepTheTextDataAndImagesSetByCode) {
+  EXPECT_EQ(m_tree.GetItemText(m_a1), "A1");
+  EXPECT_EQ(m_tree.GetItemData(m_a1), 121u);
+  ASSERT_TRUE(m_tree.SetItemText(m_a1, "Renomm\xE9"));
+  ASSERT_TRUE(m_tree.SetItemData(m_a1, 122));
+  ASSERT_TRUE(m_tree.SetItemImage(m_a1, 1, 0));
+  int image = -1, selectedImage = -1;
+  ASSERT_TRUE(m_tree.GetItemImage(m_a1, image, selectedImage));
+  EXPECT_EQ(std::pair(image, selectedImage), std::pair(1, 0));
+  TVITEM item{};
+  item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+  item.hItem = m_a;
+  char text[16] = {};
+  item.pszText = text;
+  item.cchTextMax = int(sizeof text);
+  ASSERT_TRUE(m_tree.GetItem(&item));
+  EXPECT_STREQ(text, "A");
+  EXPECT_EQ(item.lParam, 12);
+  EXPECT_EQ(std::pair(item.iImage, item.iSelectedImage), std::pair(0, 1));
+  EXPECT_EQ(item.cChildren, 1);
+  EXPECT_EQ(m_tree.GetItemText(m_a1), "Renomm\xE9");
+  EXPECT_EQ(m_tree.GetItemData(m_a1), 122u);
+}
+
 TEST_F(TreeViewTest, DeletingAnItemDeletesItsSubItemsFirstAndItsHandleDies) {
   std::vector<LPARAM> deleted;
   m_parent.onNotify = [&](NMHDR* header) {

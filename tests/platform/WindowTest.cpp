@@ -130,18 +130,6 @@ TEST(Window, DestroyingTheFocusedControlSendsItsKillFocusFirst) {
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
-TEST(Window, CaptureChangeTellsTheWindowLosingIt) {
-  NotificationSpy parent;
-  CEdit first, second;
-  first.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7);
-  second.Create(WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 8);
-  first.SetCapture();
-  EXPECT_EQ(second.SetCapture(), &first);
-  EXPECT_EQ(GetCapture(), second.m_hWnd);
-  EXPECT_TRUE(ReleaseCapture());
-  EXPECT_EQ(GetCapture(), nullptr);
-}
-
 // A wrapper with a message map: commands by id and code, reflection to the sender first.
 class Host : public CWnd {
  public:
@@ -199,6 +187,9 @@ class MouseRecorder : public CWnd {
     Record("down", point);
     SetCapture();
   }
+  void OnCaptureChanged(CWnd* gaining) {
+    messages.push_back("capture to " + std::to_string(gaining ? gaining->GetDlgCtrlID() : 0));
+  }
   void Record(const char* what, CPoint point) {
     messages.push_back(std::string(what) + " " + std::to_string(point.x) + "," + std::to_string(point.y));
   }
@@ -209,7 +200,22 @@ BEGIN_MESSAGE_MAP(MouseRecorder, CWnd)
   ON_WM_MOUSEMOVE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
+  ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
+
+TEST(Window, CaptureChangeTellsTheWindowLosingIt) {
+  NotificationSpy parent;
+  MouseRecorder first, second;
+  ASSERT_TRUE(first.Create("OrvaTestParent", "", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 7));
+  ASSERT_TRUE(second.Create("OrvaTestParent", "", WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 8));
+  first.SetCapture();
+  EXPECT_EQ(second.SetCapture(), &first);
+  EXPECT_EQ(GetCapture(), second.m_hWnd);
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_THAT(first.messages, ElementsAre("capture to 8"));
+  EXPECT_THAT(second.messages, ElementsAre("capture to 0"));
+}
 
 TEST(Window, CaptureRoutesTheMouseToTheCapturingWindowInItsCoordinates) {
   NotificationSpy parent;

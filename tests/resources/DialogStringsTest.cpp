@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/Encoding.h"
+#include "platform/ModalLoop.h"
 #include "platform/Resources.h"
 #include "platform/WindowStyles.h"
+#include "tests/support/ScriptedModalDriver.h"
 
 namespace {
 
@@ -53,6 +55,20 @@ TEST_P(DialogStringsTest, EachLanguageHasItsText) {
     ASSERT_NE(text, nullptr) << language;
     EXPECT_EQ(*text, orva::Utf8ToAnsi(language == kLangFrench ? expected.french : expected.german));
   }
+}
+
+// The editors ask their questions by string id: the box shows the text of the current language.
+TEST_P(DialogStringsTest, MessageBoxByIdAsksTheTextOfEachLanguage) {
+  const StringCase& expected = GetParam();
+  orva::test::ScriptedModalDriver driver;
+  for (LANGID language : {kLangFrench, kLangSwissGerman}) {
+    orva::SetUILanguage(language);
+    driver.Answer(IDYES);
+    EXPECT_EQ(AfxMessageBox(expected.id, MB_YESNO | MB_ICONQUESTION), IDYES);
+  }
+  ASSERT_EQ(driver.Questions().size(), 2u);
+  EXPECT_EQ(driver.Questions()[0].text, orva::Utf8ToAnsi(expected.french));
+  EXPECT_EQ(driver.Questions()[1].text, orva::Utf8ToAnsi(expected.german));
 }
 
 INSTANTIATE_TEST_SUITE_P(Strings, DialogStringsTest, testing::ValuesIn(kStrings),

@@ -315,13 +315,23 @@ TEST_F(FilterXMLStorageTest, ADocumentWithoutCounterNeverGivesOutZero) {
 }
 
 TEST_F(FilterXMLStorageTest, ANameWithWildcardsIsNotSearchedAndStartsANewDocument) {
-  const std::string path = Path("a*b.xml");
-  WriteBytes(path, "<ORVAFilters nextid=\"9\"><rubric name=\"R\"><filter id=\"8\"/></rubric></ORVAFilters>");
   CFilterXMLStorage storage;
-  ASSERT_TRUE(Open(storage, path));
+  ASSERT_TRUE(Open(storage, Path("c?d.xml")));
   CString name;
   UINT id = 0;
   EXPECT_FALSE(storage.EnumFilters(0, "R", name, id));
+}
+
+// Such a name can name a file here: a file that is not read must not be replaced at Close.
+TEST_F(FilterXMLStorageTest, AnExistingFileWhoseNameIsNotSearchedFailsTheOpenAndStaysAsItWas) {
+  const std::string path = Path("a*b.xml");
+  const std::string stored = "<ORVAFilters nextid=\"9\"><rubric name=\"R\"><filter id=\"8\"/></rubric></ORVAFilters>";
+  WriteBytes(path, stored);
+  {
+    CFilterXMLStorage storage;
+    EXPECT_FALSE(Open(storage, path));
+  }
+  EXPECT_EQ(stored, ReadBytes(path));
 }
 
 TEST_F(FilterXMLStorageTest, ADirectoryStartsANewDocumentThatCannotBeWritten) {
