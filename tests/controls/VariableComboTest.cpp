@@ -378,4 +378,29 @@ TEST_F(PickerOrderTest, DestroyingThePickerDestroysItsCachedIcons) {
   EXPECT_EQ(orva::GetIconPixels(icon), nullptr);
 }
 
+// A host that wants the walk sorted gives the combo box the sort style: each line keeps its own
+// icon and variable wherever the combo box puts it.
+TEST_F(PickerOrderTest, SortedComboBoxKeepsEachLinesIconAndVariable) {
+  Add({"Zone", 0});
+  Add({"Date", 4});
+  Add({"\xC3\xA2ge", 1});
+  CVariableCombo picker;
+  ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(10, 10, 200, 300), &m_parent,
+                            kPickerId));
+  picker.Fill(&m_rubric, 0, true);
+  EXPECT_EQ(Lines(picker), (std::vector<std::string>{"\xC3\xA2ge", "Date", "Zone"}));
+  const int images[] = {32, 33, 30};
+  for (int line = 0; line < 3; ++line) {
+    const auto* variable = reinterpret_cast<DVariable*>(picker.GetItemData(line));
+    ASSERT_NE(variable, nullptr);
+    CString text;
+    picker.GetLBText(line, text);
+    EXPECT_EQ(variable->GetHeader(), text);
+    const orva::ImagePixels* shown = orva::GetIconPixels(picker.GetIcon(line));
+    const orva::ImagePixels* expected = orva::GetImageListPixels(m_expectedIcons, images[line]);
+    ASSERT_TRUE(shown && expected);
+    EXPECT_TRUE(SamePicture(*shown, *expected)) << "line " << line;
+  }
+}
+
 }  // namespace

@@ -227,6 +227,21 @@ TEST_F(TreeViewTest, SelectionByCodeNotifiesAndARefusalLeavesTheSelection) {
   EXPECT_THAT(TreeLog(), ElementsAre("1000:TVN_SELCHANGING", "1000:NM_SETFOCUS", "1000:NM_CLICK", "1000:TVN_SELCHANGING"));
 }
 
+TEST_F(TreeViewTest, SelectionNotificationsCarryTheOldAndTheNewItemWithTheirData) {
+  ASSERT_TRUE(m_tree.SelectItem(m_a));
+  std::vector<std::string> seen;
+  m_parent.onNotify = [&](NMHDR* header) {
+    if (header->code == TVN_SELCHANGING || header->code == TVN_SELCHANGED) {
+      const auto* tree = reinterpret_cast<NMTREEVIEW*>(header);
+      seen.push_back(Text(tree->itemOld.hItem) + " " + std::to_string(tree->itemOld.lParam) + " -> " +
+                     Text(tree->itemNew.hItem) + " " + std::to_string(tree->itemNew.lParam));
+    }
+    return LRESULT(0);
+  };
+  m_user.ClickTreeItem(int(kTreeId), m_b);
+  EXPECT_THAT(seen, ElementsAre("A 12 -> B 13", "A 12 -> B 13"));
+}
+
 TEST_F(TreeViewTest, UserClickTakesFocusThenNmClickBeforeTheSelectionMoves) {
   ASSERT_TRUE(m_tree.SelectItem(m_a));
   m_parent.Clear();
