@@ -1,5 +1,5 @@
 // `orvafilter sample`: writes the bundled sample's records (samples/generated/orders.csv).
-#include <cstdlib>
+#include <charconv>
 
 #include "apps/orvafilter/Command.h"
 #include "apps/orvafilter/SampleRecords.h"
@@ -12,10 +12,13 @@ int RunSample(std::span<const std::string> args) {
   int count = kSampleRecordCount;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--samples" && i + 1 < args.size()) samples = args[++i];
-    else if (args[i] == "--count" && i + 1 < args.size()) count = std::atoi(args[++i].c_str());
-    else return Fail("sample: unexpected argument \"" + args[i] + "\"");
+    else if (args[i] == "--count" && i + 1 < args.size()) {
+      const std::string& text = args[++i];
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+      if (error != std::errc() || end != text.data() + text.size() || count < 0)
+        return Fail("sample: the count \"" + text + "\" is not a number of records");
+    } else return Fail("sample: unexpected argument \"" + args[i] + "\"");
   }
-  if (count < 0) return Fail("sample: the count must not be negative");
   DDictionary dictionary;
   std::string error;
   const DRubric* rubric = LoadSampleRubric(samples, dictionary, error);

@@ -2,6 +2,7 @@
 // list-format variable, and `orvafilter sample` writes the same records on every run and in
 // every time zone, which the record reader reads back.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -79,6 +80,18 @@ TEST_F(SampleCommand, RecordsReadBack) {
   const RecordFileResult loaded = LoadRecordFile((m_directory / "generated" / "orders.csv").string(), orders, records);
   ASSERT_TRUE(loaded) << loaded.message;
   EXPECT_EQ(records.GetCount(), 400);
+}
+
+// A count that is not a whole decimal number that fits was read as its leading digits (or 0, or
+// a wrapped value that ran for hours); it is refused before anything is written.
+TEST_F(SampleCommand, RefusesACountThatIsNotANumberOfRecords) {
+  for (const char* count : {"abc", "12x", "", "-5", "99999999999", "1e3"}) {
+    const std::string command = std::string("'") + ORVAFILTER_EXE + "' sample --samples '" + m_directory.string() +
+                                "' --count '" + count + "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "--count '" << count << "'";
+    EXPECT_FALSE(std::filesystem::exists(m_directory / "generated" / "orders.csv")) << "--count '" << count << "'";
+  }
 }
 
 }  // namespace
