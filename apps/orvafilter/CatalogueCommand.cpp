@@ -43,7 +43,7 @@ int RunCatalogue(std::span<const std::string> args) {
   return 0;
 }
 
-const CommandRegistration kRegistration({"catalogue", "catalogue [--lang de|fr]   print the relation catalogue (TSV)",
+const CommandRegistration kRegistration({"catalogue", "catalogue [--lang de|fr]", "print the relation catalogue as tab-separated values",
                                          RunCatalogue});
 
 }  // namespace

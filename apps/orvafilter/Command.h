@@ -12,7 +12,8 @@ namespace orvafilter {
 
 struct Command {
   const char* name;
-  const char* usage;  // one line, printed by `orvafilter help`
+  const char* synopsis;  // the command's forms, printed by `orvafilter help`
+  const char* summary;   // what it does, in one line under the synopsis
   // Runs with the arguments after the command name; returns the process exit code.
   int (*run)(std::span<const std::string> args);
 };

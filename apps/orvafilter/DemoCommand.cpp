@@ -102,7 +102,8 @@ int RunDemo(std::span<const std::string> args) {
   return RunTableDemo(samples, *rubric, records, PrintHeaders, PrintRecord);
 }
 
-const CommandRegistration kDemo({"demo", "demo [--samples DIR]                  evaluate a filter on the sample", RunDemo});
+const CommandRegistration kDemo({"demo", "demo [--samples DIR]",
+                                 "evaluate a built-in filter and the stored sample filters on the sample records", RunDemo});
 
 }  // namespace
 }  // namespace orvafilter

@@ -160,8 +160,8 @@ int RunEval(std::span<const std::string> args) {
 }
 
 const CommandRegistration kEval({"eval",
-                                 "eval --dictionary FILE --data CSV --storage S --rubric R (--filter NAME | --id N) "
-                                 "[--count]   records matching a stored filter",
+                                 "eval --dictionary FILE --data CSV --storage S --rubric R (--filter NAME | --id N) [--count]",
+                                 "print the records of a CSV file that a stored filter matches, or their count",
                                  RunEval});
 
 }  // namespace

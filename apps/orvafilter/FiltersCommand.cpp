@@ -228,8 +228,11 @@ int RunFilters(std::span<const std::string> args) {
 }
 
 const CommandRegistration kFilters({"filters",
-                                    "filters list --storage S --rubric R | show --storage S --rubric R (--id N | "
-                                    "--filter NAME) [--dictionary FILE] | copy --from S --to S --rubric R",
+                                    "filters list --storage S --rubric R\n"
+                                    "  filters show --storage S --rubric R (--id N | --filter NAME) [--dictionary FILE]\n"
+                                    "  filters copy --from S --to S --rubric R",
+                                    "list, show or copy the stored filters of a rubric; S is registry:APPLICATION, "
+                                    "xml:PATH, sqlite:PATH or postgres:CONNINFO",
                                     RunFilters});
 
 }  // namespace

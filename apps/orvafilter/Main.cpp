@@ -23,7 +23,7 @@ namespace {
 
 int PrintUsage(std::FILE* out) {
   std::fprintf(out, "usage: orvafilter COMMAND [ARGUMENTS]\n\ncommands:\n");
-  for (const Command& command : Commands()) std::fprintf(out, "  %s\n", command.usage);
+  for (const Command& command : Commands()) std::fprintf(out, "  %s\n      %s\n", command.synopsis, command.summary);
   return out == stdout ? 0 : 2;
 }
 

@@ -27,7 +27,8 @@ int RunSample(std::span<const std::string> args) {
   return 0;
 }
 
-const CommandRegistration kSample({"sample", "sample [--samples DIR] [--count N]   write the sample's records", RunSample});
+const CommandRegistration kSample({"sample", "sample [--samples DIR] [--count N]",
+                                  "write the sample's records (3000 by default) to DIR/generated/orders.csv", RunSample});
 
 }  // namespace
 }  // namespace orvafilter
