@@ -10,7 +10,7 @@
 #include "relations/Tests.h"
 #include "relations/TestsCommon_p.h"
 
-using orva::detail::LoadValue;
+using orva::ReadBlock;
 
 namespace {
 
@@ -25,12 +25,12 @@ struct SDate {
   bool operator==(const SDate&) const = default;
 };
 
-SDate BlockDate(const BYTE* bytes) { return {LoadValue<std::uint16_t>(bytes + 2), bytes[1], bytes[0]}; }
+SDate BlockDate(const BYTE* bytes) { return {ReadBlock<std::uint16_t>(bytes + 2), bytes[1], bytes[0]}; }
 
 // The local calendar date of a time stamp. A stamp too far out for the calendar lies before or
 // after every date.
 SDate TimeStampDate(const BYTE* bytes) {
-  const auto stamp = LoadValue<std::int64_t>(bytes);
+  const auto stamp = ReadBlock<std::int64_t>(bytes);
   const std::time_t seconds = stamp;
   std::tm local{};
   if (seconds == stamp && localtime_r(&seconds, &local))
@@ -42,7 +42,7 @@ SDate TimeStampDate(const BYTE* bytes) {
 std::int64_t BlockDateOrdinal(const BYTE* bytes) { return BlockDate(bytes).Ordinal(); }
 std::int64_t TimeStampOrdinal(const BYTE* bytes) { return TimeStampDate(bytes).Ordinal(); }
 // (hundredths, second, minute, hour) read as little-endian 32 bits orders by hour first.
-std::uint32_t TimeOrdinal(const BYTE* bytes) { return LoadValue<std::uint32_t>(bytes); }
+std::uint32_t TimeOrdinal(const BYTE* bytes) { return ReadBlock<std::uint32_t>(bytes); }
 
 bool IsLeapYear(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -116,7 +116,7 @@ bool FromToday(const SDate& date, std::int32_t choice) {
 }
 
 bool InQuarter(const SDate& date, const BYTE* block) {
-  return (date.month - 1) / 3 == LoadValue<std::int32_t>(block);
+  return (date.month - 1) / 3 == ReadBlock<std::int32_t>(block);
 }
 
 }  // namespace
@@ -134,11 +134,11 @@ int RelTestTimeStampQuarter(const void* record, DVariable* variable, int index, 
   return InQuarter(TimeStampDate(variable->GetFieldAdrInMappedRecord(record, index)), block);
 }
 int RelTestDateFromToday(const void* record, DVariable* variable, int index, const BYTE* block, long) {
-  return FromToday(BlockDate(variable->GetFieldAdrInMappedRecord(record, index)), LoadValue<std::int32_t>(block));
+  return FromToday(BlockDate(variable->GetFieldAdrInMappedRecord(record, index)), ReadBlock<std::int32_t>(block));
 }
 int RelTestTimeStampFromToday(const void* record, DVariable* variable, int index, const BYTE* block, long) {
   return FromToday(TimeStampDate(variable->GetFieldAdrInMappedRecord(record, index)),
-                   LoadValue<std::int32_t>(block));
+                   ReadBlock<std::int32_t>(block));
 }
 
 }  // extern "C"

@@ -5,7 +5,7 @@
 #include "relations/Tests.h"
 #include "relations/TestsCommon_p.h"
 
-using orva::detail::LoadValue;
+using orva::ReadBlock;
 
 namespace {
 
@@ -22,8 +22,8 @@ bool Bool8Equal(const void* record, const DVariable* variable, int index, const 
 }
 
 bool BoolEqual(const void* record, const DVariable* variable, int index, const BYTE* block) {
-  const auto field = LoadValue<std::uint32_t>(FieldOf(record, variable, index));
-  const auto position = LoadValue<std::uint32_t>(block);
+  const auto field = ReadBlock<std::uint32_t>(FieldOf(record, variable, index));
+  const auto position = ReadBlock<std::uint32_t>(block);
   return field == position || field == position + kDigitZero;
 }
 

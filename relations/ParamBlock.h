@@ -3,8 +3,9 @@
 // (a block read from a storage may hold no zero byte). Pure functions, any thread.
 #pragma once
 
-#include <concepts>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "dictionary/Relation.h"
 #include "platform/CString.h"
@@ -14,36 +15,22 @@ namespace orva {
 // Longest text a block holds: 79 bytes and the terminator.
 constexpr int kBlockTextMax = kParamBlockSize - 1;
 
-template <std::integral T>
-T ReadBlock(const BYTE* block) {
-  using U = std::make_unsigned_t<T>;
-  U value = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) value = U(value | U(U(block[i]) << (8 * i)));
-  return static_cast<T>(value);
-}
+static_assert(std::endian::native == std::endian::little, "blocks and records are little-endian");
 
-template <std::integral T>
-void WriteBlock(BYTE* block, T value) {
-  using U = std::make_unsigned_t<T>;
-  const U bits = static_cast<U>(value);
-  for (std::size_t i = 0; i < sizeof(T); ++i) block[i] = BYTE(bits >> (8 * i));
-}
-
-template <std::floating_point T>
+// A little-endian number at any alignment, in one machine load or store: the relation tests
+// read field elements and block values this way once per record and condition.
+template <typename T>
+  requires std::is_arithmetic_v<T>
 T ReadBlock(const BYTE* block) {
-  using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
-  const Bits bits = ReadBlock<Bits>(block);
   T value;
-  std::memcpy(&value, &bits, sizeof value);
+  std::memcpy(&value, block, sizeof value);
   return value;
 }
 
-template <std::floating_point T>
+template <typename T>
+  requires std::is_arithmetic_v<T>
 void WriteBlock(BYTE* block, T value) {
-  using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
-  Bits bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  WriteBlock(block, bits);
+  std::memcpy(block, &value, sizeof value);
 }
 
 // Length of the block's text: up to its first zero byte, at most 79.

@@ -1,9 +1,8 @@
-// What the relation tests share: loads of field elements and block values, the bounded text of
-// a field, the C runtime's single-byte case folding, and the templates behind each family's
+// What the relation tests share: the bounded text of a field, the C runtime's single-byte
+// case folding, its eight-lane form for long scans, and the templates behind each family's
 // comparisons. Block texts are bounded as ParamBlock.h does. Internal to relations/.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -12,18 +11,7 @@
 #include "dictionary/Variable.h"
 #include "relations/ParamBlock.h"
 
-static_assert(std::endian::native == std::endian::little, "records and blocks are little-endian");
-
 namespace orva::detail {
-
-// A little-endian value at any alignment. One machine load at every optimisation level: the
-// tests run once per record and per condition, so they do not assemble values byte by byte.
-template <typename T>
-inline T LoadValue(const BYTE* bytes) {
-  T value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
 
 // Bytes before the first zero, at most `limit`. Texts of records and blocks are short: a plain
 // loop beats a library call here.
@@ -56,7 +44,7 @@ inline std::uint64_t ZeroLanes(std::uint64_t word) {
 // The `available` bytes at `bytes` (all eight when there are so many) as a word; missing
 // lanes are zero, so nothing past the end is read.
 inline std::uint64_t LoadLanes(const BYTE* bytes, int available) {
-  if (available >= 8) return LoadValue<std::uint64_t>(bytes);
+  if (available >= 8) return ReadBlock<std::uint64_t>(bytes);
   std::uint64_t word = 0;
   for (int i = 0; i < available; ++i) word |= std::uint64_t(bytes[i]) << (8 * i);
   return word;
