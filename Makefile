@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps build test test-plain test-asan demo bench fuzz clean
+.PHONY: all deps build test test-plain test-asan demo bench fuzz stress clean
 
 all: build
 
@@ -23,6 +23,10 @@ test: deps
 	scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  scripts/run-tests $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON
+
+# The long-running rounds of the crash and concurrency tests, many times over.
+stress: deps
+	ORVA_STRESS_ROUNDS=$${ORVA_STRESS_ROUNDS:-200} scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 demo: build
 	scripts/demo $(BUILD)
