@@ -114,6 +114,11 @@ int RunEval(std::span<const std::string> args) {
   DRubric* rubric = dictionary.FindRubric(rubricName);
   if (!rubric) return Fail("eval: " + options.dictionary + " has no rubric \"" + options.rubric + "\"");
 
+  CRecordSet records(rubric->GetRecordSize());
+  if (!options.data.empty()) {
+    if (const RecordFileResult read = LoadRecordFile(options.data, *rubric, records); !read) return Fail(read.message);
+  }
+
   StoredFilterResult stored = LoadStoredFilter(options.storage, *rubric, options.filter, options.id);
   if (!stored.filter) return Fail("eval: " + stored.message);
   std::unique_ptr<CCondition>& filter = stored.filter;
@@ -123,13 +128,11 @@ int RunEval(std::span<const std::string> args) {
 
   // From a database, the rows come already selected by the compiled filter; Match then keeps
   // exactly its own set whether or not the clause was exact.
-  CRecordSet records(rubric->GetRecordSize());
-  if (options.database.empty()) {
-    if (const RecordFileResult read = LoadRecordFile(options.data, *rubric, records); !read) return Fail(read.message);
-  } else if (const std::string error =
-                 SelectRecords(options.database, options.table, options.mapping, *filter, *rubric, records);
-             !error.empty()) {
-    return Fail("eval: " + error);
+  if (!options.database.empty()) {
+    if (const std::string error =
+            SelectRecords(options.database, options.table, options.mapping, *filter, *rubric, records);
+        !error.empty())
+      return Fail("eval: " + error);
   }
 
   int matched = 0;
