@@ -181,7 +181,15 @@ int main(int argc, char** argv) {
   }
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const auto& [name, count] : Counts()) std::printf("%s: %lld matches\n", name.c_str(), (long long)count);
+  std::int64_t first = -1;
+  for (const auto& [name, count] : Counts()) {
+    std::printf("%s: %lld matches\n", name.c_str(), static_cast<long long>(count));
+    if (first >= 0 && count != first) {
+      std::fprintf(stderr, "the ways disagree on the matches\n");
+      return 1;
+    }
+    first = count;
+  }
   for (const char* kind : {"Sqlite", "Postgres"}) {
     const double inDatabase = Seconds()[std::string("BM_") + kind + "InDatabase"];
     const double inMemory = Seconds()[std::string("BM_") + kind + "InMemory"];

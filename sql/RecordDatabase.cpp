@@ -74,14 +74,6 @@ class CSqliteRecordDatabase : public CRecordDatabase {
     return result;
   }
 
-  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) override {
-    if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
-    if (SqlResult begun = Execute("BEGIN IMMEDIATE"); !begun) return begun;
-    SqlResult result = Insert(table, mapping, records);
-    if (result) result = Execute("COMMIT");
-    if (!result) Execute("ROLLBACK");
-    return result;
-  }
 
   SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                    CRecordSet& records) override {
@@ -109,7 +101,9 @@ class CSqliteRecordDatabase : public CRecordDatabase {
  private:
   SqlResult Error(const std::string& what) { return {false, what + ": " + sqlite3_errmsg(m_db)}; }
 
-  SqlResult Insert(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) {
+  const char* BeginWriting() const override { return "BEGIN IMMEDIATE"; }
+
+  SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) override {
     if (SqlResult created = Execute(CreateStatement(table, mapping, false)); !created) return created;
     std::string sql = "INSERT INTO " + QuoteIdentifier(table) + " VALUES (?1";
     for (std::size_t i = 0; i < mapping.Columns().size(); ++i) sql += ", ?" + std::to_string(i + 2);
@@ -200,14 +194,6 @@ class CPostgresRecordDatabase : public CRecordDatabase {
     return ok ? SqlResult{} : Error("PostgreSQL");
   }
 
-  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) override {
-    if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
-    if (SqlResult begun = Execute("BEGIN"); !begun) return begun;
-    SqlResult result = Copy(table, mapping, records);
-    if (result) result = Execute("COMMIT");
-    if (!result) Execute("ROLLBACK");
-    return result;
-  }
 
   SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                    CRecordSet& records) override {
@@ -243,7 +229,9 @@ class CPostgresRecordDatabase : public CRecordDatabase {
     return {false, what + ": " + reason};
   }
 
-  SqlResult Copy(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) {
+  const char* BeginWriting() const override { return "BEGIN"; }
+
+  SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) override {
     if (SqlResult created = Execute(CreateStatement(table, mapping, true)); !created) return created;
     PGresult* started = PQexec(m_connection, ("COPY " + QuoteIdentifier(table) + " FROM STDIN").c_str());
     const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
@@ -284,6 +272,15 @@ class CPostgresRecordDatabase : public CRecordDatabase {
 };
 
 }  // namespace
+
+SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) {
+  if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
+  if (SqlResult begun = Execute(BeginWriting()); !begun) return begun;
+  SqlResult result = CreateAndFill(table, mapping, records);
+  if (result) result = Execute("COMMIT");
+  if (!result) Execute("ROLLBACK");
+  return result;
+}
 
 SqlResult OpenRecordDatabase(const std::string& name, std::unique_ptr<CRecordDatabase>& database) {
   database.reset();

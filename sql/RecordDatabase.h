@@ -27,12 +27,18 @@ class CRecordDatabase {
 
   // Creates table `table` with one column per mapped element (the mapping must be complete)
   // and inserts `records` in one transaction; a table of that name already there is an error.
-  virtual SqlResult Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) = 0;
+  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records);
   // Appends to `records` the rows of `table` that `filter` selects, in record order.
   virtual SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                            CRecordSet& records) = 0;
   // Runs a statement without parameters or result rows (tests and benchmarks: indexes).
   virtual SqlResult Execute(const std::string& statement) = 0;
+
+ protected:
+  // The statement that starts a write transaction.
+  virtual const char* BeginWriting() const = 0;
+  // Creates the table and writes the records, inside Load's transaction.
+  virtual SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) = 0;
 };
 
 // Opens "sqlite:PATH" (the file is created when missing) or "postgres:CONNINFO" (a libpq
