@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
@@ -23,7 +24,8 @@ enum class Form {
   eDate,           // (year, month, day)
   eTime,           // (hour, minute, second, hundredths)
   eStampDate,      // the local date of a time stamp against a block date
-  eStampOther,     // quarter and relative date of a time stamp: left to Match
+  eStampQuarter,   // no range of stamps: left to Match
+  eStampFromToday,
   eDateQuarter,
   eDateFromToday,
   eBool8,
@@ -80,8 +82,8 @@ const STestForm kTestForms[] = {
     ORVA_SIX_FORMS(Time, Form::eTime, nullptr),
     {RelTestDateQuarter, Form::eDateQuarter, Op::eEqual, nullptr},
     {RelTestDateFromToday, Form::eDateFromToday, Op::eEqual, nullptr},
-    {RelTestTimeStampQuarter, Form::eStampOther, Op::eEqual, nullptr},
-    {RelTestTimeStampFromToday, Form::eStampOther, Op::eEqual, nullptr},
+    {RelTestTimeStampQuarter, Form::eStampQuarter, Op::eEqual, nullptr},
+    {RelTestTimeStampFromToday, Form::eStampFromToday, Op::eEqual, nullptr},
     {RelTestTextEqual, Form::eTextEqual, Op::eEqual, nullptr},
     {RelTestTextDifferent, Form::eTextEqual, Op::eDifferent, nullptr},
     {RelTestTextLess, Form::eTextOrder, Op::eLess, nullptr},
@@ -139,6 +141,43 @@ std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date,
   const year_month target = year_month(date.year(), date.month()) + std::chrono::months(months);
   const day last = year_month_day_last(target.year(), month_day_last(target.month())).day();
   return {target.year(), target.month(), date.day() < last ? date.day() : last};
+}
+
+// The local calendar date of `stamp` in the system time zone, as the time stamp tests take it.
+bool LocalDate(std::int64_t stamp, std::chrono::year_month_day& date, long& offset) {
+  const std::time_t seconds = stamp;
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return false;
+  date = {std::chrono::year(local.tm_year + 1900), std::chrono::month(unsigned(local.tm_mon + 1)),
+          std::chrono::day(unsigned(local.tm_mday))};
+  offset = local.tm_gmtoff;
+  return true;
+}
+
+// The first stamp whose local date is `date` or later. Every zone's offset lies within a day
+// of UTC, so the stamps two days around the day's UTC midnight hold the answer; below and above
+// them every local date is before or after `date`. The answer holds only where local dates never
+// go back, so a window where the offset decreases (clocks put back) gives false.
+bool LocalDayStart(const std::chrono::year_month_day& date, std::int64_t& start) {
+  constexpr std::int64_t kSpan = 2 * 86400;
+  constexpr std::int64_t kStep = 900;  // offsets change on quarter hours or coarser
+  const std::int64_t midnight = std::int64_t(std::chrono::sys_days(date).time_since_epoch().count()) * 86400;
+  std::int64_t low = midnight - kSpan, high = midnight + kSpan;
+  std::chrono::year_month_day local;
+  long previousOffset = 0, offset = 0;
+  for (std::int64_t stamp = low; stamp <= high; stamp += kStep) {
+    if (!LocalDate(stamp, local, offset)) return false;
+    if (stamp != low && offset < previousOffset) return false;
+    previousOffset = offset;
+  }
+  while (low < high) {  // the first stamp in [low, high] whose local date is not before `date`
+    const std::int64_t middle = low + (high - low) / 2;
+    if (!LocalDate(middle, local, offset)) return false;
+    if (local < date) low = middle + 1;
+    else high = middle;
+  }
+  start = low;
+  return true;
 }
 
 std::string AnsiText(const BYTE* bytes, int length) {
@@ -249,11 +288,12 @@ class CCompiler {
         return Comparison(column, form.op,
                           Integer(std::int64_t(block[3]) * 1000000 + block[2] * 10000 + block[1] * 100 + block[0]));
       }
-      case Form::eStampDate: return StampRange(column, form.op, block);
-      case Form::eStampOther: return Inexact();
+      case Form::eStampDate: return StampComparison(column, form.op, block);
+      case Form::eStampQuarter: return Inexact();
+      case Form::eStampFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), true);
       case Form::eDateQuarter:
         return "((((" + column + " / 100) % 100) - 1) / 3 = " + Integer(ReadBlock<std::int32_t>(block)) + ")";
-      case Form::eDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block));
+      case Form::eDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), false);
       case Form::eBool8:
         return "(" + column + ((block[0] != 0) == equal ? " <> 0)" : " = 0)");
       case Form::eBool: {
@@ -337,45 +377,56 @@ class CCompiler {
     return Comparison(column, op, parameter);
   }
 
-  // Time stamps are tested by their local date; a local day lies within two days of the same
-  // day in UTC, so the range below holds every match and Match decides on the rest.
-  std::string StampRange(const std::string& column, Op op, const BYTE* block) {
+  // A time stamp is tested by its local date. Bounds are the first stamps of local days; a
+  // test whose bound cannot be found is left to Match.
+  std::string StampComparison(const std::string& column, Op op, const BYTE* block) {
     using namespace std::chrono;
     const year_month_day date{year(ReadBlock<std::uint16_t>(block + 2)), month(block[1]), day(block[0])};
-    if (!date.ok()) return Inexact();
-    constexpr std::int64_t kMargin = 2 * 86400;
-    const std::int64_t midnight = sys_days(date).time_since_epoch().count() * std::int64_t(86400);
-    m_result.exact = false;
+    std::int64_t start = 0, end = 0;
+    if (!date.ok() || !LocalDayStart(date, start) || !LocalDayStart(year_month_day(sys_days(date) + days(1)), end))
+      return Inexact();
     switch (op) {
-      case Op::eEqual:
-        return "(" + column + " >= " + Integer(midnight - kMargin) + " AND " + column + " < " +
-               Integer(midnight + 86400 + kMargin) + ")";
-      case Op::eLess: case Op::eLessOrEqual: return "(" + column + " < " + Integer(midnight + 86400 + kMargin) + ")";
-      case Op::eGreater: case Op::eGreaterOrEqual: return "(" + column + " >= " + Integer(midnight - kMargin) + ")";
-      case Op::eDifferent: return kTrue;
+      case Op::eEqual: return "(" + column + " >= " + Integer(start) + " AND " + column + " < " + Integer(end) + ")";
+      case Op::eDifferent: return "(" + column + " < " + Integer(start) + " OR " + column + " >= " + Integer(end) + ")";
+      case Op::eLess: return "(" + column + " < " + Integer(start) + ")";
+      case Op::eLessOrEqual: return "(" + column + " < " + Integer(end) + ")";
+      case Op::eGreater: return "(" + column + " >= " + Integer(end) + ")";
+      case Op::eGreaterOrEqual: return "(" + column + " >= " + Integer(start) + ")";
     }
-    return kTrue;
+    return Inexact();
   }
 
-  std::string FromToday(const std::string& column, std::int32_t choice) {
+  // "Date de": today itself, or the dates inside or outside a window around today. Dates are
+  // compared as their numbers, time stamps through the first stamps of the local days.
+  std::string FromToday(const std::string& column, std::int32_t choice, bool stamps) {
     using namespace std::chrono;
     if (choice < 0 || choice >= kFromTodayChoices) return kFalse;
     const year_month_day today = m_options.today;
-    if (choice == 0) return "(" + column + " = " + Integer(DateNumber(today)) + ")";
-    const SFromTodayWindow& window = kFromTodayWindows[(choice - 1) / 2];
     year_month_day low = today, high = today;
-    if (window.steps == 0) {
-      low = year_month_day(sys_days(today) - days(window.days));
-      high = year_month_day(sys_days(today) + days(window.days));
+    if (choice > 0) {
+      const SFromTodayWindow& window = kFromTodayWindows[(choice - 1) / 2];
+      if (window.steps == 0) {
+        low = year_month_day(sys_days(today) - days(window.days));
+        high = year_month_day(sys_days(today) + days(window.days));
+      }
+      for (int step = 0; step < window.steps; ++step) {
+        low = ShiftMonths(low, -window.stepMonths);
+        high = ShiftMonths(high, window.stepMonths);
+      }
     }
-    for (int step = 0; step < window.steps; ++step) {
-      low = ShiftMonths(low, -window.stepMonths);
-      high = ShiftMonths(high, window.stepMonths);
+    const bool inside = choice == 0 || choice % 2 == 1;
+    std::string first, afterLast;
+    if (stamps) {
+      std::int64_t start = 0, end = 0;
+      if (!LocalDayStart(low, start) || !LocalDayStart(year_month_day(sys_days(high) + days(1)), end)) return Inexact();
+      first = Integer(start);
+      afterLast = Integer(end);
+    } else {
+      first = Integer(DateNumber(low));
+      afterLast = Integer(DateNumber(year_month_day(sys_days(high) + days(1))));
     }
-    const std::string first = Integer(DateNumber(low));
-    const std::string last = Integer(DateNumber(high));
-    if (choice % 2 == 1) return "(" + column + " >= " + first + " AND " + column + " <= " + last + ")";
-    return "(" + column + " < " + first + " OR " + column + " > " + last + ")";
+    if (inside) return "(" + column + " >= " + first + " AND " + column + " < " + afterLast + ")";
+    return "(" + column + " < " + first + " OR " + column + " >= " + afterLast + ")";
   }
 
   DRubric& m_rubric;

@@ -36,7 +36,7 @@ using orva::test::Database;
 using orva::test::PinnedZone;
 using orva::test::TableDatabase;
 
-// 2026-03-29, the day Europe/Zurich changes to summer time, at noon local time.
+// 2026-03-29, the day Europe/Zurich changes to summer time, at noon there (morning in Chile).
 constexpr std::time_t kToday = 1774778400;
 const std::chrono::year_month_day kTodayDate{std::chrono::year(2026), std::chrono::month(3), std::chrono::day(29)};
 
@@ -57,6 +57,7 @@ const int kDates[][3] = {{0, 0, 0},     {29, 3, 2026}, {28, 3, 2026}, {30, 3, 20
                          {29, 3, 2025}, {30, 3, 2025}, {15, 7, 1999}, {31, 10, 2026}, {26, 10, 2026}};
 const std::int64_t kStamps[] = {0, -1, 1774746000, 1774745999, 1774749600, 1774778400, 1774832399, 1774832400,
                                 1792112400, 1792108800, 1792116000, 1704067200,
+                                1775358000, 1775354400, 1775361600, 1788667200, 1788663600, 1788670800,
                                 std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
 
 class CRandom {
@@ -103,7 +104,18 @@ void RandomValue(CRandom& random, const DVariable& variable, BYTE* target, int r
       if (random.OneIn(3)) std::memset(target, 0, 3);
       return;
     }
-    case eTypeTimeStamp: WriteBlock<std::int64_t>(target, random.Pick(kStamps) + (random.OneIn(3) ? random.Below(3) - 1 : 0)); return;
+    case eTypeTimeStamp: {
+      std::int64_t stamp = random.Pick(kStamps);
+      if (random.OneIn(2)) {  // about the local midnight of a date of the pool
+        const int* date = random.Pick(kDates);
+        std::tm local{};
+        local.tm_mday = date[0] ? date[0] : 1, local.tm_mon = date[1] ? date[1] - 1 : 0;
+        local.tm_year = (date[2] ? date[2] : 2026) - 1900, local.tm_isdst = -1;
+        stamp = std::int64_t(mktime(&local));
+      }
+      WriteBlock<std::int64_t>(target, stamp + (random.OneIn(2) ? random.Below(3) - 1 : 0));
+      return;
+    }
     case eTypeGuid:
       for (int i = 0; i < 16; ++i) target[i] = BYTE(random.OneIn(2) ? 0 : random.Below(4));
       return;
@@ -215,6 +227,10 @@ class FilterCompilerTest : public ::testing::Test {
     m_rubric = m_dictionary.FindRubric(CString("ORDERS"));
     ASSERT_NE(m_rubric, nullptr);
     m_number = m_rubric->FindVariable("ORDER_NO");
+  }
+
+  // Records full of edge values; their time stamps are about local midnights of the zone in force.
+  void MakeRecords() {
     m_records = std::make_unique<CRecordSet>(m_rubric->GetRecordSize());
     CRandom random(20261225);
     for (int i = 0; i < 400; ++i) {
@@ -228,8 +244,10 @@ class FilterCompilerTest : public ::testing::Test {
     }
   }
 
-  // Every filter selects in `database` the records Match selects in memory.
-  void ExpectSameSelections(Database kind) {
+  // Every filter selects in `database` the records Match selects in memory, in time zone `zone`.
+  void ExpectSameSelections(Database kind, const char* zone) {
+    PinnedZone pinned(zone);
+    MakeRecords();
     TableDatabase place(kind);
     ORVA_REQUIRE_DATABASE(place);
     std::unique_ptr<CRecordDatabase> database;
@@ -257,7 +275,6 @@ class FilterCompilerTest : public ::testing::Test {
     EXPECT_GT(exact, filters / 2) << "most random filters compile exactly";
   }
 
-  PinnedZone m_zone{"Europe/Zurich"};
   orva::ScopedClock m_clock{kToday};
   DDictionary m_dictionary;
   DRubric* m_rubric = nullptr;
@@ -265,8 +282,16 @@ class FilterCompilerTest : public ::testing::Test {
   std::unique_ptr<CRecordSet> m_records;
 };
 
-TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsInSqlite) { ExpectSameSelections(Database::eSqlite); }
-TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsInPostgres) { ExpectSameSelections(Database::ePostgres); }
+TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsInSqlite) {
+  ExpectSameSelections(Database::eSqlite, "Europe/Zurich");
+}
+TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsInPostgres) {
+  ExpectSameSelections(Database::ePostgres, "Europe/Zurich");
+}
+// Chile puts its clocks back at midnight: local dates of time stamps stay in order there.
+TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsWhereClocksGoBackAtMidnight) {
+  ExpectSameSelections(Database::eSqlite, "America/Santiago");
+}
 
 TEST_F(FilterCompilerTest, NoValueStandsInTheClause) {
   CCondition test;
