@@ -113,7 +113,8 @@ void RandomValue(CRandom& random, const DVariable& variable, BYTE* target, int r
         local.tm_year = (date[2] ? date[2] : 2026) - 1900, local.tm_isdst = -1;
         stamp = std::int64_t(mktime(&local));
       }
-      WriteBlock<std::int64_t>(target, stamp + (random.OneIn(2) ? random.Below(3) - 1 : 0));
+      const std::int64_t step = random.OneIn(2) ? random.Below(3) - 1 : 0;
+      WriteBlock<std::int64_t>(target, std::int64_t(std::uint64_t(stamp) + std::uint64_t(step)));  // wraps at the ends
       return;
     }
     case eTypeGuid:
