@@ -6,7 +6,7 @@
 
 CFilterDlgBase::CFilterDlgBase(DRubric* rubric, CCondition* condition, CRelationsArray* relations, CWnd* associated)
     : CFilterDlgCommon(rubric, condition, relations, associated),
-      m_editor(*this,
+      m_editor(m_editorHost,
                {m_isConjButton, m_isTestButton, m_variableCombo, m_relationCombo, m_indexSpin, m_paramNoneEdit,
                 m_variableLabel, m_indexLabel, m_relationLabel, m_paramLabel, m_indexEdit, m_paramEdit,
                 m_paramComboList, m_paramComboEdit},
@@ -20,11 +20,7 @@ void CFilterDlgBase::RefreshSelectedName() {
   if (HTREEITEM selected = m_tree.GetSelectedItem()) ReformatName(selected);
 }
 
-void CFilterDlgBase::RefreshName(CCondition*) { RefreshSelectedName(); }
-
-void CFilterDlgBase::ConditionTypeEnabled(CCondition*) { m_addButton.EnableWindow(TRUE); }
-
-void CFilterDlgBase::SubConditionsDeleted(CCondition*) {
+void CFilterDlgBase::DeleteSelectedChildItems() {
   const HTREEITEM selected = m_tree.GetSelectedItem();
   while (HTREEITEM child = selected ? m_tree.GetChildItem(selected) : nullptr) m_tree.DeleteItem(child);
 }

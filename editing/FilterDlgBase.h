@@ -13,7 +13,7 @@
 #include "platform/SpinButton.h"
 #include "platform/Static.h"
 
-class CFilterDlgBase : public CFilterDlgCommon, private orva::ConditionEditorHost {
+class CFilterDlgBase : public CFilterDlgCommon {
  public:
   CFilterDlgBase(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                  CRelationsArray* relations = gDefaultRelationsArray, CWnd* associated = nullptr);
@@ -90,15 +90,25 @@ class CFilterDlgBase : public CFilterDlgCommon, private orva::ConditionEditorHos
   CCondition* SelectedCondition() const;
   void RefreshSelectedName();
 
-  // What the condition editor's rules ask of this editor.
-  DRubric* EditorRubric() const override { return m_rubric; }
-  CRelationsArray* EditorRelations() const override { return m_relations; }
-  bool EditorUsesDicoFlags() const override { return m_useDicoFlags; }
-  void RefreshName(CCondition* condition) override;
-  void CallSelchangeVariable() override { ProcessSelchangeVariable(); }
-  void CallSelchangeRelation() override { ProcessSelchangeRelation(); }
-  void ConditionTypeEnabled(CCondition* condition) override;
-  void SubConditionsDeleted(CCondition* condition) override;
+  // What the condition editor's rules ask of this editor. A member rather than a second base,
+  // so that this class's virtual operations keep their order.
+  class EditorHost : public orva::ConditionEditorHost {
+   public:
+    explicit EditorHost(CFilterDlgBase& owner) : m_owner(owner) {}
+    DRubric* EditorRubric() const override { return m_owner.m_rubric; }
+    CRelationsArray* EditorRelations() const override { return m_owner.m_relations; }
+    bool EditorUsesDicoFlags() const override { return m_owner.m_useDicoFlags; }
+    void RefreshName(CCondition*) override { m_owner.RefreshSelectedName(); }
+    void CallSelchangeVariable() override { m_owner.ProcessSelchangeVariable(); }
+    void CallSelchangeRelation() override { m_owner.ProcessSelchangeRelation(); }
+    void ConditionTypeEnabled(CCondition*) override { m_owner.m_addButton.EnableWindow(TRUE); }
+    void SubConditionsDeleted(CCondition*) override { m_owner.DeleteSelectedChildItems(); }
 
+   private:
+    CFilterDlgBase& m_owner;
+  };
+  void DeleteSelectedChildItems();
+
+  EditorHost m_editorHost{*this};
   orva::ConditionEditor m_editor;
 };
