@@ -143,11 +143,11 @@ class ConditionEditor {
   // The array index to store for `variable`: the index box read as a decimal integer, kept
   // within 0 .. count - 1; 0 for a scalar variable or none.
   int IndexFor(DVariable* variable) const;
+  // The catalogue row at `index`, or null outside the catalogue (or without one).
+  const SRelation* RelationRow(int index) const;
 
  private:
   bool IsTest(const CCondition* condition) const;
-  // The catalogue row at `index`, or null outside the catalogue (or without one).
-  const SRelation* Row(int index) const;
   CWnd& ControlInPlace() const;
   void PrepareParameterWnd(DWORD kind);
   void ChangeType(CCondition* condition, CCondition::Type type);
