@@ -213,6 +213,37 @@ TEST_F(FilterDlgTest, WhileADragRunsTheDraggedConditionIsTheOneAskedWhetherTheSe
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+class GroupToTest : public FilterDlgTest, public testing::WithParamInterface<int> {};
+
+TEST_P(GroupToTest, AfterTheQuestionYesRemovesTheSubConditionsFromTheTreeAndNoKeepsThem) {
+  const bool yes = GetParam() == IDYES;
+  const auto tree = MakeGroup("R", CCondition::eAnd, {Named("A"), MakeGroup("G", 0, {Named("B"), Named("C")}).release()});
+  CFilterDlg dialog(SampleOrders(), tree.get());
+  dialog.SetUseDicoFlags(false);
+  m_driver.Answer(GetParam());
+  m_driver.Then([yes](HWND, UserInput& user) {
+    const TreeReader reader(user);
+    const HTREEITEM group = reader.Child(reader.Root(), 1);
+    user.ClickTreeItem(IDC_FILTERTREE, group);
+    user.Click(IDC_ISTEST);
+    EXPECT_EQ(reader.ChildCount(group), yes ? 0 : 2);
+    EXPECT_EQ(IsChecked(user, IDC_ISCONJ), !yes);
+    EXPECT_EQ(IsEnabled(user, IDC_VARIABLE), yes);
+    user.Click(IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(m_driver.Questions().size(), 1u);
+  EXPECT_EQ(m_driver.Questions()[0].type, MB_YESNO | MB_ICONQUESTION);
+  const std::unique_ptr<CCondition> result(dialog.GetCondition());
+  ASSERT_TRUE(result);
+  const CCondition& changed = *result->m_firstChild->m_next;
+  EXPECT_EQ(changed.GetType(), yes ? CCondition::eTest : CCondition::eGroup);
+  EXPECT_EQ(changed.GetConjConditionCount(), yes ? 0 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GroupToTest, testing::Values(IDYES, IDNO),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == IDYES ? "Yes" : "No"; });
+
 TEST_F(FilterDlgTest, TheSelectedItemDecidesWhichButtonsAndFieldsAreEnabled) {
   const auto tree = MakeGroup("R", CCondition::eAnd, {Named("A")});
   CFilterDlg dialog(SampleOrders(), tree.get());
