@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,12 @@
 #include "dictionary/Rubric.h"
 #include "platform/ComboBox.h"
 #include "platform/Encoding.h"
-#include "platform/RegionalSettings.h"
 #include "platform/Resources.h"
 #include "relations/Catalogue.h"
 #include "relations/ParamControl.h"
 #include "relations/RelationFunctions.h"
 #include "resources/ResourceIds.h"
+#include "tests/editing/FilterEditorFixture.h"
 #include "tests/support/NotificationSpy.h"
 
 namespace orva::test {
@@ -183,16 +184,15 @@ class EditingTest : public testing::Test {
     CityInitCount() = 0;
   }
   void TearDown() override {
-    ResetRegionalSettings();
-    SetUILanguage(m_languageBefore);
+    m_environment.reset();
     EXPECT_EQ(CountWindows(), m_windowsBefore) << "a dialog window outlived its test";
   }
   void UseLanguage(LANGID language) {
-    SetUILanguage(language);
-    SetRegionalSettings(RegionalSettingsForLanguage(language));
+    m_environment.reset();
+    m_environment.emplace(language);
   }
 
-  LANGID m_languageBefore = GetUILanguage();
+  std::optional<EditorEnvironment> m_environment;
   int m_windowsBefore = CountWindows();
   std::unique_ptr<DRubric> m_rubric = MakeOrdersRubric();
 };
