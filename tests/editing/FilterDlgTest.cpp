@@ -28,24 +28,7 @@ class HostFilterDlg : public CFilterDlg {
   int AskCanChangeSelection() { return CanChangeSelection(); }
 };
 
-struct CaptionCase {
-  const char* name;
-  LANGID language;
-  const char* title;
-  bool withRubric;
-  const char* caption;
-};
-
-const CaptionCase kCaptionCases[] = {
-    {"TitleInFrench", kLangFrench, "Modification du filtre", true, "Modification du filtre"},
-    {"RubricInFrench", kLangFrench, "", true, "Filtre sur la table Commandes"},
-    {"NeitherInFrench", kLangFrench, "", false, "Filtre"},
-    {"TitleInGerman", kLangSwissGerman, "Neuer Filter", false, "Neuer Filter"},
-    {"RubricInGerman", kLangSwissGerman, "", true, "Filter auf Tabelle Commandes"},
-    {"NeitherInGerman", kLangSwissGerman, "", false, "Filter"},
-};
-
-class Caption : public testing::TestWithParam<CaptionCase> {};
+class Caption : public testing::TestWithParam<FilterCaptionCase> {};
 
 TEST_P(Caption, IsTheTitleElseTheRubricsElseTheTemplates) {
   const EditorEnvironment environment(GetParam().language);
@@ -60,8 +43,8 @@ TEST_P(Caption, IsTheTitleElseTheRubricsElseTheTemplates) {
   EXPECT_EQ(title.str(), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(TitleRubricNeither, Caption, testing::ValuesIn(kCaptionCases),
-                         [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TitleRubricNeither, Caption, testing::ValuesIn(kFilterCaptionCases),
+                         [](const testing::TestParamInfo<FilterCaptionCase>& info) { return std::string(info.param.name); });
 
 // The tests list every variable of the rubric (the dictionary flags would keep only those
 // marked for global macros).
