@@ -464,6 +464,29 @@ TEST_F(ConditionDlgTest, OkWithoutARelationStoresTheEveryRecordRelation) {
   EXPECT_EQ(edited.m_arrayIndex, 3) << "no variable was selected: the index stays";
 }
 
+// An empty choice list reads no value: OK keeps the block as it was, a host's SaveTest clears it.
+TEST_F(ConditionDlgTest, AValueThatCannotBeReadIsKeptByOkAndClearedBySaveTest) {
+  CCondition start = StoredTest("VIDE", 51);
+  orva::WriteBlock<LONG>(start.m_param, 7);
+  CConditionDlg dialog(&start, m_rubric.get());
+  m_driver.Then([&](HWND dialogWindow, UserInput& user) {
+    EXPECT_EQ(SelectedLine(GetDlgItem(dialogWindow, IDC_RELATION)), A("Est égal à"));
+    EXPECT_EQ(SendMessage(GetDlgItem(dialogWindow, IDC_PARAMCOMBOLIST), CB_GETCOUNT), 0);
+    EXPECT_EQ(dialog.CanChangeSelection(), 0);
+    user.Click(IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(orva::ReadBlock<LONG>(dialog.GetCondition()->m_param), 7);
+
+  m_driver.Then([&](HWND, UserInput& user) {
+    EXPECT_EQ(dialog.SaveTest(), 1);
+    user.Click(IDCANCEL);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+  const BYTE zeros[kParamBlockSize] = {};
+  EXPECT_EQ(std::memcmp(dialog.GetCondition()->m_param, zeros, sizeof zeros), 0);
+}
+
 TEST_F(ConditionDlgTest, CancelLeavesTheCallersConditionAlone) {
   CCondition start = StoredTest("CLIENT", 35, 0, "Dupont");
   m_driver.Then([](HWND, UserInput& user) {

@@ -51,6 +51,7 @@ inline std::unique_ptr<DRubric> MakeOrdersRubric() {
       {"HEURE", "Heure", eTypeTime, 4},
       {"PAYE", "Payé", eTypeBool8, 1},
       {"ETAT", "État", eTypeInt32, 4, 1, "1|Ouverte\n2|Close"},
+      {"VIDE", "Vide", eTypeInt32, 4, 1, "\n"},  // a list text that offers no choice
   };
   auto rubric = std::make_unique<DRubric>("ORDERS", "Commandes");
   int offset = 0;
