@@ -186,6 +186,8 @@ const ShownCase kShown[] = {
     {"InvalidRelationTakesTheFirstLine", [] { return StoredTest("CLIENT", 4); }, "Client", "Commence par", "0", false,
      IDC_PARAMNONE, ""},
         // The stored relation still chooses the value control, though the list offers none.
+    {"RelationBeyondTheCatalogue", [] { return StoredTest("CLIENT", 500); }, "Client", "Commence par", "0", false,
+     IDC_PARAMNONE, ""},
     {"VariableMissingFromTheRubric", [] { return StoredTest("GONE", 13); }, "", "", "0", false, IDC_PARAMEDIT, "0"},
     {"Group",
      [] {
@@ -313,6 +315,38 @@ TEST_F(ConditionDlgTest, ExactlyOneValueControlIsVisibleWhateverIsChosen) {
     EXPECT_EQ(orva::test::VisibleValueControls(dialog).size(), 1u);
     user.Click(IDCANCEL);
   }, nullptr, IDCANCEL);
+}
+
+// A kind the editors do not know keeps the control in place; the next kind replaces that one.
+TEST_F(ConditionDlgTest, AControlOfTheHostsOwnKindLeavesOneControlVisible) {
+  const auto catalogue = orva::test::MakeHostCatalogue();
+  Run(
+      AutomaticTest(),
+      [&](HWND dialog, UserInput& user) {
+        user.ChooseLine(IDC_VARIABLE, "Client");
+        user.Type(IDC_PARAMEDIT, "Du");
+        user.ChooseLine(IDC_RELATION, A("Ressemble à").c_str());
+        EXPECT_THAT(orva::test::VisibleValueControls(dialog), ElementsAre(IDC_PARAMEDIT));
+        EXPECT_EQ(Text(dialog, IDC_PARAMEDIT), "Du");
+        user.ChooseLine(IDC_RELATION, "Est dans la liste");
+        EXPECT_THAT(orva::test::VisibleValueControls(dialog), ElementsAre(IDC_PARAMCOMBOEDIT));
+        user.Click(IDCANCEL);
+      },
+      catalogue.get(), IDCANCEL);
+}
+
+TEST_F(ConditionDlgTest, WithoutARubricOnlyTheEveryVariableEntryIsOffered) {
+  m_driver.Then([](HWND dialog, UserInput& user) {
+    EXPECT_THAT(orva::test::Lines(GetDlgItem(dialog, IDC_VARIABLE)), ElementsAre("<Toutes les variables>"));
+    EXPECT_THAT(orva::test::Lines(GetDlgItem(dialog, IDC_RELATION)), ElementsAre("<Aucun>", "<Tous>"));
+    user.ChooseLine(IDC_RELATION, "<Aucun>");
+    user.Click(IDOK);
+  });
+  CCondition start = AutomaticTest();
+  CConditionDlg dialog(&start);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetCondition()->m_relation, 2);
+  EXPECT_EQ(dialog.GetCondition()->GetName(), "<Aucun>");
 }
 
 // ---- The index of an array ---------------------------------------------------------------------
