@@ -94,7 +94,5 @@ int CConditionDlgBase::ProcessOK() {
   m_pCondition->m_relation = WORD(selected < 0 ? 1 : selected);
   const SRelation* row = m_editor.RelationRow(m_pCondition->m_relation);
   if (row && row->get) row->get(m_pParamWnd, m_pCondition->m_param, variable, row->userValue);
-  // Enter in a value box ends the dialog without the kill-focus that refreshes the name.
-  ReformatName();
   return 1;
 }

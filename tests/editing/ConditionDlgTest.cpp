@@ -130,7 +130,8 @@ TEST_P(ValueKindTest, TypedInTheDialogStoredInTheBlockAndMatchedOnRecords) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ValueKindTest, testing::ValuesIn(kValueKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Enter in the value box presses OK without moving the focus: the name still shows the value.
+// Enter in the value box presses OK without moving the focus; the box loses it as the dialog
+// ends, and the name follows the value typed.
 TEST_F(ConditionDlgTest, EnterInTheValueBoxStoresTheNameOfTheValueTyped) {
   const CCondition edited = Run(AutomaticTest(), [&](HWND, UserInput& user) {
     user.ChooseLine(IDC_VARIABLE, "Client");
