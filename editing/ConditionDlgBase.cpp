@@ -12,8 +12,10 @@ CConditionDlgBase::CConditionDlgBase(CCondition* condition, DRubric* rubric, CRe
 CConditionDlgBase::~CConditionDlgBase() { delete m_pCondition; }
 
 void CConditionDlgBase::SetCondition(CCondition* condition) {
+  // Copied before the old copy goes: the condition given may be that copy or one of its children.
+  CCondition* copy = condition ? new CCondition(*condition) : new CCondition;
   delete m_pCondition;
-  m_pCondition = condition ? new CCondition(*condition) : new CCondition;
+  m_pCondition = copy;
 }
 
 void CConditionDlgBase::FillNameControl() {

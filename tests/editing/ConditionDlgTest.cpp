@@ -522,6 +522,19 @@ TEST_F(ConditionDlgTest, AValueThatCannotBeReadIsKeptByOkAndClearedBySaveTest) {
   EXPECT_EQ(std::memcmp(dialog.GetCondition()->m_param, zeros, sizeof zeros), 0);
 }
 
+// A host may hand the dialog its own copy, or a part of it, to start again from.
+TEST_F(ConditionDlgTest, SetConditionTakesACopyOfTheDialogsOwnCondition) {
+  CCondition group = StoredTest("CLIENT", 35, 0, "Dupont");
+  group.SetType(CCondition::eGroup);
+  group.AddConjCondition(new CCondition(StoredTest("MONTANT", 13)));
+  CConditionDlg dialog(&group, m_rubric.get());
+  dialog.SetCondition(dialog.GetCondition());
+  EXPECT_EQ(dialog.GetCondition()->GetConjConditionCount(), 1);
+  dialog.SetCondition(dialog.GetCondition()->m_firstChild);
+  EXPECT_EQ(dialog.GetCondition()->GetVariable(), "MONTANT");
+  EXPECT_EQ(dialog.GetCondition()->GetConjConditionCount(), 0);
+}
+
 TEST_F(ConditionDlgTest, CancelLeavesTheCallersConditionAlone) {
   CCondition start = StoredTest("CLIENT", 35, 0, "Dupont");
   m_driver.Then([](HWND, UserInput& user) {
