@@ -1,6 +1,7 @@
 // The registry calls of the Win32 API that the library makes, with Win32's error codes, over a
 // SQLite hive file: $ORVA_REGISTRY, else $XDG_CONFIG_HOME/orva/registry.db, else
-// ~/.config/orva/registry.db. Thread-safe; several processes may share one hive.
+// ~/.config/orva/registry.db. Thread-safe; several processes may share one hive. Each call is
+// atomic; RegBeginTransaction makes a run of calls on one hive atomic as a whole.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ constexpr LONG ERROR_BADDB = 1009;
 constexpr LONG ERROR_CANTOPEN = 1011;
 constexpr LONG ERROR_REGISTRY_IO_FAILED = 1016;
 constexpr LONG ERROR_KEY_DELETED = 1018;
+constexpr LONG ERROR_TRANSACTION_NOT_ACTIVE = 6701;
+constexpr LONG ERROR_TRANSACTION_ALREADY_ABORTED = 6704;
 
 constexpr DWORD REG_NONE = 0;
 constexpr DWORD REG_SZ = 1;
@@ -69,6 +72,30 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD
 // Deletes a subkey that has no subkeys of its own, with its values (ERROR_ACCESS_DENIED when it
 // has subkeys). Handles still open on it then fail with ERROR_KEY_DELETED.
 LONG RegDeleteKey(HKEY key, LPCSTR subKey);
+// Deletes a subkey with all its subkeys and values at once: all of it goes, or, on an error,
+// nothing. Unlike Win32, a null or empty `subKey` is refused with ERROR_INVALID_PARAMETER.
+LONG RegDeleteTree(HKEY key, LPCSTR subKey);
+
+// A damaged hive may hold keys that no name can reach: a key whose name is empty or starts with a
+// zero byte (opening it by that name would reopen its parent), or the root key given a parent.
+// No call enumerates, opens or counts them, and deleting their parent deletes them with it, so
+// every walk over subkeys ends.
+
+// Transactions: every call that writes to the hive of `key` between RegBeginTransaction and the
+// matching RegCommitTransaction or RegRollbackTransaction joins one transaction of that hive, so
+// that a crash, a full disk or a failed step keeps all of those writes or none. Beginning waits
+// (on the busy timeout) until no other process writes the hive, and other processes then wait
+// until it ends. A call that fails inside it undoes only its own changes, as outside; the caller
+// decides whether to go on. Begin and end may nest: the outermost end commits or rolls back, and
+// a rollback at any level makes the outermost commit fail with ERROR_TRANSACTION_ALREADY_ABORTED.
+// The thread that begins a transaction ends it; other threads' calls wait until then. A process
+// must not fork while it holds one.
+LONG RegBeginTransaction(HKEY key);
+// ERROR_SUCCESS when every write of the transaction is stored (or, nested, may still be). When
+// the commit fails everything is rolled back and the error returned; ERROR_TRANSACTION_NOT_ACTIVE
+// when no transaction is open on the hive.
+LONG RegCommitTransaction(HKEY key);
+LONG RegRollbackTransaction(HKEY key);
 
 namespace orva {
 // The hive file that HKEY_CURRENT_USER reaches now (from the environment, as described above).
