@@ -90,6 +90,7 @@ constexpr std::array<const char*, eStatementCount> kStatements = {
     "INSERT OR REPLACE INTO vals(key, fold, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5)",
     "PRAGMA data_version",
 };
+#undef ORVA_KEY_AND_DESCENDANTS
 
 LONG ErrorOfSqlite(int rc) {
   switch (rc & 0xFF) {
@@ -179,6 +180,7 @@ class Hive {
   // back by itself after some errors (a full disk, for one); later writes would then be stored
   // one by one, so from that moment every write fails until the caller ends the transaction.
   LONG CallersTransactionState();
+  void AbortCallersTransaction() { m_transactionAborted = true; }
 
   // ERROR_SUCCESS when the key row exists, ERROR_KEY_DELETED when it is gone, else the error.
   LONG CheckKey(KeyId key);
@@ -362,8 +364,10 @@ class Transaction {
   ~Transaction() {
     if (!m_open) return;
     if (m_joined) {
-      // Undone and released, so that the caller's transaction goes on without this call.
-      if (m_hive.Run(eRollbackToSavepoint) == ERROR_SUCCESS) m_hive.Run(eRelease);
+      // Undone and released, so that the caller's transaction goes on without this call; when
+      // that cannot be done, committing it would keep this call's half.
+      if (m_hive.Run(eRollbackToSavepoint) != ERROR_SUCCESS || m_hive.Run(eRelease) != ERROR_SUCCESS)
+        m_hive.AbortCallersTransaction();
     } else {
       m_hive.Run(eRollback);
     }
