@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/HiveFile.h"
+#include "tests/support/SqliteFile.h"
 #include "tests/support/PrivateHive.h"
 #include "toolkit/RegRecurseDeleteKey.h"
 
 namespace {
 
-using orva::test::QueryHiveFile;
+using orva::test::QuerySqliteFile;
 
 HKEY Create(HKEY parent, const char* path, DWORD* disposition = nullptr) {
   HKEY key = nullptr;
@@ -370,7 +370,7 @@ TEST_P(DamagedHiveTest, WalksEndAndDeletingTheKeyAboveTakesTheDamageAlong) {
   HKEY doomed = Create(m_key, "Doomed");
   RegCloseKey(Create(doomed, "x"));
   RegCloseKey(Create(doomed, "y"));
-  for (const char* statement : GetParam().statements) QueryHiveFile(m_hive.HivePath(), statement);
+  for (const char* statement : GetParam().statements) QuerySqliteFile(m_hive.HivePath(), statement);
 
   EXPECT_EQ((std::vector<std::string>{"x", "y"}), SubkeyNames(doomed));
   HKEY y = Create(doomed, "y");
@@ -383,10 +383,10 @@ TEST_P(DamagedHiveTest, WalksEndAndDeletingTheKeyAboveTakesTheDamageAlong) {
 
   EXPECT_EQ((std::vector<std::string>{"1", "10", "2", "A", "b"}), SubkeyNames(m_key));
   EXPECT_EQ(7u, NumberOf(m_key));
-  EXPECT_EQ("0", QueryHiveFile(m_hive.HivePath(), "SELECT count(*) FROM keys k WHERE id <> 1 AND NOT EXISTS"
+  EXPECT_EQ("0", QuerySqliteFile(m_hive.HivePath(), "SELECT count(*) FROM keys k WHERE id <> 1 AND NOT EXISTS"
                                                   " (SELECT 1 FROM keys p WHERE p.id = k.parent)"))
       << "keys left behind";
-  EXPECT_EQ("0", QueryHiveFile(m_hive.HivePath(), "SELECT count(*) FROM vals WHERE key NOT IN (SELECT id FROM keys)"));
+  EXPECT_EQ("0", QuerySqliteFile(m_hive.HivePath(), "SELECT count(*) FROM vals WHERE key NOT IN (SELECT id FROM keys)"));
   alarm(0);
 }
 

@@ -19,7 +19,7 @@
 
 #include "storage/FilterRegistryStorage.h"
 #include "tests/storage/ConditionTrees.h"
-#include "tests/support/HiveFile.h"
+#include "tests/support/SqliteFile.h"
 #include "tests/support/PrivateHive.h"
 #include "tests/support/StressRounds.h"
 
@@ -283,7 +283,7 @@ TEST_P(FullDiskTest, TheChangeFailsAndTheFiltersStayAsTheyWere) {
     UINT id = 2;
     ASSERT_NE(0, storage.SaveFilter(kRubric, id, MakeWideGroup("large", 600).get()));
   }
-  QueryHiveFile(hive.HivePath(), "PRAGMA wal_checkpoint(TRUNCATE)");
+  QuerySqliteFile(hive.HivePath(), "PRAGMA wal_checkpoint(TRUNCATE)");
   ASSERT_EQ(0u, std::filesystem::file_size(hive.HivePath() + "-wal"));
   const std::string before = DumpOfAFreshStorage();
 

@@ -16,7 +16,7 @@
 #include "storage/ConditionDepth.h"
 #include "tests/storage/ConditionTrees.h"
 #include "tests/storage/StorageConformance.h"
-#include "tests/support/HiveFile.h"
+#include "tests/support/SqliteFile.h"
 
 namespace orva::test {
 namespace {
@@ -371,7 +371,7 @@ TEST_F(FilterRegistryStorageTest, KeysThatNoNameReachesAreNeverPartOfAFilter) {
            "INSERT INTO keys(parent, name, fold) VALUES(" + filterKey + ", CAST(x'0032' AS TEXT), 'Z')",
            "INSERT INTO keys(parent, name, fold) VALUES(" + rubricKey + ", '', '')",
        })
-    QueryHiveFile(m_hive.HivePath(), damage);
+    QuerySqliteFile(m_hive.HivePath(), damage);
 
   auto loaded = Load(id);
   ASSERT_NE(nullptr, loaded);
@@ -388,7 +388,7 @@ TEST_F(FilterRegistryStorageTest, KeysThatNoNameReachesAreNeverPartOfAFilter) {
   ASSERT_NE(0, m_storage.DeleteFilter(kRubric, id));
   EXPECT_EQ(nullptr, Load(id));
   EXPECT_NE(nullptr, Load(other));
-  EXPECT_EQ("0", QueryHiveFile(m_hive.HivePath(), "SELECT count(*) FROM keys k WHERE id <> 1 AND NOT EXISTS"
+  EXPECT_EQ("0", QuerySqliteFile(m_hive.HivePath(), "SELECT count(*) FROM keys k WHERE id <> 1 AND NOT EXISTS"
                                                   " (SELECT 1 FROM keys p WHERE p.id = k.parent)"));
   alarm(0);
 }
