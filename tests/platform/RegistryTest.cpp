@@ -11,6 +11,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -294,6 +295,8 @@ const TransactionCase kTransactionCases[] = {
      }, 7, false},
 };
 
+void PrintTo(const TransactionCase& run, std::ostream* out) { *out << run.name; }
+
 class RegistryTransactionTest : public RegistryTest, public testing::WithParamInterface<TransactionCase> {};
 
 TEST_P(RegistryTransactionTest, KeepsAllOrNothing) {
@@ -362,6 +365,8 @@ const Damage kDamages[] = {
                              " WHERE name = 'Doomed'"}},
     {"RootGivenAParent", {"UPDATE keys SET parent = (SELECT id FROM keys WHERE name = 'y') WHERE id = 1"}},
 };
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedHiveTest : public RegistryTest, public testing::WithParamInterface<Damage> {};
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -272,6 +273,8 @@ const FullDisk kFullDisks[] = {
     {"DeleteWhenNothingFits", 0, [](CFilterStorage& storage) { return storage.DeleteFilter(kRubric, 2); }},
     {"RenameWhenNothingFits", 0, [](CFilterStorage& storage) { return storage.RenameFilter(kRubric, 1, "autre"); }},
 };
+
+void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.name; }
 
 class FullDiskTest : public testing::TestWithParam<FullDisk> {};
 
