@@ -54,6 +54,7 @@ constexpr const char* kReachableKeys =
 
 enum StatementId {
   eBegin,
+  eBeginRead,
   eCommit,
   eRollback,
   eSavepoint,
@@ -74,6 +75,7 @@ enum StatementId {
 
 constexpr std::array<const char*, eStatementCount> kStatements = {
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
     "SAVEPOINT call",
@@ -174,12 +176,15 @@ class Hive {
   // The caller's transaction (RegBeginTransaction): how deeply it is nested, and whether it can
   // still commit.
   bool InCallersTransaction() const { return m_transactionDepth > 0; }
-  LONG BeginCallersTransaction();
+  enum class Access { kReadWrite, kRead };
+  LONG BeginCallersTransaction(Access access);
   LONG EndCallersTransaction(bool commit);
   // ERROR_SUCCESS while the caller's transaction can still commit. SQLite rolls a transaction
   // back by itself after some errors (a full disk, for one); later writes would then be stored
   // one by one, so from that moment every write fails until the caller ends the transaction.
   LONG CallersTransactionState();
+  // CallersTransactionState, and ERROR_ACCESS_DENIED in a transaction that only reads.
+  LONG CallersTransactionWritable();
   void AbortCallersTransaction() { m_transactionAborted = true; }
 
   // ERROR_SUCCESS when the key row exists, ERROR_KEY_DELETED when it is gone, else the error.
@@ -203,6 +208,7 @@ class Hive {
   KeyId m_childrenVersion = -1;
   int m_transactionDepth = 0;
   bool m_transactionAborted = false;
+  Access m_transactionAccess = Access::kReadWrite;
 };
 
 Hive::~Hive() {
@@ -281,10 +287,13 @@ LONG Hive::Run(StatementId id) {
   return rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorOfSqlite(rc);
 }
 
-LONG Hive::BeginCallersTransaction() {
+LONG Hive::BeginCallersTransaction(Access access) {
   if (m_transactionDepth == 0) {
-    if (LONG error = Run(eBegin)) return error;
+    if (LONG error = Run(access == Access::kRead ? eBeginRead : eBegin)) return error;
     m_transactionAborted = false;
+    m_transactionAccess = access;
+  } else if (access == Access::kReadWrite && m_transactionAccess == Access::kRead) {
+    return ERROR_ACCESS_DENIED;
   }
   ++m_transactionDepth;
   return ERROR_SUCCESS;
@@ -306,6 +315,11 @@ LONG Hive::EndCallersTransaction(bool commit) {
 LONG Hive::CallersTransactionState() {
   if (m_transactionDepth > 0 && sqlite3_get_autocommit(m_db)) m_transactionAborted = true;
   return m_transactionAborted ? ERROR_TRANSACTION_ALREADY_ABORTED : ERROR_SUCCESS;
+}
+
+LONG Hive::CallersTransactionWritable() {
+  if (m_transactionAccess == Access::kRead) return ERROR_ACCESS_DENIED;
+  return CallersTransactionState();
 }
 
 LONG Hive::CheckKey(KeyId key) {
@@ -355,7 +369,7 @@ const std::vector<std::string>* Hive::Children(KeyId key, LONG& error) {
 class Transaction {
  public:
   explicit Transaction(Hive& hive) : m_hive(hive), m_joined(hive.InCallersTransaction()) {
-    m_error = m_joined ? hive.CallersTransactionState() : ERROR_SUCCESS;
+    m_error = m_joined ? hive.CallersTransactionWritable() : ERROR_SUCCESS;
     if (m_error == ERROR_SUCCESS) m_error = hive.Run(m_joined ? eSavepoint : eBegin);
     m_open = m_error == ERROR_SUCCESS;
   }
@@ -669,17 +683,17 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) { return DeleteKey(key, subKey, Subke
 
 LONG RegDeleteTree(HKEY key, LPCSTR subKey) { return DeleteKey(key, subKey, Subkeys::kDeletedToo); }
 
-LONG RegBeginTransaction(HKEY key) {
+namespace {
+
+LONG BeginTransaction(HKEY key, Hive::Access access) {
   RegistryState& state = State();
   std::unique_lock lock(state.mutex);
   OpenKey open;
   if (LONG error = Resolve(key, open)) return error;
-  if (LONG error = open.hive->BeginCallersTransaction()) return error;
+  if (LONG error = open.hive->BeginCallersTransaction(access)) return error;
   lock.release();
   return ERROR_SUCCESS;
 }
-
-namespace {
 
 LONG EndTransaction(HKEY key, bool commit) {
   RegistryState& state = State();
@@ -693,6 +707,10 @@ LONG EndTransaction(HKEY key, bool commit) {
 }
 
 }  // namespace
+
+LONG RegBeginTransaction(HKEY key) { return BeginTransaction(key, Hive::Access::kReadWrite); }
+
+LONG RegBeginReadTransaction(HKEY key) { return BeginTransaction(key, Hive::Access::kRead); }
 
 LONG RegCommitTransaction(HKEY key) { return EndTransaction(key, true); }
 

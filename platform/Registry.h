@@ -91,6 +91,11 @@ LONG RegDeleteTree(HKEY key, LPCSTR subKey);
 // The thread that begins a transaction ends it; other threads' calls wait until then. A process
 // must not fork while it holds one.
 LONG RegBeginTransaction(HKEY key);
+// A transaction that only reads: the calls until its end read one state of the hive, what was
+// committed when it began, however other processes write meanwhile. Writes inside it, and a
+// RegBeginTransaction nested in it, fail with ERROR_ACCESS_DENIED. It nests in a writing
+// transaction as a plain level of it. Ended by either call below.
+LONG RegBeginReadTransaction(HKEY key);
 // ERROR_SUCCESS when every write of the transaction is stored (or, nested, may still be). When
 // the commit fails everything is rolled back and the error returned; ERROR_TRANSACTION_NOT_ACTIVE
 // when no transaction is open on the hive.

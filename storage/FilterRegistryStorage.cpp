@@ -301,6 +301,10 @@ int CFilterRegistryStorage::SaveFilter(const CString& rubric, UINT& id, const CC
 CCondition* CFilterRegistryStorage::LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem,
                                                CRelationsArray* relations) {
   if (!m_opened) return nullptr;
+  // One state of the hive for the whole tree: a change that another process commits meanwhile
+  // would otherwise show halfway, as a tree cut short.
+  CRegistryTransaction snapshot(m_root, CRegistryTransaction::Access::kRead);
+  if (!snapshot.Began()) return nullptr;
   ScopedKey rubricKey;
   if (OpenKey(m_root, rubric, KEY_READ, rubricKey) != ERROR_SUCCESS) return nullptr;
   UINT number = id;
@@ -346,6 +350,8 @@ void CFilterRegistryStorage::UnlockFilter(UINT) {}
 
 int CFilterRegistryStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened || index < 0) return 0;
+  CRegistryTransaction snapshot(m_root, CRegistryTransaction::Access::kRead);  // the key listed still has its name
+  if (!snapshot.Began()) return 0;
   ScopedKey rubricKey;
   if (OpenKey(m_root, rubric, KEY_READ, rubricKey) != ERROR_SUCCESS) return 0;
   char keyName[kTextCapacity];

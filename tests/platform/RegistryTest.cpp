@@ -289,6 +289,23 @@ const TransactionCase kTransactionCases[] = {
        EXPECT_EQ(ERROR_SUCCESS, RegDeleteKey(key, "A"));
        EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
      }, 8, true},
+    {"ReadTransactionRefusesWrites", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginReadTransaction(key));
+       EXPECT_EQ(ERROR_ACCESS_DENIED, SetDword(key, "Number", 8));
+       HKEY created = nullptr;
+       EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyEx(key, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr));
+       EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKey(key, "A"));
+       EXPECT_EQ(ERROR_ACCESS_DENIED, RegBeginTransaction(key));
+       EXPECT_EQ(7u, NumberOf(key));
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
+     }, 7, false},
+    {"ReadTransactionNestsInAWritingOne", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(key));
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginReadTransaction(key));
+       WriteNumberAndKeys(key);
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
+     }, 8, true},
     {"EndWithoutBeginIsRefused", [](HKEY key) {
        EXPECT_EQ(ERROR_TRANSACTION_NOT_ACTIVE, RegCommitTransaction(key));
        EXPECT_EQ(ERROR_TRANSACTION_NOT_ACTIVE, RegRollbackTransaction(key));
@@ -342,6 +359,31 @@ TEST_F(RegistryTest, OtherProcessesWaitForATransaction) {
   ASSERT_EQ(child, waitpid(child, &status, 0));
   EXPECT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
   EXPECT_EQ(0, WEXITSTATUS(status)) << "1: saw the uncommitted value, 2: its write failed";
+  EXPECT_EQ(9u, NumberOf(m_key));
+}
+
+// A read transaction keeps reading the state it began with while another process commits.
+TEST_F(RegistryTest, AReadTransactionSeesOneStateOfTheHive) {
+  int go[2];
+  ASSERT_EQ(0, pipe(go));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(go[1]);
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(3);
+    _exit(SetDword(m_key, "Number", 9) == ERROR_SUCCESS ? 0 : 2);
+  }
+  close(go[0]);
+  ASSERT_EQ(ERROR_SUCCESS, RegBeginReadTransaction(m_key));
+  EXPECT_EQ(7u, NumberOf(m_key));
+  ASSERT_EQ(1, write(go[1], "x", 1));
+  close(go[1]);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process could not write";
+  EXPECT_EQ(7u, NumberOf(m_key));
+  EXPECT_EQ(ERROR_SUCCESS, RegRollbackTransaction(m_key));
   EXPECT_EQ(9u, NumberOf(m_key));
 }
 

@@ -249,6 +249,40 @@ TEST(FilterRegistryStorageProcessTest, ProcessesSavingAtOnceKeepEveryReportedFil
   EXPECT_NE(0, storage.EnumFilters(int(ids.size()) - 1, kRubric, name, id));
 }
 
+// Loads and listings beside a process that keeps replacing filter 1: each load gives one of its
+// versions whole, and each listing shows every filter.
+TEST(FilterRegistryStorageProcessTest, ReadersBesideAWriterSeeWholeFilters) {
+  PrivateHive hive;
+  SaveFirstFilters();
+  const std::set<std::string> versions = {Dump(*StepTree(-1)), Dump(*StepTree(0)), Dump(*StepTree(1))};
+  const int replaces = StressRounds(60);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CFilterRegistryStorage storage(kApplication);
+    for (int i = 0; i < replaces; ++i) {
+      UINT id = 1;
+      if (!storage.SaveFilter(kRubric, id, StepTree(i % 2).get())) _exit(2);
+    }
+    _exit(0);
+  }
+  CFilterRegistryStorage storage(kApplication);
+  int loads = 0;
+  int status = 0;
+  for (bool writing = true; writing; ++loads) {
+    writing = waitpid(child, &status, WNOHANG) == 0;
+    UINT id = 1;
+    std::unique_ptr<CCondition> tree(storage.LoadFilter(kRubric, id, nullptr, nullptr));
+    ASSERT_NE(nullptr, tree) << "load " << loads;
+    ASSERT_EQ(1u, versions.count(Dump(*tree))) << "load " << loads << " gave a tree that was never saved:\n" << Dump(*tree);
+    CString name;
+    for (int index = 0; index < 3; ++index)
+      ASSERT_NE(0, storage.EnumFilters(index, kRubric, name, id)) << "listing " << loads << " ends at " << index;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed in the writer";
+  EXPECT_GT(loads, 1);
+}
+
 // A change made by a child process that may write at most `limit` bytes into any file, after the
 // hive's log was emptied: the disk is full, or nearly so.
 struct FullDisk {
