@@ -86,13 +86,15 @@ LONG RegDeleteTree(HKEY key, LPCSTR subKey);
 // that a crash, a full disk or a failed step keeps all of those writes or none. Beginning waits
 // (on the busy timeout) until no other process writes the hive, and other processes then wait
 // until it ends. A call that fails inside it undoes only its own changes, as outside; the caller
-// decides whether to go on. Begin and end may nest: the outermost end commits or rolls back, and
-// a rollback at any level makes the outermost commit fail with ERROR_TRANSACTION_ALREADY_ABORTED.
+// decides whether to go on. When the hive itself has to drop the transaction (a full disk, for
+// one), every later write in it and its commit fail with ERROR_TRANSACTION_ALREADY_ABORTED. Begin
+// and end may nest: the outermost end commits or rolls back, and a rollback at any level aborts
+// the whole transaction in the same way.
 // The thread that begins a transaction ends it; other threads' calls wait until then. A process
 // must not fork while it holds one.
 LONG RegBeginTransaction(HKEY key);
 // A transaction that only reads: the calls until its end read one state of the hive, what was
-// committed when it began, however other processes write meanwhile. Writes inside it, and a
+// committed when its first read ran, however other processes write meanwhile. Writes inside it, and a
 // RegBeginTransaction nested in it, fail with ERROR_ACCESS_DENIED. It nests in a writing
 // transaction as a plain level of it. Ended by either call below.
 LONG RegBeginReadTransaction(HKEY key);
