@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "dictionary/Condition.h"
-#include "platform/RegistryTransaction.h"
 #include "relations/NumberText.h"
 #include "storage/ConditionDepth.h"
 #include "toolkit/RegRecurseDeleteKey.h"
