@@ -1,8 +1,10 @@
 // KXMLReader: the encoding a file declares chooses how pugixml reads it (pugixml knows UTF-16/32
 // by their marks and Latin-1, but takes "windows-1252" for UTF-8, so those bytes are converted
-// first); writing serialises to memory and hands the bytes to the atomic file replacement.
+// first); writing serialises to memory, with bounded indentation, and hands the bytes to the
+// atomic file replacement.
 #include "toolkit/KXMLReader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +16,15 @@
 namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+// Comments, the document type and processing instructions are kept, so that a file written back
+// still holds them.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_doctype | pugi::parse_pi;
+// Indentation stops growing at this level: one more tab per level would make the file of a deep
+// tree grow with the square of its depth (a 20,000-level filter would take 400 MB).
+constexpr std::size_t kMaxIndentLevels = 16;
+// pugixml indents with this byte, which UTF-8 never holds; IndentCappingWriter turns each run of
+// it after a line break into at most kMaxIndentLevels tabs.
+constexpr char kIndentMark = '\xFF';
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -61,11 +72,37 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
   return !file.bad();
 }
 
-struct StringWriter : pugi::xml_writer {
+// Collects pugixml's output with its indentation capped. Its state crosses the chunks pugixml
+// hands over, which may cut a run of indentation anywhere.
+class IndentCappingWriter : public pugi::xml_writer {
+ public:
+  explicit IndentCappingWriter(std::string_view start) : m_text(start) {}
+
   void write(const void* data, std::size_t size) override {
-    text.append(static_cast<const char*>(data), size);
+    std::string_view chunk(static_cast<const char*>(data), size);
+    while (!chunk.empty()) {
+      if (m_lineStart) {
+        const std::size_t run = std::min(chunk.find_first_not_of(kIndentMark), chunk.size());
+        if (m_indent < kMaxIndentLevels) m_text.append(std::min(run, kMaxIndentLevels - m_indent), '\t');
+        m_indent += run;
+        chunk.remove_prefix(run);
+        if (chunk.empty()) return;
+        m_lineStart = false;
+        m_indent = 0;
+      }
+      const std::size_t lineEnd = chunk.find('\n');
+      const std::size_t taken = lineEnd == std::string_view::npos ? chunk.size() : lineEnd + 1;
+      m_text.append(chunk.substr(0, taken));
+      chunk.remove_prefix(taken);
+      m_lineStart = lineEnd != std::string_view::npos;
+    }
   }
-  std::string text;
+  const std::string& Text() const { return m_text; }
+
+ private:
+  std::string m_text;
+  bool m_lineStart = false;
+  std::size_t m_indent = 0;
 };
 
 }  // namespace
@@ -103,10 +140,10 @@ KXMLElement KXMLReader::Read(const CString& path) {
     std::string bytes;
     if (!ReadWhole(fileName, bytes)) return KXMLElement();
     bytes = orva::AnsiToUtf8(bytes);
-    parsed = document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    parsed = document->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
   } else {
     const bool latin1 = EqualsNoCase(declared, "iso-8859-1") || EqualsNoCase(declared, "latin1");
-    parsed = document->load_file(fileName.c_str(), pugi::parse_default,
+    parsed = document->load_file(fileName.c_str(), kParseOptions,
                                  latin1 ? pugi::encoding_latin1 : pugi::encoding_auto);
   }
   if (!parsed || !document->document_element()) return KXMLElement();
@@ -127,9 +164,8 @@ KXMLElement KXMLReader::Root() const {
 
 bool KXMLReader::Write(const CString& path) const {
   if (!m_document) return false;
-  StringWriter writer;
-  writer.text = kDeclaration;
-  m_document->save(writer, "\t", pugi::format_indent | pugi::format_no_declaration,
-                   pugi::encoding_utf8);
-  return orva::ReplaceFileAtomically(orva::AnsiToUtf8(path.str()), writer.text);
+  IndentCappingWriter writer(kDeclaration);
+  const char indent[] = {kIndentMark, '\0'};
+  m_document->save(writer, indent, pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  return orva::ReplaceFileAtomically(orva::AnsiToUtf8(path.str()), writer.Text());
 }
