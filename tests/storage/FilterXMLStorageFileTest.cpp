@@ -19,61 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf16LittleEndian(const std::string& ascii) {
-  std::string out = "\xFF\xFE";
-  for (char ch : ascii) out += std::string{ch, '\0'};
-  return out;
-}
-
-const std::string kFilters =
-    "<rubric name=\"CLIENTS\"><filter name=\"Actifs\" automaticname=\"0\" type=\"1\" id=\"3\">"
-    "<filter name=\"Ville\" automaticname=\"0\" type=\"0\" relation=\"5\" variable=\"VILLE\" varindex=\"0\" value=\"UGFyaXM=\"/>"
-    "</filter><filter name=\"Tous\" type=\"0\" id=\"7\"/></rubric>";
-
-struct FileCase {
-  const char* name;
-  std::string bytes;
-};
-
-const FileCase kFiles[] = {
-    {"CommentsAndDoctype",
-     "<?xml version=\"1.0\"?>\n<!DOCTYPE ORVAFilters>\n<!-- kept by hand -->\n<ORVAFilters nextid=\"8\">\n"
-     "  <!-- the clients -->\n" + kFilters + "\n</ORVAFilters>\n"},
-    {"ByteOrderMark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><ORVAFilters nextid=\"8\">" + kFilters + "</ORVAFilters>"},
-    {"CarriageReturns", "<?xml version=\"1.0\"?>\r\n<ORVAFilters nextid=\"8\">\r\n" + kFilters + "\r\n</ORVAFilters>\r\n"},
-    {"Utf16", Utf16LittleEndian("<?xml version=\"1.0\" encoding=\"UTF-16\"?><ORVAFilters nextid=\"8\">" + kFilters + "</ORVAFilters>")},
-    {"Windows1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><ORVAFilters nextid=\"8\">" + kFilters + "</ORVAFilters>"},
-    {"NoCounter", "<ORVAFilters>" + kFilters + "</ORVAFilters>"},
-};
-
-// What a reader may not change: the bytes, the file itself and its attributes, the directory.
-struct FileState {
-  std::string bytes;
-  ino_t inode;
-  nlink_t links;
-  mode_t mode;
-  timespec modified;
-  std::set<std::string> directory;
-
-  static FileState Of(const std::string& path) {
-    struct stat status {};
-    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
-    FileState state{ReadBytes(path), status.st_ino, status.st_nlink, status.st_mode, status.st_mtim, {}};
-    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
-      state.directory.insert(entry.path().filename().string());
-    return state;
-  }
-  void ExpectSame(const FileState& other) const {
-    EXPECT_EQ(bytes, other.bytes);
-    EXPECT_EQ(inode, other.inode);
-    EXPECT_EQ(links, other.links);
-    EXPECT_EQ(mode, other.mode);
-    EXPECT_EQ(modified.tv_sec, other.modified.tv_sec);
-    EXPECT_EQ(modified.tv_nsec, other.modified.tv_nsec);
-    EXPECT_EQ(directory, other.directory);
-  }
-};
-
 // Every read the storage offers, and the changes that fail: none may touch the file.
 void ReadEverything(CFilterXMLStorage& storage) {
   for (const char* rubric : {"CLIENTS", "clients", "MISSING"}) {
@@ -95,7 +40,7 @@ void ReadEverything(CFilterXMLStorage& storage) {
   }
 }
 
-class ReadLeavesTheFileTest : public XmlStorageTest, public testing::WithParamInterface<FileCase> {};
+class ReadLeavesTheFileTest : public XmlStorageTest, public testing::WithParamInterface<XmlFileSample> {};
 
 TEST_P(ReadLeavesTheFileTest, ByteForByteWithItsInodeModeAndTime) {
   WriteBytes(Path(), GetParam().bytes);
@@ -116,7 +61,7 @@ TEST_P(ReadLeavesTheFileTest, ByteForByteWithItsInodeModeAndTime) {
   FileState::Of(Path()).ExpectSame(before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadLeavesTheFileTest, testing::ValuesIn(kFiles),
+INSTANTIATE_TEST_SUITE_P(Files, ReadLeavesTheFileTest, testing::ValuesIn(XmlFileSamples()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using FilterXMLStorageFileTest = XmlStorageTest;
@@ -133,7 +78,7 @@ TEST_F(FilterXMLStorageFileTest, ReadsCreateNoFileAndNoLock) {
 TEST_F(FilterXMLStorageFileTest, AWriteThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
   fs::create_directory(m_directory.File("real"));
   const std::string target = m_directory.File("real/filters.xml");
-  WriteBytes(target, kFiles[0].bytes);
+  WriteBytes(target, XmlFileSamples()[0].bytes);
   chmod(target.c_str(), 0640);
   fs::create_symlink("real/filters.xml", Path());
   const FileState before = FileState::Of(target);
@@ -173,7 +118,7 @@ TEST_F(FilterXMLStorageFileTest, AWriteThroughASymbolicLinkReplacesItsTargetAndK
 }
 
 TEST_F(FilterXMLStorageFileTest, TwoStoragesOverOneFileKeepEachOthersChanges) {
-  WriteBytes(Path(), "<ORVAFilters nextid=\"8\">" + kFilters + "</ORVAFilters>");
+  WriteBytes(Path(), "<ORVAFilters nextid=\"8\">" + kSampleRubric + "</ORVAFilters>");
   CFilterXMLStorage first, second;
   ASSERT_TRUE(Open(first, Path()));
   ASSERT_TRUE(Open(second, Path()));
@@ -322,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Names, NameTest, testing::ValuesIn(kNameCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilterXMLStorageFileTest, ARenameToANameTheFileCannotHoldFailsAndChangesNothing) {
-  WriteBytes(Path(), "<ORVAFilters nextid=\"8\">" + kFilters + "</ORVAFilters>");
+  WriteBytes(Path(), "<ORVAFilters nextid=\"8\">" + kSampleRubric + "</ORVAFilters>");
   const std::string before = ReadBytes(Path());
   {
     CFilterXMLStorage storage;
