@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -185,6 +186,8 @@ const IdentifierCase kIdentifierCases[] = {
     {"CounterNotANumber", "<ORVAFilters nextid=\"many\"><rubric name=\"R\"><filter id=\"1\"/></rubric></ORVAFilters>", {2, 3}},
 };
 
+void PrintTo(const IdentifierCase& row, std::ostream* out) { *out << row.name; }
+
 class IdentifierTest : public XmlStorageTest, public testing::WithParamInterface<IdentifierCase> {};
 
 // After the saves the file is written and opened again: no identifier comes back.
@@ -234,6 +237,8 @@ const NameCase kNameCases[] = {
     {"TabLineFeedAndCarriageReturn", "R", "a\tb\nc\rd", "\t", "V", true},
     {"DeleteAndUndefinedBytes", "R", "\x7F\x81\x8D\x8F\x90\x9D", "c", "V", true},
 };
+
+void PrintTo(const NameCase& row, std::ostream* out) { *out << row.name; }
 
 class NameTest : public XmlStorageTest, public testing::WithParamInterface<NameCase> {};
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,6 +51,8 @@ struct XmlFileSample {
   const char* name;
   std::string bytes;
 };
+
+inline void PrintTo(const XmlFileSample& sample, std::ostream* out) { *out << sample.name; }
 
 // One filter document in the forms a hand-made or foreign file may take.
 inline const std::vector<XmlFileSample>& XmlFileSamples() {
