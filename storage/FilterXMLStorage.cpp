@@ -274,7 +274,7 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
   if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition)) return 0;
   if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) return 0;
   KXMLElement rubricElement = FindRubricElement(rubric);
-  const KXMLElement stored = rubricElement ? m_index.Find(rubricElement, id) : KXMLElement();
+  const KXMLElement stored = m_index.Find(rubricElement, id);
   UINT savedId = id;
   KXMLElement root = m_reader.Root();
   if (stored) {
@@ -313,7 +313,7 @@ CCondition* CFilterXMLStorage::LoadFilter(const CString& rubric, UINT& id, DRubr
 int CFilterXMLStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
   KXMLElement rubricElement = FindRubricElement(rubric);
-  const KXMLElement filter = rubricElement ? m_index.Find(rubricElement, id) : KXMLElement();
+  const KXMLElement filter = m_index.Find(rubricElement, id);
   if (!filter) return 0;
   m_index.Removing(rubricElement, id);
   rubricElement.Remove(filter);
@@ -323,8 +323,7 @@ int CFilterXMLStorage::DeleteFilter(const CString& rubric, UINT id) {
 
 int CFilterXMLStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
   if (!m_opened || !KXMLData::CanHold(name)) return 0;
-  const KXMLElement rubricElement = FindRubricElement(rubric);
-  KXMLElement filter = rubricElement ? m_index.Find(rubricElement, id) : KXMLElement();
+  KXMLElement filter = m_index.Find(FindRubricElement(rubric), id);
   if (!filter) return 0;
   filter.SetAttrib("name", name);
   m_journal.Renamed(rubric, id, name);
@@ -337,8 +336,7 @@ void CFilterXMLStorage::UnlockFilter(UINT) {}
 
 int CFilterXMLStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened) return 0;
-  const KXMLElement rubricElement = FindRubricElement(rubric);
-  const KXMLElement filter = rubricElement ? m_index.At(rubricElement, index) : KXMLElement();
+  const KXMLElement filter = m_index.At(FindRubricElement(rubric), index);
   if (!filter) return 0;
   name = filter.Attrib("name").AsChaine();
   id = CXmlFilterIndex::IdentifierOf(filter);
