@@ -1,10 +1,10 @@
 // KXMLReader: the encoding a file declares chooses how pugixml reads it (pugixml knows UTF-16/32
 // by their marks and Latin-1, but takes "windows-1252" for UTF-8, so those bytes are converted
-// first); writing serialises to memory, with bounded indentation, and hands the bytes to the
+// first); writing serialises to memory, indented to a bounded depth, and hands the bytes to the
 // atomic file replacement.
 #include "toolkit/KXMLReader.h"
 
-#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,12 +19,6 @@ constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-
 // Comments, the document type and processing instructions are kept, so that a file written back
 // still holds them.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_doctype | pugi::parse_pi;
-// Indentation stops growing at this level: one more tab per level would make the file of a deep
-// tree grow with the square of its depth (a 20,000-level filter would take 400 MB).
-constexpr std::size_t kMaxIndentLevels = 16;
-// pugixml indents with this byte, which UTF-8 never holds; IndentCappingWriter turns each run of
-// it after a line break into at most kMaxIndentLevels tabs.
-constexpr char kIndentMark = '\xFF';
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -72,38 +66,70 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
   return !file.bad();
 }
 
-// Collects pugixml's output with its indentation capped. Its state crosses the chunks pugixml
-// hands over, which may cut a run of indentation anywhere.
-class IndentCappingWriter : public pugi::xml_writer {
- public:
-  explicit IndentCappingWriter(std::string_view start) : m_text(start) {}
+// Indentation stops growing at this level: one more tab per level would make the file of a deep
+// tree grow with the square of its depth (a 20,000-level filter would take 400 MB).
+constexpr unsigned kMaxIndentLevels = 16;
 
+struct StringWriter : pugi::xml_writer {
   void write(const void* data, std::size_t size) override {
-    std::string_view chunk(static_cast<const char*>(data), size);
-    while (!chunk.empty()) {
-      if (m_lineStart) {
-        const std::size_t run = std::min(chunk.find_first_not_of(kIndentMark), chunk.size());
-        if (m_indent < kMaxIndentLevels) m_text.append(std::min(run, kMaxIndentLevels - m_indent), '\t');
-        m_indent += run;
-        chunk.remove_prefix(run);
-        if (chunk.empty()) return;
-        m_lineStart = false;
-        m_indent = 0;
-      }
-      const std::size_t lineEnd = chunk.find('\n');
-      const std::size_t taken = lineEnd == std::string_view::npos ? chunk.size() : lineEnd + 1;
-      m_text.append(chunk.substr(0, taken));
-      chunk.remove_prefix(taken);
-      m_lineStart = lineEnd != std::string_view::npos;
-    }
+    text.append(static_cast<const char*>(data), size);
   }
-  const std::string& Text() const { return m_text; }
-
- private:
-  std::string m_text;
-  bool m_lineStart = false;
-  std::size_t m_indent = 0;
+  std::string text;
 };
+
+// Whether an element lies more than `levels` levels below `node`. Looks no deeper than that.
+bool HasElementBelow(pugi::xml_node node, unsigned levels) {
+  unsigned level = 1;
+  for (pugi::xml_node current = node.first_child(); current;) {
+    if (current.type() == pugi::node_element) {
+      if (level > levels) return true;
+      if (current.first_child()) {
+        current = current.first_child();
+        ++level;
+        continue;
+      }
+    }
+    while (!current.next_sibling() && current.parent() != node) {
+      current = current.parent();
+      --level;
+    }
+    current = current.next_sibling();
+  }
+  return false;
+}
+
+// The start tag of `element` with its attributes, as pugixml writes it.
+std::string StartTag(pugi::xml_node element) {
+  pugi::xml_document scratch;
+  pugi::xml_node copy = scratch.append_child(element.name());
+  for (pugi::xml_attribute attribute : element.attributes())
+    copy.append_attribute(attribute.name()).set_value(attribute.value());
+  StringWriter tag;
+  copy.print(tag, "", pugi::format_raw | pugi::format_no_empty_element_tags, pugi::encoding_utf8);
+  tag.text.resize(tag.text.size() - std::strlen(element.name()) - 3);
+  return tag.text;
+}
+
+// Writes `node` at `depth` with one tab per level, at most kMaxIndentLevels. pugixml prints a
+// subtree that fits under the bound as it is, and an element at the bound on one line; an element
+// whose subtree reaches past the bound gets its tags written here, around its children.
+void PrintIndented(pugi::xml_node node, unsigned depth, StringWriter& out) {
+  if (depth == kMaxIndentLevels) {
+    out.text.append(depth, '\t');
+    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    out.text += '\n';
+    return;
+  }
+  if (node.type() != pugi::node_element || !HasElementBelow(node, kMaxIndentLevels - depth)) {
+    node.print(out, "\t", pugi::format_indent, pugi::encoding_utf8, depth);
+    return;
+  }
+  out.text.append(depth, '\t');
+  out.text += StartTag(node) + '\n';
+  for (pugi::xml_node child : node.children()) PrintIndented(child, depth + 1, out);
+  out.text.append(depth, '\t');
+  out.text += std::string("</") + node.name() + ">\n";
+}
 
 }  // namespace
 
@@ -164,8 +190,8 @@ KXMLElement KXMLReader::Root() const {
 
 bool KXMLReader::Write(const CString& path) const {
   if (!m_document) return false;
-  IndentCappingWriter writer(kDeclaration);
-  const char indent[] = {kIndentMark, '\0'};
-  m_document->save(writer, indent, pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-  return orva::ReplaceFileAtomically(orva::AnsiToUtf8(path.str()), writer.Text());
+  StringWriter writer;
+  writer.text = kDeclaration;
+  for (pugi::xml_node child : m_document->children()) PrintIndented(child, 0, writer);
+  return orva::ReplaceFileAtomically(orva::AnsiToUtf8(path.str()), writer.text);
 }
