@@ -64,8 +64,8 @@ void StartDocumentLike(KXMLReader& reader, const KXMLElement& model) {
 
 // Whether the file can hold every text of the tree that is written as an attribute.
 bool CanHoldTexts(const CCondition& condition) {
-  if (!KXMLData::CanHold(condition.GetName()) || !KXMLData::CanHold(condition.GetVariable())) return false;
-  if (condition.m_type == CCondition::eTest) return true;
+  if (!KXMLData::CanHold(condition.GetName())) return false;
+  if (condition.m_type == CCondition::eTest) return KXMLData::CanHold(condition.GetVariable());
   const CCondition* first = condition.m_firstChild;
   for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
     if (!CanHoldTexts(*child)) return false;

@@ -57,9 +57,8 @@ bool SameTree(const CCondition& a, const CCondition& b, bool first) {
 
 // Whether the file can hold the rubric and every name of the tree; the storage refuses the rest.
 bool CanHoldTexts(const CString& rubric, const CCondition& tree) {
-  if (!KXMLData::CanHold(rubric) || !KXMLData::CanHold(tree.GetName()) || !KXMLData::CanHold(tree.GetVariable()))
-    return false;
-  if (tree.m_type == CCondition::eTest) return true;
+  if (!KXMLData::CanHold(rubric) || !KXMLData::CanHold(tree.GetName())) return false;
+  if (tree.m_type == CCondition::eTest) return KXMLData::CanHold(tree.GetVariable());
   const CCondition* first = tree.m_firstChild;
   for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
     if (!CanHoldTexts("", *child)) return false;
