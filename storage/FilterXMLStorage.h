@@ -15,7 +15,8 @@ class CFilterXMLStorage : public CFilterStorage {
  public:
   // Not opened, with an empty path.
   CFilterXMLStorage();
-  // Copy the opened flag, the document and the path.
+  // Copy the opened flag, the document, the path and the changes not yet written: each copy's
+  // Close applies them, and applying them again changes nothing more.
   CFilterXMLStorage(const CFilterXMLStorage& other);
   CFilterXMLStorage& operator=(const CFilterXMLStorage& other);
   // Close(), then releases the document.
@@ -31,8 +32,9 @@ class CFilterXMLStorage : public CFilterStorage {
   // holding the file's lock, reads the file as it is now (or starts a new document when it is
   // gone), applies the saves, deletes and renames of this storage to it, and replaces it; a
   // symbolic link stays and its target is replaced. On success the storage is closed; on
-  // failure (the file cannot be written, or is no longer a filter document) it stays opened
-  // with its document and its changes (a later Close tries again) and the file is untouched.
+  // failure (the file cannot be written, is no longer a filter document, or its lock cannot
+  // be taken) it stays opened with its document and its changes (a later Close tries again)
+  // and the file is untouched.
   void Close() override;
   // `id` 0, or an identifier not stored, gets a new identifier: never 0, never one that a
   // filter of the file holds or that another storage handed out (from the document-wide
