@@ -1,0 +1,45 @@
+// The tree filter dialog: template 10500, its caption, OK and the accelerators.
+#include "editing/FilterDlg.h"
+
+IMPLEMENT_DYNAMIC(CFilterDlg, CDialog)
+
+BEGIN_MESSAGE_MAP(CFilterDlg, CDialog)
+  ORVA_FILTER_EDITOR_MESSAGE_ENTRIES()
+END_MESSAGE_MAP()
+
+CFilterDlg::CFilterDlg(DRubric* rubric, CCondition* condition, CRelationsArray* relations, CWnd* parent)
+    : CDialog(IDD_FILTER, parent), CFilterDlgBase(rubric, condition, relations, this) {}
+
+void CFilterDlg::InitTitle() {
+  if (!m_title.IsEmpty()) {
+    SetWindowText(m_title);
+    return;
+  }
+  if (!m_rubric) return;
+  CString format;
+  format.LoadString(IDS_FILTERTITLE);
+  CString caption;
+  caption.Format(format, m_rubric->GetHeader().GetString());
+  SetWindowText(caption);
+}
+
+BOOL CFilterDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ProcessInitDialog();
+  InitTitle();
+  return TRUE;
+}
+
+BOOL CFilterDlg::PreTranslateMessage(MSG* message) {
+  if (ProcessPreTranslateMessage(message)) return TRUE;
+  return CDialog::PreTranslateMessage(message);
+}
+
+void CFilterDlg::DoDataExchange(CDataExchange* exchange) {
+  CDialog::DoDataExchange(exchange);
+  ExchangeControls(exchange, true);
+}
+
+void CFilterDlg::OnOK() {
+  if (ProcessOK()) CDialog::OnOK();
+}
