@@ -8,6 +8,7 @@
 #include "dictionary/Condition.h"
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
+#include "editing/FilterDlg.h"
 #include "platform/ModalLoop.h"
 #include "platform/Resources.h"
 #include "relations/LibraryStrings.h"
@@ -106,9 +107,14 @@ void CFilterListDlgBase::UnlockCondition(UINT id) {
 // ---- Editing -------------------------------------------------------------------------------
 
 int CFilterListDlgBase::EditCondition(CCondition* tree, int isNew) {
-  (void)tree;
-  (void)isNew;
-  return 0;
+  CFilterDlg editor(m_rubric, tree, m_relations, m_associatedDlg);
+  editor.SetTitle(orva::LibraryString(isNew ? IDS_NEWFILTER : IDS_MODIFYFILTER));
+  editor.SetUseDicoFlags(m_useDicoFlags);
+  if (editor.DoModal() != IDOK) return 0;
+  const std::unique_ptr<CCondition> edited(editor.GetCondition());
+  if (!edited) return 0;
+  *tree = *edited;
+  return 1;
 }
 
 int CFilterListDlgBase::EditNew(CCondition* tree) {

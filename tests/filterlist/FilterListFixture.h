@@ -13,6 +13,7 @@
 #include "dictionary/Condition.h"
 #include "dictionary/Rubric.h"
 #include "hosts/DatabaseFilterTable.h"
+#include "platform/RegionalSettings.h"
 #include "platform/Resources.h"
 #include "storage/FilterStorage.h"
 #include "tests/support/PrivateHive.h"
@@ -108,11 +109,17 @@ std::vector<std::string> ListTexts(HWND list);
 int SelectedItem(HWND list);
 std::vector<UINT> ListIdentifiers(HWND list);
 
-// Pins the user-interface language for a test.
+// Pins the user-interface language and its regional settings for a test.
 class LanguageScope {
  public:
-  explicit LanguageScope(LANGID language) : m_previous(GetUILanguage()) { SetUILanguage(language); }
-  ~LanguageScope() { SetUILanguage(m_previous); }
+  explicit LanguageScope(LANGID language) : m_previous(GetUILanguage()) {
+    SetUILanguage(language);
+    SetRegionalSettings(RegionalSettingsForLanguage(language));
+  }
+  ~LanguageScope() {
+    SetUILanguage(m_previous);
+    ResetRegionalSettings();
+  }
   LanguageScope(const LanguageScope&) = delete;
   LanguageScope& operator=(const LanguageScope&) = delete;
 
