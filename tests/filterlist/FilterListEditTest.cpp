@@ -31,23 +31,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-// The editor's part of a flow: a new filter's root becomes a group; the root is renamed
-// (F2, as the tree has the focus when the editor opens) and the editor ends with OK.
-ScriptedModalDriver::Step NameTheFilter(const char* name, bool makeGroup = false) {
-  return [name, makeGroup](HWND, UserInput& user) {
-    if (makeGroup) user.Click(IDC_ISCONJ);
-    const HWND tree = user.Control(IDC_FILTERTREE);
-    user.SelectTreeItem(IDC_FILTERTREE, reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
-    user.Key(VK_F2);
-    user.EditLabel(name);
-    user.Click(IDOK);
-  };
-}
-
-ScriptedModalDriver::Step CancelTheEditor() {
-  return [](HWND, UserInput& user) { user.Click(IDCANCEL); };
-}
-
 std::string Renamed(const char* stored, const char* name) {
   std::unique_ptr<CCondition> tree = MakeFilterTree(stored);
   tree->SetName(name, 0);

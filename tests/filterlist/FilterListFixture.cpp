@@ -7,6 +7,8 @@
 #include "dictionary/Variable.h"
 #include "hosts/SqliteFilterTable.h"
 #include "platform/ListView.h"
+#include "platform/TreeView.h"
+#include "resources/ResourceIds.h"
 #include "storage/FilterRegistryStorage.h"
 #include "storage/FilterTableStorage.h"
 #include "storage/FilterXMLStorage.h"
@@ -198,6 +200,21 @@ std::string DescribeTree(const CCondition& tree) {
   for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
     text += " " + DescribeTree(*child);
   return text + "]";
+}
+
+ScriptedModalDriver::Step NameTheFilter(const char* name, bool makeGroup) {
+  return [name, makeGroup](HWND, UserInput& user) {
+    if (makeGroup) user.Click(IDC_ISCONJ);
+    const HWND tree = user.Control(IDC_FILTERTREE);
+    user.SelectTreeItem(IDC_FILTERTREE, reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+    user.Key(VK_F2);
+    user.EditLabel(name);
+    user.Click(IDOK);
+  };
+}
+
+ScriptedModalDriver::Step CancelTheEditor() {
+  return [](HWND, UserInput& user) { user.Click(IDCANCEL); };
 }
 
 std::vector<std::string> ListTexts(HWND list) {

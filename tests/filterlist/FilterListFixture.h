@@ -17,6 +17,7 @@
 #include "platform/Resources.h"
 #include "storage/FilterStorage.h"
 #include "tests/support/PrivateHive.h"
+#include "tests/support/ScriptedModalDriver.h"
 #include "tests/support/TableDatabases.h"
 
 namespace orva::test {
@@ -103,6 +104,11 @@ std::unique_ptr<CCondition> MakeFilterTree(const char* name);
 std::vector<UINT> SaveFilters(CFilterStorage& storage, const CString& rubric, std::initializer_list<const char*> names);
 // A tree written out field by field, to compare two trees.
 std::string DescribeTree(const CCondition& tree);
+
+// The editor's part of a flow: a new filter's root becomes a group (`makeGroup`); the root is
+// renamed with F2 and the editor ends with OK. Or the editor is cancelled.
+ScriptedModalDriver::Step NameTheFilter(const char* name, bool makeGroup = false);
+ScriptedModalDriver::Step CancelTheEditor();
 
 // The list view on screen: item texts, the selected position (-1 when none), item data.
 std::vector<std::string> ListTexts(HWND list);

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "resources/ResourceIds.h"
@@ -182,6 +183,42 @@ const PageChange kChanges[] = {
      },
      false},
     {"SelectionOnly", [](ScriptedModalDriver&, UserInput& user) { user.ClickListItem(IDC_FILTERLIST, 1); }, false},
+    {"NewButton",
+     [](ScriptedModalDriver& driver, UserInput& user) {
+       driver.Then(NameTheFilter("Nice", true));
+       user.Click(IDC_NEW);
+     },
+     true},
+    {"NewCancelled",
+     [](ScriptedModalDriver& driver, UserInput& user) {
+       driver.Then(CancelTheEditor());
+       user.Click(IDC_NEW);
+     },
+     false},
+    {"DuplicateButton",
+     [](ScriptedModalDriver& driver, UserInput& user) {
+       driver.Then(NameTheFilter("Paris bis"));
+       user.Click(IDC_DUPLICATE);
+     },
+     true},
+    {"EditButton",
+     [](ScriptedModalDriver& driver, UserInput& user) {
+       driver.Then(NameTheFilter("Paris centre"));
+       user.Click(IDC_EDIT);
+     },
+     true},
+    {"EditCancelled",
+     [](ScriptedModalDriver& driver, UserInput& user) {
+       driver.Then(CancelTheEditor());
+       user.Click(IDC_EDIT);
+     },
+     false},
+    {"DoubleClick",
+     [](ScriptedModalDriver& driver, UserInput& user) {
+       driver.Then(NameTheFilter("Paris centre"));
+       user.DoubleClickListItem(IDC_FILTERLIST, 0);
+     },
+     true},
 };
 
 class FilterListPageChangeTest : public testing::TestWithParam<std::tuple<StorageCase, PageChange>> {
@@ -219,6 +256,56 @@ INSTANTIATE_TEST_SUITE_P(Changes, FilterListPageChangeTest,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// Edit and a double click alike: the page is modified after an edit even where the choice is
+// the validated one, until the next OK.
+TEST_P(FilterListPageTest, AnEditByTheButtonOrADoubleClickMarksThePageModified) {
+  const std::vector<UINT> ids = SaveFilters(Storage(), kClients, {"Paris", "Lyon"});
+  using Open = void (*)(UserInput&, int item);
+  const std::pair<const char*, Open> openings[] = {
+      {"Edit button", [](UserInput& user, int) { user.Click(IDC_EDIT); }},
+      {"double click", [](UserInput& user, int item) { user.DoubleClickListItem(IDC_FILTERLIST, item); }},
+  };
+  for (const auto& [name, open] : openings) {
+    SCOPED_TRACE(name);
+    CFilterListPage page(&ClientsRubric(), &Storage());
+    page.SetSelected(ids[0]);
+    EXPECT_EQ(RunSheet(page,
+                       [&, open = open](HWND sheet, UserInput& user) {
+                         // A filter saved again moves to the end of an XML file's rubric.
+                         const std::vector<UINT> shown = ListIdentifiers(user.Control(IDC_FILTERLIST));
+                         const int paris = int(std::find(shown.begin(), shown.end(), ids[0]) - shown.begin());
+                         EXPECT_EQ(StateOf(sheet, user), (PageState{true, true, false}));
+                         m_driver.Then(NameTheFilter("Paris"));
+                         open(user, paris);
+                         EXPECT_EQ(StateOf(sheet, user), (PageState{true, true, true}));
+                         EXPECT_EQ(CancelLabel(sheet), "Fermer");
+                         user.ClickListItem(IDC_FILTERLIST, 1 - paris);
+                         user.ClickListItem(IDC_FILTERLIST, paris);
+                         EXPECT_EQ(StateOf(sheet, user), (PageState{true, true, true})) << "edited since the last OK";
+                         user.Click(IDOK);
+                       }),
+              IDOK);
+    EXPECT_EQ(page.GetSelected(), ids[0]);
+  }
+}
+
+TEST_P(FilterListPageTest, TheFirstFilterCreatedEnablesTheBoxAndIsChosen) {
+  CFilterListPage page(&ClientsRubric(), &Storage());
+  UINT created = 0;
+  EXPECT_EQ(RunSheet(page,
+                     [&](HWND sheet, UserInput& user) {
+                       EXPECT_EQ(StateOf(sheet, user), (PageState{false, false, false}));
+                       m_driver.Then(NameTheFilter("Nice", true));
+                       user.Click(IDC_NEW);
+                       EXPECT_EQ(StateOf(sheet, user), (PageState{true, true, true}));
+                       created = ListIdentifiers(user.Control(IDC_FILTERLIST)).at(0);
+                       user.Click(IDOK);
+                     }),
+            IDOK);
+  EXPECT_EQ(page.GetSelected(), created);
+  EXPECT_THAT(m_place.Stored(kClients), ElementsAre(StoredFilter{created, "Nice"}));
+}
 
 struct PageTexts {
   const char* name;
