@@ -261,6 +261,9 @@ struct LanguageTexts {
   const char* rubricCaption;
   const char* templateCaption;
   const char* column;
+  const char* deleteQuestion;
+  const char* newTitle;
+  const char* editTitle;
 };
 
 class FilterListDlgLanguageTest : public testing::TestWithParam<LanguageTexts> {
@@ -306,12 +309,33 @@ TEST_P(FilterListDlgLanguageTest, CaptionsButtonsAndColumnFollowTheModeTheTitleA
   EXPECT_EQ(titled.DoModal(), IDCANCEL);
 }
 
+TEST_P(FilterListDlgLanguageTest, TheDeleteQuestionAndTheEditorsTitlesAreInTheUsersLanguage) {
+  StorageUnderTest place(StorageKind::kRegistry);
+  SaveFilters(*place.Storage(), kClients, {"Paris"});
+  CFilterListDlg dialog(&ClientsRubric(), place.Storage(), gDefaultRelationsArray, 0, 0);
+  m_driver.Then([&](HWND, UserInput& user) {
+    m_driver.Answer(IDNO);
+    user.Click(IDC_DELETE);
+    user.Click(IDC_NEW);
+    user.Click(IDC_EDIT);
+    user.Click(IDOK);
+  });
+  m_driver.Then(CancelTheEditor());
+  m_driver.Then(CancelTheEditor());
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(m_driver.Questions().size(), 1u);
+  EXPECT_EQ(m_driver.Questions()[0].text, GetParam().deleteQuestion);
+  EXPECT_THAT(m_driver.WindowsRun(), ElementsAre(GetParam().rubricCaption, GetParam().newTitle, GetParam().editTitle));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Languages, FilterListDlgLanguageTest,
     testing::Values(LanguageTexts{"French", kLangFrench, "&Fermer", "Filtres disponibles sur la table Clients",
-                                  "Filtres disponibles", "Liste des filtres"},
+                                  "Filtres disponibles", "Liste des filtres",
+                                  "Voulez-vous vraiment supprimer ce filtre ?", "Nouveau filtre", "Modification du filtre"},
                     LanguageTexts{"SwissGerman", kLangSwissGerman, "&Schliessen", "Verf\xFCgbare Filter auf Tabelle Clients",
-                                  "Verf\xFCgbare Filter", "Filterliste"}),
+                                  "Verf\xFCgbare Filter", "Filterliste",
+                                  "Wollen Sie diesen Filter wirklich l\xF6schen?", "Neuer Filter", "\xC4nderung des Filters"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilterListDlgAcceleratorTest, SettersReturnThePreviousValue) {
