@@ -28,12 +28,12 @@ void ExpectListButtons(UserInput& user, bool enabled) {
 class FilterListDlgTest : public testing::TestWithParam<StorageCase> {
  protected:
   FilterListDlgTest() : m_place(GetParam().kind) {}
-  void SetUp() override { ORVA_REQUIRE_STORAGE(m_place); }
+  void SetUp() override { ORVA_REQUIRE_DATABASE(m_place); }
 
   CFilterStorage& Storage() { return *m_place.Storage(); }
   HWND List(UserInput& user) const { return user.Control(IDC_FILTERLIST); }
 
-  LanguageScope m_language{kLangFrench};
+  EditorEnvironment m_language{kLangFrench};
   StorageUnderTest m_place;
   ScriptedModalDriver m_driver;
 };
@@ -268,7 +268,7 @@ struct LanguageTexts {
 
 class FilterListDlgLanguageTest : public testing::TestWithParam<LanguageTexts> {
  protected:
-  LanguageScope m_language{GetParam().language};
+  EditorEnvironment m_language{GetParam().language};
   ScriptedModalDriver m_driver;
 };
 

@@ -18,7 +18,6 @@
 #include "filterlist/FilterListDlg.h"
 #include "platform/TreeView.h"
 #include "resources/ResourceIds.h"
-#include "storage/FilterTableStorage.h"
 #include "tests/filterlist/FilterListFixture.h"
 #include "tests/support/NotificationSpy.h"
 #include "tests/support/RunOrvafilter.h"
@@ -87,7 +86,7 @@ class RecordingStorage : public CFilterStorage {
 class FilterListEditTest : public testing::TestWithParam<StorageCase> {
  protected:
   FilterListEditTest() : m_place(GetParam().kind) {}
-  void SetUp() override { ORVA_REQUIRE_STORAGE(m_place); }
+  void SetUp() override { ORVA_REQUIRE_DATABASE(m_place); }
 
   CFilterStorage& Storage() { return *m_place.Storage(); }
   HWND List(UserInput& user) const { return user.Control(IDC_FILTERLIST); }
@@ -99,7 +98,7 @@ class FilterListEditTest : public testing::TestWithParam<StorageCase> {
     return locked;
   }
 
-  LanguageScope m_language{kLangFrench};
+  EditorEnvironment m_language{kLangFrench};
   StorageUnderTest m_place;
   ScriptedModalDriver m_driver;
 };
@@ -242,7 +241,7 @@ class FilterListLockTest : public FilterListEditTest {
     const pid_t child = fork();
     if (child == 0) {
       close(ready[0]);
-      auto storage = std::make_unique<CFilterTableStorage>(m_place.OpenTable().release());
+      OwningTableStorage storage(m_place.OpenTable());
       ScriptedModalDriver driver;
       driver.Then([](HWND, UserInput& user) { user.Click(IDC_EDIT); });
       driver.Then([&](HWND, UserInput&) {
@@ -250,7 +249,7 @@ class FilterListLockTest : public FilterListEditTest {
         if (write(ready[1], &editing, 1) != 1) _exit(1);
         for (;;) pause();
       });
-      CFilterListDlg dialog(&ClientsRubric(), storage.get(), gDefaultRelationsArray, 0, 0);
+      CFilterListDlg dialog(&ClientsRubric(), &storage, gDefaultRelationsArray, 0, 0);
       dialog.DoModal();
       _exit(2);  // the editor did not open: the parent sees the pipe close
     }

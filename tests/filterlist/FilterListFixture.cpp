@@ -10,7 +10,6 @@
 #include "platform/TreeView.h"
 #include "resources/ResourceIds.h"
 #include "storage/FilterRegistryStorage.h"
-#include "storage/FilterTableStorage.h"
 #include "storage/FilterXMLStorage.h"
 
 namespace orva::test {
@@ -18,17 +17,6 @@ namespace orva::test {
 namespace {
 
 constexpr const char* kApplication = "Gestion";
-
-// A table storage that keeps the table it works on.
-class OwningTableStorage : public CFilterTableStorage {
- public:
-  explicit OwningTableStorage(std::unique_ptr<CDatabaseFilterTable> table) : m_owned(std::move(table)) {
-    Open(m_owned.get());
-  }
-
- private:
-  std::unique_ptr<CDatabaseFilterTable> m_owned;
-};
 
 const StorageCase kStorages[] = {
     {"Registry", StorageKind::kRegistry, EmptyRename::kKeepsNameSetsAutomatic, false},

@@ -1,6 +1,7 @@
 // What the filter list tests share: the storages they run on (registry hive, XML file, SQLite
 // and PostgreSQL tables, each in a place of its own), a rubric, stored filters to start from,
 // the stored filters read back by a fresh storage object, and readings of the list on screen.
+// Language and regional settings are pinned as for the editors (EditorEnvironment).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@
 #include "dictionary/Condition.h"
 #include "dictionary/Rubric.h"
 #include "hosts/DatabaseFilterTable.h"
-#include "platform/RegionalSettings.h"
 #include "platform/Resources.h"
 #include "storage/FilterStorage.h"
+#include "tests/editing/FilterEditorFixture.h"
 #include "tests/support/PrivateHive.h"
 #include "tests/support/ScriptedModalDriver.h"
 #include "tests/support/TableDatabases.h"
@@ -54,7 +55,7 @@ class StorageUnderTest {
   explicit StorageUnderTest(StorageKind kind);
   ~StorageUnderTest();
 
-  // Empty when the storage can be used, else why not.
+  // Empty when the storage can be used, else why not (for ORVA_REQUIRE_DATABASE).
   const std::string& Unavailable() const { return m_unavailable; }
   bool ShouldSkip() const { return m_skip; }
 
@@ -86,12 +87,6 @@ class StorageUnderTest {
   bool m_skip = false;
 };
 
-#define ORVA_REQUIRE_STORAGE(place)                                    \
-  do {                                                                 \
-    if ((place).ShouldSkip()) GTEST_SKIP() << (place).Unavailable();   \
-    if (!(place).Unavailable().empty()) FAIL() << (place).Unavailable(); \
-  } while (0)
-
 // The rubric of the tests: "CLIENTS", header "Clients", with a text and a number variable.
 DRubric& ClientsRubric();
 extern const CString kClients;
@@ -114,23 +109,5 @@ ScriptedModalDriver::Step CancelTheEditor();
 std::vector<std::string> ListTexts(HWND list);
 int SelectedItem(HWND list);
 std::vector<UINT> ListIdentifiers(HWND list);
-
-// Pins the user-interface language and its regional settings for a test.
-class LanguageScope {
- public:
-  explicit LanguageScope(LANGID language) : m_previous(GetUILanguage()) {
-    SetUILanguage(language);
-    SetRegionalSettings(RegionalSettingsForLanguage(language));
-  }
-  ~LanguageScope() {
-    SetUILanguage(m_previous);
-    ResetRegionalSettings();
-  }
-  LanguageScope(const LanguageScope&) = delete;
-  LanguageScope& operator=(const LanguageScope&) = delete;
-
- private:
-  LANGID m_previous;
-};
 
 }  // namespace orva::test

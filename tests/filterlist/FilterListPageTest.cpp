@@ -42,7 +42,7 @@ std::string CancelLabel(HWND sheet) { return WindowText(GetDlgItem(sheet, IDCANC
 class FilterListPageTest : public testing::TestWithParam<StorageCase> {
  protected:
   FilterListPageTest() : m_place(GetParam().kind) {}
-  void SetUp() override { ORVA_REQUIRE_STORAGE(m_place); }
+  void SetUp() override { ORVA_REQUIRE_DATABASE(m_place); }
 
   CFilterStorage& Storage() { return *m_place.Storage(); }
   // Runs a sheet holding `page` with `step`; the sheet's end code.
@@ -53,7 +53,7 @@ class FilterListPageTest : public testing::TestWithParam<StorageCase> {
     return sheet.DoModal();
   }
 
-  LanguageScope m_language{kLangFrench};
+  EditorEnvironment m_language{kLangFrench};
   StorageUnderTest m_place;
   ScriptedModalDriver m_driver;
 };
@@ -224,9 +224,9 @@ const PageChange kChanges[] = {
 class FilterListPageChangeTest : public testing::TestWithParam<std::tuple<StorageCase, PageChange>> {
  protected:
   FilterListPageChangeTest() : m_place(std::get<0>(GetParam()).kind) {}
-  void SetUp() override { ORVA_REQUIRE_STORAGE(m_place); }
+  void SetUp() override { ORVA_REQUIRE_DATABASE(m_place); }
 
-  LanguageScope m_language{kLangFrench};
+  EditorEnvironment m_language{kLangFrench};
   StorageUnderTest m_place;
   ScriptedModalDriver m_driver;
 };
@@ -316,7 +316,7 @@ struct PageTexts {
 
 class FilterListPageLanguageTest : public testing::TestWithParam<PageTexts> {
  protected:
-  LanguageScope m_language{GetParam().language};
+  EditorEnvironment m_language{GetParam().language};
   PrivateHive m_hive;
   ScriptedModalDriver m_driver;
 };
