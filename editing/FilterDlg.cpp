@@ -1,6 +1,8 @@
 // The tree filter dialog: template 10500, its caption, OK and the accelerators.
 #include "editing/FilterDlg.h"
 
+#include "editing/FilterTitle.h"
+
 IMPLEMENT_DYNAMIC(CFilterDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CFilterDlg, CDialog)
@@ -10,18 +12,7 @@ END_MESSAGE_MAP()
 CFilterDlg::CFilterDlg(DRubric* rubric, CCondition* condition, CRelationsArray* relations, CWnd* parent)
     : CDialog(IDD_FILTER, parent), CFilterDlgBase(rubric, condition, relations, this) {}
 
-void CFilterDlg::InitTitle() {
-  if (!m_title.IsEmpty()) {
-    SetWindowText(m_title);
-    return;
-  }
-  if (!m_rubric) return;
-  CString format;
-  format.LoadString(IDS_FILTERTITLE);
-  CString caption;
-  caption.Format(format, m_rubric->GetHeader().GetString());
-  SetWindowText(caption);
-}
+void CFilterDlg::InitTitle() { orva::InitFilterTitle(*this, m_title, m_rubric); }
 
 BOOL CFilterDlg::OnInitDialog() {
   CDialog::OnInitDialog();

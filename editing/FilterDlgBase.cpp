@@ -20,10 +20,7 @@ void CFilterDlgBase::RefreshSelectedName() {
   if (HTREEITEM selected = m_tree.GetSelectedItem()) ReformatName(selected);
 }
 
-void CFilterDlgBase::DeleteSelectedChildItems() {
-  const HTREEITEM selected = m_tree.GetSelectedItem();
-  while (HTREEITEM child = selected ? m_tree.GetChildItem(selected) : nullptr) m_tree.DeleteItem(child);
-}
+void CFilterDlgBase::DeleteSelectedChildItems() { DeleteChildItems(m_tree.GetSelectedItem()); }
 
 void CFilterDlgBase::FillVariablesControl(CCondition* condition) { m_editor.FillVariablesControl(condition); }
 void CFilterDlgBase::SelectVariable(CCondition* condition) { m_editor.SelectVariable(condition); }

@@ -117,6 +117,10 @@ CPoint CFilterDlgCommon::AssociatedToTree(CPoint point) const {
   return point;
 }
 
+void CFilterDlgCommon::DeleteChildItems(HTREEITEM item) {
+  while (HTREEITEM child = item ? m_tree.GetChildItem(item) : nullptr) m_tree.DeleteItem(child);
+}
+
 void CFilterDlgCommon::ProcessClickFiltertree(NMHDR*, LRESULT* result) {
   *result = 0;
   UINT flags = 0;

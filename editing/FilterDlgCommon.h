@@ -104,6 +104,10 @@ class CFilterDlgCommon {
   // The item being dragged, null when no drag is in progress.
   HTREEITEM DragItem() const { return m_dragItem; }
   CCondition* WorkingTree() const { return m_workingTree; }
+  // A point of the associated window's client area in the tree's client coordinates.
+  CPoint AssociatedToTree(CPoint point) const;
+  // Deletes the items of the sub-conditions of `item` (the conditions are not touched).
+  void DeleteChildItems(HTREEITEM item);
 
   CButton m_addButton;
   CButton m_deleteButton;
@@ -124,5 +128,4 @@ class CFilterDlgCommon {
 
  private:
   void EndDrag();
-  CPoint AssociatedToTree(CPoint point) const;
 };

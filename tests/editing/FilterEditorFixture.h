@@ -96,6 +96,25 @@ inline bool IsChecked(const UserInput& user, int id) { return SendMessage(user.C
 inline bool IsShown(const UserInput& user, int id) { return IsWindowVisible(user.Control(id)) != FALSE; }
 inline bool IsEnabled(const UserInput& user, int id) { return IsWindowEnabled(user.Control(id)) != FALSE; }
 
+// The caption rule of the filter editors' dialogs: a title set, else string 10508 with the
+// rubric's header, else the template's caption, in both languages.
+struct FilterCaptionCase {
+  const char* name;
+  LANGID language;
+  const char* title;
+  bool withRubric;
+  const char* caption;
+};
+
+inline const FilterCaptionCase kFilterCaptionCases[] = {
+    {"TitleInFrench", kLangFrench, "Modification du filtre", true, "Modification du filtre"},
+    {"RubricInFrench", kLangFrench, "", true, "Filtre sur la table Commandes"},
+    {"NeitherInFrench", kLangFrench, "", false, "Filtre"},
+    {"TitleInGerman", kLangSwissGerman, "Neuer Filter", false, "Neuer Filter"},
+    {"RubricInGerman", kLangSwissGerman, "", true, "Filter auf Tabelle Commandes"},
+    {"NeitherInGerman", kLangSwissGerman, "", false, "Filter"},
+};
+
 // A pinned language and the regional settings of that language, put back afterwards.
 class EditorEnvironment {
  public:
