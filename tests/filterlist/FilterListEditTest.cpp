@@ -116,7 +116,7 @@ TEST_P(FilterListEditTest, NewStoresTheEditedFilterUnderANewIdentifierAtTheEndOf
     EXPECT_THAT(ListTexts(List(user)), ElementsAre("Paris", "Nice")) << "a cancelled editor stores nothing";
     user.Click(IDOK);
   });
-  m_driver.Then(NameTheFilter("Nice", true));
+  m_driver.Then(NameTheFilter("Nice", Root::kMadeAGroup));
   m_driver.Then(CancelTheEditor());
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_THAT(m_driver.WindowsRun(),

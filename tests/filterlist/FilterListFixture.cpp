@@ -190,9 +190,9 @@ std::string DescribeTree(const CCondition& tree) {
   return text + "]";
 }
 
-ScriptedModalDriver::Step NameTheFilter(const char* name, bool makeGroup) {
-  return [name, makeGroup](HWND, UserInput& user) {
-    if (makeGroup) user.Click(IDC_ISCONJ);
+ScriptedModalDriver::Step NameTheFilter(const char* name, Root root) {
+  return [name, root](HWND, UserInput& user) {
+    if (root == Root::kMadeAGroup) user.Click(IDC_ISCONJ);
     const HWND tree = user.Control(IDC_FILTERTREE);
     user.SelectTreeItem(IDC_FILTERTREE, reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
     user.Key(VK_F2);

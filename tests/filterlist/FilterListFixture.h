@@ -100,9 +100,11 @@ std::vector<UINT> SaveFilters(CFilterStorage& storage, const CString& rubric, st
 // A tree written out field by field, to compare two trees.
 std::string DescribeTree(const CCondition& tree);
 
-// The editor's part of a flow: a new filter's root becomes a group (`makeGroup`); the root is
-// renamed with F2 and the editor ends with OK. Or the editor is cancelled.
-ScriptedModalDriver::Step NameTheFilter(const char* name, bool makeGroup = false);
+// The editor's part of a flow: the root is renamed with F2 and the editor ends with OK; a new
+// filter's root (a test without relation, which OK refuses) is first made a group. Or the
+// editor is cancelled.
+enum class Root { kAsItIs, kMadeAGroup };
+ScriptedModalDriver::Step NameTheFilter(const char* name, Root root = Root::kAsItIs);
 ScriptedModalDriver::Step CancelTheEditor();
 
 // The list view on screen: item texts, the selected position (-1 when none), item data.

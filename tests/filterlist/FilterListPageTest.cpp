@@ -185,7 +185,7 @@ const PageChange kChanges[] = {
     {"SelectionOnly", [](ScriptedModalDriver&, UserInput& user) { user.ClickListItem(IDC_FILTERLIST, 1); }, false},
     {"NewButton",
      [](ScriptedModalDriver& driver, UserInput& user) {
-       driver.Then(NameTheFilter("Nice", true));
+       driver.Then(NameTheFilter("Nice", Root::kMadeAGroup));
        user.Click(IDC_NEW);
      },
      true},
@@ -296,7 +296,7 @@ TEST_P(FilterListPageTest, TheFirstFilterCreatedEnablesTheBoxAndIsChosen) {
   EXPECT_EQ(RunSheet(page,
                      [&](HWND sheet, UserInput& user) {
                        EXPECT_EQ(StateOf(sheet, user), (PageState{false, false, false}));
-                       m_driver.Then(NameTheFilter("Nice", true));
+                       m_driver.Then(NameTheFilter("Nice", Root::kMadeAGroup));
                        user.Click(IDC_NEW);
                        EXPECT_EQ(StateOf(sheet, user), (PageState{true, true, true}));
                        created = ListIdentifiers(user.Control(IDC_FILTERLIST)).at(0);
