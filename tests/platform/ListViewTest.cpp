@@ -253,8 +253,10 @@ class RenamingListDialog : public CDialog {
  public:
   explicit RenamingListDialog(const orva::DialogTemplate& dialogTemplate) { InitModalIndirect(&dialogTemplate); }
   std::vector<std::string> ended;
+  CListCtrl list;
 
  protected:
+  void DoDataExchange(CDataExchange* exchange) override { DDX_Control(exchange, int(kListId), list); }
   void OnEndLabelEdit(NMHDR* header, LRESULT* result) {
     const auto* info = reinterpret_cast<LVDISPINFO*>(header);
     ended.push_back(info->item.pszText ? info->item.pszText : "(null)");
@@ -276,7 +278,7 @@ TEST(ListViewInADialogTest, EnterAndEscapeEndTheLabelEditInsteadOfPressingOKOrCa
   RenamingListDialog dialog(dialogTemplate);
   orva::test::ScriptedModalDriver driver;
   driver.Then([&](HWND window, orva::UserInput& user) {
-    auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(user.Control(int(kListId))));
+    CListCtrl* list = &dialog.list;
     list->InsertItem(0, "Clients actifs");
     list->SetFocus();
     ASSERT_NE(list->EditLabel(0), nullptr);
