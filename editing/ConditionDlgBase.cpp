@@ -12,8 +12,10 @@ CConditionDlgBase::CConditionDlgBase(CCondition* condition, DRubric* rubric, CRe
 CConditionDlgBase::~CConditionDlgBase() { delete m_pCondition; }
 
 void CConditionDlgBase::SetCondition(CCondition* condition) {
+  // Copied before the old copy goes: the condition given may be that copy or one of its children.
+  CCondition* copy = condition ? new CCondition(*condition) : new CCondition;
   delete m_pCondition;
-  m_pCondition = condition ? new CCondition(*condition) : new CCondition;
+  m_pCondition = copy;
 }
 
 void CConditionDlgBase::FillNameControl() {
@@ -94,7 +96,5 @@ int CConditionDlgBase::ProcessOK() {
   m_pCondition->m_relation = WORD(selected < 0 ? 1 : selected);
   const SRelation* row = m_editor.RelationRow(m_pCondition->m_relation);
   if (row && row->get) row->get(m_pParamWnd, m_pCondition->m_param, variable, row->userValue);
-  // Enter in a value box ends the dialog without the kill-focus that refreshes the name.
-  ReformatName();
   return 1;
 }

@@ -98,8 +98,8 @@ class ConditionEditor {
 
   // Puts the value control of relation `relationIndex` in place: the control is kept as it is
   // (content and items, no Init) only when the relation has the same parameter kind, the same
-  // Init function and user value, and the picker the same selected variable as when the control
-  // was last prepared; otherwise the control in place is hidden, the new one shown, enabled,
+  // Init function and user value as the row that last prepared it and, for a row with an Init,
+  // the picker the same selected variable; otherwise the control in place is hidden, the new one shown, enabled,
   // emptied and prepared by the row's Init with `condition`'s block (null without a condition).
   // A kind above 7 keeps the previous control. An index outside the catalogue counts as row 0.
   void SetParameterWnd(WORD relationIndex, CCondition* condition);

@@ -37,7 +37,7 @@ int CFilterDlgBase::CanDoDDX(CDataExchange* exchange, CWnd& control) { return or
 // The fields show the selected test; a drag starts only once that test was saved, so while a
 // drag runs the dragged condition is the one asked about.
 int CFilterDlgBase::CanChangeSelection() {
-  return m_editor.CanChangeSelection(ItemToCondition(DragItem() ? DragItem() : m_tree.GetSelectedItem()));
+  return m_editor.CanChangeSelection(ItemToCondition(m_dragItem ? m_dragItem : m_tree.GetSelectedItem()));
 }
 
 void CFilterDlgBase::ReformatName(HTREEITEM item) {

@@ -50,8 +50,10 @@ CFilterDlgCommon::~CFilterDlgCommon() {
 }
 
 void CFilterDlgCommon::SetCondition(CCondition* condition) {
+  // Copied before the old tree goes: `condition` may lie inside it.
+  auto* copy = condition ? new CCondition(*condition) : new CCondition;
   if (m_workingTree != m_handedOverTree) delete m_workingTree;
-  m_workingTree = condition ? new CCondition(*condition) : new CCondition;
+  m_workingTree = copy;
   if (m_associated && m_tree.m_hWnd) FillTree();
   m_handedOverTree = nullptr;
 }

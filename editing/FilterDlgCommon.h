@@ -101,9 +101,6 @@ class CFilterDlgCommon {
   void HandOverWorkingTree() { m_handedOverTree = m_workingTree; }
   // Takes a handed-over tree back: the controller owns it again.
   void TakeBackWorkingTree() { m_handedOverTree = nullptr; }
-  // The item being dragged, null when no drag is in progress.
-  HTREEITEM DragItem() const { return m_dragItem; }
-  CCondition* WorkingTree() const { return m_workingTree; }
   // A point of the associated window's client area in the tree's client coordinates.
   CPoint AssociatedToTree(CPoint point) const;
   // Deletes the items of the sub-conditions of `item` (the conditions are not touched).
@@ -119,7 +116,7 @@ class CFilterDlgCommon {
   LONG m_lastClickX = 0;
   LONG m_lastClickY = 0;
   CWnd* m_associated;
-  HTREEITEM m_dragItem = nullptr;
+  HTREEITEM m_dragItem = nullptr;  // null when no drag is in progress
   CRelationsArray* m_relations;
   CCondition* m_workingTree = nullptr;
   CCondition* m_handedOverTree = nullptr;

@@ -130,7 +130,8 @@ TEST_P(ValueKindTest, TypedInTheDialogStoredInTheBlockAndMatchedOnRecords) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ValueKindTest, testing::ValuesIn(kValueKinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Enter in the value box presses OK without moving the focus: the name still shows the value.
+// Enter in the value box presses OK without moving the focus; the box loses it as the dialog
+// ends, and the name follows the value typed.
 TEST_F(ConditionDlgTest, EnterInTheValueBoxStoresTheNameOfTheValueTyped) {
   const CCondition edited = Run(AutomaticTest(), [&](HWND, UserInput& user) {
     user.ChooseLine(IDC_VARIABLE, "Client");
@@ -186,6 +187,8 @@ const ShownCase kShown[] = {
     {"InvalidRelationTakesTheFirstLine", [] { return StoredTest("CLIENT", 4); }, "Client", "Commence par", "0", false,
      IDC_PARAMNONE, ""},
         // The stored relation still chooses the value control, though the list offers none.
+    {"RelationBeyondTheCatalogue", [] { return StoredTest("CLIENT", 500); }, "Client", "Commence par", "0", false,
+     IDC_PARAMNONE, ""},
     {"VariableMissingFromTheRubric", [] { return StoredTest("GONE", 13); }, "", "", "0", false, IDC_PARAMEDIT, "0"},
     {"Group",
      [] {
@@ -313,6 +316,38 @@ TEST_F(ConditionDlgTest, ExactlyOneValueControlIsVisibleWhateverIsChosen) {
     EXPECT_EQ(orva::test::VisibleValueControls(dialog).size(), 1u);
     user.Click(IDCANCEL);
   }, nullptr, IDCANCEL);
+}
+
+// A kind the editors do not know keeps the control in place; the next kind replaces that one.
+TEST_F(ConditionDlgTest, AControlOfTheHostsOwnKindLeavesOneControlVisible) {
+  const auto catalogue = orva::test::MakeHostCatalogue();
+  Run(
+      AutomaticTest(),
+      [&](HWND dialog, UserInput& user) {
+        user.ChooseLine(IDC_VARIABLE, "Client");
+        user.Type(IDC_PARAMEDIT, "Du");
+        user.ChooseLine(IDC_RELATION, A("Ressemble à").c_str());
+        EXPECT_THAT(orva::test::VisibleValueControls(dialog), ElementsAre(IDC_PARAMEDIT));
+        EXPECT_EQ(Text(dialog, IDC_PARAMEDIT), "Du");
+        user.ChooseLine(IDC_RELATION, "Est dans la liste");
+        EXPECT_THAT(orva::test::VisibleValueControls(dialog), ElementsAre(IDC_PARAMCOMBOEDIT));
+        user.Click(IDCANCEL);
+      },
+      catalogue.get(), IDCANCEL);
+}
+
+TEST_F(ConditionDlgTest, WithoutARubricOnlyTheEveryVariableEntryIsOffered) {
+  m_driver.Then([](HWND dialog, UserInput& user) {
+    EXPECT_THAT(orva::test::Lines(GetDlgItem(dialog, IDC_VARIABLE)), ElementsAre("<Toutes les variables>"));
+    EXPECT_THAT(orva::test::Lines(GetDlgItem(dialog, IDC_RELATION)), ElementsAre("<Aucun>", "<Tous>"));
+    user.ChooseLine(IDC_RELATION, "<Aucun>");
+    user.Click(IDOK);
+  });
+  CCondition start = AutomaticTest();
+  CConditionDlg dialog(&start);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetCondition()->m_relation, 2);
+  EXPECT_EQ(dialog.GetCondition()->GetName(), "<Aucun>");
 }
 
 // ---- The index of an array ---------------------------------------------------------------------
@@ -462,6 +497,42 @@ TEST_F(ConditionDlgTest, OkWithoutARelationStoresTheEveryRecordRelation) {
   EXPECT_EQ(edited.m_relation, 1);
   EXPECT_EQ(edited.GetVariable(), "");
   EXPECT_EQ(edited.m_arrayIndex, 3) << "no variable was selected: the index stays";
+}
+
+// An empty choice list reads no value: OK keeps the block as it was, a host's SaveTest clears it.
+TEST_F(ConditionDlgTest, AValueThatCannotBeReadIsKeptByOkAndClearedBySaveTest) {
+  CCondition start = StoredTest("VIDE", 51);
+  orva::WriteBlock<LONG>(start.m_param, 7);
+  CConditionDlg dialog(&start, m_rubric.get());
+  m_driver.Then([&](HWND dialogWindow, UserInput& user) {
+    EXPECT_EQ(SelectedLine(GetDlgItem(dialogWindow, IDC_RELATION)), A("Est égal à"));
+    EXPECT_EQ(SendMessage(GetDlgItem(dialogWindow, IDC_PARAMCOMBOLIST), CB_GETCOUNT), 0);
+    EXPECT_EQ(dialog.CanChangeSelection(), 0);
+    user.Click(IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(orva::ReadBlock<LONG>(dialog.GetCondition()->m_param), 7);
+
+  m_driver.Then([&](HWND, UserInput& user) {
+    EXPECT_EQ(dialog.SaveTest(), 1);
+    user.Click(IDCANCEL);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+  const BYTE zeros[kParamBlockSize] = {};
+  EXPECT_EQ(std::memcmp(dialog.GetCondition()->m_param, zeros, sizeof zeros), 0);
+}
+
+// A host may hand the dialog its own copy, or a part of it, to start again from.
+TEST_F(ConditionDlgTest, SetConditionTakesACopyOfTheDialogsOwnCondition) {
+  CCondition group = StoredTest("CLIENT", 35, 0, "Dupont");
+  group.SetType(CCondition::eGroup);
+  group.AddConjCondition(new CCondition(StoredTest("MONTANT", 13)));
+  CConditionDlg dialog(&group, m_rubric.get());
+  dialog.SetCondition(dialog.GetCondition());
+  EXPECT_EQ(dialog.GetCondition()->GetConjConditionCount(), 1);
+  dialog.SetCondition(dialog.GetCondition()->m_firstChild);
+  EXPECT_EQ(dialog.GetCondition()->GetVariable(), "MONTANT");
+  EXPECT_EQ(dialog.GetCondition()->GetConjConditionCount(), 0);
 }
 
 TEST_F(ConditionDlgTest, CancelLeavesTheCallersConditionAlone) {

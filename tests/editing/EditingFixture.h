@@ -51,6 +51,7 @@ inline std::unique_ptr<DRubric> MakeOrdersRubric() {
       {"HEURE", "Heure", eTypeTime, 4},
       {"PAYE", "Payé", eTypeBool8, 1},
       {"ETAT", "État", eTypeInt32, 4, 1, "1|Ouverte\n2|Close"},
+      {"VIDE", "Vide", eTypeInt32, 4, 1, "\n"},  // a list text that offers no choice
   };
   auto rubric = std::make_unique<DRubric>("ORDERS", "Commandes");
   int offset = 0;
@@ -94,7 +95,9 @@ inline void CityListInit(DRubric*, DVariable*, int, const CWnd* control, const B
 }
 
 constexpr UINT kCityRelationName = 30001;
-constexpr int kCityRelation = kDefaultRelationCount;  // appended after the default rows
+constexpr UINT kLikeRelationName = 30002;
+// A parameter kind of the host's own, which the editors do not know: they keep the control in place.
+constexpr LONG kHostParamKind = 9;
 
 // The host's own resource module, holding the name of its relation.
 inline ResourceModule& HostModule() {
@@ -102,12 +105,15 @@ inline ResourceModule& HostModule() {
     auto* created = new ResourceModule("host");
     created->AddString(kLangFrench, kCityRelationName, Utf8ToAnsi("Est dans la liste"));
     created->AddString(kLangSwissGerman, kCityRelationName, Utf8ToAnsi("Ist in der Liste"));
+    created->AddString(kLangFrench, kLikeRelationName, Utf8ToAnsi("Ressemble à"));
+    created->AddString(kLangSwissGerman, kLikeRelationName, Utf8ToAnsi("Ähnelt"));
     return created;
   }();
   return *module;
 }
 
-// The default rows with their text Init counted, then the editable-list relation on texts.
+// The default rows with their text Init counted, then two relations on texts: an editable list
+// (200) and one whose value control is of the host's own kind (201).
 inline std::unique_ptr<CRelationsArray> MakeHostCatalogue() {
   auto catalogue = std::make_unique<CRelationsArray>();
   const SRelation* table = DefaultRelationTable();
@@ -124,6 +130,12 @@ inline std::unique_ptr<CRelationsArray> MakeHostCatalogue() {
   city.get = &RelGetComboText;
   city.set = &RelSetComboText;
   catalogue->AddRelation(&city);
+  SRelation like = table[35];
+  like.nameId = LONG(kLikeRelationName);
+  like.module = HostModule().Handle();
+  like.kind = kHostParamKind;
+  like.init = nullptr;
+  catalogue->AddRelation(&like);
   return catalogue;
 }
 

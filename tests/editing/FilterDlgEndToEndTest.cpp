@@ -64,15 +64,19 @@ TEST(FilterDlgEndToEnd, AFilterBuiltByHandIsSavedToXmlAndEvaluatedByTheTool) {
   driver.Then([&shown](HWND, UserInput& user) {
     const TreeReader reader(user);
     user.Click(IDC_ISCONJ);
+    EXPECT_EQ(VisibleValueControls(user), 1);
     user.Click(IDC_ADD);
     EditTest(user, "Quantité", "Est supérieur à", "100");
+    EXPECT_EQ(VisibleValueControls(user), 1);
     user.Click(IDC_ADD);
     EditTest(user, "Ville", "Est égal à", "Basel");
     user.Click(IDC_ADD);
     user.Click(IDC_ISCONJ);
+    EXPECT_EQ(VisibleValueControls(user), 1);
     user.Key(VK_F4);
     user.Click(IDC_ADD);
     EditTest(user, "Date de commande", "Est après", "01/06/2025");
+    EXPECT_EQ(VisibleValueControls(user), 1);
     // Leaving the value box brings the name up to date.
     user.ClickTreeItem(IDC_FILTERTREE, reader.Root());
     shown = reader.Outline();

@@ -26,6 +26,8 @@ class HostFilterDlg : public CFilterDlg {
  public:
   using CFilterDlg::CFilterDlg;
   int AskCanChangeSelection() { return CanChangeSelection(); }
+  // Makes the first sub-condition of the working tree the whole filter.
+  void KeepOnlyTheFirstChild() { SetCondition(ItemToCondition(m_tree.GetChildItem(m_tree.GetRootItem()))); }
 };
 
 class Caption : public testing::TestWithParam<FilterCaptionCase> {};
@@ -167,6 +169,22 @@ TEST_F(FilterDlgTest, SettingAConditionAfterTheTreeWasTakenLetsItGo) {
   dialog.SetCondition(second.get());
   EXPECT_EQ(dialog.GetCondition(), nullptr);
   EXPECT_THAT(ConditionOutline(*taken), ElementsAre("R", "  A"));
+}
+
+TEST_F(FilterDlgTest, AConditionFromTheWorkingTreeItselfCanBeSetAgain) {
+  const auto tree = MakeGroup("R", CCondition::eAnd, {MakeGroup("G", 0, {Named("B")}).release(), Named("A")});
+  HostFilterDlg dialog(SampleOrders(), tree.get());
+  m_driver.Then([&dialog](HWND, UserInput& user) {
+    dialog.KeepOnlyTheFirstChild();
+    const TreeReader reader(user);
+    EXPECT_THAT(reader.Outline(), ElementsAre("G", "  B"));
+    EXPECT_EQ(reader.Selected(), reader.Root());
+    user.Click(IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(dialog.GetCondition());
+  ASSERT_TRUE(result);
+  EXPECT_THAT(ConditionOutline(*result), ElementsAre("G", "  B"));
 }
 
 int ReadNothing(const CWnd*, BYTE*, DVariable*, long) { return 0; }

@@ -228,25 +228,11 @@ TEST_F(SimpleFilterDlgTest, CancelHandsNothingOver) {
   EXPECT_FALSE(Run(TwoClients(), IDCANCEL));
 }
 
-struct CaptionCase {
-  const char* name;
-  LANGID language;
-  const char* title;
-  bool withRubric;
-  const char* caption;
-};
-
-const CaptionCase kCaptions[] = {
-    {"Title", kLangFrench, "Mes commandes", true, "Mes commandes"},
-    {"Rubric", kLangFrench, "", true, "Filtre sur la table Commandes"},
-    {"RubricGerman", kLangSwissGerman, "", true, "Filter auf Tabelle Commandes"},
-    {"Neither", kLangFrench, "", false, "Filtre"},
-};
-
-class SimpleCaptionTest : public SimpleFilterDlgTest, public testing::WithParamInterface<CaptionCase> {};
+class SimpleCaptionTest : public SimpleFilterDlgTest,
+                          public testing::WithParamInterface<orva::test::FilterCaptionCase> {};
 
 TEST_P(SimpleCaptionTest, TheCaptionIsTheTitleElseTheRubricElseTheTemplates) {
-  const CaptionCase& c = GetParam();
+  const orva::test::FilterCaptionCase& c = GetParam();
   UseLanguage(c.language);
   m_driver.Then([](HWND, UserInput& user) { user.Click(IDCANCEL); });
   CCondition condition;
@@ -257,10 +243,10 @@ TEST_P(SimpleCaptionTest, TheCaptionIsTheTitleElseTheRubricElseTheTemplates) {
   dialog.GetTitle(copied);
   EXPECT_EQ(copied, c.title);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_THAT(m_driver.WindowsRun(), ElementsAre(c.caption));
+  EXPECT_THAT(m_driver.WindowsRun(), ElementsAre(Ansi(c.caption).str()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, SimpleCaptionTest, testing::ValuesIn(kCaptions),
+INSTANTIATE_TEST_SUITE_P(Captions, SimpleCaptionTest, testing::ValuesIn(orva::test::kFilterCaptionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
