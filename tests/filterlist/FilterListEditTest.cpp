@@ -2,7 +2,7 @@
 // Duplicate with the editor's titles, the lock taken before the load and given back in every
 // case, Edit refused while another process holds the filter, a holder killed mid-edit, and a
 // filter created, edited, renamed, duplicated and deleted, read back by a fresh storage object
-// and by the orvafilter tool.
+// and by the orvafilter tool; the use-dictionary-flags option reaching the editor.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -344,6 +344,49 @@ TEST_P(FilterListEditTest, AFilterCreatedEditedRenamedDuplicatedAndDeletedIsStor
   EXPECT_EQ(show.exitCode, 0) << show.err;
   EXPECT_THAT(show.out, testing::StartsWith("Parisiens bis | (group)\n"));
   EXPECT_EQ(std::count(show.out.begin(), show.out.end(), '\n'), 2) << show.out;
+}
+
+// ---- Options handed to the editor -----------------------------------------------------------
+
+// The variable picker's lines, as the editor shows them.
+std::vector<std::string> PickerLines(UserInput& user) {
+  std::vector<std::string> lines;
+  const HWND picker = user.Control(IDC_VARIABLE);
+  const int count = int(SendMessage(picker, CB_GETCOUNT, 0, 0));
+  for (int line = 0; line < count; ++line) {
+    char text[256] = {};
+    SendMessage(picker, CB_GETLBTEXT, WPARAM(line), reinterpret_cast<LPARAM>(text));
+    lines.emplace_back(text);
+  }
+  return lines;
+}
+
+TEST(FilterListUseDicoFlagsTest, TheListsOptionDecidesWhichVariablesTheEditorOffers) {
+  EditorEnvironment language(kLangFrench);
+  StorageUnderTest place(StorageKind::kRegistry);
+  SaveFilters(*place.Storage(), kClients, {"Paris"});
+  ScriptedModalDriver driver;
+  std::vector<std::string> offered[2];
+  for (bool useDicoFlags : {true, false}) {
+    CFilterListDlg dialog(&ClientsRubric(), place.Storage(), gDefaultRelationsArray, 0, 0);
+    dialog.SetUseDicoFlags(useDicoFlags);
+    driver.Then([](HWND, UserInput& user) {
+      user.Click(IDC_EDIT);
+      user.Click(IDOK);
+    });
+    driver.Then([&](HWND, UserInput& user) {
+      const HWND tree = user.Control(IDC_FILTERTREE);
+      const auto root = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+      user.SelectTreeItem(IDC_FILTERTREE, reinterpret_cast<HTREEITEM>(SendMessage(
+                                              tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root))));
+      offered[useDicoFlags] = PickerLines(user);
+      user.Click(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+  }
+  // "Ville" alone is marked for the global macros, which the dictionary's flags ask for.
+  EXPECT_THAT(offered[true], ElementsAre("Ville", "<Toutes les variables>"));
+  EXPECT_THAT(offered[false], ElementsAre("Age", "Ville", "<Toutes les variables>"));
 }
 
 }  // namespace

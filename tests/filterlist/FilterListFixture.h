@@ -87,7 +87,8 @@ class StorageUnderTest {
   bool m_skip = false;
 };
 
-// The rubric of the tests: "CLIENTS", header "Clients", with a text and a number variable.
+// The rubric of the tests: "CLIENTS", header "Clients", with a text variable "Ville" marked for
+// the global macros and a number variable "Age".
 DRubric& ClientsRubric();
 extern const CString kClients;
 // Another rubric name, whose filters never show in the list of "CLIENTS".
