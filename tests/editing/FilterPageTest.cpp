@@ -57,6 +57,20 @@ TEST_F(FilterPageTest, F2AndF4WorkOnThePageAndTheSheetsOKHandsTheTreeOver) {
   EXPECT_EQ(result->m_firstChild->m_next->m_conj, CCondition::eOr);
 }
 
+TEST_F(FilterPageTest, ADragOnThePageMovesTheCondition) {
+  m_driver.Then([](HWND, UserInput& user) {
+    const TreeReader reader(user);
+    user.DragTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0), reader.Child(reader.Root(), 1));
+    EXPECT_THAT(reader.Outline(), ElementsAre("R", "  B", "  A"));
+    EXPECT_EQ(GetCapture(), nullptr);
+    user.Click(IDOK);
+  });
+  ASSERT_EQ(m_sheet.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(m_page.GetCondition());
+  ASSERT_TRUE(result);
+  EXPECT_THAT(ConditionOutline(*result), ElementsAre("R", "  B", "  A"));
+}
+
 TEST_F(FilterPageTest, LeavingThePageHandsTheTreeOverAndActivatingItAgainTakesItBack) {
   m_driver.Then([this](HWND, UserInput& user) {
     user.ChooseTab(1);
