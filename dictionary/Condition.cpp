@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "dictionary/ConditionAppender.h"
 #include "dictionary/DictionaryStringIds.h"
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
@@ -44,9 +45,10 @@ CCondition::~CCondition() {
 void CCondition::CopyChildrenOf(const CCondition& other) {
   const CCondition* first = other.m_firstChild;
   if (!first) return;
+  CConditionAppender appender(*this);
   const CCondition* child = first;
   do {
-    AddConjCondition(new CCondition(*child));
+    appender.Append(new CCondition(*child));
     child = child->m_next;
   } while (child != first);
 }
@@ -82,7 +84,20 @@ CCondition* CCondition::GetPrevious() const {
 }
 
 void CCondition::DeleteConjConditions() {
-  while (m_firstChild) DeleteFirstConjCondition();
+  CCondition* child = m_firstChild;
+  if (!child) return;
+  m_firstChild = nullptr;
+  // Each child leaves the ring alone before it is deleted, so that its destructor's Remove has
+  // no ring to walk: deleting n children is linear.
+  const CCondition* const first = child;
+  for (;;) {
+    CCondition* next = child->m_next;
+    const bool last = next == first;
+    child->m_next = child;
+    delete child;
+    if (last) return;
+    child = next;
+  }
 }
 
 void CCondition::DeleteFirstConjCondition() { delete RemoveFirstConjCondition(); }
@@ -95,14 +110,7 @@ CCondition* CCondition::RemoveFirstConjCondition() {
   return first;
 }
 
-void CCondition::AddConjCondition(CCondition* child) {
-  if (!m_firstChild) {
-    child->Remove();
-    m_firstChild = child;
-  } else {
-    child->MoveAfter(m_firstChild->GetPrevious());
-  }
-}
+void CCondition::AddConjCondition(CCondition* child) { CConditionAppender(*this).Append(child); }
 
 int CCondition::GetConjConditionCount() const {
   if (!m_firstChild) return 0;

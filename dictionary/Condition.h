@@ -80,8 +80,10 @@ class CCondition {
   void DeleteConjConditions();
   void DeleteFirstConjCondition();
   CCondition* RemoveFirstConjCondition();
-  // Appends `child` (taken out of its ring) as the last child. The ring operations know no
-  // parent: a caller that unlinks or deletes a first child itself also updates its group.
+  // Appends `child` (taken out of its ring) as the last child; it walks the ring to find the
+  // last one, so a caller that appends many children uses a CConditionAppender. The ring
+  // operations know no parent: a caller that unlinks or deletes a first child itself also
+  // updates its group. DeleteConjConditions is linear in the number of children.
   void AddConjCondition(CCondition* child);
   int GetConjConditionCount() const;
 
