@@ -1,0 +1,301 @@
+// Building a program from a filter tree, checking the tree against it, and evaluating it over
+// blocks of records: each test narrows a selection of the block's records still possible; an
+// "or" starts a new run on the records no earlier run accepted; a group recurses on its
+// selection. The result is, record for record, what CCondition::Match gives.
+#include "dictionary/ConditionProgram.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <numeric>
+#include <system_error>
+#include <thread>
+
+#include "dictionary/RelationsArray.h"
+#include "dictionary/Rubric.h"
+
+namespace orva {
+
+SResolvedTest ResolveTest(const CCondition& test, DRubric* rubric, CRelationsArray* relations) {
+  if (!relations || !relations->IsValidRelation(test.m_relation)) return {};
+  DVariable* variable = nullptr;
+  if (!test.m_variable.IsEmpty()) {
+    variable = rubric ? rubric->FindVariable(test.m_variable) : nullptr;
+    if (!variable) return {};
+    if (test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount())) return {};
+  }
+  const SRelation& row = (*relations)[test.m_relation];
+  if (CRelationsArray::RelationTypeOf(variable) != row.type) return {};
+  return {variable, row.test, row.userValue, row.type};
+}
+
+struct CConditionProgram::SNode {
+  enum Kind : std::uint8_t { eTest, eGroup, eNever } kind = eNever;
+  bool startsRun = false;  // joined to the sibling before it by "or"
+  bool oneRun = false;     // a group whose children are all joined by "and"
+  std::uint32_t end = 0;   // one past the last node of its sub-tree
+  std::uint32_t test = 0;  // in m_tests, for eTest
+};
+
+struct CConditionProgram::STest {
+  RelTestFunction test;
+  long userValue;
+  DVariable* variable;
+  int arrayIndex;
+  std::ptrdiff_t fieldOffset;
+  const SInlineComparison* inlined;
+  BYTE block[kParamBlockSize];
+  alignas(8) BYTE operand[kInlineOperandSize];
+};
+
+// The fields of a condition that its evaluation depends on, as they were when built.
+struct CConditionProgram::SShape {
+  int type;
+  bool orJoined;
+  int arrayIndex;
+  WORD relation;
+  CString variable;
+  BYTE param[kParamBlockSize];
+};
+
+// The selections of one block: one pair per group level, and a mark per record.
+class CConditionProgram::CScratch {
+ public:
+  explicit CScratch(int levels)
+      : m_selections(kBlockRecords * (1 + 2 * std::size_t(levels + 1))), m_accepted(kBlockRecords, 0) {}
+  std::uint16_t* Block() { return m_selections.data(); }
+  std::uint16_t* Remaining(int level) { return m_selections.data() + kBlockRecords * (1 + 2 * std::size_t(level)); }
+  std::uint16_t* Run(int level) { return Remaining(level) + kBlockRecords; }
+  BYTE* Accepted() { return m_accepted.data(); }
+
+ private:
+  std::vector<std::uint16_t> m_selections;
+  std::vector<BYTE> m_accepted;
+};
+
+struct CConditionProgram::SBuilder {
+  CConditionProgram& program;
+  bool fresh;  // resolve against the program's rubric and catalogue, else take the tree's own
+  int groupLevel = 0;
+
+  void Add(const CCondition& condition, int depth, bool startsRun) {
+    const auto index = std::uint32_t(program.m_nodes.size());
+    program.m_nodes.push_back({});
+    program.m_nodes[index].startsRun = startsRun;
+    SShape shape{condition.m_type, condition.m_conj != CCondition::eAnd, condition.m_arrayIndex,
+                 condition.m_relation, condition.m_variable, {}};
+    std::memcpy(shape.param, condition.m_param, kParamBlockSize);
+    program.m_shapes.push_back(std::move(shape));
+    if (depth <= kMaxConditionDepth) {
+      if (condition.m_type == CCondition::eTest)
+        AddTest(condition, index);
+      else
+        AddGroup(condition, index, depth);
+    }
+    program.m_nodes[index].end = std::uint32_t(program.m_nodes.size());
+  }
+
+  void AddTest(const CCondition& condition, std::uint32_t index) {
+    const SResolvedTest resolved =
+        fresh ? ResolveTest(condition, program.m_rubric, program.m_relations)
+              : SResolvedTest{condition.m_resolvedVariable, condition.m_resolvedTest, condition.m_resolvedUserValue, 0};
+    if (!resolved.test) return;
+    STest test{resolved.test, resolved.userValue, resolved.variable, condition.m_arrayIndex, 0, nullptr, {}, {}};
+    std::memcpy(test.block, condition.m_param, kParamBlockSize);
+    if (resolved.variable)
+      test.fieldOffset = std::ptrdiff_t(resolved.variable->GetOffset()) +
+                         std::ptrdiff_t(condition.m_arrayIndex) * resolved.variable->GetCapacity();
+    const SInlineComparison* inlined = FindInlineComparison(resolved.test);
+    if (inlined && inlined->prepare(test.block, resolved.variable, test.operand)) test.inlined = inlined;
+    program.m_nodes[index].kind = SNode::eTest;
+    program.m_nodes[index].test = std::uint32_t(program.m_tests.size());
+    program.m_tests.push_back(test);
+  }
+
+  void AddGroup(const CCondition& condition, std::uint32_t index, int depth) {
+    program.m_nodes[index].kind = SNode::eGroup;
+    bool oneRun = true;
+    ++groupLevel;
+    program.m_groupLevels = std::max(program.m_groupLevels, groupLevel);
+    const CCondition* first = condition.m_firstChild;
+    for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next) {
+      const bool startsRun = child != first && child->m_conj != CCondition::eAnd;
+      oneRun = oneRun && !startsRun;
+      Add(*child, depth + 1, startsRun);
+    }
+    --groupLevel;
+    program.m_nodes[index].oneRun = oneRun;
+  }
+};
+
+std::shared_ptr<const CConditionProgram> CConditionProgram::Build(const CCondition& root, DRubric* rubric,
+                                                                  CRelationsArray* relations) {
+  try {
+    auto program = std::make_shared<CConditionProgram>();
+    program->m_rubric = rubric;
+    program->m_relations = relations;
+    SBuilder{*program, true}.Add(root, 1, false);
+    return program;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const CConditionProgram> CConditionProgram::FromResolved(const CCondition& root) {
+  try {
+    auto program = std::make_shared<CConditionProgram>();
+    SBuilder{*program, false}.Add(root, 1, false);
+    return program;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const CConditionProgram> CConditionProgram::Rebuilt(const CCondition& root) const {
+  return Build(root, m_rubric, m_relations);
+}
+
+bool CConditionProgram::Describes(const CCondition& root) const {
+  std::uint32_t node = 0;
+  return DescribesAt(root, node, 1) && node == m_nodes.size();
+}
+
+bool CConditionProgram::DescribesAt(const CCondition& condition, std::uint32_t& node, int depth) const {
+  if (node >= m_nodes.size()) return false;
+  const std::uint32_t index = node++;
+  if (depth > kMaxConditionDepth) return m_nodes[index].end == node;
+  const SShape& shape = m_shapes[index];
+  if (shape.type != condition.m_type || shape.orJoined != (condition.m_conj != CCondition::eAnd)) return false;
+  if (condition.m_type == CCondition::eTest)
+    return shape.relation == condition.m_relation && shape.arrayIndex == condition.m_arrayIndex &&
+           shape.variable == condition.m_variable && std::memcmp(shape.param, condition.m_param, kParamBlockSize) == 0 &&
+           m_nodes[index].end == node;
+  const CCondition* first = condition.m_firstChild;
+  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
+    if (!DescribesAt(*child, node, depth + 1)) return false;
+  return m_nodes[index].end == node;
+}
+
+std::size_t CConditionProgram::Evaluate(std::uint32_t index, const BYTE* records, std::size_t stride,
+                                        std::uint16_t* selection, std::size_t count, CScratch& scratch,
+                                        int level) const {
+  const SNode& node = m_nodes[index];
+  if (node.kind == SNode::eNever) return 0;
+  if (node.kind == SNode::eGroup) return EvaluateGroup(index, records, stride, selection, count, scratch, level);
+  const STest& test = m_tests[node.test];
+  if (test.inlined) return test.inlined->narrow(test.operand, records + test.fieldOffset, stride, selection, count);
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint16_t record = selection[k];
+    selection[kept] = record;
+    kept += test.test(records + record * stride, test.variable, test.arrayIndex, test.block, test.userValue) ? 1 : 0;
+  }
+  return kept;
+}
+
+std::size_t CConditionProgram::EvaluateGroup(std::uint32_t index, const BYTE* records, std::size_t stride,
+                                             std::uint16_t* selection, std::size_t count, CScratch& scratch,
+                                             int level) const {
+  const SNode& group = m_nodes[index];
+  std::uint32_t child = index + 1;
+  if (group.oneRun) {
+    for (; child < group.end && count > 0; child = m_nodes[child].end)
+      count = Evaluate(child, records, stride, selection, count, scratch, level + 1);
+    return count;
+  }
+  // The records of `selection` that no run has accepted yet, and the run being narrowed.
+  std::uint16_t* remaining = scratch.Remaining(level);
+  std::uint16_t* run = scratch.Run(level);
+  BYTE* accepted = scratch.Accepted();
+  std::copy_n(selection, count, remaining);
+  std::size_t left = count;
+  while (child < group.end && left > 0) {
+    std::copy_n(remaining, left, run);
+    std::size_t kept = left;
+    do {
+      if (kept > 0) kept = Evaluate(child, records, stride, run, kept, scratch, level + 1);
+      child = m_nodes[child].end;
+    } while (child < group.end && !m_nodes[child].startsRun);
+    if (kept == 0) continue;
+    for (std::size_t k = 0; k < kept; ++k) accepted[run[k]] = 1;
+    std::size_t stillLeft = 0;
+    for (std::size_t k = 0; k < left; ++k) {
+      const std::uint16_t record = remaining[k];
+      remaining[stillLeft] = record;
+      stillLeft += accepted[record] ? 0 : 1;
+    }
+    left = stillLeft;
+  }
+  // The marks of a nested group's records are all clear again when it returns: they are
+  // records its parent has not accepted, and the nested group clears what it set.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint16_t record = selection[k];
+    selection[kept] = record;
+    kept += accepted[record];
+    accepted[record] = 0;
+  }
+  return kept;
+}
+
+std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t stride, std::size_t count,
+                                          std::size_t first, std::size_t* matches) const {
+  try {
+    CScratch scratch(m_groupLevels);
+    std::uint16_t* selection = scratch.Block();
+    std::size_t found = 0;
+    for (std::size_t start = 0; start < count; start += kBlockRecords) {
+      const std::size_t size = std::min(kBlockRecords, count - start);
+      std::iota(selection, selection + size, std::uint16_t(0));
+      const std::size_t kept = Evaluate(0, records + start * stride, stride, selection, size, scratch, 0);
+      for (std::size_t k = 0; k < kept; ++k) matches[found++] = first + start + selection[k];
+    }
+    return found;
+  } catch (const std::bad_alloc&) {
+    return CCondition::kMatchManyFailed;
+  }
+}
+
+std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride, std::size_t count,
+                                         std::size_t* matches, unsigned threads) const {
+  // Below this many records per thread, starting a thread costs more than it saves.
+  constexpr std::size_t kRecordsPerThread = 32 * kBlockRecords;
+  const BYTE* bytes = static_cast<const BYTE*>(records);
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kRecordsPerThread));
+  if (parts == 1) return MatchRange(bytes, stride, count, 0, matches);
+
+  // Parts of whole blocks; each writes its matches from its own first position on, and the
+  // parts are then closed up in order.
+  const std::size_t blocks = (count + kBlockRecords - 1) / kBlockRecords;
+  std::vector<std::size_t> begins(parts + 1), found(parts, 0);
+  try {
+    for (std::size_t part = 0; part <= parts; ++part) begins[part] = std::min(count, blocks * part / parts * kBlockRecords);
+    std::vector<std::thread> workers;
+    workers.reserve(parts);  // no reallocation, which could throw while threads run
+    auto runPart = [&](std::size_t part) {
+      const std::size_t begin = begins[part];
+      found[part] = MatchRange(bytes + begin * stride, stride, begins[part + 1] - begin, begin, matches + begin);
+    };
+    for (std::size_t part = 1; part < parts; ++part) {
+      try {
+        workers.emplace_back(runPart, part);
+      } catch (const std::system_error&) {
+        runPart(part);  // no thread to be had: this one does the part
+      }
+    }
+    runPart(0);
+    for (std::thread& worker : workers) worker.join();
+  } catch (const std::bad_alloc&) {
+    return CCondition::kMatchManyFailed;
+  }
+  std::size_t total = 0;
+  for (std::size_t part = 0; part < parts; ++part) {
+    if (found[part] == CCondition::kMatchManyFailed) return CCondition::kMatchManyFailed;
+    std::memmove(matches + total, matches + begins[part], found[part] * sizeof *matches);
+    total += found[part];
+  }
+  return total;
+}
+
+}  // namespace orva
