@@ -31,10 +31,20 @@ SResolvedTest ResolveTest(const CCondition& test, DRubric* rubric, CRelationsArr
 
 struct CConditionProgram::SNode {
   enum Kind : std::uint8_t { eTest, eGroup, eNever } kind = eNever;
-  bool startsRun = false;  // joined to the sibling before it by "or"
-  bool oneRun = false;     // a group whose children are all joined by "and"
-  std::uint32_t end = 0;   // one past the last node of its sub-tree
-  std::uint32_t test = 0;  // in m_tests, for eTest
+  bool oneRun = false;         // a group whose children are all joined by "and"
+  std::uint32_t end = 0;       // one past the last node of its sub-tree
+  std::uint32_t test = 0;      // in m_tests, for eTest
+  std::uint32_t children = 0;  // a group's first slot in m_children and m_runStarts
+  std::uint32_t childCount = 0;
+};
+
+// One evaluation of a block: where its records are, the order of each group's children for
+// this call, and the scratch selections.
+struct CConditionProgram::SPass {
+  const BYTE* records;
+  std::size_t stride;
+  const std::uint32_t* order;
+  CScratch& scratch;
 };
 
 struct CConditionProgram::STest {
@@ -78,10 +88,9 @@ struct CConditionProgram::SBuilder {
   bool fresh;  // resolve against the program's rubric and catalogue, else take the tree's own
   int groupLevel = 0;
 
-  void Add(const CCondition& condition, int depth, bool startsRun) {
+  std::uint32_t Add(const CCondition& condition, int depth) {
     const auto index = std::uint32_t(program.m_nodes.size());
     program.m_nodes.push_back({});
-    program.m_nodes[index].startsRun = startsRun;
     SShape shape{condition.m_type, condition.m_conj != CCondition::eAnd, condition.m_arrayIndex,
                  condition.m_relation, condition.m_variable, {}};
     std::memcpy(shape.param, condition.m_param, kParamBlockSize);
@@ -93,6 +102,7 @@ struct CConditionProgram::SBuilder {
         AddGroup(condition, index, depth);
     }
     program.m_nodes[index].end = std::uint32_t(program.m_nodes.size());
+    return index;
   }
 
   void AddTest(const CCondition& condition, std::uint32_t index) {
@@ -117,14 +127,22 @@ struct CConditionProgram::SBuilder {
     bool oneRun = true;
     ++groupLevel;
     program.m_groupLevels = std::max(program.m_groupLevels, groupLevel);
+    std::vector<std::uint32_t> children;
+    std::vector<bool> runStarts;
     const CCondition* first = condition.m_firstChild;
     for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next) {
       const bool startsRun = child != first && child->m_conj != CCondition::eAnd;
       oneRun = oneRun && !startsRun;
-      Add(*child, depth + 1, startsRun);
+      runStarts.push_back(startsRun);
+      children.push_back(Add(*child, depth + 1));
     }
     --groupLevel;
-    program.m_nodes[index].oneRun = oneRun;
+    SNode& node = program.m_nodes[index];
+    node.oneRun = oneRun;
+    node.children = std::uint32_t(program.m_children.size());
+    node.childCount = std::uint32_t(children.size());
+    program.m_children.insert(program.m_children.end(), children.begin(), children.end());
+    program.m_runStarts.insert(program.m_runStarts.end(), runStarts.begin(), runStarts.end());
   }
 };
 
@@ -134,7 +152,7 @@ std::shared_ptr<const CConditionProgram> CConditionProgram::Build(const CConditi
     auto program = std::make_shared<CConditionProgram>();
     program->m_rubric = rubric;
     program->m_relations = relations;
-    SBuilder{*program, true}.Add(root, 1, false);
+    SBuilder{*program, true}.Add(root, 1);
     return program;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -144,7 +162,7 @@ std::shared_ptr<const CConditionProgram> CConditionProgram::Build(const CConditi
 std::shared_ptr<const CConditionProgram> CConditionProgram::FromResolved(const CCondition& root) {
   try {
     auto program = std::make_shared<CConditionProgram>();
-    SBuilder{*program, false}.Add(root, 1, false);
+    SBuilder{*program, false}.Add(root, 1);
     return program;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -176,48 +194,49 @@ bool CConditionProgram::DescribesAt(const CCondition& condition, std::uint32_t& 
   return m_nodes[index].end == node;
 }
 
-std::size_t CConditionProgram::Evaluate(std::uint32_t index, const BYTE* records, std::size_t stride,
-                                        std::uint16_t* selection, std::size_t count, CScratch& scratch,
-                                        int level) const {
+std::size_t CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, std::uint16_t* selection,
+                                        std::size_t count, int level) const {
   const SNode& node = m_nodes[index];
   if (node.kind == SNode::eNever) return 0;
-  if (node.kind == SNode::eGroup) return EvaluateGroup(index, records, stride, selection, count, scratch, level);
+  if (node.kind == SNode::eGroup) return EvaluateGroup(node, pass, selection, count, level);
   const STest& test = m_tests[node.test];
-  if (test.inlined) return test.inlined->narrow(test.operand, records + test.fieldOffset, stride, selection, count);
+  if (test.inlined) return test.inlined->narrow(test.operand, pass.records + test.fieldOffset, pass.stride, selection, count);
   std::size_t kept = 0;
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint16_t record = selection[k];
     selection[kept] = record;
-    kept += test.test(records + record * stride, test.variable, test.arrayIndex, test.block, test.userValue) ? 1 : 0;
+    kept += test.test(pass.records + record * pass.stride, test.variable, test.arrayIndex, test.block, test.userValue) ? 1 : 0;
   }
   return kept;
 }
 
-std::size_t CConditionProgram::EvaluateGroup(std::uint32_t index, const BYTE* records, std::size_t stride,
-                                             std::uint16_t* selection, std::size_t count, CScratch& scratch,
-                                             int level) const {
-  const SNode& group = m_nodes[index];
-  std::uint32_t child = index + 1;
+std::size_t CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, std::uint16_t* selection,
+                                             std::size_t count, int level) const {
+  const std::uint32_t* children = pass.order + group.children;
+  const std::uint32_t childCount = group.childCount;
   if (group.oneRun) {
-    for (; child < group.end && count > 0; child = m_nodes[child].end)
-      count = Evaluate(child, records, stride, selection, count, scratch, level + 1);
+    for (std::uint32_t slot = 0; slot < childCount && count > 0; ++slot)
+      count = Evaluate(children[slot], pass, selection, count, level + 1);
     return count;
   }
   // The records of `selection` that no run has accepted yet, and the run being narrowed.
-  std::uint16_t* remaining = scratch.Remaining(level);
-  std::uint16_t* run = scratch.Run(level);
-  BYTE* accepted = scratch.Accepted();
+  std::uint16_t* remaining = pass.scratch.Remaining(level);
+  std::uint16_t* run = pass.scratch.Run(level);
+  BYTE* accepted = pass.scratch.Accepted();
+  const auto runStarts = m_runStarts.begin() + group.children;
   std::copy_n(selection, count, remaining);
   std::size_t left = count;
-  while (child < group.end && left > 0) {
+  std::uint32_t slot = 0;
+  while (slot < childCount && left > 0) {
     std::copy_n(remaining, left, run);
     std::size_t kept = left;
     do {
-      if (kept > 0) kept = Evaluate(child, records, stride, run, kept, scratch, level + 1);
-      child = m_nodes[child].end;
-    } while (child < group.end && !m_nodes[child].startsRun);
+      if (kept > 0) kept = Evaluate(children[slot], pass, run, kept, level + 1);
+      ++slot;
+    } while (slot < childCount && !runStarts[slot]);
     if (kept == 0) continue;
     for (std::size_t k = 0; k < kept; ++k) accepted[run[k]] = 1;
+    if (slot == childCount) break;  // no later run needs what is left
     std::size_t stillLeft = 0;
     for (std::size_t k = 0; k < left; ++k) {
       const std::uint16_t record = remaining[k];
@@ -238,8 +257,56 @@ std::size_t CConditionProgram::EvaluateGroup(std::uint32_t index, const BYTE* re
   return kept;
 }
 
+std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std::size_t stride,
+                                                       std::size_t count) const {
+  std::vector<std::uint32_t> order = m_children;
+  const std::size_t sample = std::min(kBlockRecords, count);
+  std::vector<std::uint16_t> all(sample), selection(sample);
+  std::iota(all.begin(), all.end(), std::uint16_t(0));
+  // How many of the sample's records a node keeps: measured only for an inline test.
+  auto kept = [&](std::uint32_t node) -> std::size_t {
+    const STest& test = m_tests[m_nodes[node].test];
+    selection = all;
+    return test.inlined->narrow(test.operand, records + test.fieldOffset, stride, selection.data(), sample);
+  };
+  auto isInline = [this](std::uint32_t node) {
+    return m_nodes[node].kind == SNode::eTest && m_tests[m_nodes[node].test].inlined != nullptr;
+  };
+  struct SRanked {
+    std::size_t dropped;
+    int cost;
+    std::uint32_t node;
+  };
+  std::vector<SRanked> stretch;
+  for (const SNode& group : m_nodes) {
+    if (group.kind != SNode::eGroup) continue;
+    // Stretches of inline tests inside one run, each sorted; the run's first slot keeps its mark.
+    for (std::uint32_t slot = 0; slot < group.childCount;) {
+      std::uint32_t end = slot;
+      while (end < group.childCount && isInline(order[group.children + end]) &&
+             (end == slot || !m_runStarts[group.children + end]))
+        ++end;
+      if (end - slot > 1) {
+        stretch.clear();
+        for (std::uint32_t at = slot; at < end; ++at) {
+          const std::uint32_t node = order[group.children + at];
+          stretch.push_back({sample - kept(node), m_tests[m_nodes[node].test].inlined->cost, node});
+        }
+        // Cost over the share dropped, lowest first: the order that costs least when the
+        // tests drop records independently.
+        std::stable_sort(stretch.begin(), stretch.end(), [](const SRanked& a, const SRanked& b) {
+          return std::uint64_t(a.cost) * b.dropped < std::uint64_t(b.cost) * a.dropped;
+        });
+        for (std::uint32_t at = slot; at < end; ++at) order[group.children + at] = stretch[at - slot].node;
+      }
+      slot = std::max(end, slot + 1);
+    }
+  }
+  return order;
+}
+
 std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t stride, std::size_t count,
-                                          std::size_t first, std::size_t* matches) const {
+                                          std::size_t first, const std::uint32_t* order, std::size_t* matches) const {
   try {
     CScratch scratch(m_groupLevels);
     std::uint16_t* selection = scratch.Block();
@@ -247,7 +314,8 @@ std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t strid
     for (std::size_t start = 0; start < count; start += kBlockRecords) {
       const std::size_t size = std::min(kBlockRecords, count - start);
       std::iota(selection, selection + size, std::uint16_t(0));
-      const std::size_t kept = Evaluate(0, records + start * stride, stride, selection, size, scratch, 0);
+      const SPass pass{records + start * stride, stride, order, scratch};
+      const std::size_t kept = Evaluate(0, pass, selection, size, 0);
       for (std::size_t k = 0; k < kept; ++k) matches[found++] = first + start + selection[k];
     }
     return found;
@@ -263,7 +331,13 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
   const BYTE* bytes = static_cast<const BYTE*>(records);
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kRecordsPerThread));
-  if (parts == 1) return MatchRange(bytes, stride, count, 0, matches);
+  std::vector<std::uint32_t> order;
+  try {
+    order = OrderFor(bytes, stride, count);
+  } catch (const std::bad_alloc&) {
+    return CCondition::kMatchManyFailed;
+  }
+  if (parts == 1) return MatchRange(bytes, stride, count, 0, order.data(), matches);
 
   // Parts of whole blocks; each writes its matches from its own first position on, and the
   // parts are then closed up in order.
@@ -275,7 +349,7 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
     workers.reserve(parts);  // no reallocation, which could throw while threads run
     auto runPart = [&](std::size_t part) {
       const std::size_t begin = begins[part];
-      found[part] = MatchRange(bytes + begin * stride, stride, begins[part + 1] - begin, begin, matches + begin);
+      found[part] = MatchRange(bytes + begin * stride, stride, begins[part + 1] - begin, begin, order.data(), matches + begin);
     };
     for (std::size_t part = 1; part < parts; ++part) {
       try {

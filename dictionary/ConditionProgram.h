@@ -56,18 +56,24 @@ class CConditionProgram {
   struct SShape;
   class CScratch;
   struct SBuilder;
+  struct SPass;
 
+  // The children of every group in the order of this call: within a run, consecutive inline
+  // tests (pure, cheap) go by how few of the first block's records they keep.
+  std::vector<std::uint32_t> OrderFor(const BYTE* records, std::size_t stride, std::size_t count) const;
   std::size_t MatchRange(const BYTE* records, std::size_t stride, std::size_t count, std::size_t first,
-                         std::size_t* matches) const;
-  std::size_t Evaluate(std::uint32_t node, const BYTE* records, std::size_t stride, std::uint16_t* selection,
-                       std::size_t count, CScratch& scratch, int level) const;
-  std::size_t EvaluateGroup(std::uint32_t node, const BYTE* records, std::size_t stride, std::uint16_t* selection,
-                            std::size_t count, CScratch& scratch, int level) const;
+                         const std::uint32_t* order, std::size_t* matches) const;
+  std::size_t Evaluate(std::uint32_t node, const SPass& pass, std::uint16_t* selection, std::size_t count,
+                       int level) const;
+  std::size_t EvaluateGroup(const SNode& group, const SPass& pass, std::uint16_t* selection, std::size_t count,
+                            int level) const;
   bool DescribesAt(const CCondition& condition, std::uint32_t& node, int depth) const;
 
   std::vector<SNode> m_nodes;    // the conditions in tree order
   std::vector<STest> m_tests;    // the resolved tests
   std::vector<SShape> m_shapes;  // the fields of each condition as built, for Describes
+  std::vector<std::uint32_t> m_children;  // each group's children, in tree order
+  std::vector<bool> m_runStarts;          // beside m_children: the child starts an "or" run
   DRubric* m_rubric = nullptr;
   CRelationsArray* m_relations = nullptr;
   int m_groupLevels = 0;  // deepest nesting of groups with more than one run

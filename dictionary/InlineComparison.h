@@ -26,6 +26,9 @@ struct SInlineComparison {
   // The field of record i starts at fields + i * stride.
   std::size_t (*narrow)(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
                         std::size_t count);
+  // What one record costs, relative to a comparison of one fixed-size number (1): the tests of
+  // an "and" run go by cost over the share of records they drop.
+  int cost = 1;
 };
 
 struct SInlineRegistration {

@@ -161,6 +161,9 @@ struct SGuidComparison {
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
+// The lanes of the first `bytes` bytes (at most eight) of a little-endian word.
+std::uint64_t LowBytesMask(int bytes) { return bytes >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * bytes)) - 1; }
+
 // The block's text folded to upper case once, zeros after it, and the field's bounds.
 struct STextOperand {
   int capacity;
@@ -202,7 +205,7 @@ struct STextEqualComparison {
     const auto text = LoadOperand<STextOperand>(operand);
     return ::Narrow(fields, stride, selection, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, 4};
 };
 
 // "Commence par": every position of a non-empty parameter that fits the capacity matches
@@ -219,7 +222,7 @@ struct SStartsWithComparison {
     if (text.length == 0) return count;
     if (text.length > text.capacity) return 0;
     if (text.length <= 8 && text.capacity >= 8) {
-      const std::uint64_t mask = text.length == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * text.length)) - 1;
+      const std::uint64_t mask = LowBytesMask(text.length);
       const std::uint64_t prefix = ReadBlock<std::uint64_t>(text.upper) & mask;
       return ::Narrow(fields, stride, selection, count,
                       [mask, prefix](const BYTE* field) { return (UpperLanes(ReadBlock<std::uint64_t>(field)) & mask) == prefix; });
@@ -230,7 +233,7 @@ struct SStartsWithComparison {
       return true;
     });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, 2};
 };
 
 // "Contient": the parameter, cut to the capacity, anywhere before the field's first zero; the
@@ -242,7 +245,8 @@ struct SContainsComparison {
     StoreOperand(operand, TextOperand(block, *variable, orva::detail::BoundedLength(block, std::min(orva::kBlockTextMax, capacity))));
     return true;
   }
-  static bool Contains(const STextOperand& text, std::uint64_t first, const BYTE* field) {
+  static bool Contains(const STextOperand& text, std::uint64_t first, std::uint64_t mask, std::uint64_t prefix,
+                       const BYTE* field) {
     const int starts = text.capacity - text.length + 1;
     for (int base = 0; base < starts; base += 8) {
       const std::uint64_t word = LoadLanes(field + base, text.capacity - base);
@@ -250,7 +254,13 @@ struct SContainsComparison {
       std::uint64_t hits = ZeroLanes(UpperLanes(word) ^ first) & ((zeros & (~zeros + 1)) - 1);
       if (starts - base < 8) hits &= (std::uint64_t(1) << (8 * (starts - base))) - 1;
       for (; hits != 0; hits &= hits - 1) {
-        const BYTE* candidate = field + base + std::countr_zero(hits) / 8;
+        const int start = base + std::countr_zero(hits) / 8;
+        const BYTE* candidate = field + start;
+        // A parameter of at most eight bytes is compared in one word where the field has them.
+        if (mask && start + 8 <= text.capacity) {
+          if ((UpperLanes(ReadBlock<std::uint64_t>(candidate)) & mask) == prefix) return true;
+          continue;
+        }
         int i = 1;
         while (i < text.length && UpperC(candidate[i]) == text.upper[i]) ++i;
         if (i == text.length) return true;
@@ -264,9 +274,12 @@ struct SContainsComparison {
     const auto text = LoadOperand<STextOperand>(operand);
     if (text.length == 0) return count;
     const std::uint64_t first = kLaneOnes * text.upper[0];
-    return ::Narrow(fields, stride, selection, count, [&text, first](const BYTE* field) { return Contains(text, first, field); });
+    const std::uint64_t mask = text.length > 8 ? 0 : LowBytesMask(text.length);
+    const std::uint64_t prefix = ReadBlock<std::uint64_t>(text.upper) & mask;
+    return ::Narrow(fields, stride, selection, count,
+                    [&text, first, mask, prefix](const BYTE* field) { return Contains(text, first, mask, prefix, field); });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, 8};
 };
 
 template <bool Every>

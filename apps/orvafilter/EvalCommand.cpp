@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/MatchingRecords.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
@@ -148,14 +149,14 @@ int RunEval(std::span<const std::string> args) {
   // Not every storage prepares what it loads.
   filter->PreProcess(rubric, gDefaultRelationsArray);
 
-  int matched = 0;
-  if (!options.count) PrintCsvRow(*rubric, nullptr);
-  for (int i = 0; i < records.GetCount(); ++i) {
-    if (!filter->Match(records.GetRecord(i))) continue;
-    ++matched;
-    if (!options.count) PrintCsvRow(*rubric, records.GetRecord(i));
+  std::vector<std::size_t> matching;
+  if (!FindMatchingRecords(*filter, records, matching)) return Fail("eval: not enough memory to evaluate the filter");
+  if (options.count) {
+    std::printf("%zu\n", matching.size());
+    return 0;
   }
-  if (options.count) std::printf("%d\n", matched);
+  PrintCsvRow(*rubric, nullptr);
+  for (const std::size_t position : matching) PrintCsvRow(*rubric, records.GetRecord(int(position)));
   return 0;
 }
 
