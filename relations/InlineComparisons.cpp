@@ -9,6 +9,10 @@
 #include <functional>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dictionary/InlineComparison.h"
 #include "relations/Tests.h"
 #include "relations/TestsCommon_p.h"
@@ -245,39 +249,96 @@ struct SContainsComparison {
     StoreOperand(operand, TextOperand(block, *variable, orva::detail::BoundedLength(block, std::min(orva::kBlockTextMax, capacity))));
     return true;
   }
-  static bool Contains(const STextOperand& text, std::uint64_t first, std::uint64_t mask, std::uint64_t prefix,
-                       const BYTE* field) {
+  // The letters a window must start with, as lanes, and the parameter's first eight.
+  struct SNeedle {
+    std::uint64_t first, second;  // the first and second letter in every lane
+    std::uint64_t mask, prefix;   // a parameter of at most eight bytes: its lanes and letters
+  };
+  // Eight windows at a time: those starting before the text's first zero whose first two
+  // letters match are compared further.
+  static bool Contains(const STextOperand& text, const SNeedle& needle, const BYTE* field) {
     const int starts = text.capacity - text.length + 1;
     for (int base = 0; base < starts; base += 8) {
-      const std::uint64_t word = LoadLanes(field + base, text.capacity - base);
+      const int available = text.capacity - base;
+      const std::uint64_t word = available >= 8 ? ReadBlock<std::uint64_t>(field + base) : LoadLanes(field + base, available);
       const std::uint64_t zeros = ZeroLanes(word);
-      std::uint64_t hits = ZeroLanes(UpperLanes(word) ^ first) & ((zeros & (~zeros + 1)) - 1);
-      if (starts - base < 8) hits &= (std::uint64_t(1) << (8 * (starts - base))) - 1;
+      std::uint64_t hits = ZeroLanes(UpperLanes(word) ^ needle.first) & ((zeros & (~zeros + 1)) - 1);
+      if (text.length > 1 && hits) {
+        // Lane 7's window would need the byte after the word, which a window of two or more
+        // bytes starting there has only when the capacity goes on.
+        const std::uint64_t next = available >= 9 ? ReadBlock<std::uint64_t>(field + base + 1) : word >> 8;
+        hits &= ZeroLanes(UpperLanes(next) ^ needle.second);
+      }
+      if (starts - base < 8) hits &= LowBytesMask(starts - base);
       for (; hits != 0; hits &= hits - 1) {
         const int start = base + std::countr_zero(hits) / 8;
         const BYTE* candidate = field + start;
-        // A parameter of at most eight bytes is compared in one word where the field has them.
-        if (mask && start + 8 <= text.capacity) {
-          if ((UpperLanes(ReadBlock<std::uint64_t>(candidate)) & mask) == prefix) return true;
+        if (needle.mask && start + 8 <= text.capacity) {
+          if ((UpperLanes(ReadBlock<std::uint64_t>(candidate)) & needle.mask) == needle.prefix) return true;
           continue;
         }
-        int i = 1;
+        int i = 2;
         while (i < text.length && UpperC(candidate[i]) == text.upper[i]) ++i;
-        if (i == text.length) return true;
+        if (i >= text.length) return true;
       }
       if (zeros != 0) return false;
     }
     return false;
   }
+#if defined(__SSE2__)
+  // The bits of the bytes of `field` (capacity a multiple of 16, at most 64) that equal the
+  // letter, folded, and those that are zero, sixteen at a time.
+  static void ScanVectors(const BYTE* field, int capacity, BYTE first, BYTE second, std::uint64_t& firsts,
+                          std::uint64_t& seconds, std::uint64_t& zeros) {
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i lettersAfterA = _mm_set1_epi8('z' - 'a');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i firstLanes = _mm_set1_epi8(char(first));
+    const __m128i secondLanes = _mm_set1_epi8(char(second));
+    const __m128i zero = _mm_setzero_si128();
+    firsts = seconds = zeros = 0;
+    for (int base = 0; base < capacity; base += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + base));
+      const __m128i fromA = _mm_sub_epi8(bytes, a);
+      const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, lettersAfterA), fromA);
+      const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, caseBit));
+      firsts |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, firstLanes)))) << base;
+      seconds |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, secondLanes)))) << base;
+      zeros |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << base;
+    }
+  }
+
+  static bool ContainsByVectors(const STextOperand& text, const BYTE* field) {
+    std::uint64_t firsts, seconds, zeros;
+    ScanVectors(field, text.capacity, text.upper[0], text.upper[1], firsts, seconds, zeros);
+    const int starts = text.capacity - text.length + 1;
+    std::uint64_t hits = firsts & (zeros ? (zeros & (~zeros + 1)) - 1 : ~std::uint64_t(0));
+    if (starts < 64) hits &= (std::uint64_t(1) << starts) - 1;
+    if (text.length > 1) hits &= seconds >> 1;
+    for (; hits != 0; hits &= hits - 1) {
+      const BYTE* candidate = field + std::countr_zero(hits);
+      int i = 2;
+      while (i < text.length && UpperC(candidate[i]) == text.upper[i]) ++i;
+      if (i >= text.length) return true;
+    }
+    return false;
+  }
+#endif
+
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
                             std::size_t count) {
     const auto text = LoadOperand<STextOperand>(operand);
     if (text.length == 0) return count;
-    const std::uint64_t first = kLaneOnes * text.upper[0];
-    const std::uint64_t mask = text.length > 8 ? 0 : LowBytesMask(text.length);
-    const std::uint64_t prefix = ReadBlock<std::uint64_t>(text.upper) & mask;
-    return ::Narrow(fields, stride, selection, count,
-                    [&text, first, mask, prefix](const BYTE* field) { return Contains(text, first, mask, prefix, field); });
+#if defined(__SSE2__)
+    if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity)
+      return ::Narrow(fields, stride, selection, count, [&text](const BYTE* field) { return ContainsByVectors(text, field); });
+#endif
+    SNeedle needle{kLaneOnes * text.upper[0], kLaneOnes * text.upper[1], 0, 0};
+    if (text.length <= 8) {
+      needle.mask = LowBytesMask(text.length);
+      needle.prefix = ReadBlock<std::uint64_t>(text.upper) & needle.mask;
+    }
+    return ::Narrow(fields, stride, selection, count, [&text, &needle](const BYTE* field) { return Contains(text, needle, field); });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow, 8};
 };

@@ -61,6 +61,9 @@ std::vector<std::string> EdgeValues() {
   return edges;
 }
 
+// Every width up to 17, then the sizes around the 16-byte steps that texts are scanned in.
+const int kCapacities[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 31, 32, 33, 48, 64, 80};
+
 const BYTE kTextBytes[] = {0x00, 'a', 'A', 'b', 'B', 'z', 'Z', 0x7F, 0x80, 0xE9, 0xFF};
 
 // Writes `size` bytes: an edge value (its bytes, zeros after), random bytes, or letters.
@@ -120,7 +123,7 @@ TEST_P(InlineComparisonTest, GivesWhatItsTestGivesOnEveryRecord) {
   const signed char type = row.row.type >= 0 ? static_cast<signed char>(row.row.type) : static_cast<signed char>(eTypeInt32);
   constexpr std::size_t kRecords = 400;
   int compared = 0;
-  for (int capacity = 0; capacity <= 40; capacity += capacity < 18 ? 1 : 11) {
+  for (int capacity : kCapacities) {
     for (int offset : {0, 1, 3, 6}) {
       for (int element = 0; element < 2; ++element) {
         const DVariable variable("V", "V", VariableLayout{type, capacity, 2, offset, 2});
