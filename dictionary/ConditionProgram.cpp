@@ -5,6 +5,7 @@
 #include "dictionary/ConditionProgram.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <numeric>
@@ -68,19 +69,22 @@ struct CConditionProgram::SShape {
   BYTE param[kParamBlockSize];
 };
 
-// The selections of one block: one pair per group level, and a mark per record.
+// The selections of one block: one pair per group level, and per level a bit per record of
+// the records its runs accepted.
 class CConditionProgram::CScratch {
  public:
+  static constexpr std::size_t kWords = kBlockRecords / 64;
+
   explicit CScratch(int levels)
-      : m_selections(kBlockRecords * (1 + 2 * std::size_t(levels + 1))), m_accepted(kBlockRecords, 0) {}
+      : m_selections(kBlockRecords * (1 + 2 * std::size_t(levels + 1))), m_accepted(kWords * std::size_t(levels + 1), 0) {}
   std::uint16_t* Block() { return m_selections.data(); }
   std::uint16_t* Remaining(int level) { return m_selections.data() + kBlockRecords * (1 + 2 * std::size_t(level)); }
   std::uint16_t* Run(int level) { return Remaining(level) + kBlockRecords; }
-  BYTE* Accepted() { return m_accepted.data(); }
+  std::uint64_t* Accepted(int level) { return m_accepted.data() + kWords * std::size_t(level); }
 
  private:
   std::vector<std::uint16_t> m_selections;
-  std::vector<BYTE> m_accepted;
+  std::vector<std::uint64_t> m_accepted;
 };
 
 struct CConditionProgram::SBuilder {
@@ -222,7 +226,7 @@ std::size_t CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pa
   // The records of `selection` that no run has accepted yet, and the run being narrowed.
   std::uint16_t* remaining = pass.scratch.Remaining(level);
   std::uint16_t* run = pass.scratch.Run(level);
-  BYTE* accepted = pass.scratch.Accepted();
+  std::uint64_t* accepted = pass.scratch.Accepted(level);
   const auto runStarts = m_runStarts.begin() + group.children;
   std::copy_n(selection, count, remaining);
   std::size_t left = count;
@@ -235,24 +239,22 @@ std::size_t CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pa
       ++slot;
     } while (slot < childCount && !runStarts[slot]);
     if (kept == 0) continue;
-    for (std::size_t k = 0; k < kept; ++k) accepted[run[k]] = 1;
+    for (std::size_t k = 0; k < kept; ++k) accepted[run[k] / 64] |= std::uint64_t(1) << (run[k] % 64);
     if (slot == childCount) break;  // no later run needs what is left
     std::size_t stillLeft = 0;
     for (std::size_t k = 0; k < left; ++k) {
       const std::uint16_t record = remaining[k];
       remaining[stillLeft] = record;
-      stillLeft += accepted[record] ? 0 : 1;
+      stillLeft += ((accepted[record / 64] >> (record % 64)) & 1) ^ 1;
     }
     left = stillLeft;
   }
-  // The marks of a nested group's records are all clear again when it returns: they are
-  // records its parent has not accepted, and the nested group clears what it set.
+  // The accepted records are records of `selection`: read back in order, the bits cleared.
   std::size_t kept = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::uint16_t record = selection[k];
-    selection[kept] = record;
-    kept += accepted[record];
-    accepted[record] = 0;
+  for (std::size_t word = 0; word < CScratch::kWords; ++word) {
+    for (std::uint64_t bits = accepted[word]; bits != 0; bits &= bits - 1)
+      selection[kept++] = std::uint16_t(word * 64 + std::size_t(std::countr_zero(bits)));
+    accepted[word] = 0;
   }
   return kept;
 }
