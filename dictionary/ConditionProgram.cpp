@@ -205,13 +205,9 @@ std::size_t CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, 
   if (node.kind == SNode::eGroup) return EvaluateGroup(node, pass, selection, count, level);
   const STest& test = m_tests[node.test];
   if (test.inlined) return test.inlined->narrow(test.operand, pass.records + test.fieldOffset, pass.stride, selection, count);
-  std::size_t kept = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::uint16_t record = selection[k];
-    selection[kept] = record;
-    kept += test.test(pass.records + record * pass.stride, test.variable, test.arrayIndex, test.block, test.userValue) ? 1 : 0;
-  }
-  return kept;
+  return NarrowSelection(pass.records, pass.stride, selection, count, [&test](const BYTE* record) {
+    return test.test(record, test.variable, test.arrayIndex, test.block, test.userValue) != 0;
+  });
 }
 
 std::size_t CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, std::uint16_t* selection,

@@ -36,6 +36,20 @@ struct SInlineRegistration {
   SInlineComparison comparison;
 };
 
+// Keeps, in their order, the records of `selection` for which keep(record i's field at
+// fields + i * stride) holds; returns how many. Without a branch on the outcome.
+template <typename Keep>
+std::size_t NarrowSelection(const BYTE* fields, std::size_t stride, std::uint16_t* selection, std::size_t count,
+                            Keep keep) {
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint16_t record = selection[k];
+    selection[kept] = record;
+    kept += keep(fields + record * stride) ? 1 : 0;
+  }
+  return kept;
+}
+
 // Adds comparisons for their Test functions; a later registration of one Test replaces the earlier.
 void RegisterInlineComparisons(const SInlineRegistration* registrations, std::size_t count);
 // The comparison registered for `test`, or null.

@@ -41,18 +41,6 @@ Operand LoadOperand(const BYTE* operand) {
   return value;
 }
 
-// Keeps the selected records for which keep(field) holds, in their order, without a branch.
-template <typename Keep>
-std::size_t Narrow(const BYTE* fields, std::size_t stride, std::uint16_t* selection, std::size_t count, Keep keep) {
-  std::size_t kept = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::uint16_t record = selection[k];
-    selection[kept] = record;
-    kept += keep(fields + record * stride) ? 1 : 0;
-  }
-  return kept;
-}
-
 // A field of T compared with the block's T: the integer, decimal, currency and real rows, and
 // the dates and times, whose little-endian 32 bits order them as the calendar and the clock do.
 template <typename T, typename Compare>
@@ -65,7 +53,7 @@ struct SNumberComparison {
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
                             std::size_t count) {
     const T value = LoadOperand<T>(operand);
-    return ::Narrow(fields, stride, selection, count, [value](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); });
+    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
@@ -88,7 +76,7 @@ struct SQuarterComparison {
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
                             std::size_t count) {
     const auto months = LoadOperand<SOperand>(operand);
-    return ::Narrow(fields, stride, selection, count,
+    return orva::NarrowSelection(fields, stride, selection, count,
                     [&months](const BYTE* field) { return (months.months[field[1] / 64] >> (field[1] % 64)) & 1; });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
@@ -106,7 +94,7 @@ struct SBool8Comparison {
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
                             std::size_t count) {
     const bool value = LoadOperand<bool>(operand);
-    return ::Narrow(fields, stride, selection, count, [value](const BYTE* field) { return ((field[0] != 0) == value) == Same; });
+    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return ((field[0] != 0) == value) == Same; });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
@@ -122,7 +110,7 @@ struct SBoolComparison {
                             std::size_t count) {
     const auto position = LoadOperand<std::uint32_t>(operand);
     const std::uint32_t digit = position + '0';
-    return ::Narrow(fields, stride, selection, count, [position, digit](const BYTE* field) {
+    return orva::NarrowSelection(fields, stride, selection, count, [position, digit](const BYTE* field) {
       const auto value = ReadBlock<std::uint32_t>(field);
       return (value == position || value == digit) == Same;
     });
@@ -140,7 +128,7 @@ struct SCharComparison {
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
                             std::size_t count) {
     const BYTE value = operand[0];
-    return ::Narrow(fields, stride, selection, count, [value](const BYTE* field) { return (field[0] == value) == Same; });
+    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return (field[0] == value) == Same; });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
@@ -158,7 +146,7 @@ struct SGuidComparison {
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
                             std::size_t count) {
     const auto guid = LoadOperand<SOperand>(operand);
-    return ::Narrow(fields, stride, selection, count, [guid](const BYTE* field) {
+    return orva::NarrowSelection(fields, stride, selection, count, [guid](const BYTE* field) {
       return (ReadBlock<std::uint64_t>(field) == guid.low && ReadBlock<std::uint64_t>(field + 8) == guid.high) == Same;
     });
   }
@@ -207,7 +195,7 @@ struct STextEqualComparison {
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
                             std::size_t count) {
     const auto text = LoadOperand<STextOperand>(operand);
-    return ::Narrow(fields, stride, selection, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
+    return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow, 4};
 };
@@ -228,10 +216,10 @@ struct SStartsWithComparison {
     if (text.length <= 8 && text.capacity >= 8) {
       const std::uint64_t mask = LowBytesMask(text.length);
       const std::uint64_t prefix = ReadBlock<std::uint64_t>(text.upper) & mask;
-      return ::Narrow(fields, stride, selection, count,
+      return orva::NarrowSelection(fields, stride, selection, count,
                       [mask, prefix](const BYTE* field) { return (UpperLanes(ReadBlock<std::uint64_t>(field)) & mask) == prefix; });
     }
-    return ::Narrow(fields, stride, selection, count, [&text](const BYTE* field) {
+    return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) {
       for (int i = 0; i < text.length; ++i)
         if (UpperC(field[i]) != text.upper[i]) return false;
       return true;
@@ -331,14 +319,14 @@ struct SContainsComparison {
     if (text.length == 0) return count;
 #if defined(__SSE2__)
     if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity)
-      return ::Narrow(fields, stride, selection, count, [&text](const BYTE* field) { return ContainsByVectors(text, field); });
+      return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) { return ContainsByVectors(text, field); });
 #endif
     SNeedle needle{kLaneOnes * text.upper[0], kLaneOnes * text.upper[1], 0, 0};
     if (text.length <= 8) {
       needle.mask = LowBytesMask(text.length);
       needle.prefix = ReadBlock<std::uint64_t>(text.upper) & needle.mask;
     }
-    return ::Narrow(fields, stride, selection, count, [&text, &needle](const BYTE* field) { return Contains(text, needle, field); });
+    return orva::NarrowSelection(fields, stride, selection, count, [&text, &needle](const BYTE* field) { return Contains(text, needle, field); });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow, 8};
 };
