@@ -1,7 +1,7 @@
 // CCondition: a node of a filter tree. A test compares one variable (or one element of an
 // array variable) with its parameter block through a relation; a group joins its children with
 // "and" or "or". Siblings form a circular list (a lone condition is a ring of one); a group
-// owns its children. Not thread-safe; Match may run on any thread once PreProcess has run.
+// owns its children. Not thread-safe; Match and MatchMany may run on any thread once PreProcess has run.
 #pragma once
 
 #include <cstddef>

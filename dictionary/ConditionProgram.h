@@ -76,7 +76,7 @@ class CConditionProgram {
   std::vector<bool> m_runStarts;          // beside m_children: the child starts an "or" run
   DRubric* m_rubric = nullptr;
   CRelationsArray* m_relations = nullptr;
-  int m_groupLevels = 0;  // deepest nesting of groups with more than one run
+  int m_groupLevels = 0;  // deepest nesting of groups: the scratch levels an evaluation needs
 };
 
 }  // namespace orva
