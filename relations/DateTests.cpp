@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
-#include <iterator>
 #include <limits>
 
 #include "relations/Clock.h"
+#include "relations/FromTodayWindows.h"
 #include "relations/Tests.h"
 #include "relations/TestsCommon_p.h"
 
@@ -72,27 +72,7 @@ SDate ShiftMonth(const SDate& date, int months) {
   return {year, month, std::min(date.day, DaysInMonth(year, month))};
 }
 
-// A window around today, bounds included: a number of days of distance, or a number of month
-// shifts of `stepMonths` each, the day clamped after each step.
-struct SWindow {
-  int days;
-  int stepMonths;
-  int steps;
-};
-
-// Choices 1 and 2 of "Date de" use the first window (inside, outside), 3 and 4 the second, and
-// so on; choice 0 is today itself.
-constexpr SWindow kFromTodayWindows[] = {
-    {1, 0, 0},   // a day
-    {7, 0, 0},   // a week
-    {0, 1, 1},   // a month
-    {0, 1, 3},   // three months
-    {0, 1, 6},   // six months
-    {0, 12, 1},  // a year
-};
-constexpr std::int32_t kFromTodayChoices = 1 + 2 * std::int32_t(std::size(kFromTodayWindows));
-
-bool InWindow(const SDate& date, const SDate& today, const SWindow& window) {
+bool InWindow(const SDate& date, const SDate& today, const orva::SFromTodayWindow& window) {
   if (window.steps == 0) {
     const std::int64_t distance = JulianDay(date) - JulianDay(today);
     return distance <= window.days && -distance <= window.days;
@@ -107,11 +87,11 @@ bool InWindow(const SDate& date, const SDate& today, const SWindow& window) {
 }
 
 bool FromToday(const SDate& date, std::int32_t choice) {
-  if (choice < 0 || choice >= kFromTodayChoices) return false;
+  if (choice < 0 || choice >= orva::kFromTodayChoices) return false;
   const std::tm now = orva::ClockLocalNow();
   const SDate today{std::int64_t(now.tm_year) + 1900, now.tm_mon + 1, now.tm_mday};
   if (choice == 0) return date == today;
-  const bool inside = InWindow(date, today, kFromTodayWindows[(choice - 1) / 2]);
+  const bool inside = InWindow(date, today, orva::kFromTodayWindows[(choice - 1) / 2]);
   return choice % 2 == 1 ? inside : !inside;
 }
 

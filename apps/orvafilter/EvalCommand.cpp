@@ -1,13 +1,17 @@
 // `orvafilter eval`: tests the records of a CSV file against one stored filter and prints the
 // matching records (as CSV, with the header row) or their count. The dictionary file describes
 // the records; the filter is named by its name or its identifier in a named storage.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/RecordDatabaseCommands.h"
+#include "apps/orvafilter/StoredFilter.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
@@ -24,7 +28,7 @@ using orva::AnsiToUtf8;
 using orva::Utf8ToAnsi;
 
 struct EvalOptions {
-  std::string dictionary, data, storage, rubric, filter, id;
+  std::string dictionary, data, storage, rubric, filter, id, database, table, mapping;
   bool count = false;
 };
 
@@ -32,7 +36,10 @@ struct EvalOptions {
 std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {
   const std::pair<const char*, std::string*> valued[] = {
       {"--dictionary", &options.dictionary}, {"--data", &options.data},     {"--storage", &options.storage},
-      {"--rubric", &options.rubric},         {"--filter", &options.filter}, {"--id", &options.id}};
+      {"--rubric", &options.rubric},         {"--filter", &options.filter}, {"--id", &options.id},
+      {"--database", &options.database},     {"--table", &options.table},   {"--mapping", &options.mapping}};
+  const std::string* optional[] = {&options.filter, &options.id, &options.data, &options.database, &options.table,
+                                   &options.mapping};
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--count") {
       options.count = true;
@@ -46,26 +53,11 @@ std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& opt
     *target = args[++i];
   }
   for (const auto& [name, value] : valued)
-    if (value->empty() && value != &options.filter && value != &options.id) return std::string("missing ") + name;
+    if (value->empty() && std::find(std::begin(optional), std::end(optional), value) == std::end(optional))
+      return std::string("missing ") + name;
   if (options.filter.empty() == options.id.empty()) return "give either --filter NAME or --id N";
-  return std::string();
-}
-
-// The identifier of the filter named `name` (UTF-8) in the rubric; an error text otherwise.
-std::string FindFilterByName(CFilterStorage& storage, const CString& rubric, const std::string& name, UINT& id) {
-  const CString wanted(Utf8ToAnsi(name));
-  std::vector<UINT> found;
-  CString entry;
-  UINT entryId = 0;
-  for (int index = 0; storage.EnumFilters(index, rubric, entry, entryId); ++index)
-    if (entry.Compare(wanted) == 0) found.push_back(entryId);
-  if (found.empty()) return "rubric \"" + AnsiToUtf8(rubric.str()) + "\" has no filter named \"" + name + "\"";
-  if (found.size() > 1) {
-    std::string ids;
-    for (UINT each : found) ids += (ids.empty() ? "" : ", ") + std::to_string(each);
-    return "several filters are named \"" + name + "\" (identifiers " + ids + "); use --id";
-  }
-  id = found.front();
+  if (options.data.empty() == options.database.empty()) return "give either --data CSV or --database D";
+  if (!options.database.empty() && options.table.empty()) return "--database needs --table T";
   return std::string();
 }
 
@@ -121,32 +113,27 @@ int RunEval(std::span<const std::string> args) {
   const CString rubricName(Utf8ToAnsi(options.rubric));
   DRubric* rubric = dictionary.FindRubric(rubricName);
   if (!rubric) return Fail("eval: " + options.dictionary + " has no rubric \"" + options.rubric + "\"");
-  CRecordSet records(rubric->GetRecordSize());
-  if (const RecordFileResult read = LoadRecordFile(options.data, *rubric, records); !read) return Fail(read.message);
 
-  StorageNameResult opened = OpenNamedStorage(options.storage);
-  if (!opened) return Fail(opened.message);
-  CFilterStorage& storage = *opened.storage;
-  UINT id = 0;
-  if (!options.id.empty()) {
-    char* end = nullptr;
-    const unsigned long long number = std::strtoull(options.id.c_str(), &end, 10);
-    if (*end || options.id[0] == '-' || number == 0 || number > 0xFFFFFFFFull)
-      return Fail("eval: --id \"" + options.id + "\" is not a filter identifier");
-    id = UINT(number);
-  } else if (const std::string error = FindFilterByName(storage, rubricName, options.filter, id); !error.empty()) {
-    return Fail("eval: " + error);
+  CRecordSet records(rubric->GetRecordSize());
+  if (!options.data.empty()) {
+    if (const RecordFileResult read = LoadRecordFile(options.data, *rubric, records); !read) return Fail(read.message);
   }
-  UINT loadedId = id;
-  std::unique_ptr<CCondition> filter(storage.LoadFilter(rubricName, loadedId, rubric, gDefaultRelationsArray));
-  if (!filter)
-    return Fail("eval: rubric \"" + options.rubric + "\" has no filter " + std::to_string(id) + " in " +
-                ShownStorageName(options.storage));
+
+  StoredFilterResult stored = LoadStoredFilter(options.storage, *rubric, options.filter, options.id);
+  if (!stored.filter) return Fail("eval: " + stored.message);
+  std::unique_ptr<CCondition>& filter = stored.filter;
   if (const CCondition* unknown = UnknownVariable(*filter, *rubric))
     return Fail("eval: the filter tests the variable \"" + AnsiToUtf8(unknown->GetVariable().str()) +
                 "\", which rubric \"" + options.rubric + "\" does not have");
-  // Not every storage prepares what it loads.
-  filter->PreProcess(rubric, gDefaultRelationsArray);
+
+  // From a database, the rows come already selected by the compiled filter; Match then keeps
+  // exactly its own set whether or not the clause was exact.
+  if (!options.database.empty()) {
+    if (const std::string error =
+            SelectRecords(options.database, options.table, options.mapping, *filter, *rubric, records);
+        !error.empty())
+      return Fail("eval: " + error);
+  }
 
   int matched = 0;
   if (!options.count) PrintCsvRow(*rubric, nullptr);
@@ -160,8 +147,9 @@ int RunEval(std::span<const std::string> args) {
 }
 
 const CommandRegistration kEval({"eval",
-                                 "eval --dictionary FILE --data CSV --storage S --rubric R (--filter NAME | --id N) [--count]",
-                                 "print the records of a CSV file that a stored filter matches, or their count",
+                                 "eval --dictionary FILE (--data CSV | --database D --table T [--mapping FILE]) --storage S --rubric R "
+                                 "(--filter NAME | --id N) [--count]",
+                                 "print the records of a CSV file or a database table that a stored filter matches, or their count",
                                  RunEval});
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include "relations/Clock.h"
 #include "relations/Tests.h"
 #include "tests/relations/RelationTestFixture.h"
+#include "tests/support/PinnedZone.h"
 
 namespace {
 
 using orva::test::OneFieldRecord;
+using orva::test::PinnedZone;
 using orva::test::ParamBlock;
 
 std::string DateBytes(int day, int month, int year) {
@@ -24,24 +26,6 @@ std::string TimeBytes(int hour, int minute, int second, int hundredths) {
   return {char(hundredths), char(second), char(minute), char(hour)};
 }
 
-// Pins the time zone for the test's lifetime; time stamps and today are local to it.
-class PinnedZone {
- public:
-  explicit PinnedZone(const char* zone) {
-    if (const char* previous = std::getenv("TZ")) m_previous = previous, m_hadPrevious = true;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~PinnedZone() {
-    if (m_hadPrevious) setenv("TZ", m_previous.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::string m_previous;
-  bool m_hadPrevious = false;
-};
 
 std::int64_t LocalStamp(int day, int month, int year, int hour = 12, int minute = 0) {
   std::tm local{};

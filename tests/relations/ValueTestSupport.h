@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "relations/Clock.h"
 #include "relations/ParamBlock.h"
+#include "tests/support/PinnedZone.h"
 
 namespace orva::test {
 
@@ -66,28 +67,9 @@ class ScopedRegionalSettings {
   ScopedRegionalSettings& operator=(const ScopedRegionalSettings&) = delete;
 };
 
-// Pins the process time zone (TZ), restoring the previous value afterwards.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    const char* previous = std::getenv("TZ");
-    m_hadPrevious = previous != nullptr;
-    if (previous) m_previous = previous;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (m_hadPrevious) setenv("TZ", m_previous.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-  ScopedTimeZone(const ScopedTimeZone&) = delete;
-  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+// The zone pin under the name the value tests use.
+using ScopedTimeZone = PinnedZone;
 
- private:
-  bool m_hadPrevious = false;
-  std::string m_previous;
-};
 
 // Seconds since 1970 of a UTC date and time, for pinning the clock.
 inline std::time_t UtcTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {

@@ -1,0 +1,23 @@
+// A stored filter named on the command line: a storage name, a rubric, and either the filter's
+// name or its identifier. Shared by the commands that evaluate or compile one filter.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dictionary/Condition.h"
+#include "dictionary/Rubric.h"
+
+namespace orvafilter {
+
+struct StoredFilterResult {
+  std::unique_ptr<CCondition> filter;  // prepared against the rubric and the default catalogue
+  std::string message;                 // why there is none
+};
+
+// Loads the filter of `rubric` in storage `storageName` named `filterName` (UTF-8) or, when
+// that is empty, whose identifier `id` gives (a whole number from 1 to 4294967295).
+StoredFilterResult LoadStoredFilter(const std::string& storageName, DRubric& rubric, const std::string& filterName,
+                                    const std::string& id);
+
+}  // namespace orvafilter

@@ -1,0 +1,303 @@
+// The column mapping, its file, and the column encodings of the value types.
+#include "sql/ColumnMapping.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/Encoding.h"
+#include "platform/GuidText.h"
+#include "relations/ParamBlock.h"
+#include "sql/SqlDialect.h"
+
+namespace orva::sql {
+
+namespace {
+
+std::string DefaultColumnName(const DVariable& variable, int index) {
+  std::string name(variable.GetDDFName().GetString());
+  if (variable.GetElementCount() > 1) name += "_" + std::to_string(index);
+  return name;
+}
+
+bool IsTextType(int type) {
+  return type == eTypeText || type == eTypeText2 || type == eTypeFixedText || type == eTypeStringObject;
+}
+
+bool IsRealType(int type) { return type == eTypeDouble || type == eTypeFloat; }
+
+// Element "NAME" or "NAME[i]" of a mapping line.
+bool ParseElement(const std::string& text, std::string& name, int& index) {
+  const std::size_t open = text.find('[');
+  if (open == std::string::npos) {
+    name = text;
+    index = -1;
+    return !name.empty();
+  }
+  if (text.back() != ']' || open == 0) return false;
+  name = text.substr(0, open);
+  const std::string digits = text.substr(open + 1, text.size() - open - 2);
+  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  index = std::stoi(digits);
+  return true;
+}
+
+// Decimal parts of times: each must stay below 100 to keep the digits apart.
+constexpr int kPartLimit = 100;
+
+// Date columns hold real calendar dates as YYYYMMDD, or 0 for the empty date, so that the
+// order of the numbers is the order of the dates and a day distance is a calendar one.
+bool IsStorableDate(std::int64_t number) {
+  if (number == 0) return true;
+  if (number < 0 || number > 65535LL * 10000 + 1231) return false;
+  const std::chrono::year_month_day date{std::chrono::year(int(number / 10000)), std::chrono::month(unsigned(number / 100 % 100)),
+                                         std::chrono::day(unsigned(number % 100))};
+  return date.ok();
+}
+
+}  // namespace
+
+CColumnMapping::CColumnMapping(const DRubric& rubric) : m_rubric(rubric) {
+  m_tableName = std::string(rubric.GetDDFName().GetString());
+  for (int position = 0; position < rubric.GetVariableCount(); ++position) {
+    const DVariable* variable = rubric.GetVariable(position);
+    for (int index = 0; index < int(variable->GetElementCount()); ++index) {
+      std::string name = DefaultColumnName(*variable, index);
+      m_columns.push_back({variable, index, IsValidIdentifier(name) ? name : std::string()});
+    }
+  }
+}
+
+const SColumn* CColumnMapping::Find(const DVariable* variable, int index) const {
+  for (const SColumn& column : m_columns)
+    if (column.variable == variable && column.index == index) return column.name.empty() ? nullptr : &column;
+  return nullptr;
+}
+
+bool CColumnMapping::IsComplete(std::string& missing) const {
+  for (const SColumn& column : m_columns) {
+    if (column.name.empty()) {
+      missing = AnsiToUtf8(column.variable->GetDDFName().GetString());
+      if (column.variable->GetElementCount() > 1) missing += "[" + std::to_string(column.index) + "]";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CColumnMapping::ReadFile(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": cannot read the mapping file";
+    return false;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return ReadText(text.str(), path, error);
+}
+
+bool CColumnMapping::ReadText(const std::string& text, const std::string& source, std::string& error) {
+  std::vector<SColumn> columns = m_columns;
+  std::string tableName = m_tableName;
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string element, column, extra;
+    if (!(words >> element) || element[0] == '#') continue;
+    const std::string where = source + ":" + std::to_string(number) + ": ";
+    if (!(words >> column) || (words >> extra)) {
+      error = where + "expected \"NAME COLUMN\" or \"TABLE NAME\"";
+      return false;
+    }
+    if (!IsValidIdentifier(column)) {
+      error = where + "\"" + column + "\" is not a valid table or column name";
+      return false;
+    }
+    if (element == "TABLE") {
+      tableName = column;
+      continue;
+    }
+    std::string name;
+    int index = -1;
+    if (!ParseElement(element, name, index)) {
+      error = where + "\"" + element + "\" is not NAME or NAME[i]";
+      return false;
+    }
+    const DVariable* variable = m_rubric.FindVariable(Utf8ToAnsi(name).c_str());
+    if (!variable) {
+      error = where + "the rubric has no variable \"" + name + "\"";
+      return false;
+    }
+    if (index < 0) index = variable->GetElementCount() > 1 ? -1 : 0;
+    if (index < 0 || index >= int(variable->GetElementCount())) {
+      error = where + "\"" + element + "\" is not an element of the variable";
+      return false;
+    }
+    for (SColumn& entry : columns)
+      if (entry.variable == variable && entry.index == index) entry.name = column;
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    for (std::size_t j = i + 1; j < columns.size(); ++j)
+      if (!columns[i].name.empty() && columns[i].name == columns[j].name) {
+        error = source + ": column \"" + columns[i].name + "\" is given to two elements";
+        return false;
+      }
+  m_columns = std::move(columns);
+  m_tableName = std::move(tableName);
+  return true;
+}
+
+std::string ColumnType(const DVariable& variable, bool postgres) {
+  const int type = variable.GetType();
+  if (IsTextType(type) || type == eTypeGuid) return postgres ? "text COLLATE \"C\"" : "TEXT";
+  if (IsRealType(type)) return postgres ? "double precision" : "REAL";
+  return postgres ? "bigint" : "INTEGER";
+}
+
+bool IsNullableColumn(const DVariable& variable) { return IsRealType(variable.GetType()); }
+
+bool EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value, std::string& error) {
+  const BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
+  switch (variable.GetType()) {
+    case eTypeInt8: value = std::int64_t(ReadBlock<std::int8_t>(field)); return true;
+    case eTypeUInt8: case eTypeBool8: case eTypeChar: value = std::int64_t(field[0]); return true;
+    case eTypeInt16: value = std::int64_t(ReadBlock<std::int16_t>(field)); return true;
+    case eTypeUInt16: value = std::int64_t(ReadBlock<std::uint16_t>(field)); return true;
+    case eTypeInt32: case eTypeInt32b: case eTypeDecimal32:
+      value = std::int64_t(ReadBlock<std::int32_t>(field));
+      return true;
+    case eTypeUInt32: case eTypeBoolInt: value = std::int64_t(ReadBlock<std::uint32_t>(field)); return true;
+    case eTypeInt64: case eTypeUInt64: case eTypeDecimal64: case eTypeCurrency: case eTypeTimeStamp:
+      value = ReadBlock<std::int64_t>(field);
+      return true;
+    case eTypeDouble: case eTypeFloat: {
+      const double real = variable.GetType() == eTypeDouble ? ReadBlock<double>(field) : ReadBlock<float>(field);
+      if (std::isnan(real)) value = std::monostate();
+      else value = real;
+      return true;
+    }
+    case eTypeDate: {
+      const std::int64_t number = std::int64_t(ReadBlock<std::uint16_t>(field + 2)) * 10000 + field[1] * 100 + field[0];
+      if (!IsStorableDate(number)) {
+        error = "a date that is neither a calendar date nor empty cannot be stored";
+        return false;
+      }
+      value = number;
+      return true;
+    }
+    case eTypeTime:
+      if (field[0] >= kPartLimit || field[1] >= kPartLimit || field[2] >= kPartLimit || field[3] >= kPartLimit) break;
+      value = std::int64_t(field[3]) * 1000000 + field[2] * 10000 + field[1] * 100 + field[0];
+      return true;
+    case eTypeGuid: {
+      GUID guid;
+      std::memcpy(&guid, field, sizeof guid);
+      value = std::string(GuidToText(guid).GetString());
+      return true;
+    }
+    default: {
+      const int capacity = variable.GetCapacity();
+      const void* end = std::memchr(field, 0, std::size_t(capacity));
+      const std::size_t length = end ? std::size_t(static_cast<const BYTE*>(end) - field) : std::size_t(capacity);
+      value = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length));
+      return true;
+    }
+  }
+  error = "a time part above 99 cannot be stored";
+  return false;
+}
+
+namespace {
+
+template <typename T>
+bool StoreInteger(std::int64_t number, BYTE* field, std::string& error) {
+  if (number < std::int64_t(std::numeric_limits<T>::min()) || number > std::int64_t(std::numeric_limits<T>::max())) {
+    error = "the value " + std::to_string(number) + " does not fit the field";
+    return false;
+  }
+  WriteBlock<T>(field, T(number));
+  return true;
+}
+
+}  // namespace
+
+bool DecodeField(const DVariable& variable, int index, const SqlValue& value, void* record, std::string& error) {
+  BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
+  const int type = variable.GetType();
+  if (IsRealType(type)) {
+    double real = std::numeric_limits<double>::quiet_NaN();
+    if (const double* number = std::get_if<double>(&value)) real = *number;
+    else if (const std::int64_t* whole = std::get_if<std::int64_t>(&value)) real = double(*whole);
+    else if (!std::holds_alternative<std::monostate>(value)) {
+      error = "a real column holds text";
+      return false;
+    }
+    if (type == eTypeDouble) WriteBlock<double>(field, real);
+    else WriteBlock<float>(field, float(real));
+    return true;
+  }
+  if (IsTextType(type) || type == eTypeGuid) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (!text) {
+      error = "a text column holds no text";
+      return false;
+    }
+    if (type == eTypeGuid) {
+      GUID guid;
+      if (!TextToGuid(text->c_str(), guid)) {
+        error = "\"" + *text + "\" is not a GUID";
+        return false;
+      }
+      std::memcpy(field, &guid, sizeof guid);
+      return true;
+    }
+    const std::string ansi = Utf8ToAnsi(*text);
+    const std::size_t room = std::size_t(variable.GetCapacity()) - (type == eTypeFixedText ? 0 : 1);
+    if (ansi.size() > room || ansi.find('\0') != std::string::npos) {
+      error = "the text is longer than the field";
+      return false;
+    }
+    std::memset(field, 0, std::size_t(variable.GetCapacity()));
+    std::memcpy(field, ansi.data(), ansi.size());
+    return true;
+  }
+  const std::int64_t* whole = std::get_if<std::int64_t>(&value);
+  if (!whole) {
+    error = "an integer column holds no integer";
+    return false;
+  }
+  const std::int64_t number = *whole;
+  switch (type) {
+    case eTypeInt8: return StoreInteger<std::int8_t>(number, field, error);
+    case eTypeUInt8: case eTypeBool8: case eTypeChar: return StoreInteger<std::uint8_t>(number, field, error);
+    case eTypeInt16: return StoreInteger<std::int16_t>(number, field, error);
+    case eTypeUInt16: return StoreInteger<std::uint16_t>(number, field, error);
+    case eTypeInt32: case eTypeInt32b: case eTypeDecimal32: return StoreInteger<std::int32_t>(number, field, error);
+    case eTypeUInt32: case eTypeBoolInt: return StoreInteger<std::uint32_t>(number, field, error);
+    case eTypeDate: {
+      if (!IsStorableDate(number)) break;
+      field[0] = BYTE(number % 100);
+      field[1] = BYTE(number / 100 % 100);
+      WriteBlock<std::uint16_t>(field + 2, std::uint16_t(number / 10000));
+      return true;
+    }
+    case eTypeTime: {
+      if (number < 0 || number > 99999999) break;
+      field[0] = BYTE(number % 100);
+      field[1] = BYTE(number / 100 % 100);
+      field[2] = BYTE(number / 10000 % 100);
+      field[3] = BYTE(number / 1000000);
+      return true;
+    }
+    default: WriteBlock<std::int64_t>(field, number); return true;
+  }
+  error = "the value " + std::to_string(number) + " is no date or time of the column's form";
+  return false;
+}
+
+}  // namespace orva::sql

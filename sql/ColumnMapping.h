@@ -1,0 +1,82 @@
+// Where each field element of a rubric's records lives in a database table, and how its value
+// is written there. Every variable element has one column; the column's encoding follows the
+// variable's value type (see EncodeField). The default mapping names the column after the
+// variable's DDF name, with "_i" appended for element i of an array.
+//
+// A mapping file changes column names, one line per element:
+//     # comment
+//     TABLE orders_2026            (optional: the default table name of `orvafilter`)
+//     ORDER_NO order_number
+//     QUARTER_QTY[2] q3_quantity
+// Lines are "NAME COLUMN" or "NAME[i] COLUMN"; elements not named keep their default column.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "dictionary/Rubric.h"
+#include "dictionary/Variable.h"
+
+namespace orva::sql {
+
+// A value as it goes to or comes from a database: NULL, an integer, a real or UTF-8 text.
+using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// The column of one field element.
+struct SColumn {
+  const DVariable* variable;
+  int index;           // element of the variable
+  std::string name;    // a valid identifier
+};
+
+class CColumnMapping {
+ public:
+  // One column per element of every variable of `rubric`, in dictionary order, named by the
+  // default rule. Variables whose DDF name is no valid identifier get no column until a
+  // mapping file names one (IsComplete() tells).
+  explicit CColumnMapping(const DRubric& rubric);
+
+  const std::vector<SColumn>& Columns() const { return m_columns; }
+  // The column of element `index` of `variable`, or null when it has none.
+  const SColumn* Find(const DVariable* variable, int index) const;
+  // False while some element has no column; `missing` then names the first one.
+  bool IsComplete(std::string& missing) const;
+  const std::string& TableName() const { return m_tableName; }
+
+  // Reads a mapping file over the defaults. On failure returns false with `error` as
+  // "PATH:LINE: what is wrong" and leaves the mapping as it was.
+  bool ReadFile(const std::string& path, std::string& error);
+  bool ReadText(const std::string& text, const std::string& source, std::string& error);
+
+ private:
+  const DRubric& m_rubric;
+  std::vector<SColumn> m_columns;
+  std::string m_tableName;
+};
+
+// The SQL type of a column for `variable` ("INTEGER", "REAL", "TEXT" in SQLite; "bigint",
+// "double precision", "text COLLATE \"C\"" in PostgreSQL).
+std::string ColumnType(const DVariable& variable, bool postgres);
+
+// True for the columns that hold NULL: reals, for NaN.
+bool IsNullableColumn(const DVariable& variable);
+
+// The column value of element `index` of `variable` in `record`:
+//   integers, decimals (their scaled integer), booleans, characters (the byte)  integer
+//   unsigned 64-bit                                   integer, the same 64 bits read as signed
+//   reals                                             real; NULL for NaN
+//   dates                                             integer YYYYMMDD, 0 for the empty date
+//   times                                             integer HHMMSSCC (hundredths)
+//   time stamps                                       integer seconds since 1970 UTC
+//   texts (0, 7, 9, 24)                               UTF-8 text, up to the first zero
+//   GUIDs                                             text in registry form
+// Returns false with `error` when the field holds what the encoding cannot carry (a date or
+// time part above 99).
+bool EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value, std::string& error);
+// The reverse: writes `value` into the field. False with `error` for a value of another kind
+// or one that does not fit the field.
+bool DecodeField(const DVariable& variable, int index, const SqlValue& value, void* record, std::string& error);
+
+}  // namespace orva::sql

@@ -1,0 +1,446 @@
+// The filter compiler: each test's relation is known by its Test function, so a catalogue of
+// the host's own that reuses the library's Tests compiles too; any other Test is left to Match.
+#include "sql/FilterCompiler.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "platform/Encoding.h"
+#include "platform/GuidText.h"
+#include "relations/FromTodayWindows.h"
+#include "relations/ParamBlock.h"
+#include "relations/Tests.h"
+
+namespace orva::sql {
+
+namespace {
+
+// How a family of Tests reads its field and block.
+enum class Form {
+  eSigned,         // an integer of the family's width, the block read by `readInteger`
+  eUnsigned64,     // stored as the same 64 bits read as signed
+  eReal,           // IEEE comparisons; NaN is NULL in the column
+  eDate,           // (year, month, day)
+  eTime,           // (hour, minute, second, hundredths)
+  eStampDate,      // the local date of a time stamp against a block date
+  eStampQuarter,   // no range of stamps: left to Match
+  eStampFromToday,
+  eDateQuarter,
+  eDateFromToday,
+  eBool8,
+  eBool,
+  eChar,
+  eGuid,
+  eTextEqual,      // a to z folded; type 7 on its whole capacity
+  eTextOrder,      // as _stricmp orders
+  eTextStartsWith,
+  eTextContains,
+  eCStringEqual,   // case-sensitive
+  eCStringStartsWith,
+  eEvery,
+  eNone,
+};
+
+enum class Op { eEqual, eDifferent, eLess, eLessOrEqual, eGreater, eGreaterOrEqual };
+
+using IntegerReader = std::int64_t (*)(const BYTE*);
+
+struct STestForm {
+  RelTestFunction test;
+  Form form;
+  Op op;
+  IntegerReader readInteger;
+};
+
+template <typename T>
+std::int64_t ReadInteger(const BYTE* block) {
+  return std::int64_t(ReadBlock<T>(block));
+}
+
+#define ORVA_SIX_FORMS(Name, form, reader)                                            \
+  {RelTest##Name##Equal, form, Op::eEqual, reader},                                   \
+      {RelTest##Name##Different, form, Op::eDifferent, reader},                       \
+      {RelTest##Name##Less, form, Op::eLess, reader},                                 \
+      {RelTest##Name##LessOrEqual, form, Op::eLessOrEqual, reader},                   \
+      {RelTest##Name##Greater, form, Op::eGreater, reader},                           \
+      {RelTest##Name##GreaterOrEqual, form, Op::eGreaterOrEqual, reader}
+
+const STestForm kTestForms[] = {
+    ORVA_SIX_FORMS(Int8, Form::eSigned, ReadInteger<std::int8_t>),
+    ORVA_SIX_FORMS(UInt8, Form::eSigned, ReadInteger<std::uint8_t>),
+    ORVA_SIX_FORMS(Int16, Form::eSigned, ReadInteger<std::int16_t>),
+    ORVA_SIX_FORMS(UInt16, Form::eSigned, ReadInteger<std::uint16_t>),
+    ORVA_SIX_FORMS(Int32, Form::eSigned, ReadInteger<std::int32_t>),
+    ORVA_SIX_FORMS(UInt32, Form::eSigned, ReadInteger<std::uint32_t>),
+    ORVA_SIX_FORMS(Int64, Form::eSigned, ReadInteger<std::int64_t>),
+    ORVA_SIX_FORMS(UInt64, Form::eUnsigned64, ReadInteger<std::int64_t>),
+    ORVA_SIX_FORMS(Double, Form::eReal, nullptr),
+    ORVA_SIX_FORMS(Float, Form::eReal, nullptr),
+    ORVA_SIX_FORMS(Date, Form::eDate, nullptr),
+    ORVA_SIX_FORMS(TimeStamp, Form::eStampDate, nullptr),
+    ORVA_SIX_FORMS(Time, Form::eTime, nullptr),
+    {RelTestDateQuarter, Form::eDateQuarter, Op::eEqual, nullptr},
+    {RelTestDateFromToday, Form::eDateFromToday, Op::eEqual, nullptr},
+    {RelTestTimeStampQuarter, Form::eStampQuarter, Op::eEqual, nullptr},
+    {RelTestTimeStampFromToday, Form::eStampFromToday, Op::eEqual, nullptr},
+    {RelTestTextEqual, Form::eTextEqual, Op::eEqual, nullptr},
+    {RelTestTextDifferent, Form::eTextEqual, Op::eDifferent, nullptr},
+    {RelTestTextLess, Form::eTextOrder, Op::eLess, nullptr},
+    {RelTestTextLessOrEqual, Form::eTextOrder, Op::eLessOrEqual, nullptr},
+    {RelTestTextGreater, Form::eTextOrder, Op::eGreater, nullptr},
+    {RelTestTextGreaterOrEqual, Form::eTextOrder, Op::eGreaterOrEqual, nullptr},
+    {RelTestTextStartsWith, Form::eTextStartsWith, Op::eEqual, nullptr},
+    {RelTestTextContains, Form::eTextContains, Op::eEqual, nullptr},
+    {RelTestCStringEqual, Form::eCStringEqual, Op::eEqual, nullptr},
+    {RelTestCStringDifferent, Form::eCStringEqual, Op::eDifferent, nullptr},
+    {RelTestCStringStartsWith, Form::eCStringStartsWith, Op::eEqual, nullptr},
+    {RelTestBool8Equal, Form::eBool8, Op::eEqual, nullptr},
+    {RelTestBool8Different, Form::eBool8, Op::eDifferent, nullptr},
+    {RelTestBoolEqual, Form::eBool, Op::eEqual, nullptr},
+    {RelTestBoolDifferent, Form::eBool, Op::eDifferent, nullptr},
+    {RelTestCharEqual, Form::eChar, Op::eEqual, nullptr},
+    {RelTestCharDifferent, Form::eChar, Op::eDifferent, nullptr},
+    {RelTestGuidEqual, Form::eGuid, Op::eEqual, nullptr},
+    {RelTestGuidDifferent, Form::eGuid, Op::eDifferent, nullptr},
+    {RelTestEveryRecord, Form::eEvery, Op::eEqual, nullptr},
+    {RelTestNoRecord, Form::eNone, Op::eEqual, nullptr},
+};
+
+#undef ORVA_SIX_FORMS
+
+const STestForm* FindForm(RelTestFunction test) {
+  for (const STestForm& form : kTestForms)
+    if (form.test == test) return &form;
+  return nullptr;
+}
+
+constexpr const char* kTrue = "(1=1)";
+constexpr const char* kFalse = "(1=0)";
+
+const char* OperatorText(Op op) {
+  switch (op) {
+    case Op::eEqual: return " = ";
+    case Op::eDifferent: return " <> ";
+    case Op::eLess: return " < ";
+    case Op::eLessOrEqual: return " <= ";
+    case Op::eGreater: return " > ";
+    case Op::eGreaterOrEqual: return " >= ";
+  }
+  return " = ";
+}
+
+// Calendar helpers for dates read from fields and blocks.
+std::int64_t DateNumber(const std::chrono::year_month_day& date) {
+  return std::int64_t(int(date.year())) * 10000 + unsigned(date.month()) * 100 + unsigned(date.day());
+}
+
+// `date` moved by `months`, the day clamped to the target month's length.
+std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date, int months) {
+  using namespace std::chrono;
+  const year_month target = year_month(date.year(), date.month()) + std::chrono::months(months);
+  const day last = year_month_day_last(target.year(), month_day_last(target.month())).day();
+  return {target.year(), target.month(), date.day() < last ? date.day() : last};
+}
+
+// The local calendar date of `stamp` in the system time zone, as the time stamp tests take it.
+bool LocalDate(std::int64_t stamp, std::chrono::year_month_day& date, long& offset) {
+  const std::time_t seconds = stamp;
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return false;
+  date = {std::chrono::year(local.tm_year + 1900), std::chrono::month(unsigned(local.tm_mon + 1)),
+          std::chrono::day(unsigned(local.tm_mday))};
+  offset = local.tm_gmtoff;
+  return true;
+}
+
+// The first stamp whose local date is `date` or later. Every zone's offset lies within a day
+// of UTC, so the stamps two days around the day's UTC midnight hold the answer; below and above
+// them every local date is before or after `date`. The answer holds only where local dates never
+// go back, so a window where the offset decreases (clocks put back) gives false.
+bool LocalDayStart(const std::chrono::year_month_day& date, std::int64_t& start) {
+  constexpr std::int64_t kSpan = 2 * 86400;
+  constexpr std::int64_t kStep = 900;  // offsets change on quarter hours or coarser
+  const std::int64_t midnight = std::int64_t(std::chrono::sys_days(date).time_since_epoch().count()) * 86400;
+  std::int64_t low = midnight - kSpan, high = midnight + kSpan;
+  std::chrono::year_month_day local;
+  long previousOffset = 0, offset = 0;
+  for (std::int64_t stamp = low; stamp <= high; stamp += kStep) {
+    if (!LocalDate(stamp, local, offset)) return false;
+    if (stamp != low && offset < previousOffset) return false;
+    previousOffset = offset;
+  }
+  while (low < high) {  // the first stamp in [low, high] whose local date is not before `date`
+    const std::int64_t middle = low + (high - low) / 2;
+    if (!LocalDate(middle, local, offset)) return false;
+    if (local < date) low = middle + 1;
+    else high = middle;
+  }
+  start = low;
+  return true;
+}
+
+std::string AnsiText(const BYTE* bytes, int length) {
+  return std::string(reinterpret_cast<const char*>(bytes), std::size_t(length));
+}
+
+std::string Fold(std::string text, bool upper) {
+  for (char& ch : text) {
+    if (upper && ch >= 'a' && ch <= 'z') ch = char(ch - 0x20);
+    if (!upper && ch >= 'A' && ch <= 'Z') ch = char(ch + 0x20);
+  }
+  return text;
+}
+
+bool IsAscii(const std::string& text) {
+  for (char ch : text)
+    if (static_cast<unsigned char>(ch) >= 0x80) return false;
+  return true;
+}
+
+class CCompiler {
+ public:
+  CCompiler(DRubric& rubric, CRelationsArray& relations, const CColumnMapping& mapping, const SCompileOptions& options)
+      : m_rubric(rubric), m_relations(relations), m_mapping(mapping), m_options(options) {}
+
+  SCompiledFilter Compile(const CCondition& root) {
+    m_result.where = Condition(root, 1);
+    return std::move(m_result);
+  }
+
+ private:
+  std::string Condition(const CCondition& condition, int depth) {
+    if (depth > kMaxConditionDepth) return kFalse;
+    if (condition.m_type == CCondition::eTest) return Test(condition);
+    const CCondition* child = condition.m_firstChild;
+    if (!child) return kTrue;
+    std::string runs;
+    std::string run;
+    do {
+      if (child != condition.m_firstChild && child->m_conj != CCondition::eAnd) {
+        runs += (runs.empty() ? "" : " OR ") + run;
+        run.clear();
+      }
+      run += (run.empty() ? "" : " AND ") + Condition(*child, depth + 1);
+      child = child->m_next;
+    } while (child != condition.m_firstChild);
+    runs += (runs.empty() ? "" : " OR ") + run;
+    return "(" + runs + ")";
+  }
+
+  // What Match would run for `test`, or null where it matches no record.
+  const SRelation* Resolve(const CCondition& test, DVariable*& variable) {
+    variable = nullptr;
+    if (!m_relations.IsValidRelation(test.m_relation)) return nullptr;
+    if (!test.m_variable.IsEmpty()) {
+      variable = m_rubric.FindVariable(test.m_variable);
+      if (!variable || test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount())) return nullptr;
+    }
+    const SRelation& row = m_relations[test.m_relation];
+    return CRelationsArray::RelationTypeOf(variable) == row.type ? &row : nullptr;
+  }
+
+  std::string Test(const CCondition& test) {
+    DVariable* variable = nullptr;
+    const SRelation* row = Resolve(test, variable);
+    if (!row) return kFalse;
+    const STestForm* form = FindForm(row->test);
+    if (!form) return Inexact();
+    if (form->form == Form::eEvery) return kTrue;
+    if (form->form == Form::eNone) return kFalse;
+    const SColumn* column = variable ? m_mapping.Find(variable, test.m_arrayIndex) : nullptr;
+    if (!column) return Inexact();
+    return Compare(*form, *variable, QuoteIdentifier(column->name), test.m_param);
+  }
+
+  std::string Inexact() {
+    m_result.exact = false;
+    return kTrue;
+  }
+
+  template <typename T>
+  std::string Parameter(T value, const char* castType) {
+    m_result.parameters.emplace_back(std::in_place_type<T>, std::move(value));
+    return ParameterMarker(m_options.dialect, int(m_result.parameters.size()), castType);
+  }
+  std::string Integer(std::int64_t value) { return Parameter<std::int64_t>(value, "bigint"); }
+  std::string Real(double value) { return Parameter<double>(value, "float8"); }
+  std::string Text(const std::string& ansi) { return Parameter<std::string>(AnsiToUtf8(ansi), "text"); }
+
+  std::string Comparison(const std::string& column, Op op, const std::string& parameter) {
+    return "(" + column + OperatorText(op) + parameter + ")";
+  }
+
+  std::string Compare(const STestForm& form, const DVariable& variable, const std::string& column, const BYTE* block) {
+    const Dialect dialect = m_options.dialect;
+    const bool equal = form.op == Op::eEqual;
+    switch (form.form) {
+      case Form::eSigned: return Comparison(column, form.op, Integer(form.readInteger(block)));
+      case Form::eUnsigned64: return Unsigned64(column, form.op, ReadBlock<std::int64_t>(block));
+      case Form::eReal: return RealComparison(variable, column, form.op, block);
+      case Form::eDate: {
+        if (block[0] >= 100 || block[1] >= 100) return Inexact();
+        return Comparison(column, form.op, Integer(BlockDateNumber(block)));
+      }
+      case Form::eTime: {
+        for (int i = 0; i < 4; ++i)
+          if (block[i] >= 100) return Inexact();
+        return Comparison(column, form.op,
+                          Integer(std::int64_t(block[3]) * 1000000 + block[2] * 10000 + block[1] * 100 + block[0]));
+      }
+      case Form::eStampDate: return StampComparison(column, form.op, block);
+      case Form::eStampQuarter: return Inexact();
+      case Form::eStampFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), true);
+      case Form::eDateQuarter:
+        return "((((" + column + " / 100) % 100) - 1) / 3 = " + Integer(ReadBlock<std::int32_t>(block)) + ")";
+      case Form::eDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), false);
+      case Form::eBool8:
+        return "(" + column + ((block[0] != 0) == equal ? " <> 0)" : " = 0)");
+      case Form::eBool: {
+        const std::uint32_t position = ReadBlock<std::uint32_t>(block);
+        const std::string first = Integer(position);
+        const std::string second = Integer(std::uint32_t(position + '0'));
+        return equal ? "(" + column + " = " + first + " OR " + column + " = " + second + ")"
+                     : "(" + column + " <> " + first + " AND " + column + " <> " + second + ")";
+      }
+      case Form::eChar: return Comparison(column, form.op, Integer(block[0]));
+      case Form::eGuid: {
+        GUID guid;
+        std::memcpy(&guid, block, sizeof guid);
+        return Comparison(column, form.op, Text(GuidToText(guid).GetString()));
+      }
+      case Form::eTextEqual: {
+        std::string text = BlockTextOf(block);
+        if (variable.GetType() == eTypeFixedText && int(text.size()) > variable.GetCapacity())
+          text.resize(std::size_t(variable.GetCapacity()));
+        return "(" + FoldUpper(dialect, column) + OperatorText(form.op) + Text(Fold(text, true)) +
+               ByteCollation(dialect) + ")";
+      }
+      case Form::eTextOrder: {
+        const std::string text = BlockTextOf(block);
+        // Windows-1252 and UTF-8 order their non-ASCII characters differently, but both put
+        // them after every ASCII character: against an ASCII text the orders agree.
+        if (!IsAscii(text)) return Inexact();
+        return "(" + FoldLower(dialect, column) + ByteCollation(dialect) + OperatorText(form.op) +
+               Text(Fold(text, false)) + ")";
+      }
+      case Form::eTextStartsWith: {
+        const std::string text = BlockTextOf(block);
+        if (text.empty()) return kTrue;
+        if (int(text.size()) > variable.GetCapacity()) return kFalse;
+        return "(substr(" + FoldUpper(dialect, column) + ", 1, " + std::to_string(text.size()) +
+               ")" + ByteCollation(dialect) + " = " + Text(Fold(text, true)) + ")";
+      }
+      case Form::eTextContains: {
+        std::string text = BlockTextOf(block);
+        if (int(text.size()) > variable.GetCapacity()) text.resize(std::size_t(std::max(variable.GetCapacity(), 0)));
+        if (text.empty()) return kTrue;
+        const char* find = dialect == Dialect::eSqlite ? "instr(" : "strpos(";
+        return "(" + std::string(find) + FoldUpper(dialect, column) + ", " + Text(Fold(text, true)) + ") > 0)";
+      }
+      case Form::eCStringEqual:
+        return "(" + column + OperatorText(form.op) + Text(BlockTextOf(block)) + ByteCollation(dialect) + ")";
+      case Form::eCStringStartsWith: {
+        const std::string text = BlockTextOf(block);
+        if (text.empty()) return kTrue;
+        return "(substr(" + column + ", 1, " + std::to_string(text.size()) + ")" + ByteCollation(dialect) +
+               " = " + Text(text) + ")";
+      }
+      case Form::eEvery: return kTrue;
+      case Form::eNone: return kFalse;
+    }
+    return Inexact();
+  }
+
+  static std::string BlockTextOf(const BYTE* block) { return AnsiText(block, BlockTextLength(block)); }
+
+  static std::int64_t BlockDateNumber(const BYTE* block) {
+    return std::int64_t(ReadBlock<std::uint16_t>(block + 2)) * 10000 + block[1] * 100 + block[0];
+  }
+
+  // Unsigned order of values stored as signed: a negative stored value is above every
+  // non-negative one.
+  std::string Unsigned64(const std::string& column, Op op, std::int64_t stored) {
+    if (op == Op::eEqual || op == Op::eDifferent) return Comparison(column, op, Integer(stored));
+    const bool strict = op == Op::eLess || op == Op::eGreaterOrEqual;
+    const std::string below = "(" + column + (strict ? " < " : " <= ") + Integer(stored) + ")";
+    const std::string lessSide = stored >= 0 ? "(" + column + " >= 0 AND " + below + ")"
+                                             : "(" + column + " >= 0 OR " + below + ")";
+    return op == Op::eLess || op == Op::eLessOrEqual ? lessSide : "(NOT " + lessSide + ")";
+  }
+
+  std::string RealComparison(const DVariable& variable, const std::string& column, Op op, const BYTE* block) {
+    const double value = variable.GetType() == eTypeFloat ? double(ReadBlock<float>(block)) : ReadBlock<double>(block);
+    if (std::isnan(value)) return op == Op::eDifferent ? kTrue : kFalse;
+    const std::string parameter = Real(value);
+    if (op == Op::eDifferent) return "(" + column + " IS NULL OR " + column + " <> " + parameter + ")";
+    return Comparison(column, op, parameter);
+  }
+
+  // A time stamp is tested by its local date. Bounds are the first stamps of local days; a
+  // test whose bound cannot be found is left to Match.
+  std::string StampComparison(const std::string& column, Op op, const BYTE* block) {
+    using namespace std::chrono;
+    const year_month_day date{year(ReadBlock<std::uint16_t>(block + 2)), month(block[1]), day(block[0])};
+    std::int64_t start = 0, end = 0;
+    if (!date.ok() || !LocalDayStart(date, start) || !LocalDayStart(year_month_day(sys_days(date) + days(1)), end))
+      return Inexact();
+    switch (op) {
+      case Op::eEqual: return "(" + column + " >= " + Integer(start) + " AND " + column + " < " + Integer(end) + ")";
+      case Op::eDifferent: return "(" + column + " < " + Integer(start) + " OR " + column + " >= " + Integer(end) + ")";
+      case Op::eLess: return "(" + column + " < " + Integer(start) + ")";
+      case Op::eLessOrEqual: return "(" + column + " < " + Integer(end) + ")";
+      case Op::eGreater: return "(" + column + " >= " + Integer(end) + ")";
+      case Op::eGreaterOrEqual: return "(" + column + " >= " + Integer(start) + ")";
+    }
+    return Inexact();
+  }
+
+  // "Date de": today itself, or the dates inside or outside a window around today. Dates are
+  // compared as their numbers, time stamps through the first stamps of the local days.
+  std::string FromToday(const std::string& column, std::int32_t choice, bool stamps) {
+    using namespace std::chrono;
+    if (choice < 0 || choice >= kFromTodayChoices) return kFalse;
+    const year_month_day today = m_options.today;
+    year_month_day low = today, high = today;
+    if (choice > 0) {
+      const SFromTodayWindow& window = kFromTodayWindows[(choice - 1) / 2];
+      if (window.steps == 0) {
+        low = year_month_day(sys_days(today) - days(window.days));
+        high = year_month_day(sys_days(today) + days(window.days));
+      }
+      for (int step = 0; step < window.steps; ++step) {
+        low = ShiftMonths(low, -window.stepMonths);
+        high = ShiftMonths(high, window.stepMonths);
+      }
+    }
+    const bool inside = choice == 0 || choice % 2 == 1;
+    std::string first, afterLast;
+    if (stamps) {
+      std::int64_t start = 0, end = 0;
+      if (!LocalDayStart(low, start) || !LocalDayStart(year_month_day(sys_days(high) + days(1)), end)) return Inexact();
+      first = Integer(start);
+      afterLast = Integer(end);
+    } else {
+      first = Integer(DateNumber(low));
+      afterLast = Integer(DateNumber(year_month_day(sys_days(high) + days(1))));
+    }
+    if (inside) return "(" + column + " >= " + first + " AND " + column + " < " + afterLast + ")";
+    return "(" + column + " < " + first + " OR " + column + " >= " + afterLast + ")";
+  }
+
+  DRubric& m_rubric;
+  CRelationsArray& m_relations;
+  const CColumnMapping& m_mapping;
+  const SCompileOptions& m_options;
+  SCompiledFilter m_result;
+};
+
+}  // namespace
+
+SCompiledFilter CompileFilter(const CCondition& root, DRubric& rubric, CRelationsArray& relations,
+                              const CColumnMapping& mapping, const SCompileOptions& options) {
+  return CCompiler(rubric, relations, mapping, options).Compile(root);
+}
+
+}  // namespace orva::sql

@@ -1,0 +1,319 @@
+// The record tables over SQLite (prepared statements) and PostgreSQL (COPY to load, text-format
+// results to read). Both build their statements from the mapping's validated, quoted names.
+#include "sql/RecordDatabase.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace orva::sql {
+
+namespace {
+
+constexpr const char* kRowColumn = "\"_row\"";
+
+std::string CheckNames(const std::string& table, const CColumnMapping& mapping) {
+  if (!IsValidIdentifier(table)) return "\"" + table + "\" is not a valid table name";
+  std::string missing;
+  if (!mapping.IsComplete(missing)) return "the element " + missing + " has no column";
+  for (const SColumn& column : mapping.Columns())
+    if (column.name == "_row") return "the column name \"_row\" is the table's own";
+  return std::string();
+}
+
+std::string CreateStatement(const std::string& table, const CColumnMapping& mapping, bool postgres) {
+  std::string sql = "CREATE TABLE " + QuoteIdentifier(table) + " (" + kRowColumn + (postgres ? " bigint" : " INTEGER") +
+                    " PRIMARY KEY";
+  for (const SColumn& column : mapping.Columns())
+    sql += ", " + QuoteIdentifier(column.name) + " " + ColumnType(*column.variable, postgres) +
+           (IsNullableColumn(*column.variable) ? "" : " NOT NULL");
+  return sql + ")";
+}
+
+std::string SelectStatement(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter) {
+  std::string sql = "SELECT ";
+  bool first = true;
+  for (const SColumn& column : mapping.Columns()) {
+    sql += (first ? "" : ", ") + QuoteIdentifier(column.name);
+    first = false;
+  }
+  return sql + " FROM " + QuoteIdentifier(table) + " WHERE " + filter.where + " ORDER BY " + kRowColumn;
+}
+
+// Encodes every field of one record; the message names the record and the element.
+bool EncodeRecord(const CColumnMapping& mapping, const void* record, int position, std::vector<SqlValue>& values,
+                  std::string& error) {
+  values.clear();
+  for (const SColumn& column : mapping.Columns()) {
+    SqlValue value;
+    std::string why;
+    if (!EncodeField(*column.variable, column.index, record, value, why)) {
+      error = "record " + std::to_string(position + 1) + ", column " + column.name + ": " + why;
+      return false;
+    }
+    values.push_back(std::move(value));
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+class CSqliteRecordDatabase : public CRecordDatabase {
+ public:
+  explicit CSqliteRecordDatabase(sqlite3* db) : m_db(db) {}
+  ~CSqliteRecordDatabase() override { sqlite3_close_v2(m_db); }
+  Dialect GetDialect() const override { return Dialect::eSqlite; }
+
+  SqlResult Execute(const std::string& statement) override {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, statement.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return {};
+    SqlResult result{false, "SQLite: " + std::string(message ? message : sqlite3_errmsg(m_db))};
+    sqlite3_free(message);
+    return result;
+  }
+
+
+  SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+                   CRecordSet& records) override {
+    if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, SelectStatement(table, mapping, filter).c_str(), -1, &statement, nullptr) != SQLITE_OK)
+      return Error("cannot read the table");
+    for (std::size_t i = 0; i < filter.parameters.size(); ++i) Bind(statement, int(i) + 1, filter.parameters[i]);
+    SqlResult result;
+    int step;
+    while (result && (step = sqlite3_step(statement)) == SQLITE_ROW) {
+      void* record = records.AddRecord();
+      for (int i = 0; i < int(mapping.Columns().size()); ++i) {
+        const SColumn& column = mapping.Columns()[std::size_t(i)];
+        std::string why;
+        if (!DecodeField(*column.variable, column.index, Cell(statement, i), record, why))
+          result = {false, "table " + table + ", column " + column.name + ": " + why};
+      }
+    }
+    if (result && step != SQLITE_DONE) result = Error("cannot read the table");
+    sqlite3_finalize(statement);
+    return result;
+  }
+
+ private:
+  SqlResult Error(const std::string& what) { return {false, what + ": " + sqlite3_errmsg(m_db)}; }
+
+  const char* BeginWriting() const override { return "BEGIN IMMEDIATE"; }
+
+  SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) override {
+    if (SqlResult created = Execute(CreateStatement(table, mapping, false)); !created) return created;
+    std::string sql = "INSERT INTO " + QuoteIdentifier(table) + " VALUES (?1";
+    for (std::size_t i = 0; i < mapping.Columns().size(); ++i) sql += ", ?" + std::to_string(i + 2);
+    sql += ")";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return Error("cannot insert");
+    SqlResult result;
+    std::vector<SqlValue> values;
+    for (int position = 0; result && position < records.GetCount(); ++position) {
+      std::string error;
+      if (!EncodeRecord(mapping, records.GetRecord(position), position, values, error)) {
+        result = {false, error};
+        break;
+      }
+      sqlite3_bind_int64(statement, 1, position);
+      for (std::size_t i = 0; i < values.size(); ++i) Bind(statement, int(i) + 2, values[i]);
+      if (sqlite3_step(statement) != SQLITE_DONE) result = Error("cannot insert record " + std::to_string(position + 1));
+      sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    return result;
+  }
+
+  static void Bind(sqlite3_stmt* statement, int number, const SqlValue& value) {
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) sqlite3_bind_int64(statement, number, *whole);
+    else if (const auto* real = std::get_if<double>(&value)) sqlite3_bind_double(statement, number, *real);
+    else if (const auto* text = std::get_if<std::string>(&value))
+      sqlite3_bind_text(statement, number, text->data(), int(text->size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_null(statement, number);
+  }
+
+  static SqlValue Cell(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+      case SQLITE_INTEGER: return std::int64_t(sqlite3_column_int64(statement, column));
+      case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
+      case SQLITE_NULL: return std::monostate();
+      default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return std::string(text ? text : "", std::size_t(sqlite3_column_bytes(statement, column)));
+      }
+    }
+  }
+
+  sqlite3* m_db;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Text forms of values for PostgreSQL parameters and COPY; reals with every digit they need.
+std::string PostgresText(const SqlValue& value) {
+  if (const auto* whole = std::get_if<std::int64_t>(&value)) return std::to_string(*whole);
+  if (const auto* real = std::get_if<double>(&value)) {
+    if (std::isinf(*real)) return *real > 0 ? "Infinity" : "-Infinity";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", *real);
+    return buffer;
+  }
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  return std::string();
+}
+
+// One field of a COPY line in text format.
+void AppendCopyField(std::string& line, const SqlValue& value) {
+  if (std::holds_alternative<std::monostate>(value)) {
+    line += "\\N";
+    return;
+  }
+  for (char ch : PostgresText(value)) {
+    switch (ch) {
+      case '\\': line += "\\\\"; break;
+      case '\t': line += "\\t"; break;
+      case '\n': line += "\\n"; break;
+      case '\r': line += "\\r"; break;
+      default: line += ch;
+    }
+  }
+}
+
+class CPostgresRecordDatabase : public CRecordDatabase {
+ public:
+  explicit CPostgresRecordDatabase(PGconn* connection) : m_connection(connection) {}
+  ~CPostgresRecordDatabase() override { PQfinish(m_connection); }
+  Dialect GetDialect() const override { return Dialect::ePostgres; }
+
+  SqlResult Execute(const std::string& statement) override {
+    PGresult* result = PQexec(m_connection, statement.c_str());
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    PQclear(result);
+    return ok ? SqlResult{} : Error("PostgreSQL");
+  }
+
+
+  SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+                   CRecordSet& records) override {
+    if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
+    std::vector<std::string> texts;
+    for (const SqlValue& value : filter.parameters) texts.push_back(PostgresText(value));
+    std::vector<const char*> values;
+    for (const std::string& text : texts) values.push_back(text.c_str());
+    PGresult* rows = PQexecParams(m_connection, SelectStatement(table, mapping, filter).c_str(), int(values.size()),
+                                  nullptr, values.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(rows) != PGRES_TUPLES_OK) {
+      PQclear(rows);
+      return Error("cannot read the table");
+    }
+    SqlResult result;
+    for (int row = 0; result && row < PQntuples(rows); ++row) {
+      void* record = records.AddRecord();
+      for (int i = 0; i < int(mapping.Columns().size()); ++i) {
+        const SColumn& column = mapping.Columns()[std::size_t(i)];
+        std::string why;
+        if (!DecodeField(*column.variable, column.index, Cell(rows, row, i, *column.variable), record, why))
+          result = {false, "table " + table + ", column " + column.name + ": " + why};
+      }
+    }
+    PQclear(rows);
+    return result;
+  }
+
+ private:
+  SqlResult Error(const std::string& what) {
+    std::string reason = PQerrorMessage(m_connection);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+    return {false, what + ": " + reason};
+  }
+
+  const char* BeginWriting() const override { return "BEGIN"; }
+
+  SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) override {
+    if (SqlResult created = Execute(CreateStatement(table, mapping, true)); !created) return created;
+    PGresult* started = PQexec(m_connection, ("COPY " + QuoteIdentifier(table) + " FROM STDIN").c_str());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
+    PQclear(started);
+    if (!copying) return Error("cannot load the table");
+    std::string error;
+    std::vector<SqlValue> values;
+    std::string line;
+    for (int position = 0; error.empty() && position < records.GetCount(); ++position) {
+      if (!EncodeRecord(mapping, records.GetRecord(position), position, values, error)) break;
+      line = std::to_string(position);
+      for (const SqlValue& value : values) {
+        line += '\t';
+        AppendCopyField(line, value);
+      }
+      line += '\n';
+      if (PQputCopyData(m_connection, line.data(), int(line.size())) != 1) error = "cannot load the table";
+    }
+    PQputCopyEnd(m_connection, error.empty() ? nullptr : error.c_str());
+    SqlResult result = error.empty() ? SqlResult{} : SqlResult{false, error};
+    while (PGresult* finished = PQgetResult(m_connection)) {
+      if (PQresultStatus(finished) != PGRES_COMMAND_OK && result) result = Error("cannot load the table");
+      PQclear(finished);
+    }
+    return result;
+  }
+
+  static SqlValue Cell(PGresult* rows, int row, int column, const DVariable& variable) {
+    if (PQgetisnull(rows, row, column)) return std::monostate();
+    const char* text = PQgetvalue(rows, row, column);
+    const std::string type = ColumnType(variable, true);
+    if (type == "bigint") return std::int64_t(std::strtoll(text, nullptr, 10));
+    if (type == "double precision") return std::strtod(text, nullptr);
+    return std::string(text);
+  }
+
+  PGconn* m_connection;
+};
+
+}  // namespace
+
+SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) {
+  if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
+  if (SqlResult begun = Execute(BeginWriting()); !begun) return begun;
+  SqlResult result = CreateAndFill(table, mapping, records);
+  if (result) result = Execute("COMMIT");
+  if (!result) Execute("ROLLBACK");
+  return result;
+}
+
+SqlResult OpenRecordDatabase(const std::string& name, std::unique_ptr<CRecordDatabase>& database) {
+  database.reset();
+  if (name.rfind("sqlite:", 0) == 0) {
+    sqlite3* db = nullptr;
+    const std::string path = name.substr(7);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      SqlResult result{false, "cannot open the SQLite database " + path + ": " + sqlite3_errmsg(db)};
+      sqlite3_close_v2(db);
+      return result;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    database = std::make_unique<CSqliteRecordDatabase>(db);
+    return {};
+  }
+  if (name.rfind("postgres:", 0) == 0) {
+    const std::string conninfo = name.substr(9);
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &parseError);
+    PQfreemem(parseError);
+    if (!options) return {false, "the PostgreSQL connection string is malformed"};
+    PQconninfoFree(options);
+    PGconn* connection = PQconnectdb(conninfo.c_str());
+    if (PQstatus(connection) != CONNECTION_OK) {
+      std::string reason = PQerrorMessage(connection);
+      while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+      PQfinish(connection);
+      return {false, "cannot connect to the PostgreSQL database: " + reason};
+    }
+    database = std::make_unique<CPostgresRecordDatabase>(connection);
+    return {};
+  }
+  return {false, "\"" + name.substr(0, name.find(':')) + "\" is not sqlite:PATH or postgres:CONNINFO"};
+}
+
+}  // namespace orva::sql

@@ -1,0 +1,48 @@
+// A table of a rubric's records in SQLite or PostgreSQL, in the columns of a CColumnMapping:
+// created and loaded from mapped records in one transaction, and read back through a compiled
+// filter in record order. A column "_row" keeps each record's position. One thread at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dictionary/RecordFile.h"
+#include "sql/ColumnMapping.h"
+#include "sql/FilterCompiler.h"
+
+namespace orva::sql {
+
+// The result of a database operation; `message` says what failed, ending with the database's
+// own reason, and never quotes the connection string.
+struct SqlResult {
+  bool ok = true;
+  std::string message;
+  explicit operator bool() const { return ok; }
+};
+
+class CRecordDatabase {
+ public:
+  virtual ~CRecordDatabase() = default;
+  virtual Dialect GetDialect() const = 0;
+
+  // Creates table `table` with one column per mapped element (the mapping must be complete)
+  // and inserts `records` in one transaction; a table of that name already there is an error.
+  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records);
+  // Appends to `records` the rows of `table` that `filter` selects, in record order.
+  virtual SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+                           CRecordSet& records) = 0;
+  // Runs a statement without parameters or result rows (tests and benchmarks: indexes).
+  virtual SqlResult Execute(const std::string& statement) = 0;
+
+ protected:
+  // The statement that starts a write transaction.
+  virtual const char* BeginWriting() const = 0;
+  // Creates the table and writes the records, inside Load's transaction.
+  virtual SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) = 0;
+};
+
+// Opens "sqlite:PATH" (the file is created when missing) or "postgres:CONNINFO" (a libpq
+// connection string or URI). On failure `database` stays null.
+SqlResult OpenRecordDatabase(const std::string& name, std::unique_ptr<CRecordDatabase>& database);
+
+}  // namespace orva::sql

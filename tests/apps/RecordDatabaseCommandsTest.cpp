@@ -1,0 +1,157 @@
+// `orvafilter load`, `sql` and `eval --database` run as programs: the sample records loaded into
+// SQLite and PostgreSQL give the same matches as the CSV file, the clause holds no value, and
+// the errors that stop the commands.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "dictionary/Condition.h"
+#include "storage/FilterXMLStorage.h"
+#include "tests/storage/ConditionTrees.h"
+#include "tests/support/RunOrvafilter.h"
+#include "tests/support/TableDatabases.h"
+
+namespace orva::test {
+namespace {
+
+constexpr WORD kInt32Equal = 3;
+constexpr WORD kCurrencyGreaterOrEqual = 147;
+constexpr WORD kText2Contains = 127;
+constexpr WORD kDateFromToday = 129;
+
+const std::string kDictionary = ORVA_SOURCE_DIR "/samples/dictionary.xml";
+
+// `count` sample records of the bundled dictionary in `directory`/generated/orders.csv.
+void WriteSampleRecords(const TemporaryDirectory& directory, int count) {
+  std::filesystem::copy_file(kDictionary, directory.File("dictionary.xml"));
+  const ToolRun sample = RunOrvafilter({"sample", "--samples", directory.Path(), "--count", std::to_string(count)});
+  ASSERT_EQ(sample.exitCode, 0) << sample.err;
+}
+
+class RecordDatabaseCommandsTest : public testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    ORVA_REQUIRE_DATABASE(m_database);
+    WriteSampleRecords(m_directory, 1500);
+    m_data = m_directory.File("generated/orders.csv");
+    m_storage = "xml:" + m_directory.File("filters.xml");
+    m_databaseName = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + m_database.Location();
+
+    // (État = 3 et Montant >= 5000) ou Ville contient "gen", et Date de "Plus d'un an".
+    auto delivered = MakeTest("", "STATUS", 0, kInt32Equal);
+    FillBlock(*delivered, [](int i) { return i == 0 ? 3 : 0; });
+    auto large = MakeTest("", "AMOUNT", 0, kCurrencyGreaterOrEqual);
+    FillBlock(*large, [](int) { return 0; });
+    const long long cents = 500000;
+    std::memcpy(large->m_param, &cents, sizeof cents);
+    auto city = MakeTest("", "CITY", 0, kText2Contains);
+    FillBlock(*city, [](int) { return 0; });
+    std::strcpy(reinterpret_cast<char*>(city->m_param), "gen");
+    auto old = MakeTest("", "ORDER_DATE", 0, kDateFromToday);
+    FillBlock(*old, [](int i) { return i == 0 ? 12 : 0; });
+    auto either = MakeGroup("", CCondition::eOr, {MakeGroup("", CCondition::eAnd, {delivered.release(), large.release()}).release(),
+                                                  city.release()});
+    auto filter = MakeGroup("Anciennes", CCondition::eAnd, {either.release(), old.release()});
+    CFilterXMLStorage storage;
+    std::string path = m_directory.File("filters.xml");
+    ASSERT_TRUE(storage.Open(path.data()));
+    UINT id = 0;
+    ASSERT_TRUE(storage.SaveFilter(CString("ORDERS"), id, filter.get()));
+    storage.Close();
+  }
+
+  ToolRun Eval(const std::vector<std::string>& source, bool count) {
+    std::vector<std::string> args{"eval", "--dictionary", kDictionary, "--storage", m_storage, "--rubric", "ORDERS",
+                                  "--filter", "Anciennes"};
+    args.insert(args.end(), source.begin(), source.end());
+    if (count) args.push_back("--count");
+    return RunOrvafilter(args);
+  }
+
+  TableDatabase m_database{GetParam()};
+  TemporaryDirectory m_directory;
+  std::string m_data, m_storage, m_databaseName;
+};
+
+TEST_P(RecordDatabaseCommandsTest, TheDatabaseGivesTheRecordsOfTheFile) {
+  const ToolRun load = RunOrvafilter({"load", "--dictionary", kDictionary, "--data", m_data, "--database",
+                                      m_databaseName, "--table", m_database.TableName()});
+  ASSERT_EQ(load.exitCode, 0) << load.err;
+  EXPECT_EQ(load.out, "1500\n");
+
+  const ToolRun fromFile = Eval({"--data", m_data}, false);
+  const ToolRun fromDatabase = Eval({"--database", m_databaseName, "--table", m_database.TableName()}, false);
+  ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+  ASSERT_EQ(fromDatabase.exitCode, 0) << fromDatabase.err;
+  EXPECT_EQ(fromDatabase.out, fromFile.out);
+  const ToolRun counted = Eval({"--database", m_databaseName, "--table", m_database.TableName()}, true);
+  EXPECT_GT(std::stoi(counted.out), 0);
+  EXPECT_LT(std::stoi(counted.out), 1500);
+
+  const ToolRun again = RunOrvafilter({"load", "--dictionary", kDictionary, "--data", m_data, "--database",
+                                       m_databaseName, "--table", m_database.TableName()});
+  EXPECT_EQ(again.exitCode, 2) << "a second load does not add the records twice";
+  EXPECT_EQ(std::stoi(Eval({"--database", m_databaseName, "--table", m_database.TableName()}, true).out),
+            std::stoi(counted.out));
+}
+
+TEST_P(RecordDatabaseCommandsTest, TheClauseBindsEveryValue) {
+  const char* dialect = GetParam() == Database::eSqlite ? "sqlite" : "postgres";
+  const ToolRun sql = RunOrvafilter({"sql", "--dictionary", kDictionary, "--storage", m_storage, "--rubric", "ORDERS",
+                                     "--filter", "Anciennes", "--dialect", dialect, "--today", "2026-12-25"});
+  ASSERT_EQ(sql.exitCode, 0) << sql.err;
+  const std::string clause = sql.out.substr(0, sql.out.find('\n'));
+  EXPECT_EQ(clause.find("GEN"), std::string::npos) << clause;
+  EXPECT_EQ(clause.find("500000"), std::string::npos) << clause;
+  EXPECT_NE(sql.out.find("\t20251225\n"), std::string::npos) << "a year before the given today:\n" << sql.out;
+  EXPECT_NE(sql.out.find("\t'GEN'\n"), std::string::npos) << sql.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, RecordDatabaseCommandsTest, testing::Values(Database::eSqlite, Database::ePostgres),
+                         [](const auto& info) { return DatabaseName(info.param); });
+
+struct CommandErrorCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+const CommandErrorCase kErrorCases[] = {
+    {"LoadNeedsATable", {"load", "--dictionary", kDictionary, "--data", "x.csv", "--database", "sqlite:x.db"},
+     "orvafilter: load: give --dictionary, --data, --database and --table\n"},
+    {"LoadRefusesAnUnknownDatabase",
+     {"load", "--dictionary", kDictionary, "--data", "{dir}/generated/orders.csv", "--database", "mysql:x", "--table", "t"},
+     "orvafilter: load: \"mysql\" is not sqlite:PATH or postgres:CONNINFO\n"},
+    {"LoadRefusesAQuotedTableName",
+     {"load", "--dictionary", kDictionary, "--data", "{dir}/generated/orders.csv", "--database", "sqlite:{dir}/r.db",
+      "--table", "t\"; DROP TABLE x; --"},
+     "orvafilter: load: \"t\"; DROP TABLE x; --\" is not a valid table name\n"},
+    {"SqlRefusesABadToday",
+     {"sql", "--dictionary", kDictionary, "--storage", "xml:{dir}/none.xml", "--rubric", "ORDERS", "--id", "1",
+      "--today", "2026-02-30"},
+     "orvafilter: sql: --today \"2026-02-30\" is not a date YYYY-MM-DD\n"},
+    {"EvalNeedsOneSource",
+     {"eval", "--dictionary", kDictionary, "--storage", "xml:{dir}/none.xml", "--rubric", "ORDERS", "--id", "1"},
+     "orvafilter: eval: give either --data CSV or --database D\n"},
+};
+
+class CommandErrorTest : public testing::TestWithParam<CommandErrorCase> {};
+
+TEST_P(CommandErrorTest, SaysWhatIsWrong) {
+  TemporaryDirectory directory;
+  WriteSampleRecords(directory, 3);
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& arg : args)
+    if (const std::size_t at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, directory.Path());
+  const ToolRun run = RunOrvafilter(args);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandErrorTest, testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orva::test
