@@ -1,61 +1,14 @@
-// orvafilters-demo: the library's dialogs in real windows. With --screenshots DIR it renders
-// each dialog of the library in both languages to DIR/NAME-LANG.png and prints the paths.
+// orvafilters-demo: the library in use on the bundled sample. With --screenshots DIR it
+// renders each dialog and page in both languages to PNG files and prints their paths.
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/Dialog.h"
-#include "platform/Resources.h"
-#include "platform/qt/QtView.h"
+#include "apps/demo/DemoSample.h"
+#include "apps/demo/DemoScreenshots.h"
 #include "relations/Catalogue.h"
-#include "resources/ResourceIds.h"
-
-namespace {
-
-struct SDialogShot {
-  const char* name;
-  UINT templateId;
-};
-
-const SDialogShot kShots[] = {
-    {"filter", IDD_FILTER},          {"filterlist", IDD_FILTERLIST}, {"filterlistpage", IDD_FILTERLISTPAGE},
-    {"filterpage", IDD_FILTERPAGE},  {"simplefilter", IDD_SIMPLEFILTER}, {"condition", IDD_CONDITION},
-};
-
-struct SLanguage {
-  const char* name;
-  LANGID id;
-};
-
-const SLanguage kLanguages[] = {{"fr", 1036}, {"de", 2055}};
-
-int WriteScreenshots(const QString& directory) {
-  QDir().mkpath(directory);
-  orva::qt::CQtView view;
-  for (const SLanguage& language : kLanguages) {
-    orva::SetUILanguage(language.id);
-    for (const SDialogShot& shot : kShots) {
-      CDialog dialog;
-      if (!dialog.Create(shot.templateId)) {
-        std::fprintf(stderr, "orvafilters-demo: cannot create dialog %u\n", shot.templateId);
-        return 2;
-      }
-      const QString path = directory + "/" + shot.name + "-" + language.name + ".png";
-      if (!view.Grab(dialog.GetSafeHwnd()).save(path)) {
-        std::fprintf(stderr, "orvafilters-demo: cannot write %s\n", path.toUtf8().constData());
-        return 2;
-      }
-      std::printf("%s\n", path.toUtf8().constData());
-      dialog.DestroyWindow();
-    }
-  }
-  return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -63,7 +16,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvafilters-demo: the relation catalogue is not built\n");
     return 2;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--screenshots") == 0) return WriteScreenshots(QString::fromLocal8Bit(argv[2]));
-  std::fprintf(stderr, "usage: orvafilters-demo --screenshots DIR\n");
+  std::string samples = "samples", screenshots;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--samples") == 0) samples = argv[i + 1];
+    else if (std::strcmp(argv[i], "--screenshots") == 0) screenshots = argv[i + 1];
+  }
+  demo::SSample sample;
+  std::string error;
+  if (!demo::LoadSample(samples, sample, error)) {
+    std::fprintf(stderr, "orvafilters-demo: %s\n", error.c_str());
+    return 2;
+  }
+  if (!screenshots.empty()) return demo::WriteScreenshots(sample, screenshots);
+  std::fprintf(stderr, "usage: orvafilters-demo [--samples DIR] --screenshots DIR\n");
   return 2;
 }

@@ -3,7 +3,6 @@
 #include "platform/qt/QtView.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -67,7 +66,6 @@ void CQtView::OnWindowEvent(const WindowEvent& event) {
   }
   if (event.change == WindowChange::Destroyed) {
     Forget(event.window);
-    AfterInput();
     return;
   }
   if (event.change == WindowChange::Focus) {
@@ -83,10 +81,6 @@ void CQtView::OnWindowEvent(const WindowEvent& event) {
   if (QWidget* parent = widget->parentWidget()) parent->update();
 }
 
-void CQtView::AfterInput() {
-  if (m_modalLoop && (!IsWindow(m_modal) || IsDialogEnded(m_modal))) m_modalLoop->quit();
-}
-
 void CQtView::RunModal(HWND dialog) {
   Show(dialog);
   QWidget* widget = WidgetOf(dialog);
@@ -94,14 +88,9 @@ void CQtView::RunModal(HWND dialog) {
   widget->setWindowModality(Qt::ApplicationModal);
   widget->show();
   widget->activateWindow();
-  QEventLoop loop;
-  HWND previous = m_modal;
-  QEventLoop* previousLoop = m_modalLoop;
-  m_modal = dialog;
-  m_modalLoop = &loop;
-  if (!IsDialogEnded(dialog)) loop.exec();
-  m_modal = previous;
-  m_modalLoop = previousLoop;
+  // The loop of a modal window: events one batch at a time until the dialog has ended, however
+  // it ended (its own buttons, or code acting through the layer).
+  while (IsWindow(dialog) && !IsDialogEnded(dialog)) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (QWidget* still = WidgetOf(dialog)) still->hide();
 }
 

@@ -5,7 +5,6 @@
 // windows and message boxes as Qt message boxes. One per process, on the Qt GUI thread.
 #pragma once
 
-#include <QEventLoop>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -48,14 +47,10 @@ class CQtView : public WindowObserver, public ModalDriver {
   friend class CWindowWidget;
   void Show(HWND window);
   void Forget(HWND window);
-  // Called by the widgets after they handed an input to the layer.
-  void AfterInput();
 
   double m_scale;
   std::map<HWND, CWindowWidget*> m_widgets;
   std::map<HWND, std::unique_ptr<QWidget>> m_topLevels;
-  HWND m_modal = nullptr;
-  QEventLoop* m_modalLoop = nullptr;
   ModalDriverScope m_driverScope;
 };
 

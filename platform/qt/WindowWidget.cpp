@@ -409,7 +409,6 @@ void CWindowWidget::ChooseComboLine() {
   QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
   if (!alive || !chosen) return;
   UserInput(GetAncestorTopLevel(m_window)).ChooseLine(GetDlgCtrlID(m_window), chosen->data().toInt());
-  m_view.AfterInput();
 }
 
 void CWindowWidget::mousePressEvent(QMouseEvent* event) {
@@ -431,8 +430,7 @@ void CWindowWidget::mousePressEvent(QMouseEvent* event) {
       const int width = fontMetrics().horizontalAdvance(ToQt(text.GetString())) + 24;
       if (event->position().y() < kTabHeight && event->position().x() >= left && event->position().x() < left + width) {
         UserInput(root).ChooseTab(index, GetDlgCtrlID(m_window));
-        m_view.AfterInput();
-        return;
+              return;
       }
       left += width;
     }
@@ -441,13 +439,11 @@ void CWindowWidget::mousePressEvent(QMouseEvent* event) {
   m_pressed = true;
   UserInput(root).MouseDown(m_window, LayerPoint(event->position()), Modifiers(event->modifiers()));
   update();
-  m_view.AfterInput();
 }
 
 void CWindowWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!m_pressed) return;
   UserInput(GetAncestorTopLevel(m_window)).MouseMove(m_window, LayerPoint(event->position()), Modifiers(event->modifiers()));
-  m_view.AfterInput();
 }
 
 void CWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -461,11 +457,9 @@ void CWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     QTimer::singleShot(QApplication::doubleClickInterval(), this, [alive, window, this] {
       if (!alive || !IsWindow(window)) return;
       SendMessage(window, kClickTimeElapsed);
-      m_view.AfterInput();
-    });
+        });
   }
   if (IsWindow(window)) update();
-  m_view.AfterInput();
 }
 
 void CWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -473,7 +467,6 @@ void CWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const POINT point = LayerPoint(event->position());
   m_pressed = true;
   DeliverInput(MSG{m_window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(WORD(point.x), WORD(point.y)), 0, point});
-  m_view.AfterInput();
 }
 
 void CWindowWidget::keyPressEvent(QKeyEvent* event) {
@@ -488,14 +481,12 @@ void CWindowWidget::keyPressEvent(QKeyEvent* event) {
   } else {
     return;
   }
-  m_view.AfterInput();
 }
 
 void CWindowWidget::closeEvent(QCloseEvent* event) {
   event->ignore();  // the layer decides: a dialog closed from its title bar is cancelled
   if (!IsWindow(m_window)) return;
   SendMessage(m_window, WM_CLOSE);
-  m_view.AfterInput();
 }
 
 }  // namespace orva::qt

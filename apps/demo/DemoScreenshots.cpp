@@ -1,0 +1,135 @@
+// The screenshots: each dialog runs modally under the Qt view; once it is shown, a step of the
+// user-input API puts it in its typical state, the view renders it, and Cancel ends it.
+#include "apps/demo/DemoScreenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+#include "editing/ConditionDlg.h"
+#include "editing/FilterDlg.h"
+#include "editing/FilterPage.h"
+#include "editing/SimpleFilterDlg.h"
+#include "platform/PropertySheet.h"
+#include "platform/Resources.h"
+#include "platform/TreeView.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
+#include "platform/qt/QtView.h"
+#include "resources/ResourceIds.h"
+
+namespace demo {
+
+namespace {
+
+struct SLanguage {
+  const char* name;
+  LANGID id;
+};
+const SLanguage kLanguages[] = {{"fr", 1036}, {"de", 2055}};
+
+// The second condition of the tree (the first test after the root's first), to show a test selected.
+HTREEITEM SecondCondition(HWND tree) {
+  auto next = [tree](HTREEITEM item, UINT relation) {
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, LPARAM(item)));
+  };
+  HTREEITEM first = next(next(nullptr, TVGN_ROOT), TVGN_CHILD);
+  return first ? next(first, TVGN_NEXT) : nullptr;
+}
+
+void SelectSecondCondition(orva::UserInput& user) {
+  const HWND tree = user.Control(IDC_FILTERTREE);
+  if (HTREEITEM item = tree ? SecondCondition(tree) : nullptr) user.ClickTreeItem(IDC_FILTERTREE, item);
+}
+
+struct SShot {
+  const char* name;
+  // Runs the dialog modally; returns when it has ended.
+  std::function<void(SSample&)> run;
+  // Puts the shown dialog in its typical state.
+  std::function<void(orva::UserInput&)> prepare;
+};
+
+std::unique_ptr<CCondition> FirstTest(DRubric& rubric) {
+  std::unique_ptr<CCondition> filter = SampleFilter(rubric);
+  return std::make_unique<CCondition>(*filter->m_firstChild);
+}
+
+const SShot kShots[] = {
+    {"filter",
+     [](SSample& sample) {
+       CFilterDlg dialog(sample.rubric, SampleFilter(*sample.rubric).release());
+       dialog.SetUseDicoFlags(false);
+       dialog.DoModal();
+     },
+     SelectSecondCondition},
+    {"filterpage",
+     [](SSample& sample) {
+       CFilterPage page(sample.rubric, SampleFilter(*sample.rubric).release());
+       page.SetUseDicoFlags(false);
+       CPropertySheet sheet("Commandes");
+       sheet.AddPage(&page);
+       sheet.DoModal();
+     },
+     SelectSecondCondition},
+    {"simplefilter",
+     [](SSample& sample) {
+       CSimpleFilterDlg dialog(sample.rubric, SampleFilter(*sample.rubric).release());
+       dialog.SetUseDicoFlags(false);
+       dialog.DoModal();
+     },
+     SelectSecondCondition},
+    {"condition",
+     [](SSample& sample) {
+       std::unique_ptr<CCondition> test = FirstTest(*sample.rubric);
+       CConditionDlg dialog(test.get(), sample.rubric);
+       dialog.SetUseDicoFlags(false);
+       dialog.DoModal();
+     },
+     [](orva::UserInput&) {}},
+};
+
+// The layer's newest top-level window: the modal one just shown.
+HWND NewestTopLevel() {
+  HWND newest = nullptr;
+  for (HWND window = orva::GetFirstTopLevelWindow(); window; window = orva::GetNextTopLevelWindow(window))
+    newest = window;
+  return newest;
+}
+
+}  // namespace
+
+int WriteScreenshots(SSample& sample, const std::string& directory) {
+  const QString folder = QString::fromStdString(directory);
+  QDir().mkpath(folder);
+  orva::qt::CQtView view;
+  int status = 0;
+  for (const SLanguage& language : kLanguages) {
+    orva::SetUILanguage(language.id);
+    for (const SShot& shot : kShots) {
+      const QString path = folder + "/" + shot.name + "-" + language.name + ".png";
+      bool written = false;
+      QTimer::singleShot(0, [&] {
+        const HWND window = NewestTopLevel();
+        orva::UserInput user(window);
+        shot.prepare(user);
+        QApplication::processEvents();
+        written = view.Grab(window).save(path);
+        user.Close();
+      });
+      shot.run(sample);
+      if (!written) {
+        std::fprintf(stderr, "orvafilters-demo: cannot write %s\n", path.toUtf8().constData());
+        status = 2;
+        continue;
+      }
+      std::printf("%s\n", path.toUtf8().constData());
+    }
+  }
+  return status;
+}
+
+}  // namespace demo
