@@ -1,5 +1,6 @@
-// orvafilters-demo: the library in use on the bundled sample. With --screenshots DIR it
-// renders each dialog and page in both languages to PNG files and prints their paths.
+// orvafilters-demo: the library in use on the bundled sample, in a main window over its
+// records. With --screenshots DIR it renders each dialog and page in both languages to PNG
+// files instead and prints their paths.
 #include <QApplication>
 
 #include <cstdio>
@@ -8,7 +9,28 @@
 
 #include "apps/demo/DemoSample.h"
 #include "apps/demo/DemoScreenshots.h"
+#include "apps/demo/DemoWindow.h"
+#include "platform/qt/QtView.h"
 #include "relations/Catalogue.h"
+
+namespace {
+
+// The storage the demo uses, holding the sample filter the first time it is opened.
+StorageNameResult OpenDemoStorage(const std::string& name, demo::SSample& sample) {
+  StorageNameResult opened = OpenNamedStorage(name);
+  if (!opened.storage) return opened;
+  CString entry;
+  UINT id = 0;
+  if (!opened.storage->EnumFilters(0, sample.rubric->GetDDFName(), entry, id)) {
+    std::unique_ptr<CCondition> filter = demo::SampleFilter(*sample.rubric);
+    filter->SetName("Gen\xE8ve et montants \xE9lev\xE9s", 0);
+    UINT newId = 0;
+    opened.storage->SaveFilter(sample.rubric->GetDDFName(), newId, filter.get());
+  }
+  return opened;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -16,10 +38,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvafilters-demo: the relation catalogue is not built\n");
     return 2;
   }
-  std::string samples = "samples", screenshots;
+  std::string samples = "samples", screenshots, storageName;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--samples") == 0) samples = argv[i + 1];
     else if (std::strcmp(argv[i], "--screenshots") == 0) screenshots = argv[i + 1];
+    else if (std::strcmp(argv[i], "--storage") == 0) storageName = argv[i + 1];
   }
   demo::SSample sample;
   std::string error;
@@ -28,6 +51,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!screenshots.empty()) return demo::WriteScreenshots(sample, screenshots);
-  std::fprintf(stderr, "usage: orvafilters-demo [--samples DIR] --screenshots DIR\n");
-  return 2;
+  if (storageName.empty()) storageName = "sqlite:" + samples + "/generated/filters.db";
+  StorageNameResult storage = OpenDemoStorage(storageName, sample);
+  if (!storage.storage) {
+    std::fprintf(stderr, "orvafilters-demo: %s\n", storage.message.c_str());
+    return 2;
+  }
+  orva::qt::CQtView view;
+  demo::CDemoWindow window(sample, storageName, std::move(storage));
+  window.show();
+  return application.exec();
 }

@@ -16,12 +16,20 @@ namespace orva::qt {
 QString ToQt(const char* ansi) { return QString::fromStdString(AnsiToUtf8(ansi ? ansi : "")); }
 std::string FromQt(const QString& text) { return Utf8ToAnsi(text.toStdString()); }
 
+namespace {
+CQtView* gCurrentView = nullptr;
+}  // namespace
+
+CQtView* CQtView::Current() { return gCurrentView; }
+
 CQtView::CQtView(double scale) : m_scale(scale), m_driverScope(*this) {
+  gCurrentView = this;
   AddWindowObserver(*this);
   for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) Show(window);
 }
 
 CQtView::~CQtView() {
+  gCurrentView = nullptr;
   RemoveWindowObserver(*this);
   m_widgets.clear();
   m_topLevels.clear();

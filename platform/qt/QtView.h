@@ -34,6 +34,8 @@ class CQtView : public WindowObserver, public ModalDriver {
   CQtView& operator=(const CQtView&) = delete;
 
   double Scale() const { return m_scale; }
+  // The view of this process, or null.
+  static CQtView* Current();
   // The Qt widget that shows `window`, or null.
   QWidget* WidgetOf(HWND window) const;
   // The top-level window `window` belongs to, drawn as it is now.
