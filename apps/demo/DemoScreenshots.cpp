@@ -7,13 +7,18 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "editing/ConditionDlg.h"
 #include "editing/FilterDlg.h"
 #include "editing/FilterPage.h"
 #include "editing/SimpleFilterDlg.h"
+#include "filterlist/FilterListDlg.h"
+#include "filterlist/FilterListPage.h"
 #include "platform/PropertySheet.h"
+#include "storage/FilterXMLStorage.h"
 #include "platform/Resources.h"
 #include "platform/TreeView.h"
 #include "platform/UserInput.h"
@@ -58,7 +63,53 @@ std::unique_ptr<CCondition> FirstTest(DRubric& rubric) {
   return std::make_unique<CCondition>(*filter->m_firstChild);
 }
 
+// A list of filters to show: an XML file in a temporary folder holding three sample filters.
+class CShownFilters {
+ public:
+  explicit CShownFilters(DRubric& rubric) {
+    char pattern[] = "/tmp/orva-shots-XXXXXX";
+    if (mkdtemp(pattern)) m_directory = pattern;
+    m_path = m_directory + "/filters.xml";
+    m_storage.Open(m_path.data());
+    const char* const names[] = {"Gen\xE8ve et montants \xE9lev\xE9s", "Commandes du 2e trimestre", "Clients h\xF4teliers"};
+    for (const char* name : names) {
+      std::unique_ptr<CCondition> filter = SampleFilter(rubric);
+      filter->SetName(name, 0);
+      UINT id = 0;
+      m_storage.SaveFilter(rubric.GetDDFName(), id, filter.get());
+    }
+  }
+  ~CShownFilters() {
+    m_storage.Close();
+    std::filesystem::remove_all(m_directory);
+  }
+  CFilterStorage* Storage() { return &m_storage; }
+
+ private:
+  std::string m_directory;
+  std::string m_path;
+  CFilterXMLStorage m_storage;
+};
+
+void SelectFirstFilter(orva::UserInput& user) { user.ClickListItem(IDC_FILTERLIST, 0); }
+
 const SShot kShots[] = {
+    {"filterlist",
+     [](SSample& sample) {
+       CShownFilters filters(*sample.rubric);
+       CFilterListDlg dialog(sample.rubric, filters.Storage(), gDefaultRelationsArray, 1, 0);
+       dialog.DoModal();
+     },
+     SelectFirstFilter},
+    {"filterlistpage",
+     [](SSample& sample) {
+       CShownFilters filters(*sample.rubric);
+       CFilterListPage page(sample.rubric, filters.Storage());
+       CPropertySheet sheet("Commandes");
+       sheet.AddPage(&page);
+       sheet.DoModal();
+     },
+     SelectFirstFilter},
     {"filter",
      [](SSample& sample) {
        CFilterDlg dialog(sample.rubric, SampleFilter(*sample.rubric).release());

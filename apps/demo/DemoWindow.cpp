@@ -46,7 +46,7 @@ const SText kTexts[eTextCount] = {
 };
 
 QString Text(TextId id) {
-  return QString::fromUtf8(GetUILanguage() == 2055 ? kTexts[id].german : kTexts[id].french);
+  return QString::fromUtf8(orva::GetUILanguage() == 2055 ? kTexts[id].german : kTexts[id].french);
 }
 
 // The record columns the table shows.
@@ -87,7 +87,7 @@ CDemoWindow::CDemoWindow(SSample& sample, const std::string& storageName, Storag
   m_propertiesButton = new QPushButton(central);
   m_language = new QComboBox(central);
   for (const SLanguage& language : kLanguages) m_language->addItem(QString::fromUtf8(language.name));
-  m_language->setCurrentIndex(GetUILanguage() == 2055 ? 1 : 0);
+  m_language->setCurrentIndex(orva::GetUILanguage() == 2055 ? 1 : 0);
   for (QWidget* widget : {static_cast<QWidget*>(m_chooseButton), static_cast<QWidget*>(m_simpleButton),
                           static_cast<QWidget*>(m_conditionButton), static_cast<QWidget*>(m_propertiesButton)})
     buttons->addWidget(widget);
@@ -127,7 +127,7 @@ void CDemoWindow::RetranslateTexts() {
 void CDemoWindow::SwitchLanguage(int index) {
   if (index < 0 || index >= int(std::size(kLanguages))) return;
   // The library's windows are made anew each time they open, in the language now set.
-  SetUILanguage(kLanguages[index].id);
+  orva::SetUILanguage(kLanguages[index].id);
   RetranslateTexts();
   FillTable();
 }
