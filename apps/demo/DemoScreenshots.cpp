@@ -112,14 +112,16 @@ const SShot kShots[] = {
      SelectFirstFilter},
     {"filter",
      [](SSample& sample) {
-       CFilterDlg dialog(sample.rubric, SampleFilter(*sample.rubric).release());
+       const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);  // the dialog copies it
+       CFilterDlg dialog(sample.rubric, filter.get());
        dialog.SetUseDicoFlags(false);
        dialog.DoModal();
      },
      SelectSecondCondition},
     {"filterpage",
      [](SSample& sample) {
-       CFilterPage page(sample.rubric, SampleFilter(*sample.rubric).release());
+       const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);
+       CFilterPage page(sample.rubric, filter.get());
        page.SetUseDicoFlags(false);
        CPropertySheet sheet("Commandes");
        sheet.AddPage(&page);
@@ -128,7 +130,8 @@ const SShot kShots[] = {
      SelectSecondCondition},
     {"simplefilter",
      [](SSample& sample) {
-       CSimpleFilterDlg dialog(sample.rubric, SampleFilter(*sample.rubric).release());
+       const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);
+       CSimpleFilterDlg dialog(sample.rubric, filter.get());
        dialog.SetUseDicoFlags(false);
        dialog.DoModal();
      },

@@ -180,7 +180,7 @@ void CDemoWindow::ChooseFilter() {
 }
 
 void CDemoWindow::EditSimple() {
-  CSimpleFilterDlg dialog(m_sample.rubric, m_filter ? new CCondition(*m_filter) : nullptr);
+  CSimpleFilterDlg dialog(m_sample.rubric, m_filter.get());  // the editors work on a copy
   dialog.SetUseDicoFlags(false);
   if (dialog.DoModal() == IDOK) Apply(std::unique_ptr<CCondition>(dialog.GetCondition()));
 }
@@ -195,7 +195,7 @@ void CDemoWindow::EditCondition() {
 void CDemoWindow::ShowProperties() {
   if (!m_storage.storage) return;
   CFilterListPage listPage(m_sample.rubric, m_storage.storage.get());
-  CFilterPage filterPage(m_sample.rubric, m_filter ? new CCondition(*m_filter) : nullptr);
+  CFilterPage filterPage(m_sample.rubric, m_filter.get());
   filterPage.SetUseDicoFlags(false);
   const std::string caption = orva::qt::FromQt(Text(eSheet));
   CPropertySheet sheet(caption.c_str());

@@ -73,6 +73,10 @@ class DemoProcess {
     if (std::getenv("DISPLAY")) unsetenv("QT_QPA_PLATFORM");
     else setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (trace) setenv("ORVA_DEMO_TRACE", "1", 1);
+    // Under LeakSanitizer, the bus connection libdbus keeps for the process is not ours to free.
+    const std::string leaks = std::string(std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "") +
+                              ":suppressions=" ORVA_SOURCE_DIR "/tests/qt/ThirdPartyLeaks.supp";
+    setenv("LSAN_OPTIONS", leaks.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(ORVAFILTERS_DEMO_EXE)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

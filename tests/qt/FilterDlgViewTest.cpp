@@ -50,7 +50,8 @@ class FilterDlgViewTest : public testing::TestWithParam<double> {
   // then the dialog ends with OK and its tree is returned.
   template <typename Act>
   std::unique_ptr<CCondition> RunDialog(Act act) {
-    CFilterDlg dialog(m_sample.rubric, demo::SampleFilter(*m_sample.rubric).release());
+    const std::unique_ptr<CCondition> filter = demo::SampleFilter(*m_sample.rubric);  // the dialog copies it
+    CFilterDlg dialog(m_sample.rubric, filter.get());
     dialog.SetUseDicoFlags(false);
     QTimer::singleShot(0, [this, act] {
       const HWND window = NewestTopLevel();
