@@ -359,6 +359,9 @@ class DamagedTable : public CDatabaseFilterTable {
   bool ReadRootRows(const CString&, UINT, int, std::vector<SFilterRow>&) override { return true; }
   bool TryLock(UINT) override { return true; }
   void Unlock(UINT) override {}
+  bool BeginWork() override { return true; }
+  bool CommitWork() override { return true; }
+  void RollbackWork() override {}
 
  private:
   template <typename Match>
