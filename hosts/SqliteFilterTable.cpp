@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -91,6 +92,21 @@ const char* const kCreateTable =
     " array_index INTEGER NOT NULL, relation INTEGER NOT NULL CHECK (relation BETWEEN 0 AND 65535),"
     " value BLOB NOT NULL CHECK (length(value) = 80))";
 
+// `path` for a "file:" URI: the characters that a URI gives a meaning are written as %XX.
+std::string EscapedUriPath(const std::string& path) {
+  std::string escaped;
+  for (const char ch : path) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      char code[4];
+      std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(ch));
+      escaped += code;
+    } else {
+      escaped += ch;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 struct CSqliteFilterTable::SStatements {
@@ -148,7 +164,9 @@ bool CSqliteFilterTable::Open(const std::string& path, const std::string& table)
   }
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
   OpenLockFile();
-  if (!SetUpDatabase(table)) return CloseKeepingError();
+  const int setUp = SetUpDatabase(table);
+  if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
+    return CloseKeepingError();
   const SFilterTableSql sql = MakeFilterTableSql(table, '?');
   const std::string begin = "BEGIN IMMEDIATE", commit = "COMMIT", rollback = "ROLLBACK";
   m_statements = std::make_unique<SStatements>();
@@ -166,6 +184,7 @@ bool CSqliteFilterTable::Open(const std::string& path, const std::string& table)
     }
     statement->reset(prepared);
   }
+  m_lastError.clear();
   return true;
 }
 
@@ -177,15 +196,33 @@ void CSqliteFilterTable::OpenLockFile() {
                   std::strerror(errno);
 }
 
-bool CSqliteFilterTable::SetUpDatabase(const std::string& table) {
+bool CSqliteFilterTable::IsWriteRefused(int code) {
+  return (code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN;
+}
+
+bool CSqliteFilterTable::OpenAsItStands() {
+  // In a directory that this user may not write, SQLite cannot make the files beside a WAL
+  // database that even a read needs. Nobody writes the database then (a writer would have made
+  // them), so it is read as an unchanging file; writes that come later are seen by the next Open.
+  char* uri = sqlite3_mprintf("file:%s?immutable=1", EscapedUriPath(m_path).c_str());
+  sqlite3_close(m_db);
+  m_db = nullptr;
+  const int code = sqlite3_open_v2(uri, &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_free(uri);
+  if (code != SQLITE_OK) return Fail("cannot open the database for reading");
+  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  return true;
+}
+
+int CSqliteFilterTable::SetUpDatabase(const std::string& table) {
   // Several processes may open a new database at the same moment. Changing the journal mode
   // takes the database for itself and may answer "busy" at once, without waiting: try again.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
   for (;;) {
     const int code = SetUpOnce(table);
-    if (code == SQLITE_OK) return true;
-    if ((code & 0xFF) != SQLITE_BUSY && (code & 0xFF) != SQLITE_LOCKED) return false;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (code == SQLITE_OK) return code;
+    if ((code & 0xFF) != SQLITE_BUSY && (code & 0xFF) != SQLITE_LOCKED) return code;
+    if (std::chrono::steady_clock::now() >= deadline) return code;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

@@ -55,9 +55,13 @@ class CSqliteFilterTable : public CDatabaseFilterTable {
   bool Exec(const char* sql);
   void OpenLockFile();
   // Sets the journal mode and creates or checks the table, trying again while another process
-  // holds the database for the same work.
-  bool SetUpDatabase(const std::string& table);
-  // Each returns SQLite's result code.
+  // holds the database for the same work. Returns SQLite's result code.
+  int SetUpDatabase(const std::string& table);
+  // Whether SQLite's result code says that this user may not write the database or its directory.
+  static bool IsWriteRefused(int code);
+  // Opens the database again, for reading only, as a file that does not change.
+  bool OpenAsItStands();
+  // These return SQLite's result code too.
   int SetUpOnce(const std::string& table);
   int SetWalMode();
   int ReadColumnNames(const std::string& table, std::vector<std::string>& columns);
