@@ -116,10 +116,18 @@ std::string CPostgresFilterTable::WithoutConnectionValues(std::string message) c
 }
 
 bool CPostgresFilterTable::Fail(const std::string& what, PGresult* result) {
-  std::string detail = result ? PQresultErrorMessage(result) : m_connection ? PQerrorMessage(m_connection) : "";
-  while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
+  const std::string message = result ? PQresultErrorMessage(result) : m_connection ? PQerrorMessage(m_connection) : "";
+  // The message on one line: its lines and tabs become single spaces.
+  std::string detail;
+  for (const char ch : message) {
+    const bool space = ch == '\n' || ch == '\t' || ch == ' ';
+    if (!space)
+      detail += ch;
+    else if (!detail.empty() && detail.back() != ' ')
+      detail += ' ';
+  }
+  while (!detail.empty() && detail.back() == ' ') detail.pop_back();
   if (detail.empty()) detail = "no reason given by the server";
-  std::replace(detail.begin(), detail.end(), '\n', ' ');
   return Failed("PostgreSQL: " + what + ": " + WithoutConnectionValues(detail));
 }
 
