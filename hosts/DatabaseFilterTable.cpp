@@ -149,13 +149,12 @@ void CDatabaseFilterTable::UnlockAll() {
 }
 
 void CDatabaseFilterTable::RetakeLocks() {
-  for (auto id = m_locks.begin(); id != m_locks.end();) {
-    if (TryLock(*id)) {
-      ++id;
-    } else {
-      m_lostLocks.insert(*id);
-      id = m_locks.erase(id);
-    }
+  // A copy: taking a lock may meet a broken connection again and come back here.
+  const std::set<UINT> held = m_locks;
+  for (UINT id : held) {
+    const bool taken = TryLock(id);
+    (taken ? m_locks : m_lostLocks).insert(id);
+    (taken ? m_lostLocks : m_locks).erase(id);
   }
 }
 

@@ -136,7 +136,11 @@ bool CSqliteFilterTable::CloseKeepingError() {
 
 bool CSqliteFilterTable::Fail(const std::string& what) {
   std::string reason = m_db ? sqlite3_errmsg(m_db) : "the database is not open";
-  if (m_db && sqlite3_system_errno(m_db) != 0) reason += std::string(" (") + std::strerror(sqlite3_system_errno(m_db)) + ")";
+  // The system's reason only where SQLite's says a file could not be opened or used: otherwise
+  // it may be left from a harmless probe for a file that is not there.
+  const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
+  if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && sqlite3_system_errno(m_db) != 0)
+    reason += std::string(" (") + std::strerror(sqlite3_system_errno(m_db)) + ")";
   return Failed(m_path + ": " + what + ": " + reason);
 }
 
