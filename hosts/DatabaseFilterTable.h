@@ -122,10 +122,11 @@ class CDatabaseFilterTable : public CFilterTable {
   // Takes row `id`'s lock for this user; false while another user holds it.
   virtual bool TryLock(UINT id) = 0;
   virtual void Unlock(UINT id) = 0;
-  // The database's own transaction; each returns false on failure.
-  virtual bool BeginWork() = 0;
-  virtual bool CommitWork() = 0;
-  virtual void RollbackWork() = 0;
+  // The database's own transaction; each returns false on failure. A table of rows without
+  // transactions (one kept in memory, say) keeps these, which do nothing.
+  virtual bool BeginWork() { return true; }
+  virtual bool CommitWork() { return true; }
+  virtual void RollbackWork() {}
 
   // Records why a database call failed (the message ends with the database's reason); a
   // running transaction will then not commit. Returns false.

@@ -15,6 +15,7 @@
 
 #include "dictionary/Condition.h"
 #include "storage/FilterTableStorage.h"
+#include "tests/storage/ConditionTrees.h"
 #include "tests/support/StressRounds.h"
 #include "tests/support/TableDatabases.h"
 
@@ -39,13 +40,7 @@ std::unique_ptr<CCondition> Version(const std::string& tag, int children) {
 std::string Describe(const CCondition* filter) {
   if (!filter) return "(no filter)";
   std::string text = filter->GetName().str() + ":";
-  if (const CCondition* first = filter->m_firstChild) {
-    const CCondition* child = first;
-    do {
-      text += " " + child->GetName().str();
-      child = child->m_next;
-    } while (child != first);
-  }
+  for (const std::string& name : ChildNames(filter)) text += " " + name;
   return text;
 }
 

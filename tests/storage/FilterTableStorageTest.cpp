@@ -14,6 +14,7 @@
 #include "hosts/PostgresFilterTable.h"
 #include "hosts/SqliteFilterTable.h"
 #include "storage/ConditionDepth.h"
+#include "tests/storage/ConditionTrees.h"
 #include "tests/storage/StorageConformance.h"
 #include "tests/support/TableDatabases.h"
 
@@ -60,18 +61,6 @@ int Depth(const CCondition* condition) {
     } while (child != first);
   }
   return deepest + 1;
-}
-
-std::vector<std::string> ChildNames(const CCondition* group) {
-  std::vector<std::string> names;
-  if (const CCondition* first = group->m_firstChild) {
-    const CCondition* child = first;
-    do {
-      names.push_back(child->GetName().str());
-      child = child->m_next;
-    } while (child != first);
-  }
-  return names;
 }
 
 class FilterTableStorageTest : public testing::TestWithParam<Database> {
@@ -530,9 +519,6 @@ class DamagedTable : public CDatabaseFilterTable {
   bool ReadRootRows(const CString&, UINT, int, std::vector<SFilterRow>&) override { return true; }
   bool TryLock(UINT) override { return true; }
   void Unlock(UINT) override {}
-  bool BeginWork() override { return true; }
-  bool CommitWork() override { return true; }
-  void RollbackWork() override {}
 
  private:
   template <typename Match>
