@@ -1,9 +1,8 @@
 // CFilterTableStorage: the storage that keeps filters in the host's database table, one row per
 // condition linked by parent identifiers, through the host's CFilterTable (not owned; it must
 // outlive the storage's use of it). Each save, delete and rename is one transaction of the
-// table: all its rows are written or none. Trees
-// deeper than orva::kMaxConditionDepth are refused when saved and cut there when loaded, as are rows
-// whose parent chain loops back.
+// table: all its rows are written or none. Trees deeper than orva::kMaxConditionDepth are
+// refused when saved and cut there when loaded, as are rows whose parent chain loops back.
 #pragma once
 
 #include <vector>

@@ -163,6 +163,28 @@ TEST_P(FilterTableStorageTest, ResavingKeepsTheRootAndReplacesEverySubConditionR
   EXPECT_EQ(ChildNames(Load(id).get()), (std::vector<std::string>{"new a"}));
 }
 
+TEST_P(FilterTableStorageTest, ResavingRemovesTheRowsThatAnEarlierInterruptedSaveLeft) {
+  std::vector<std::unique_ptr<CCondition>> children;
+  children.push_back(Leaf("a"));
+  children.push_back(Leaf("b"));
+  UINT id = SaveNew(*Group("filter", 0, std::move(children)));
+  // Second rows of orders 0 and 1, as two saves that ran at once used to leave.
+  for (const UINT order : {0u, 1u}) {
+    m_table->SetID(0);
+    m_table->SetParentID(id);
+    m_table->SetOrder(order);
+    m_table->SetRubric("CLIENTS");
+    m_table->SetName("stale");
+    ASSERT_TRUE(m_table->Update()) << m_table->LastError();
+  }
+  std::vector<std::unique_ptr<CCondition>> replacement;
+  replacement.push_back(Leaf("new a"));
+  replacement.push_back(Leaf("new b"));
+  ASSERT_TRUE(m_storage.SaveFilter("CLIENTS", id, Group("filter", 0, std::move(replacement)).get()));
+  EXPECT_EQ(m_database.CountRows(), 3);
+  EXPECT_EQ(ChildNames(Load(id).get()), (std::vector<std::string>{"new a", "new b"}));
+}
+
 TEST_P(FilterTableStorageTest, RootRowsEnumerateInIdentifierOrderAcrossManyRows) {
   std::vector<UINT> saved;
   for (int i = 0; i < 600; ++i) saved.push_back(SaveNew(*Leaf(("f" + std::to_string(i)).c_str())));
