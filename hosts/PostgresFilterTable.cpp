@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "platform/Encoding.h"
 
@@ -68,6 +69,7 @@ void CPostgresFilterTable::CloseAll() {
 bool CPostgresFilterTable::ReadConnectionOptions(const std::string& conninfo) {
   m_options.clear();
   m_hidden.clear();
+  std::set<std::string> secretKeywords;
   const bool isConnectionString =
       conninfo.find('=') != std::string::npos || StartsWith(conninfo, "postgresql://") || StartsWith(conninfo, "postgres://");
   if (!isConnectionString) {
@@ -79,20 +81,21 @@ bool CPostgresFilterTable::ReadConnectionOptions(const std::string& conninfo) {
     // libpq's message quotes the part it could not read, which may be a password.
     PQfreemem(error);
     if (!options) return false;
-    for (const PQconninfoOption* option = options; option->keyword; ++option)
-      if (option->val && *option->val) {
-        m_options.emplace_back(option->keyword, option->val);
-        m_hidden.push_back({option->val, option->dispchar && option->dispchar[0] == '*'});
-      }
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+      if (!option->val || !*option->val) continue;
+      m_options.emplace_back(option->keyword, option->val);
+      if (option->dispchar && option->dispchar[0] == '*') secretKeywords.insert(option->keyword);
+    }
     PQconninfoFree(options);
   }
   for (const auto& [keyword, value] : m_options) {
-    if (m_hidden.empty() || m_hidden.back().value != value) m_hidden.push_back({value, false});
-    // A list of hosts or ports is quoted one by one.
-    for (std::size_t start = 0, comma; value.find(',') != std::string::npos && start <= value.size(); start = comma + 1) {
-      comma = std::min(value.find(',', start), value.size());
-      if (comma > start) m_hidden.push_back({value.substr(start, comma - start), false});
-    }
+    const bool secret = secretKeywords.count(keyword) != 0;
+    m_hidden.push_back({value, secret});
+    // The items of a list of hosts or ports are quoted one by one.
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
+      m_hidden.push_back({value.substr(start, comma - start), secret});
+    if (start > 0) m_hidden.push_back({value.substr(start), secret});
   }
   std::sort(m_hidden.begin(), m_hidden.end(), [](const SHidden& a, const SHidden& b) { return a.value.size() > b.value.size(); });
   return true;

@@ -144,10 +144,6 @@ bool CSqliteFilterTable::Fail(const std::string& what) {
   return Failed(m_path + ": " + what + ": " + reason);
 }
 
-bool CSqliteFilterTable::Exec(const char* sql) {
-  return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
-}
-
 bool CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
   CloseAll();
   m_path = path;
@@ -251,8 +247,13 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
     Fail("cannot create the filter table \"" + table + "\"");
     return code;
   }
-  // Another process may have created the table while this one waited.
-  if ((code = ReadColumnNames(table, columns)) == SQLITE_OK && columns.empty()) {
+  // Another process may have created the table while this one waited: it is checked then.
+  code = ReadColumnNames(table, columns);
+  if (code == SQLITE_OK && !columns.empty()) {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return SetUpOnce(table);
+  }
+  if (code == SQLITE_OK) {
     // The name was checked to be a plain identifier, so quoting it makes it safe SQL text.
     const std::string quoted = "\"" + table + "\"";
     const std::string create = "CREATE TABLE " + quoted + kCreateTable + "; CREATE INDEX \"" + table + "_sub\" ON " +
@@ -260,10 +261,6 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
     if (sqlite3_exec(m_db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return SQLITE_OK;
     code = sqlite3_extended_errcode(m_db);
     Fail("cannot create the filter table \"" + table + "\"");
-  } else if (code == SQLITE_OK) {
-    code = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) Fail("cannot create the filter table \"" + table + "\"");
-    if (code == SQLITE_OK) return SetUpOnce(table);
   }
   const std::string error = m_lastError;
   if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);

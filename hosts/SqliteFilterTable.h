@@ -52,7 +52,6 @@ class CSqliteFilterTable : public CDatabaseFilterTable {
   bool CloseKeepingError();
   // Records the failure of `what`, ending with SQLite's reason. Returns false.
   bool Fail(const std::string& what);
-  bool Exec(const char* sql);
   void OpenLockFile();
   // Sets the journal mode and creates or checks the table, trying again while another process
   // holds the database for the same work. Returns SQLite's result code.
