@@ -127,6 +127,7 @@ TEST_P(FilterTableProcessesTest, AWriterKilledAnywhereInASaveLeavesTheOldOrTheNe
   std::uniform_int_distribution<long> delay(0, std::max<long>(1, replaceTime.count()));
   const int rounds = StressRounds(12);
   int killedWhileSaving = 0;
+  int endedNew = 0;
   for (int round = 0; round < rounds; ++round) {
     ASSERT_TRUE(Save(id, *before));
     int pipes[2];
@@ -159,9 +160,11 @@ TEST_P(FilterTableProcessesTest, AWriterKilledAnywhereInASaveLeavesTheOldOrTheNe
     const std::string stored = Stored(id);
     ASSERT_TRUE(stored == Describe(before.get()) || stored == Describe(after.get())) << "round " << round << ": " << stored;
     EXPECT_EQ(m_database.CountRows(), stored == Describe(before.get()) ? 31 : 51) << "round " << round;
+    if (stored == Describe(after.get())) ++endedNew;
   }
   EXPECT_GT(killedWhileSaving, 0) << "no kill landed while the writer was saving";
   RecordProperty("KilledWhileSaving", killedWhileSaving);
+  RecordProperty("EndedWithTheNewFilter", endedNew);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FilterTableProcessesTest, testing::Values(Database::eSqlite, Database::ePostgres),
