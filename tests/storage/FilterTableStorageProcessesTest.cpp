@@ -44,15 +44,8 @@ std::string Describe(const CCondition* filter) {
   return text;
 }
 
-class FilterTableProcessesTest : public testing::TestWithParam<Database> {
+class FilterTableProcessesTest : public TableStorageTest {
  protected:
-  void SetUp() override {
-    ORVA_REQUIRE_DATABASE(m_database);
-    m_table = m_database.OpenTable();
-    ASSERT_TRUE(m_table);
-    m_storage.Open(m_table.get());
-  }
-
   bool Save(UINT& id, const CCondition& tree) {
     const bool saved = m_storage.SaveFilter("CLIENTS", id, &tree);
     EXPECT_TRUE(saved) << m_table->LastError();
@@ -81,10 +74,6 @@ class FilterTableProcessesTest : public testing::TestWithParam<Database> {
     }
     _exit(failures);
   }
-
-  TableDatabase m_database{GetParam()};
-  std::unique_ptr<CDatabaseFilterTable> m_table;
-  CFilterTableStorage m_storage;
 };
 
 TEST_P(FilterTableProcessesTest, TwoProcessesReplacingOneFilterLeaveOneVersionWhole) {

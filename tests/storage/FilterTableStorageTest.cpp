@@ -63,15 +63,8 @@ int Depth(const CCondition* condition) {
   return deepest + 1;
 }
 
-class FilterTableStorageTest : public testing::TestWithParam<Database> {
+class FilterTableStorageTest : public TableStorageTest {
  protected:
-  void SetUp() override {
-    ORVA_REQUIRE_DATABASE(m_database);
-    m_table = m_database.OpenTable();
-    ASSERT_TRUE(m_table);
-    m_storage.Open(m_table.get());
-  }
-
   // Saves a new filter of the rubric and returns its identifier.
   UINT SaveNew(const CCondition& tree, const char* rubric = "CLIENTS") {
     UINT id = 0;
@@ -83,10 +76,6 @@ class FilterTableStorageTest : public testing::TestWithParam<Database> {
   std::unique_ptr<CCondition> Load(UINT id, const char* rubric = "CLIENTS") {
     return std::unique_ptr<CCondition>(m_storage.LoadFilter(rubric, id, nullptr, nullptr));
   }
-
-  TableDatabase m_database{GetParam()};
-  std::unique_ptr<CDatabaseFilterTable> m_table;
-  CFilterTableStorage m_storage;
 };
 
 TEST_P(FilterTableStorageTest, SavingWritesTheRootFirstThenTheChildrenInOrder) {

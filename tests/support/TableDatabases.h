@@ -4,10 +4,13 @@
 // them on a machine without a server.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
 #include "hosts/DatabaseFilterTable.h"
+#include "storage/FilterTableStorage.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
@@ -89,5 +92,21 @@ class ThrowAwayPostgresServer {
     if ((db).ShouldSkip()) GTEST_SKIP() << (db).Unavailable();        \
     if (!(db).Unavailable().empty()) FAIL() << (db).Unavailable();    \
   } while (0)
+
+// A fixture over the database of the test's parameter: one user's table and the table storage
+// over it.
+class TableStorageTest : public testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    ORVA_REQUIRE_DATABASE(m_database);
+    m_table = m_database.OpenTable();
+    ASSERT_TRUE(m_table);
+    m_storage.Open(m_table.get());
+  }
+
+  TableDatabase m_database{GetParam()};
+  std::unique_ptr<CDatabaseFilterTable> m_table;
+  CFilterTableStorage m_storage;
+};
 
 }  // namespace orva::test
