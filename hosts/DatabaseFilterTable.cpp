@@ -49,9 +49,10 @@ SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder) {
     insertValues += (column > 1 ? ", " : "") + parameter(column);
     assignments += (column > 1 ? ", " : "") + name + " = " + parameter(column);
   }
-  // Rows whose numbers do not fit 32 bits (written by another program) are no filter rows.
+  // Rows whose numbers do not fit 32 bits (written by another program) are no filter rows. The
+  // unary "+" keeps these ranges from choosing the index: the lookups by rubric and parent do.
   const std::string fits =
-      "id BETWEEN 1 AND 4294967295 AND parent_id BETWEEN 0 AND 4294967295 AND sort_order BETWEEN 0 AND 4294967295 AND ";
+      "+id BETWEEN 1 AND 4294967295 AND +parent_id BETWEEN 0 AND 4294967295 AND +sort_order BETWEEN 0 AND 4294967295 AND ";
   const std::string select = "SELECT " + columns + " FROM " + quoted + " WHERE " + fits;
   return SFilterTableSql{
       "INSERT INTO " + quoted + " (" + insertColumns + ") VALUES (" + insertValues + ") RETURNING id",
