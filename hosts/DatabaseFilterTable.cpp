@@ -34,8 +34,9 @@ std::string CheckFilterTableColumns(const std::string& table, const std::vector<
          join(std::vector<std::string>(std::begin(kFilterTableColumns), std::end(kFilterTableColumns)));
 }
 
-SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder) {
-  const auto parameter = [&](int number) { return placeholder + std::to_string(number); };
+SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect) {
+  const bool sqlite = dialect == SqlDialect::kSqlite;
+  const auto parameter = [&](int number) { return (sqlite ? "?" : "$") + std::to_string(number); };
   const std::string quoted = "\"" + table + "\"";
   std::string columns;
   std::string insertColumns;
@@ -50,9 +51,12 @@ SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder) {
     assignments += (column > 1 ? ", " : "") + name + " = " + parameter(column);
   }
   // Rows whose numbers do not fit 32 bits (written by another program) are no filter rows. The
-  // unary "+" keeps these ranges from choosing the index: the lookups by rubric and parent do.
-  const std::string fits =
-      "+id BETWEEN 1 AND 4294967295 AND +parent_id BETWEEN 0 AND 4294967295 AND +sort_order BETWEEN 0 AND 4294967295 AND ";
+  // lookups by rubric and parent must still choose the index: SQLite, which would take a range
+  // of identifiers for the better index, is kept from using these terms by a unary "+";
+  // PostgreSQL weighs them by its statistics, and a "+" would make it misjudge them.
+  std::string fits;
+  for (const char* column : {"id BETWEEN 1", "parent_id BETWEEN 0", "sort_order BETWEEN 0"})
+    fits += std::string(sqlite ? "+" : "") + column + " AND 4294967295 AND ";
   const std::string select = "SELECT " + columns + " FROM " + quoted + " WHERE " + fits;
   return SFilterTableSql{
       "INSERT INTO " + quoted + " (" + insertColumns + ") VALUES (" + insertValues + ") RETURNING id",

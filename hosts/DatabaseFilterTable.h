@@ -48,9 +48,10 @@ std::string CheckFilterTableColumns(const std::string& table, const std::vector<
 // row is refused, never truncated into another row's identifier.
 bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string& refused);
 
-// The statements both databases run, over the quoted table name, with parameters written as
-// `placeholder` and their number ("?1", "$1"). The row's columns are parameters 1 to 11 in the
-// order of SFilterRow after the identifier; the identifier, when needed, is parameter 12.
+// The statements both databases run, over the quoted table name, with parameters written in the
+// database's way ("?1", "$1"). The row's columns are parameters 1 to 11 in the order of
+// SFilterRow after the identifier; the identifier, when needed, is parameter 12. The reads
+// skip rows whose numbers do not fit 32 bits.
 struct SFilterTableSql {
   std::string insert;     // returns the new identifier
   std::string replace;    // 1-11 columns, 12 identifier
@@ -59,7 +60,8 @@ struct SFilterTableSql {
   std::string remove;     // 1 identifier
   std::string readRoots;  // 1 rubric, 2 identifier above, 3 limit
 };
-SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder);
+enum class SqlDialect { kSqlite, kPostgres };
+SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect);
 
 class CDatabaseFilterTable : public CFilterTable {
  public:

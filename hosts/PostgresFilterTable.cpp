@@ -227,7 +227,7 @@ bool CPostgresFilterTable::Open(const std::string& conninfo, const std::string& 
     m_lastError = error;
     return false;
   }
-  const SFilterTableSql sql = MakeFilterTableSql(table, '$');
+  const SFilterTableSql sql = MakeFilterTableSql(table, SqlDialect::kPostgres);
   m_statements = {{"orva_insert", sql.insert},
                   {"orva_replace", sql.replace},
                   {"orva_read", sql.read},

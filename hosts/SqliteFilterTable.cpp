@@ -167,7 +167,7 @@ bool CSqliteFilterTable::Open(const std::string& path, const std::string& table)
   const int setUp = SetUpDatabase(table);
   if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
     return CloseKeepingError();
-  const SFilterTableSql sql = MakeFilterTableSql(table, '?');
+  const SFilterTableSql sql = MakeFilterTableSql(table, SqlDialect::kSqlite);
   const std::string begin = "BEGIN IMMEDIATE", commit = "COMMIT", rollback = "ROLLBACK";
   m_statements = std::make_unique<SStatements>();
   const std::pair<Statement*, const std::string*> statements[] = {
