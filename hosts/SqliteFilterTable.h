@@ -25,9 +25,10 @@ class CSqliteFilterTable : public CDatabaseFilterTable {
   // Opens the database file (created when missing), creates the table when missing and opens
   // the lock file. False with LastError() naming the file or the table when that fails, also
   // when the table exists with other columns or `table` is not a plain identifier. A database
-  // that this user may only read opens for reading; so does one whose lock file cannot be
-  // written, and then every Find with a lock fails with LastError() saying so. Several
-  // processes may open a new database at once.
+  // (or a directory) that this user may only read still opens: filters list and load, and
+  // writes fail with SQLite's reason; when the lock file cannot be opened for writing, every
+  // Find with a lock fails with LastError() saying so. Several processes may open a new
+  // database at once.
   bool Open(const std::string& path, const std::string& table = "orva_filters");
   bool IsOpen() const { return m_db != nullptr; }
 
