@@ -203,9 +203,9 @@ struct ToolError {
 const ToolError kToolErrors[] = {
     {"UnknownStorageKind", {"filters", "list", "--storage", "ini:x", "--rubric", "CLIENTS"},
      "unknown storage kind \"ini\""},
-    {"ConnectionUriIsAnUnknownKind",
-     {"filters", "list", "--storage", "postgresql://orva:secret-word@localhost/filters", "--rubric", "CLIENTS"},
-     "unknown storage kind \"postgresql\""},
+    {"ConnectionUriWithoutAServer",
+     {"filters", "list", "--storage", "postgresql://orva:secret-word@localhost:1/filters", "--rubric", "CLIENTS"},
+     "storage \"postgresql:...\": PostgreSQL: cannot connect: "},
     {"StorageWithoutKind", {"filters", "list", "--storage", "host=/tmp password=secret-word", "--rubric", "CLIENTS"},
      "storage name without a kind"},
     {"StorageWithoutArgument", {"filters", "list", "--storage", "registry:", "--rubric", "CLIENTS"}, "names no"},
