@@ -1,13 +1,16 @@
 // `orvafilter eval`: tests the records of a CSV file against one stored filter and prints the
 // matching records (as CSV, with the header row) or their count. The dictionary file describes
-// the records; the filter is named by its name or its identifier in a named storage.
+// the records; the filter is named by its name or its identifier in a named storage. A test
+// that cannot be evaluated (the dictionary changed since the filter was saved) matches no
+// record and is reported on standard error; with --strict it stops the evaluation.
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/FilterIdentifier.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
@@ -26,6 +29,7 @@ using orva::Utf8ToAnsi;
 struct EvalOptions {
   std::string dictionary, data, storage, rubric, filter, id;
   bool count = false;
+  bool strict = false;
 };
 
 // Fills `options` from "--name value" pairs and the "--count" flag; an error text otherwise.
@@ -33,9 +37,13 @@ std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& opt
   const std::pair<const char*, std::string*> valued[] = {
       {"--dictionary", &options.dictionary}, {"--data", &options.data},     {"--storage", &options.storage},
       {"--rubric", &options.rubric},         {"--filter", &options.filter}, {"--id", &options.id}};
+  const std::pair<const char*, bool*> flags[] = {{"--count", &options.count}, {"--strict", &options.strict}};
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--count") {
-      options.count = true;
+    bool* flag = nullptr;
+    for (const auto& [name, value] : flags)
+      if (args[i] == name) flag = value;
+    if (flag) {
+      *flag = true;
       continue;
     }
     std::string* target = nullptr;
@@ -69,18 +77,40 @@ std::string FindFilterByName(CFilterStorage& storage, const CString& rubric, con
   return std::string();
 }
 
-// The first variable that a test of the tree names and the rubric does not have, or null.
-const CCondition* UnknownVariable(const CCondition& condition, const DRubric& rubric) {
-  if (condition.m_type == CCondition::eTest)
-    return !condition.GetVariable().IsEmpty() && !rubric.FindVariable(condition.GetVariable()) ? &condition : nullptr;
+std::string Quoted(const CString& ansi) { return "\"" + AnsiToUtf8(ansi.str()) + "\""; }
+
+// Why a test cannot be evaluated over the rubric's records, as the evaluation decides it (such
+// a test matches no record); empty when it can.
+std::string UnresolvedReason(const CCondition& test, const DRubric& rubric, const CRelationsArray& relations) {
+  const std::string relation = "relation " + std::to_string(test.m_relation);
+  if (!relations.IsValidRelation(test.m_relation)) return relation + " is not in the catalogue";
+  const DVariable* variable = nullptr;
+  if (!test.GetVariable().IsEmpty()) {
+    variable = rubric.FindVariable(test.GetVariable());
+    if (!variable)
+      return "the variable " + Quoted(test.GetVariable()) + " is not in rubric " + Quoted(rubric.GetDDFName());
+    if (test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount()))
+      return "the variable " + Quoted(test.GetVariable()) + " has no element " + std::to_string(test.m_arrayIndex);
+  }
+  if (CRelationsArray::RelationTypeOf(variable) != relations[test.m_relation].type)
+    return relation + " does not fit " +
+           (variable ? "the variable " + Quoted(test.GetVariable()) + " of type " + std::to_string(variable->GetType())
+                     : std::string("every variable"));
+  return std::string();
+}
+
+// The reasons of every test of the tree that cannot be evaluated, each naming the test.
+void CollectUnresolved(const CCondition& condition, const DRubric& rubric, const CRelationsArray& relations,
+                       int depth, std::vector<std::string>& reasons) {
+  if (depth > kMaxConditionDepth) return;
+  if (condition.m_type == CCondition::eTest) {
+    if (std::string reason = UnresolvedReason(condition, rubric, relations); !reason.empty())
+      reasons.push_back("the test " + Quoted(condition.GetName()) + " matches no record: " + reason);
+    return;
+  }
   const CCondition* first = condition.m_firstChild;
-  if (!first) return nullptr;
-  const CCondition* child = first;
-  do {
-    if (const CCondition* unknown = UnknownVariable(*child, rubric)) return unknown;
-    child = child->m_next;
-  } while (child != first);
-  return nullptr;
+  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
+    CollectUnresolved(*child, rubric, relations, depth + 1, reasons);
 }
 
 void PrintCsvCell(const std::string& cell, bool first) {
@@ -129,11 +159,9 @@ int RunEval(std::span<const std::string> args) {
   CFilterStorage& storage = *opened.storage;
   UINT id = 0;
   if (!options.id.empty()) {
-    char* end = nullptr;
-    const unsigned long long number = std::strtoull(options.id.c_str(), &end, 10);
-    if (*end || options.id[0] == '-' || number == 0 || number > 0xFFFFFFFFull)
-      return Fail("eval: --id \"" + options.id + "\" is not a filter identifier");
-    id = UINT(number);
+    const std::optional<UINT> given = ParseFilterIdentifier(options.id);
+    if (!given) return Fail("eval: --id \"" + options.id + "\" is not a filter identifier");
+    id = *given;
   } else if (const std::string error = FindFilterByName(storage, rubricName, options.filter, id); !error.empty()) {
     return Fail("eval: " + error);
   }
@@ -142,9 +170,11 @@ int RunEval(std::span<const std::string> args) {
   if (!filter)
     return Fail("eval: rubric \"" + options.rubric + "\" has no filter " + std::to_string(id) + " in " +
                 ShownStorageName(options.storage));
-  if (const CCondition* unknown = UnknownVariable(*filter, *rubric))
-    return Fail("eval: the filter tests the variable \"" + AnsiToUtf8(unknown->GetVariable().str()) +
-                "\", which rubric \"" + options.rubric + "\" does not have");
+  std::vector<std::string> unresolved;
+  CollectUnresolved(*filter, *rubric, *gDefaultRelationsArray, 1, unresolved);
+  const std::string where = "eval: filter " + std::to_string(id) + " " + Quoted(filter->GetName()) + ": ";
+  for (const std::string& reason : unresolved) options.strict ? Fail(where + reason) : Warn(where + reason);
+  if (options.strict && !unresolved.empty()) return 2;
   // Not every storage prepares what it loads.
   filter->PreProcess(rubric, gDefaultRelationsArray);
 
@@ -160,8 +190,10 @@ int RunEval(std::span<const std::string> args) {
 }
 
 const CommandRegistration kEval({"eval",
-                                 "eval --dictionary FILE --data CSV --storage S --rubric R (--filter NAME | --id N) [--count]",
-                                 "print the records of a CSV file that a stored filter matches, or their count",
+                                 "eval --dictionary FILE --data CSV --storage S --rubric R (--filter NAME | --id N) [--count] "
+                                 "[--strict]",
+                                 "print the records of a CSV file that a stored filter matches, or their count; a "
+                                 "test that cannot be evaluated matches no record and is reported (--strict: an error)",
                                  RunEval});
 
 }  // namespace
