@@ -136,6 +136,11 @@ bool ReadBoolean(std::string_view text, BYTE* field, std::size_t size) {
 // The cell's text into a text field of `capacity` bytes; `terminated` keeps room for the zero.
 bool ReadText(std::string_view text, BYTE* field, int capacity, bool terminated, std::string& error) {
   const std::string ansi = orva::Utf8ToAnsi(text);
+  // A text ends at its first zero byte: one inside would cut what is written back.
+  if (ansi.find('\0') != std::string::npos) {
+    error = "a text cannot hold a zero byte";
+    return false;
+  }
   const int room = terminated ? capacity - 1 : capacity;
   if (int(ansi.size()) > room) {
     error = "the text of " + std::to_string(ansi.size()) + " bytes does not fit " + std::to_string(room) +

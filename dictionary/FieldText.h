@@ -16,6 +16,7 @@
 //   GUIDs (30)                           registry form {0A1B2C3D-0000-0000-0000-00000000000F}
 //   texts (0, 7, 9, 24), characters (21) UTF-8 in the file, Windows-1252 in the record; a text
 //                                        must fit the capacity (with its terminator, except 7)
+//                                        and hold no zero byte
 // An empty text is the zero value of every type. Whatever FormatField writes, ReadField reads
 // back to the same field (a NaN stays a NaN). Pure functions, any thread.
 #pragma once

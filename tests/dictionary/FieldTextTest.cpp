@@ -189,6 +189,16 @@ const BadCellCase kBadCells[] = {
     {"CapacityBelowTheType", eTypeInt64, 4, "1", "has no record form"},
 };
 
+TEST(FieldText, ATextCellWithAZeroByteIsRefused) {
+  for (const signed char type : {eTypeText, eTypeFixedText, eTypeStringObject}) {
+    const DVariable variable("F", "Field", VariableLayout{type, 8, 1, 0, 0});
+    BYTE record[8] = {};
+    std::string error;
+    EXPECT_FALSE(ReadField(variable, 0, std::string_view("a\0b", 3), record, error)) << int(type);
+    EXPECT_EQ(error, "a text cannot hold a zero byte");
+  }
+}
+
 TEST(FieldText, AHugeCellIsCutInTheMessage) {
   const DVariable variable("F", "Field", VariableLayout{eTypeInt32, 4, 1, 0, 0});
   BYTE record[4];

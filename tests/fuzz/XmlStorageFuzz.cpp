@@ -1,70 +1,25 @@
 // libFuzzer target of the XML storage's Open and Load: the input is the file. Every filter of
 // every rubric is enumerated and loaded; each loaded tree is saved into a new document and must
 // load back equal; then the storage writes the file back at Close.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "dictionary/Condition.h"
 #include "storage/FilterXMLStorage.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "toolkit/KXMLReader.h"
 
 namespace {
 
-const std::string& WorkDirectory() {
-  static const std::string directory = [] {
-    std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    pattern += "/xmlfuzz.XXXXXX";
-    if (!mkdtemp(pattern.data())) abort();
-    return pattern;
-  }();
-  return directory;
-}
-
-bool WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && written;
-}
-
-// Equality of what a storage persists; the conjunction of a first sibling is not persisted,
-// nor the test fields of a condition that is not a test.
-bool SameTree(const CCondition& a, const CCondition& b, bool first) {
-  if (a.GetName() != b.GetName() || a.m_automaticName != b.m_automaticName ||
-      a.m_type != b.m_type || (!first && a.m_conj != b.m_conj))
-    return false;
-  if (a.m_type == CCondition::eTest)
-    return a.m_relation == b.m_relation && a.GetVariable() == b.GetVariable() &&
-           a.m_arrayIndex == b.m_arrayIndex &&
-           std::equal(std::begin(a.m_param), std::end(a.m_param), std::begin(b.m_param));
-  const CCondition* childA = a.m_firstChild;
-  const CCondition* childB = b.m_firstChild;
-  if (!childA || !childB) return !childA && !childB;
-  for (bool firstChild = true;; firstChild = false) {
-    if (!SameTree(*childA, *childB, firstChild)) return false;
-    childA = childA->m_next;
-    childB = childB->m_next;
-    if ((childA == a.m_firstChild) != (childB == b.m_firstChild)) return false;
-    if (childA == a.m_firstChild) return true;
-  }
-}
+using orva::fuzz::WorkDirectory;
+using orva::fuzz::WriteInput;
 
 void CheckRoundTrip(const CString& rubric, const CCondition& tree) {
   const std::string path = WorkDirectory() + "/copy.xml";
   unlink(path.c_str());
   CFilterXMLStorage copy;
   if (!copy.Open(const_cast<char*>(path.c_str()))) abort();
-  UINT id = 0;
-  if (!copy.SaveFilter(rubric, id, &tree)) abort();
-  UINT loadedId = id;
-  CCondition* loaded = copy.LoadFilter(rubric, loadedId, nullptr, nullptr);
-  if (!loaded || loadedId != id || !SameTree(tree, *loaded, true)) abort();
-  delete loaded;
+  orva::fuzz::CheckRoundTrip(copy, rubric, tree);
 }
 
 }  // namespace
