@@ -16,31 +16,12 @@
 
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Variable.h"
-#include "platform/ComboBox.h"
-#include "platform/Edit.h"
-#include "platform/Window.h"
+#include "tests/relations/ParamControlFixture.h"
 
 namespace {
 
-LRESULT ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(window, message, wParam, lParam);
-}
-
-// The two parameter controls as the condition editors show them.
-struct SParamControls {
-  SParamControls() {
-    RegisterWindowClass("OrvaCatalogueFuzzParent", ParentProcedure);
-    parent.CreateEx(0, "OrvaCatalogueFuzzParent", "", WS_POPUP, RECT{0, 0, 300, 200}, nullptr, 0);
-    edit.Create(WS_VISIBLE | ES_AUTOHSCROLL, RECT{0, 0, 200, 20}, &parent, 1005);
-    list.Create(WS_VISIBLE | CBS_DROPDOWNLIST, RECT{0, 30, 200, 200}, &parent, 1010);
-  }
-  CWnd parent;
-  CEdit edit;
-  CComboBox list;
-};
-
-SParamControls& Controls() {
-  static SParamControls controls;
+orva::test::ParamControlFixture& Controls() {
+  static orva::test::ParamControlFixture controls;
   return controls;
 }
 
@@ -77,12 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<BYTE[]> record(new BYTE[recordSize]);
   input.ConsumeData(record.get(), recordSize);
 
-  SParamControls& controls = Controls();
-  CWnd* const control = row.kind == eParamList ? static_cast<CWnd*>(&controls.list)
+  orva::test::ParamControlFixture& controls = Controls();
+  CWnd* const control = row.kind == eParamList ? static_cast<CWnd*>(&controls.m_list)
                         : row.kind == eParamNone ? nullptr
-                                                 : static_cast<CWnd*>(&controls.edit);
-  controls.edit.SetWindowText("");
-  controls.list.ResetContent();
+                                                 : static_cast<CWnd*>(&controls.m_edit);
+  controls.m_edit.SetWindowText("");
+  controls.m_list.ResetContent();
   if (row.init) row.init(nullptr, shown, element, control, arbitrary.data(), gListFormat, row.userValue);
 
   CString text;
@@ -96,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // What a user types or chooses, read, shown back and read again.
   if (row.kind == eParamList)
-    controls.list.SetCurSel(line);
+    controls.m_list.SetCurSel(line);
   else
-    controls.edit.SetWindowText(typed.c_str());
+    controls.m_edit.SetWindowText(typed.c_str());
   Block first(kParamBlockSize), second(kParamBlockSize);
   if (!row.get(control, first.data(), shown, row.userValue)) return 0;
   row.set(control, first.data(), row.userValue);
@@ -106,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (row.format && FormatReadsBack(row.kind)) {
     row.format(first.data(), shown, gListFormat, text, row.userValue);
-    controls.edit.SetWindowText(text);
+    controls.m_edit.SetWindowText(text);
     Block third(kParamBlockSize);
     if (!row.get(control, third.data(), shown, row.userValue) || first != third) abort();
   }

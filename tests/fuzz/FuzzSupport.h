@@ -1,7 +1,7 @@
 // What the libFuzzer targets share: a work directory of their own (in memory where the system
 // has one), writing an input to a file, the equality of two condition trees as far as a
-// storage persists them, and the check that a tree saved loads back so. A target stops with
-// abort() when a promise is broken.
+// storage persists them, and the checks that a tree saved loads back so and that every stored
+// filter loads, saves, renames and deletes. A target stops with abort() when a promise is broken.
 #pragma once
 
 #include <stdlib.h>
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "dictionary/Condition.h"
 #include "storage/FilterStorage.h"
@@ -65,6 +66,36 @@ inline void CheckRoundTrip(CFilterStorage& copy, const CString& rubric, const CC
   CCondition* loaded = copy.LoadFilter(rubric, loadedId, nullptr, nullptr);
   if (!loaded || loadedId != id || !SameTree(tree, *loaded, true)) abort();
   delete loaded;
+}
+
+// Whether a filter that enumerates may fail to load: a hive may lack the values of its key.
+enum class Loading { kEveryFilterLoads, kSomeMayNotLoad };
+
+// Every filter of the rubric in `storage`: loaded (under its own identifier, where it has one),
+// its round trip checked through a fresh storage of `makeCopy()`, then renamed to a name of
+// `newName()` and deleted.
+template <class MakeCopy, class NewName>
+void CheckEveryFilter(CFilterStorage& storage, const CString& rubric, Loading loading, MakeCopy makeCopy,
+                      NewName newName) {
+  std::vector<UINT> ids;
+  CString name;
+  UINT id = 0;
+  for (int index = 0; storage.EnumFilters(index, rubric, name, id); ++index) ids.push_back(id);
+  for (const UINT each : ids) {
+    UINT loadedId = each;
+    CCondition* tree = storage.LoadFilter(rubric, loadedId, nullptr, nullptr);
+    if (!tree && loading == Loading::kEveryFilterLoads) abort();
+    if (!tree) continue;
+    // A filter without an identifier enumerates as 0, and 0 loads the rubric's first filter.
+    if (each != 0 && loadedId != each) abort();
+    auto copy = makeCopy();
+    CheckRoundTrip(*copy, rubric, *tree);
+    delete tree;
+  }
+  for (const UINT each : ids) {
+    storage.RenameFilter(rubric, each, newName());
+    storage.DeleteFilter(rubric, each);
+  }
 }
 
 }  // namespace orva::fuzz

@@ -6,6 +6,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,24 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CFilterRegistryStorage storage(CString("Fuzz"));
   if (!storage.IsOpened()) abort();
   for (const CString& rubric : Rubrics()) {
-    std::vector<UINT> ids;
-    CString name;
-    UINT id = 0;
-    for (int index = 0; storage.EnumFilters(index, rubric, name, id); ++index) ids.push_back(id);
-    for (const UINT each : ids) {
-      UINT loadedId = each;
-      if (CCondition* tree = storage.LoadFilter(rubric, loadedId, nullptr, nullptr)) {
-        if (each != 0 && loadedId != each) abort();
-        RegRecurseDeleteKey(HKEY_CURRENT_USER, "Software\\ORVA\\FuzzCopy");
-        CFilterRegistryStorage copy(CString("FuzzCopy"));
-        orva::fuzz::CheckRoundTrip(copy, rubric, *tree);
-        delete tree;
-      }
-    }
-    for (const UINT each : ids) {
-      storage.RenameFilter(rubric, each, CString(input.ConsumeRandomLengthString(20).c_str()));
-      storage.DeleteFilter(rubric, each);
-    }
+    orva::fuzz::CheckEveryFilter(
+        storage, rubric, orva::fuzz::Loading::kSomeMayNotLoad,
+        [] {
+          RegRecurseDeleteKey(HKEY_CURRENT_USER, "Software\\ORVA\\FuzzCopy");
+          return std::make_unique<CFilterRegistryStorage>(CString("FuzzCopy"));
+        },
+        [&input] { return CString(input.ConsumeRandomLengthString(20).c_str()); });
   }
   return 0;
 }

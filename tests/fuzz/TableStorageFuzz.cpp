@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,24 +97,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int rows = input.ConsumeIntegralInRange(0, 48); rows > 0 && input.remaining_bytes() > 0; --rows)
     table.Insert(FuzzedRow(input));
   CFilterTableStorage storage(&table);
+  // The copies' tables outlive the storages that work on them.
+  std::vector<std::unique_ptr<CMemoryFilterTable>> copyTables;
   for (const char* rubric : kRubrics) {
-    std::vector<UINT> ids;
-    CString name;
-    UINT id = 0;
-    for (int index = 0; storage.EnumFilters(index, rubric, name, id); ++index) ids.push_back(id);
-    for (const UINT each : ids) {
-      UINT loadedId = each;
-      CCondition* tree = storage.LoadFilter(rubric, loadedId, nullptr, nullptr);
-      if (!tree || loadedId != each) abort();
-      CMemoryFilterTable copyTable;
-      CFilterTableStorage copy(&copyTable);
-      orva::fuzz::CheckRoundTrip(copy, rubric, *tree);
-      delete tree;
-    }
-    for (const UINT each : ids) {
-      storage.RenameFilter(rubric, each, FuzzedText(input, 20));
-      storage.DeleteFilter(rubric, each);
-    }
+    orva::fuzz::CheckEveryFilter(
+        storage, rubric, orva::fuzz::Loading::kEveryFilterLoads,
+        [&copyTables] {
+          copyTables.push_back(std::make_unique<CMemoryFilterTable>());
+          return std::make_unique<CFilterTableStorage>(copyTables.back().get());
+        },
+        [&input] { return FuzzedText(input, 20); });
   }
   return 0;
 }
