@@ -263,7 +263,7 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
 
 // The calendar form of `time` (local or UTC) when it has four-digit years, else empty.
 std::string CalendarText(const std::tm* time, const char* suffix) {
-  if (!time || time->tm_year + 1900 < 0 || time->tm_year + 1900 > 9999) return std::string();
+  if (!time || time->tm_year < -1900 || time->tm_year > 9999 - 1900) return std::string();
   char text[64];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", time->tm_year + 1900, time->tm_mon + 1,
                 time->tm_mday, time->tm_hour, time->tm_min, time->tm_sec, suffix);

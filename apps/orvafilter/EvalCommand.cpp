@@ -32,7 +32,8 @@ struct EvalOptions {
   bool strict = false;
 };
 
-// Fills `options` from "--name value" pairs and the "--count" flag; an error text otherwise.
+// Fills `options` from "--name value" pairs and the "--count" and "--strict" flags; an error
+// text otherwise.
 std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {
   const std::pair<const char*, std::string*> valued[] = {
       {"--dictionary", &options.dictionary}, {"--data", &options.data},     {"--storage", &options.storage},

@@ -243,6 +243,7 @@ const RoundTripCase kRoundTrips[] = {
     {"EarliestTimeStamp", eTypeTimeStamp, 8, "00 00 00 00 00 00 00 80"},
     {"LatestTimeStamp", eTypeTimeStamp, 8, "FF FF FF FF FF FF FF 7F"},
     {"TimeStampOfYear10000", eTypeTimeStamp, 8, "80 41 F4 FF 3A 00 00 00"},
+    {"TimeStampOfTheLastYearTheCalendarHolds", eTypeTimeStamp, 8, "80 88 3A 7B AB C2 F0 00"},
     // 2024-10-27 02:30 in Zurich, before and after the clocks go back.
     {"TimeStampFirstOfTheRepeatedHour", eTypeTimeStamp, 8, "88 89 1D 67 00 00 00 00"},
     {"TimeStampSecondOfTheRepeatedHour", eTypeTimeStamp, 8, "98 97 1D 67 00 00 00 00"},
