@@ -2,7 +2,6 @@
 // filter's tree, and the copy of a rubric's filters into another storage. Terminal texts are
 // UTF-8; the library's texts are converted at this edge.
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
