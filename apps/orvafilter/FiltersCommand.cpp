@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/FilterIdentifier.h"
 #include "dictionary/AutomaticName.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
@@ -125,13 +126,9 @@ int RunList(const Options& options) {
 std::optional<UINT> ChosenFilter(const Options& options, CFilterStorage& storage, const CString& rubric,
                                  const std::string& where, std::string& error) {
   if (const std::string* id = options.Find("id")) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(id->c_str(), &end, 10);
-    if (id->empty() || *end || value == 0 || value > 0xFFFFFFFFul || (*id)[0] == '-') {
-      error = "--id \"" + *id + "\" is not a filter identifier";
-      return std::nullopt;
-    }
-    return UINT(value);
+    const std::optional<UINT> value = ParseFilterIdentifier(*id);
+    if (!value) error = "--id \"" + *id + "\" is not a filter identifier";
+    return value;
   }
   const std::string* name = options.Find("filter");
   if (!name) {
