@@ -42,23 +42,6 @@ std::string TextOf(HWND window) {
 
 DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
 
-// An image of an image list as a Qt image, its transparent pixels clear.
-QImage ImageOf(HIMAGELIST list, int index) {
-  const ImagePixels* pixels = list && index >= 0 ? GetImageListPixels(list, index) : nullptr;
-  if (!pixels || pixels->cx <= 0 || pixels->cy <= 0) return QImage();
-  QImage image(pixels->cx, pixels->cy, QImage::Format_ARGB32);
-  for (int y = 0; y < pixels->cy; ++y) {
-    for (int x = 0; x < pixels->cx; ++x) {
-      const std::size_t at = std::size_t(y) * std::size_t(pixels->cx) + std::size_t(x);
-      const COLORREF colour = pixels->colours[at];
-      const bool clear = !pixels->transparent.empty() && pixels->transparent[at];
-      image.setPixel(x, y, qRgba(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF),
-                                 clear ? 0 : 255));
-    }
-  }
-  return image;
-}
-
 QRect ToQRect(const RECT& rect, double scale) {
   return QRect(int(rect.left * scale), int(rect.top * scale), int((rect.right - rect.left) * scale),
                int((rect.bottom - rect.top) * scale));
@@ -103,6 +86,22 @@ QFont DialogFont(const QFont& desktop, double scale) {
 }
 
 }  // namespace
+
+QImage ImageOf(HIMAGELIST list, int index) {
+  const ImagePixels* pixels = list && index >= 0 ? GetImageListPixels(list, index) : nullptr;
+  if (!pixels || pixels->cx <= 0 || pixels->cy <= 0) return QImage();
+  QImage image(pixels->cx, pixels->cy, QImage::Format_ARGB32);
+  for (int y = 0; y < pixels->cy; ++y) {
+    for (int x = 0; x < pixels->cx; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(pixels->cx) + std::size_t(x);
+      const COLORREF colour = pixels->colours[at];
+      const bool clear = !pixels->transparent.empty() && pixels->transparent[at];
+      image.setPixel(x, y, qRgba(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF),
+                                 clear ? 0 : 255));
+    }
+  }
+  return image;
+}
 
 CWindowWidget::CWindowWidget(CQtView& view, HWND window, QWidget* parent)
     : QWidget(parent), m_view(view), m_window(window) {

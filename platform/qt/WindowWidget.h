@@ -3,6 +3,7 @@
 // mouse and key input to the user-input API. Internal to the Qt view.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "platform/Win32Types.h"
@@ -10,6 +11,9 @@
 namespace orva::qt {
 
 class CQtView;
+
+// An image of an image list as a Qt image, its transparent pixels clear; null when none.
+QImage ImageOf(HIMAGELIST list, int index);
 
 class CWindowWidget : public QWidget {
  public:
