@@ -260,12 +260,16 @@ void CWindowWidget::PaintSpin(QPainter& painter) {
   }
 }
 
-void CWindowWidget::PaintTree(QPainter& painter) {
-  const double scale = m_view.Scale();
+void CWindowWidget::PaintItemsBackground(QPainter& painter) {
   painter.fillRect(rect(), palette().base());
   QStyleOptionFrame frame;
   frame.initFrom(this);
   style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+}
+
+void CWindowWidget::PaintTree(QPainter& painter) {
+  const double scale = m_view.Scale();
+  PaintItemsBackground(painter);
   const DWORD style = StyleOf(m_window);
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL));
   const bool focused = GetFocus() == m_window;
@@ -339,10 +343,7 @@ void CWindowWidget::PaintTree(QPainter& painter) {
 
 void CWindowWidget::PaintList(QPainter& painter) {
   const double scale = m_view.Scale();
-  painter.fillRect(rect(), palette().base());
-  QStyleOptionFrame frame;
-  frame.initFrom(this);
-  style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+  PaintItemsBackground(painter);
   const DWORD style = StyleOf(m_window);
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, LVM_GETIMAGELIST, LVSIL_SMALL));
   const bool focused = GetFocus() == m_window;

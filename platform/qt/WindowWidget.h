@@ -38,6 +38,8 @@ class CWindowWidget : public QWidget {
   void PaintEdit(QPainter& painter);
   void PaintCombo(QPainter& painter);
   void PaintSpin(QPainter& painter);
+  // The white, framed ground of a tree or list view.
+  void PaintItemsBackground(QPainter& painter);
   void PaintTree(QPainter& painter);
   void PaintList(QPainter& painter);
   void PaintTabs(QPainter& painter);
