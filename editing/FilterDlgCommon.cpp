@@ -45,7 +45,7 @@ CFilterDlgCommon::CFilterDlgCommon(DRubric* rubric, CCondition* condition, CRela
 }
 
 CFilterDlgCommon::~CFilterDlgCommon() {
-  if (m_dragItem) EndDrag();
+  EndDrag();
   if (m_workingTree != m_handedOverTree) delete m_workingTree;
 }
 
@@ -264,13 +264,22 @@ void CFilterDlgCommon::ProcessMouseMove(UINT, CPoint point) {
 void CFilterDlgCommon::ProcessLButtonUp(UINT, CPoint) {
   if (!m_dragItem) return;
   const HTREEITEM dragged = m_dragItem;
+  // Taken first: releasing the capture ends the drag with its drop highlight (CaptureLost).
+  const HTREEITEM target = m_tree.GetDropHilightItem();
   ReleaseCapture();
   EndDrag();
-  DropItem(dragged, m_tree.GetDropHilightItem());
+  DropItem(dragged, target);
+  m_tree.SelectDropTarget(nullptr);
+}
+
+void CFilterDlgCommon::CaptureLost() {
+  if (!m_dragItem) return;
+  EndDrag();
   m_tree.SelectDropTarget(nullptr);
 }
 
 void CFilterDlgCommon::EndDrag() {
+  if (!m_dragItem) return;
   CImageList::DragLeave(m_tree.m_hWnd);
   CImageList::EndDrag();
   m_dragImage.reset();

@@ -101,6 +101,10 @@ class CFilterDlgCommon {
   void HandOverWorkingTree() { m_handedOverTree = m_workingTree; }
   // Takes a handed-over tree back: the controller owns it again.
   void TakeBackWorkingTree() { m_handedOverTree = nullptr; }
+  // The associated window lost the mouse capture (its WM_CAPTURECHANGED): a drag in progress
+  // ends there without a drop, so that a dialog closed by a key during a drag, or a window
+  // taking the capture, leaves no drag image nor drop highlight behind.
+  void CaptureLost();
   // A point of the associated window's client area in the tree's client coordinates.
   CPoint AssociatedToTree(CPoint point) const;
   // Deletes the items of the sub-conditions of `item` (the conditions are not touched).
@@ -124,5 +128,6 @@ class CFilterDlgCommon {
   bool m_useDicoFlags = true;
 
  private:
+  // Leaves and releases the drag image; nothing when no drag is in progress.
   void EndDrag();
 };

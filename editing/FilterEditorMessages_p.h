@@ -1,7 +1,8 @@
 // The message-map entries that the filter editors' windows share, and their handlers, each of
 // which only forwards to the operation of the same name (On in place of Process): the tree
-// controller's thirteen, which the simple filter dialog uses too, and the thirty of the tree
-// filter dialog and page. Written once here so that the windows cannot drift apart.
+// controller's, which the simple filter dialog uses too, and the thirty of the tree filter
+// dialog and page. Besides the operations' own messages, the capture lost by the window ends a
+// drag in progress. Written once here so that the windows cannot drift apart.
 #pragma once
 
 #include "platform/MessageMap.h"
@@ -33,6 +34,10 @@
   void OnLButtonUp(UINT flags, CPoint point) {                                                               \
     ProcessLButtonUp(flags, point);                                                                          \
     windowBase::OnLButtonUp(flags, point);                                                                   \
+  }                                                                                                          \
+  void OnCaptureChanged(CWnd* window) {                                                                      \
+    CaptureLost();                                                                                           \
+    windowBase::OnCaptureChanged(window);                                                                    \
   }
 
 // Between BEGIN_MESSAGE_MAP and END_MESSAGE_MAP of such a window.
@@ -49,7 +54,8 @@
   ON_COMMAND(IDC_CHANGECONJ, &ThisClass::OnChangeconj)                              \
   ON_WM_PARENTNOTIFY()                                                              \
   ON_WM_MOUSEMOVE()                                                                 \
-  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONUP()                                                                 \
+  ON_WM_CAPTURECHANGED()
 
 // Inside the class body of a window deriving from `windowBase` and CFilterDlgBase.
 #define ORVA_FILTER_EDITOR_HANDLERS(windowBase)                                                              \
