@@ -265,6 +265,7 @@ TEST_F(FilterTreeTest, ADragReleasedOverNoItemChangesNothingAndReleasesTheDragIm
 }
 
 // A key that ends the dialog while a drag runs ends the drag too: the window loses the capture.
+// The dialog run again drags as before.
 struct DragEndedByTheDialogCase {
   const char* name;
   UINT key;
@@ -278,7 +279,7 @@ const DragEndedByTheDialogCase kDragEndedByTheDialog[] = {
 
 class DragEndedByTheDialog : public FilterTreeTest, public testing::WithParamInterface<DragEndedByTheDialogCase> {};
 
-TEST_P(DragEndedByTheDialog, ReleasesTheDragImage) {
+TEST_P(DragEndedByTheDialog, ReleasesTheDragImageAndTheNextRunDragsAgain) {
   const auto tree = DropTree();
   CFilterDlg dialog(SampleOrders(), tree.get());
   m_driver.Then([](HWND, UserInput& user) {
@@ -288,26 +289,12 @@ TEST_P(DragEndedByTheDialog, ReleasesTheDragImage) {
     ASSERT_NE(SendMessage(reader.Window(), TVM_GETNEXTITEM, TVGN_DROPHILITE), 0);
     user.Key(GetParam().key);
   });
-  EXPECT_EQ(dialog.DoModal(), GetParam().result);
+  ASSERT_EQ(dialog.DoModal(), GetParam().result);
   EXPECT_EQ(GetDragImageState().list, nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
-  delete dialog.GetCondition();
-}
+  const std::unique_ptr<CCondition> taken(dialog.GetCondition());
+  dialog.SetCondition(tree.get());
 
-INSTANTIATE_TEST_SUITE_P(Keys, DragEndedByTheDialog, testing::ValuesIn(kDragEndedByTheDialog),
-                         [](const testing::TestParamInfo<DragEndedByTheDialogCase>& info) {
-                           return std::string(info.param.name);
-                         });
-
-TEST_F(FilterTreeTest, ADialogRunAgainAfterADragCancelledByEscapeDragsAgain) {
-  const auto tree = DropTree();
-  CFilterDlg dialog(SampleOrders(), tree.get());
-  m_driver.Then([](HWND, UserInput& user) {
-    const TreeReader reader(user);
-    user.BeginDragTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0));
-    user.Key(VK_ESCAPE);
-  });
-  ASSERT_EQ(dialog.DoModal(), IDCANCEL);
   m_driver.Then([](HWND, UserInput& user) {
     const TreeReader reader(user);
     user.DragTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0), reader.Child(reader.Root(), 3));
@@ -318,6 +305,11 @@ TEST_F(FilterTreeTest, ADialogRunAgainAfterADragCancelledByEscapeDragsAgain) {
   ASSERT_TRUE(result);
   EXPECT_THAT(ConditionOutline(*result), ElementsAre("R", "  G", "    B", "  H", "    C", "  D", "  A"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, DragEndedByTheDialog, testing::ValuesIn(kDragEndedByTheDialog),
+                         [](const testing::TestParamInfo<DragEndedByTheDialogCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct LabelEditCase {
   const char* name;
