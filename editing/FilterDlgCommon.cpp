@@ -24,6 +24,9 @@ LRESULT LabelEditHook(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   return previous ? CallWindowProc(previous, edit, message, wParam, lParam) : DefWindowProc(edit, message, wParam, lParam);
 }
 
+// Row 1 of a catalogue tests every record.
+constexpr WORD kEveryRecordRelation = 1;
+
 int ImageOf(const CCondition& condition) {
   switch (condition.m_conj) {
     case CCondition::eAnd: return kAndImage;
@@ -162,8 +165,10 @@ void CFilterDlgCommon::ProcessAdd() {
     group = m_tree.GetParentItem(selected);
   }
   auto* added = new CCondition;
-  // A new condition names itself from its fields; with an empty manual name its item would
-  // show nothing.
+  // A new condition is the every-record test, as the tree editor's fields show it and the
+  // condition dialog stores it, and names itself from its fields: a default condition (relation
+  // 0, an empty manual name) would show an empty item and let no record pass.
+  added->m_relation = kEveryRecordRelation;
   added->m_automaticName = 1;
   HTREEITEM item = nullptr;
   if (group == selected) {
