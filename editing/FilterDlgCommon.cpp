@@ -2,6 +2,7 @@
 // tree (add, delete, drop, rename, conjunction) is made to both at once.
 #include "editing/FilterDlgCommon.h"
 
+#include "editing/NewCondition.h"
 #include "platform/Accelerator.h"
 #include "platform/Resources.h"
 #include "resources/ResourceIds.h"
@@ -23,9 +24,6 @@ LRESULT LabelEditHook(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return previous ? CallWindowProc(previous, edit, message, wParam, lParam) : DefWindowProc(edit, message, wParam, lParam);
 }
-
-// Row 1 of a catalogue tests every record.
-constexpr WORD kEveryRecordRelation = 1;
 
 int ImageOf(const CCondition& condition) {
   switch (condition.m_conj) {
@@ -54,7 +52,7 @@ CFilterDlgCommon::~CFilterDlgCommon() {
 
 void CFilterDlgCommon::SetCondition(CCondition* condition) {
   // Copied before the old tree goes: `condition` may lie inside it.
-  auto* copy = condition ? new CCondition(*condition) : new CCondition;
+  CCondition* copy = condition ? new CCondition(*condition) : orva::NewEditorCondition();
   if (m_workingTree != m_handedOverTree) delete m_workingTree;
   m_workingTree = copy;
   if (m_associated && m_tree.m_hWnd) FillTree();
@@ -164,12 +162,7 @@ void CFilterDlgCommon::ProcessAdd() {
   } else if (condition->GetType() != CCondition::eGroup) {
     group = m_tree.GetParentItem(selected);
   }
-  auto* added = new CCondition;
-  // A new condition is the every-record test, as the tree editor's fields show it and the
-  // condition dialog stores it, and names itself from its fields: a default condition (relation
-  // 0, an empty manual name) would show an empty item and let no record pass.
-  added->m_relation = kEveryRecordRelation;
-  added->m_automaticName = 1;
+  CCondition* added = orva::NewEditorCondition();
   HTREEITEM item = nullptr;
   if (group == selected) {
     condition->AddConjCondition(added);

@@ -32,9 +32,9 @@ class CFilterDlgCommon {
   CFilterDlgCommon(const CFilterDlgCommon&) = delete;
   CFilterDlgCommon& operator=(const CFilterDlgCommon&) = delete;
 
-  // Replaces the working tree by a copy of `condition` (a new empty test when null) and shows
-  // it when the tree control exists. A tree already handed over is let go, not destroyed: it
-  // belongs to the caller.
+  // Replaces the working tree by a copy of `condition` (when null, a new every-record test:
+  // NewEditorCondition) and shows it when the tree control exists. A tree already handed over
+  // is let go, not destroyed: it belongs to the caller.
   void SetCondition(CCondition* condition);
   // The handed-over working tree, pre-processed for the rubric and relations; null while it
   // has not been handed over. The caller owns what it gets.
@@ -57,8 +57,8 @@ class CFilterDlgCommon {
   virtual void ProcessRename();
   // Deletes the selected condition and its item; never the root (button 1009, Delete, Backspace).
   virtual void ProcessDelete();
-  // Adds a new empty condition: last in the selected group (a root test becomes a group of
-  // two first), or right after the selected test; the new item is selected.
+  // Adds a new every-record test (NewEditorCondition): last in the selected group (a root test
+  // becomes a group of two first), or right after the selected test; the new item is selected.
   virtual void ProcessAdd();
   // Records the point of a left-button press (in the associated window's coordinates).
   virtual void ProcessParentNotify(UINT message, LPARAM data);
