@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dictionary/Condition.h"
+#include "dictionary/ConditionAppender.h"
 #include "storage/ConditionDepth.h"
 
 namespace {
@@ -155,15 +156,11 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
   const UINT parent = path.back();
   UINT k = 0;
   if (!m_table->FindSub(rubric, parent, 0)) return;
-  CCondition* previous = nullptr;
+  CConditionAppender children(*group);
   for (;;) {
     ++k;
     CCondition* condition = CreateCondition();
-    if (previous)
-      condition->MoveAfter(previous);
-    else
-      group->m_firstChild = condition;
-    previous = condition;
+    children.Append(condition);
     const UINT id = m_table->GetID();
     if (Contains(path, id)) return;
     if (path.size() < std::size_t(orva::kMaxConditionDepth - 1)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/RecordDatabaseCommands.h"
 #include "apps/orvafilter/StoredFilter.h"
 #include "dictionary/Condition.h"
@@ -126,7 +127,7 @@ int RunEval(std::span<const std::string> args) {
     return Fail("eval: the filter tests the variable \"" + AnsiToUtf8(unknown->GetVariable().str()) +
                 "\", which rubric \"" + options.rubric + "\" does not have");
 
-  // From a database, the rows come already selected by the compiled filter; Match then keeps
+  // From a database, the rows come already selected by the compiled filter; the evaluation keeps
   // exactly its own set whether or not the clause was exact.
   if (!options.database.empty()) {
     if (const std::string error =
@@ -135,14 +136,14 @@ int RunEval(std::span<const std::string> args) {
       return Fail("eval: " + error);
   }
 
-  int matched = 0;
-  if (!options.count) PrintCsvRow(*rubric, nullptr);
-  for (int i = 0; i < records.GetCount(); ++i) {
-    if (!filter->Match(records.GetRecord(i))) continue;
-    ++matched;
-    if (!options.count) PrintCsvRow(*rubric, records.GetRecord(i));
+  std::vector<std::size_t> matching;
+  if (!FindMatchingRecords(*filter, records, matching)) return Fail("eval: not enough memory to evaluate the filter");
+  if (options.count) {
+    std::printf("%zu\n", matching.size());
+    return 0;
   }
-  if (options.count) std::printf("%d\n", matched);
+  PrintCsvRow(*rubric, nullptr);
+  for (const std::size_t position : matching) PrintCsvRow(*rubric, records.GetRecord(int(position)));
   return 0;
 }
 
