@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +47,24 @@ class PrivateDisplay {
     char number[16] = {};
     const ssize_t got = read(pipeEnds[0], number, sizeof number - 1);
     close(pipeEnds[0]);
-    if (got > 0) m_display = ":" + std::string(number, std::size_t(got - (number[got - 1] == '\n' ? 1 : 0)));
+    if (got <= 0) return;
+    const std::string digits(number, std::size_t(got - (number[got - 1] == '\n' ? 1 : 0)));
+    // The number comes once the server listens; its socket is waited for all the same, a loaded
+    // machine may be slow to let a client in.
+    const std::string socketPath = "/tmp/.X11-unix/X" + digits;
+    for (int tries = 0; tries < 100; ++tries) {
+      const int client = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+      const bool connected = connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      close(client);
+      if (connected) {
+        m_display = ":" + digits;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
   }
   ~PrivateDisplay() {
     if (m_pid <= 0) return;
