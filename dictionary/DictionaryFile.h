@@ -45,4 +45,4 @@ struct DictionaryFileResult {
 // unchanged and the result names the file, the line and the fault: a file that cannot be read,
 // malformed XML, an unknown element or attribute, a missing or malformed value, an unknown type
 // code, a duplicate DDF name, or an offset or capacity that does not fit the type or the record.
-DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary);
+ORVA_EXPORT DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary);

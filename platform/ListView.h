@@ -173,7 +173,7 @@ struct LVHITTESTINFO {
 //   before the list acts on the key (arrows, Home and End move the selection).
 // - LVN_BEGINLABELEDIT (refusable), LVN_ENDLABELEDIT (null text when cancelled; a non-zero
 //   answer takes the text).
-class CListCtrl : public CWnd {
+class ORVA_EXPORT CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
 
  public:
