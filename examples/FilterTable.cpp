@@ -3,7 +3,9 @@
 // when the rubric has none, lists the rubric's filters and prints the SQL WHERE clause that the
 // first one compiles to, with its parameters.
 // Usage: FilterTable DICTIONARY.xml DATABASE
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <variant>
@@ -12,6 +14,7 @@
 #include <orvafilters/dictionary/DictionaryFile.h>
 #include <orvafilters/dictionary/RelationsArray.h>
 #include <orvafilters/hosts/SqliteFilterTable.h>
+#include <orvafilters/relations/Clock.h>
 #include <orvafilters/sql/FilterCompiler.h>
 #include <orvafilters/storage/FilterTableStorage.h>
 
@@ -58,9 +61,13 @@ int main(int argc, char** argv) {
   if (!filter) return Report("filter " + std::to_string(id) + " could not be read: " + table.LastError());
   filter->PreProcess(orders, gDefaultRelationsArray);
 
+  const std::tm now = orva::ClockLocalNow();          // relative dates are taken around today
+  const std::chrono::year_month_day today{std::chrono::year(now.tm_year + 1900),
+                                          std::chrono::month(unsigned(now.tm_mon + 1)),
+                                          std::chrono::day(unsigned(now.tm_mday))};
   orva::sql::CColumnMapping mapping(*orders);         // column per element: DDF name, "_i" for arrays
   orva::sql::SCompiledFilter where = orva::sql::CompileFilter(*filter, *orders, *gDefaultRelationsArray,
-                                                              mapping, {orva::sql::Dialect::eSqlite, {}});
+                                                              mapping, {orva::sql::Dialect::eSqlite, today});
   // SELECT ... WHERE <where.where>, binding where.parameters in order; when !where.exact, run
   // filter->Match on the rows it returns (CRecordDatabase::Select reads them back as records).
   std::printf("WHERE %s\n", where.where.c_str());
