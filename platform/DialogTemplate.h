@@ -90,13 +90,6 @@ struct LocalizedDialog {
 // The template of `dialog` in `language` (1036 or 2055), texts converted to Windows-1252.
 ORVA_EXPORT DialogTemplate MakeDialogTemplate(const LocalizedDialog& dialog, LANGID language);
 
-// Registers the French and the Swiss German template of every dialog of `table` with the
-// library's module while the library loads:
-//   const orva::DialogTemplateRegistration kRegistration(kDialogs);
-struct ORVA_EXPORT DialogTemplateRegistration {
-  explicit DialogTemplateRegistration(std::span<const LocalizedDialog> table);
-};
-
 // Template `id` from the first module of the resource chain that has it in the current
 // user-interface language, else from the first that has it in French; null when none has it.
 ORVA_EXPORT const DialogTemplate* FindResourceDialogTemplate(UINT id);

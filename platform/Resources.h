@@ -58,6 +58,8 @@ class ORVA_EXPORT ResourceModule {
 
   // A template replaces the one of the same id and language.
   void AddDialogTemplate(DialogTemplate dialog);
+  // The French and the Swiss German template of every dialog.
+  void AddDialogTemplates(std::span<const LocalizedDialog> dialogs);
   const DialogTemplate* FindDialogTemplate(UINT id, LANGID language) const;
 
   void AddAcceleratorTable(UINT id, std::span<const ACCEL> entries);
@@ -81,7 +83,7 @@ class ORVA_EXPORT ResourceModule {
   std::map<std::pair<UINT, LANGID>, std::span<const BYTE>> m_bitmaps;
 };
 
-// The library's own module; its resource files add their tables to it during static start-up.
+// The library's own module; the library's start-up adds the tables of resources/ to it.
 ORVA_EXPORT ResourceModule& LibraryModule();
 // The module behind a handle, or null.
 ORVA_EXPORT ResourceModule* ModuleFromHandle(HINSTANCE handle);
@@ -108,17 +110,6 @@ ORVA_EXPORT HINSTANCE FindResourceHandle(UINT id, ResourceType type);
 ORVA_EXPORT LANGID GetUILanguage();
 ORVA_EXPORT void SetUILanguage(LANGID language);
 ORVA_EXPORT LANGID UILanguageFromEnvironment();
-
-// Registers `table` with the library's module while the library loads:
-//   const orva::StringTableRegistration kRegistration(kStrings);
-struct ORVA_EXPORT StringTableRegistration {
-  explicit StringTableRegistration(std::span<const LocalizedString> table);
-};
-
-// Registers accelerator table `id` with the library's module while the library loads.
-struct ORVA_EXPORT AcceleratorTableRegistration {
-  AcceleratorTableRegistration(UINT id, std::span<const ACCEL> entries);
-};
 
 
 }  // namespace orva
