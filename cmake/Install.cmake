@@ -1,14 +1,10 @@
-# What `cmake --install` puts in place for hosts: the shared library with its SONAME, the
-# public headers under include/orvafilters/, the CMake package (find_package(orvafilters 1.0),
-# target orvafilters::orvafilters) and orvafilters.pc for pkg-config.
+# What `cmake --install` puts in place for hosts besides the libraries and their headers
+# (HostLibrary.cmake): the CMake package (find_package(orvafilters 1.0), target
+# orvafilters::orvafilters) and orvafilters.pc for pkg-config.
 include(CMakePackageConfigHelpers)
 
 set(ORVA_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvafilters)
 
-install(TARGETS orvafilters EXPORT orvafiltersTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
-install(DIRECTORY ${ORVA_STAGED_INCLUDE_DIR}/orvafilters DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  COMPONENT development)
 install(EXPORT orvafiltersTargets NAMESPACE orvafilters:: DESTINATION ${ORVA_CMAKE_PACKAGE_DIR}
   COMPONENT development)
 

@@ -1,9 +1,10 @@
-# Copies the public headers (HEADERS, paths relative to SOURCE_DIR separated by "|") to
-# OUTPUT_DIR/LAYER/NAME.h, their includes of the library's own headers rewritten to
-# "orvafilters/LAYER/NAME.h". Fails when a public header includes a header that is not public,
-# which an installed copy would not have. Run with cmake -P.
+# Copies the public headers HEADERS (paths relative to SOURCE_DIR separated by "|") to
+# OUTPUT_DIR/LAYER/NAME.h, their includes of the project's own headers rewritten to
+# "orvafilters/LAYER/NAME.h". Fails when one includes a header that is not in PUBLIC (every
+# public header so far), which an installed copy would not have. Run with cmake -P.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" HEADERS "${HEADERS}")
+string(REPLACE "|" ";" PUBLIC "${PUBLIC}")
 # Every quoted include of a header is one of the library's own ("LAYER/NAME.h").
 set(own_include "#include \"([a-z]+/[^\"]+)\"")
 foreach(header IN LISTS HEADERS)
@@ -11,7 +12,7 @@ foreach(header IN LISTS HEADERS)
   string(REGEX MATCHALL "${own_include}" includes "${text}")
   foreach(include IN LISTS includes)
     string(REGEX REPLACE "${own_include}" "\\1" included "${include}")
-    if(NOT included IN_LIST HEADERS)
+    if(NOT included IN_LIST PUBLIC)
       message(FATAL_ERROR "${header}: the public header includes the internal header ${included}")
     endif()
   endforeach()
