@@ -138,6 +138,9 @@ void BM_XmlStorageClose(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     OpenStorage(storage, path);
+    // Close writes only a changed document: one rename makes it read the file again, merge and
+    // write it.
+    if (!storage.RenameFilter(kRubric, 1, "renamed")) std::abort();
     state.ResumeTiming();
     storage.Close();
   }
@@ -188,7 +191,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nratios (XML storage / pugixml alone, %d filters of %d conditions):\n", kFilters, kConditions);
   reporter.PrintRatio("Open / parse", "BM_XmlStorageOpen", "BM_PugixmlParse");
-  reporter.PrintRatio("Close (atomic, flushed) / save", "BM_XmlStorageClose", "BM_PugixmlSave");
+  reporter.PrintRatio("Close (read again, merged, atomic, flushed) / save", "BM_XmlStorageClose", "BM_PugixmlSave");
   benchmark::Shutdown();
   return 0;
 }

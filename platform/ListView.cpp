@@ -38,6 +38,7 @@ struct ListState : orva::WindowExtra {
   HIMAGELIST images[3] = {};
   DWORD extendedStyle = 0;
   orva::detail::LabelEditState<int> label;
+  WNDPROC labelEditProcedure = nullptr;  // the box's procedure below the list's own
   bool pressing = false;
   int pressItem = -1;
   POINT pressPoint{};
@@ -291,6 +292,15 @@ BOOL EndEdit(HWND window, bool cancel) {
   return ended;
 }
 
+// The list's own layer on its label edit box: the box asks for every key, so that in a dialog
+// Enter and Escape end the edit instead of pressing the dialog's buttons.
+LRESULT ListLabelEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  const ListState* state = StateOf(GetParent(edit));
+  const WNDPROC below = state && state->labelEditProcedure ? state->labelEditProcedure : GetClassProcedure(WC_EDIT);
+  const LRESULT result = CallWindowProc(below, edit, message, wParam, lParam);
+  return message == WM_GETDLGCODE ? result | DLGC_WANTALLKEYS : result;
+}
+
 HWND BeginEdit(HWND window, int index) {
   ListState* state = StateOf(window);
   if (!state || !(StyleOf(window) & LVS_EDITLABELS) || !IsValid(*state, index)) return nullptr;
@@ -310,7 +320,11 @@ HWND BeginEdit(HWND window, int index) {
                      int(item.text.size()) + 1, item.image, item.data, 0};
         return Notify(window, info.hdr, LVN_BEGINLABELEDIT);
       });
-  if (edit) Tell(orva::WindowChange::LabelEdit, window, index);
+  if (!edit) return nullptr;
+  if ((state = StateOf(window)))
+    state->labelEditProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListLabelEditProcedure)));
+  Tell(orva::WindowChange::LabelEdit, window, index);
   return edit;
 }
 

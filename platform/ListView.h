@@ -172,7 +172,8 @@ struct LVHITTESTINFO {
 // - NM_SETFOCUS, NM_KILLFOCUS; NM_CLICK at the release of a click; NM_DBLCLK; LVN_KEYDOWN
 //   before the list acts on the key (arrows, Home and End move the selection).
 // - LVN_BEGINLABELEDIT (refusable), LVN_ENDLABELEDIT (null text when cancelled; a non-zero
-//   answer takes the text).
+//   answer takes the text). The label edit box asks for every key (DLGC_WANTALLKEYS), so that
+//   in a dialog Enter and Escape end the edit rather than press OK or Cancel.
 class ORVA_EXPORT CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
 

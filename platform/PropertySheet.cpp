@@ -123,7 +123,9 @@ BOOL CPropertyPage::CreatePage(CWnd* sheet, const RECT& place) {
   const orva::DialogTemplate* pageTemplate = Template();
   if (!pageTemplate) return FALSE;
   orva::DialogTemplate child = *pageTemplate;
-  child.style = (child.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE)) | WS_CHILD;
+  // Page templates are written disabled (as resource editors make them); the sheet makes its
+  // pages enabled, or nothing on them would take input.
+  child.style = (child.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_DISABLED)) | WS_CHILD;
   child.rect.x = 0;
   child.rect.y = 0;
   m_firstSetActive = true;

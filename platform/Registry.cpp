@@ -1,6 +1,7 @@
 // The registry over a SQLite hive: one row per key (parent, name, folded name), one row per
 // value. Every write is one IMMEDIATE transaction in WAL mode, so a crash keeps either the old
-// value or the new one and other processes wait on the busy timeout instead of failing.
+// value or the new one and other processes wait on the busy timeout instead of failing; inside a
+// caller's transaction each call is a savepoint of it instead.
 #include "platform/Registry.h"
 
 #include <sqlite3.h>
@@ -39,10 +40,26 @@ constexpr const char* kSchema =
     "INSERT INTO keys(id, parent, name, fold) VALUES(1, 0, '', '');"
     "PRAGMA user_version = 1;";
 
+// The keys that a name can reach, defined once per connection (it is not stored in the file):
+// a name that is empty or starts with a zero byte reads as its parent's own name, and the root
+// row is never anyone's child, so no walk over these ever comes back to a key it is in.
+constexpr const char* kReachableKeys =
+    "CREATE TEMP VIEW subkeys AS SELECT id, parent, name, fold FROM keys"
+    " WHERE id <> 1 AND length(CAST(name AS TEXT)) > 0";
+
+// A key and every key below it, reachable or not; UNION ends on a damaged hive's loops.
+#define ORVA_KEY_AND_DESCENDANTS                                                    \
+  "WITH RECURSIVE doomed(id) AS (VALUES(?1) UNION SELECT keys.id FROM keys, doomed" \
+  " WHERE keys.parent = doomed.id AND keys.id <> 1) "
+
 enum StatementId {
   eBegin,
+  eBeginRead,
   eCommit,
   eRollback,
+  eSavepoint,
+  eRelease,
+  eRollbackToSavepoint,
   eFindChild,
   eInsertKey,
   eKeyExists,
@@ -58,19 +75,24 @@ enum StatementId {
 
 constexpr std::array<const char*, eStatementCount> kStatements = {
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
-    "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2",
+    "SAVEPOINT call",
+    "RELEASE call",
+    "ROLLBACK TO call",
+    "SELECT id FROM subkeys WHERE parent = ?1 AND fold = ?2",
     "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)",
     "SELECT 1 FROM keys WHERE id = ?1",
-    "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1",
-    "DELETE FROM keys WHERE id = ?1",
-    "DELETE FROM vals WHERE key = ?1",
-    "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold",
+    "SELECT 1 FROM subkeys WHERE parent = ?1 LIMIT 1",
+    ORVA_KEY_AND_DESCENDANTS "DELETE FROM keys WHERE id IN doomed",
+    ORVA_KEY_AND_DESCENDANTS "DELETE FROM vals WHERE key IN doomed",
+    "SELECT name FROM subkeys WHERE parent = ?1 ORDER BY fold",
     "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2",
     "INSERT OR REPLACE INTO vals(key, fold, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5)",
     "PRAGMA data_version",
 };
+#undef ORVA_KEY_AND_DESCENDANTS
 
 LONG ErrorOfSqlite(int rc) {
   switch (rc & 0xFF) {
@@ -148,6 +170,22 @@ class Hive {
   const std::string& Path() const { return m_path; }
   bool BelongsToThisProcess() const { return m_pid == getpid(); }
   Query Make(StatementId id) { return Query(m_statements[id]); }
+  // Runs a statement without arguments or rows.
+  LONG Run(StatementId id);
+
+  // The caller's transaction (RegBeginTransaction): how deeply it is nested, and whether it can
+  // still commit.
+  bool InCallersTransaction() const { return m_transactionDepth > 0; }
+  enum class Access { kReadWrite, kRead };
+  LONG BeginCallersTransaction(Access access);
+  LONG EndCallersTransaction(bool commit);
+  // ERROR_SUCCESS while the caller's transaction can still commit. SQLite rolls a transaction
+  // back by itself after some errors (a full disk, for one); later writes would then be stored
+  // one by one, so from that moment every write fails until the caller ends the transaction.
+  LONG CallersTransactionState();
+  // CallersTransactionState, and ERROR_ACCESS_DENIED in a transaction that only reads.
+  LONG CallersTransactionWritable();
+  void AbortCallersTransaction() { m_transactionAborted = true; }
 
   // ERROR_SUCCESS when the key row exists, ERROR_KEY_DELETED when it is gone, else the error.
   LONG CheckKey(KeyId key);
@@ -168,6 +206,9 @@ class Hive {
   std::array<sqlite3_stmt*, eStatementCount> m_statements{};
   std::unordered_map<KeyId, std::vector<std::string>> m_children;
   KeyId m_childrenVersion = -1;
+  int m_transactionDepth = 0;
+  bool m_transactionAborted = false;
+  Access m_transactionAccess = Access::kReadWrite;
 };
 
 Hive::~Hive() {
@@ -232,11 +273,53 @@ LONG Hive::Initialise() {
     }
   }
   sqlite3_exec(m_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if ((rc = sqlite3_exec(m_db, kReachableKeys, nullptr, nullptr, nullptr)) != SQLITE_OK) return ErrorOfSqlite(rc);
   for (std::size_t i = 0; i < kStatements.size(); ++i) {
     rc = sqlite3_prepare_v3(m_db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr);
     if (rc != SQLITE_OK) return ErrorOfSqlite(rc);
   }
   return ERROR_SUCCESS;
+}
+
+LONG Hive::Run(StatementId id) {
+  Query query = Make(id);
+  const int rc = query.Step();
+  return rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorOfSqlite(rc);
+}
+
+LONG Hive::BeginCallersTransaction(Access access) {
+  if (m_transactionDepth == 0) {
+    if (LONG error = Run(access == Access::kRead ? eBeginRead : eBegin)) return error;
+    m_transactionAborted = false;
+    m_transactionAccess = access;
+  } else if (access == Access::kReadWrite && m_transactionAccess == Access::kRead) {
+    return ERROR_ACCESS_DENIED;
+  }
+  ++m_transactionDepth;
+  return ERROR_SUCCESS;
+}
+
+LONG Hive::EndCallersTransaction(bool commit) {
+  if (m_transactionDepth == 0) return ERROR_TRANSACTION_NOT_ACTIVE;
+  if (!commit) m_transactionAborted = true;
+  LONG state = CallersTransactionState();
+  if (--m_transactionDepth > 0) return commit ? state : ERROR_SUCCESS;
+  if (state == ERROR_SUCCESS) state = Run(eCommit);
+  if (state != ERROR_SUCCESS || !commit) {
+    if (!sqlite3_get_autocommit(m_db)) Run(eRollback);
+    ForgetChildren();
+  }
+  return commit ? state : ERROR_SUCCESS;
+}
+
+LONG Hive::CallersTransactionState() {
+  if (m_transactionDepth > 0 && sqlite3_get_autocommit(m_db)) m_transactionAborted = true;
+  return m_transactionAborted ? ERROR_TRANSACTION_ALREADY_ABORTED : ERROR_SUCCESS;
+}
+
+LONG Hive::CallersTransactionWritable() {
+  if (m_transactionAccess == Access::kRead) return ERROR_ACCESS_DENIED;
+  return CallersTransactionState();
 }
 
 LONG Hive::CheckKey(KeyId key) {
@@ -281,31 +364,39 @@ const std::vector<std::string>* Hive::Children(KeyId key, LONG& error) {
   return &m_children.emplace(key, std::move(names)).first->second;
 }
 
-// A write transaction; rolled back unless committed.
+// The writes of one call, rolled back unless committed: a transaction of its own, or a savepoint
+// of the caller's transaction.
 class Transaction {
  public:
-  explicit Transaction(Hive& hive) : m_hive(hive) {
-    Query begin = hive.Make(eBegin);
-    const int rc = begin.Step();
-    m_error = rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorOfSqlite(rc);
+  explicit Transaction(Hive& hive) : m_hive(hive), m_joined(hive.InCallersTransaction()) {
+    m_error = m_joined ? hive.CallersTransactionWritable() : ERROR_SUCCESS;
+    if (m_error == ERROR_SUCCESS) m_error = hive.Run(m_joined ? eSavepoint : eBegin);
     m_open = m_error == ERROR_SUCCESS;
   }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction() {
-    if (m_open) Query(m_hive.Make(eRollback)).Step();
+    if (!m_open) return;
+    if (m_joined) {
+      // Undone and released, so that the caller's transaction goes on without this call; when
+      // that cannot be done, committing it would keep this call's half.
+      if (m_hive.Run(eRollbackToSavepoint) != ERROR_SUCCESS || m_hive.Run(eRelease) != ERROR_SUCCESS)
+        m_hive.AbortCallersTransaction();
+    } else {
+      m_hive.Run(eRollback);
+    }
+    m_hive.ForgetChildren();
   }
   LONG Error() const { return m_error; }
   LONG Commit() {
-    Query commit = m_hive.Make(eCommit);
-    const int rc = commit.Step();
-    if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
+    if (LONG error = m_hive.Run(m_joined ? eRelease : eCommit)) return error;
     m_open = false;
     return ERROR_SUCCESS;
   }
 
  private:
   Hive& m_hive;
+  bool m_joined;
   LONG m_error;
   bool m_open;
 };
@@ -318,7 +409,7 @@ struct OpenKey {
 
 // The process's handle table and hive connections, behind one lock.
 struct RegistryState {
-  std::mutex mutex;
+  std::recursive_mutex mutex;  // also held from RegBeginTransaction to its end
   std::map<ULONG_PTR, OpenKey> handles;
   ULONG_PTR nextHandle = 0x1000;
   std::shared_ptr<Hive> current;
@@ -552,7 +643,11 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD
   return ERROR_SUCCESS;
 }
 
-LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
+namespace {
+
+enum class Subkeys { kRefused, kDeletedToo };
+
+LONG DeleteKey(HKEY key, LPCSTR subKey, Subkeys subkeys) {
   if (!subKey || !*subKey) return ERROR_INVALID_PARAMETER;
   std::lock_guard lock(State().mutex);
   OpenKey parent;
@@ -566,7 +661,7 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
   std::optional<KeyId> target = Walk(hive, parent.key, levels, error);
   if (error) return error;
   if (!target) return ERROR_FILE_NOT_FOUND;
-  {
+  if (subkeys == Subkeys::kRefused) {
     Query children = hive.Make(eHasChildren);
     const int rc = children.Bind(1, *target).Step();
     if (rc == SQLITE_ROW) return ERROR_ACCESS_DENIED;
@@ -581,3 +676,42 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
   hive.ForgetChildren();
   return ERROR_SUCCESS;
 }
+
+}  // namespace
+
+LONG RegDeleteKey(HKEY key, LPCSTR subKey) { return DeleteKey(key, subKey, Subkeys::kRefused); }
+
+LONG RegDeleteTree(HKEY key, LPCSTR subKey) { return DeleteKey(key, subKey, Subkeys::kDeletedToo); }
+
+namespace {
+
+LONG BeginTransaction(HKEY key, Hive::Access access) {
+  RegistryState& state = State();
+  std::unique_lock lock(state.mutex);
+  OpenKey open;
+  if (LONG error = Resolve(key, open)) return error;
+  if (LONG error = open.hive->BeginCallersTransaction(access)) return error;
+  lock.release();
+  return ERROR_SUCCESS;
+}
+
+LONG EndTransaction(HKEY key, bool commit) {
+  RegistryState& state = State();
+  std::lock_guard lock(state.mutex);
+  OpenKey open;
+  if (LONG error = Resolve(key, open)) return error;
+  if (!open.hive->InCallersTransaction()) return ERROR_TRANSACTION_NOT_ACTIVE;
+  const LONG result = open.hive->EndCallersTransaction(commit);
+  state.mutex.unlock();  // the hold taken by RegBeginTransaction
+  return result;
+}
+
+}  // namespace
+
+LONG RegBeginTransaction(HKEY key) { return BeginTransaction(key, Hive::Access::kReadWrite); }
+
+LONG RegBeginReadTransaction(HKEY key) { return BeginTransaction(key, Hive::Access::kRead); }
+
+LONG RegCommitTransaction(HKEY key) { return EndTransaction(key, true); }
+
+LONG RegRollbackTransaction(HKEY key) { return EndTransaction(key, false); }

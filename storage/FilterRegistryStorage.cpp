@@ -1,5 +1,6 @@
 // The registry storage: rubric keys below the root, filter keys named by identifier, one key per
-// condition with its values, sub-conditions as subkeys "1", "2", ... in sibling order.
+// condition with its values, sub-conditions as subkeys "1", "2", ... in sibling order. Every
+// change is one transaction of the hive: it is stored whole or not at all, and says which.
 #include "storage/FilterRegistryStorage.h"
 
 #include <algorithm>
@@ -109,38 +110,81 @@ bool IsReadable(const CCondition& condition) {
   return true;
 }
 
-DWORD ReadLastIndex(HKEY rubricKey) {
-  DWORD last = 0;
-  return ReadDword(rubricKey, "LastIndex", last) ? last : 0;
+// "LastIndex", or 0 when it is absent or not a four-byte REG_DWORD. An error only when the hive
+// cannot be read: a save must not go on from a guess.
+LONG ReadLastIndex(HKEY rubricKey, DWORD& last) {
+  last = 0;
+  DWORD size = 0;
+  const LONG error = RegQueryValueEx(rubricKey, "LastIndex", nullptr, nullptr, nullptr, &size);
+  if (error == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+  if (error != ERROR_SUCCESS) return error;
+  if (!ReadDword(rubricKey, "LastIndex", last)) last = 0;
+  return ERROR_SUCCESS;
 }
 
-void WriteConditionInto(HKEY key, const CCondition& condition);
+LONG WriteConditionInto(HKEY key, const CCondition& condition);
 
-// Creates subkey `name` and writes the condition into it; 0 when the key cannot be created.
-int WriteCondition(HKEY parent, const CString& name, const CCondition& condition) {
+// Creates subkey `name` and writes the condition into it.
+LONG WriteCondition(HKEY parent, const CString& name, const CCondition& condition) {
   ScopedKey key;
-  if (CreateKey(parent, name, key) != ERROR_SUCCESS) return 0;
-  WriteConditionInto(key.Get(), condition);
-  return 1;
+  if (LONG error = CreateKey(parent, name, key)) return error;
+  return WriteConditionInto(key.Get(), condition);
 }
 
-// The failures of single value writes are not reported, as the stored layout expects.
-void WriteConditionInto(HKEY key, const CCondition& condition) {
-  WriteText(key, "Name", condition.GetName());
-  WriteDword(key, "AutomaticName", condition.m_automaticName ? 1 : 0);
-  WriteDword(key, "Type", DWORD(condition.m_type));
-  WriteDword(key, "Conj", condition.m_conj ? 1 : 0);
+// The error of the first write that failed; the transaction around the save then undoes the rest.
+LONG WriteConditionInto(HKEY key, const CCondition& condition) {
+  if (LONG error = WriteText(key, "Name", condition.GetName())) return error;
+  if (LONG error = WriteDword(key, "AutomaticName", condition.m_automaticName ? 1 : 0)) return error;
+  if (LONG error = WriteDword(key, "Type", DWORD(condition.m_type))) return error;
+  if (LONG error = WriteDword(key, "Conj", condition.m_conj ? 1 : 0)) return error;
   if (condition.m_type == CCondition::eTest) {
-    WriteText(key, "Variable", condition.GetVariable());
-    WriteDword(key, "Index", DWORD(condition.m_arrayIndex));
-    WriteDword(key, "Relation", condition.m_relation);
-    RegSetValueEx(key, "Value", 0, REG_BINARY, condition.m_param, kParamBlockSize);
-  } else if (condition.m_type == CCondition::eGroup) {
+    if (LONG error = WriteText(key, "Variable", condition.GetVariable())) return error;
+    if (LONG error = WriteDword(key, "Index", DWORD(condition.m_arrayIndex))) return error;
+    if (LONG error = WriteDword(key, "Relation", condition.m_relation)) return error;
+    return RegSetValueEx(key, "Value", 0, REG_BINARY, condition.m_param, kParamBlockSize);
+  }
+  if (condition.m_type == CCondition::eGroup) {
     const CCondition* first = condition.m_firstChild;
     UINT number = 1;
     for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-      WriteCondition(key, KeyName(number++), *child);
+      if (LONG error = WriteCondition(key, KeyName(number++), *child)) return error;
   }
+  return ERROR_SUCCESS;
+}
+
+// Writes the filter `number` of the rubric, or with `number` 0 a new filter, whose identifier
+// `number` then receives: the next number after "LastIndex" whose key this save created itself,
+// so that an unreadable "LastIndex" never makes a new filter replace a stored one.
+LONG WriteFilter(HKEY root, const CString& rubric, UINT& number, const CCondition& condition) {
+  ScopedKey rubricKey;
+  if (LONG error = CreateKey(root, rubric, rubricKey)) return error;
+  DWORD last = 0;
+  if (LONG error = ReadLastIndex(rubricKey.Get(), last)) return error;
+  ScopedKey filterKey;
+  if (number != 0) {
+    const LONG removed = RegRecurseDeleteKey(rubricKey.Get(), KeyName(number));
+    if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND) return removed;
+    if (LONG error = CreateKey(rubricKey.Get(), KeyName(number), filterKey)) return error;
+  } else {
+    number = last;
+    for (DWORD disposition = REG_OPENED_EXISTING_KEY; disposition != REG_CREATED_NEW_KEY;) {
+      if (++number == 0) return ERROR_NO_MORE_ITEMS;
+      ScopedKey candidate;
+      if (LONG error = CreateKey(rubricKey.Get(), KeyName(number), candidate, &disposition)) return error;
+      if (disposition == REG_CREATED_NEW_KEY) std::swap(*filterKey.Out(), *candidate.Out());
+    }
+  }
+  if (LONG error = WriteConditionInto(filterKey.Get(), condition)) return error;
+  return number > last ? WriteDword(rubricKey.Get(), "LastIndex", number) : ERROR_SUCCESS;
+}
+
+// Runs `change` in one transaction of the hive of `root`: 1 when it and the commit succeed, else
+// 0 with nothing of it stored.
+template <typename Change>
+int AllOrNothing(HKEY root, Change change) {
+  CRegistryTransaction transaction(root);
+  if (!transaction.Began() || change() != ERROR_SUCCESS) return 0;
+  return transaction.Commit() == ERROR_SUCCESS ? 1 : 0;
 }
 
 // The sub-condition keys of a group in the numeric order of their names: the subkeys are taken
@@ -247,27 +291,8 @@ void CFilterRegistryStorage::Close() {
 
 int CFilterRegistryStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
   if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition) || !IsReadable(*condition)) return 0;
-  ScopedKey rubricKey;
-  if (CreateKey(m_root, rubric, rubricKey) != ERROR_SUCCESS) return 0;
-
   UINT number = id;
-  ScopedKey filterKey;
-  if (number != 0) {
-    RegRecurseDeleteKey(rubricKey.Get(), KeyName(number));
-    if (CreateKey(rubricKey.Get(), KeyName(number), filterKey) != ERROR_SUCCESS) return 0;
-  } else {
-    // The next number after "LastIndex" whose key is free: an unreadable "LastIndex", or another
-    // process saving at the same moment, must not make a new filter replace a stored one.
-    number = ReadLastIndex(rubricKey.Get());
-    for (DWORD disposition = REG_OPENED_EXISTING_KEY; disposition != REG_CREATED_NEW_KEY;) {
-      if (++number == 0) return 0;
-      ScopedKey candidate;
-      if (CreateKey(rubricKey.Get(), KeyName(number), candidate, &disposition) != ERROR_SUCCESS) return 0;
-      if (disposition == REG_CREATED_NEW_KEY) std::swap(*filterKey.Out(), *candidate.Out());
-    }
-  }
-  WriteConditionInto(filterKey.Get(), *condition);
-  if (number > ReadLastIndex(rubricKey.Get())) WriteDword(rubricKey.Get(), "LastIndex", number);
+  if (!AllOrNothing(m_root, [&] { return WriteFilter(m_root, rubric, number, *condition); })) return 0;
   id = number;
   return 1;
 }
@@ -275,6 +300,10 @@ int CFilterRegistryStorage::SaveFilter(const CString& rubric, UINT& id, const CC
 CCondition* CFilterRegistryStorage::LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem,
                                                CRelationsArray* relations) {
   if (!m_opened) return nullptr;
+  // One state of the hive for the whole tree: a change that another process commits meanwhile
+  // would otherwise show halfway, as a tree cut short.
+  CRegistryTransaction snapshot(m_root, CRegistryTransaction::Access::kRead);
+  if (!snapshot.Began()) return nullptr;
   ScopedKey rubricKey;
   if (OpenKey(m_root, rubric, KEY_READ, rubricKey) != ERROR_SUCCESS) return nullptr;
   UINT number = id;
@@ -294,19 +323,24 @@ CCondition* CFilterRegistryStorage::LoadFilter(const CString& rubric, UINT& id, 
 
 int CFilterRegistryStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
-  ScopedKey rubricKey;
-  if (CreateKey(m_root, rubric, rubricKey) != ERROR_SUCCESS) return 0;
-  return RegRecurseDeleteKey(rubricKey.Get(), KeyName(id)) == ERROR_SUCCESS ? 1 : 0;
+  return AllOrNothing(m_root, [&] {
+    ScopedKey rubricKey;
+    if (LONG error = CreateKey(m_root, rubric, rubricKey)) return error;
+    return RegRecurseDeleteKey(rubricKey.Get(), KeyName(id));
+  });
 }
 
 int CFilterRegistryStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
   if (!m_opened || !IsReadable(name)) return 0;
-  ScopedKey rubricKey;
-  if (CreateKey(m_root, rubric, rubricKey) != ERROR_SUCCESS) return 0;
-  ScopedKey filterKey;
-  if (OpenKey(rubricKey.Get(), KeyName(id), KEY_ALL_ACCESS, filterKey) != ERROR_SUCCESS) return 0;
-  if (!name.IsEmpty() && WriteText(filterKey.Get(), "Name", name) != ERROR_SUCCESS) return 0;
-  return WriteDword(filterKey.Get(), "AutomaticName", name.IsEmpty() ? 1 : 0) == ERROR_SUCCESS ? 1 : 0;
+  return AllOrNothing(m_root, [&] {
+    ScopedKey rubricKey;
+    if (LONG error = CreateKey(m_root, rubric, rubricKey)) return error;
+    ScopedKey filterKey;
+    if (LONG error = OpenKey(rubricKey.Get(), KeyName(id), KEY_ALL_ACCESS, filterKey)) return error;
+    if (!name.IsEmpty())
+      if (LONG error = WriteText(filterKey.Get(), "Name", name)) return error;
+    return WriteDword(filterKey.Get(), "AutomaticName", name.IsEmpty() ? 1 : 0);
+  });
 }
 
 int CFilterRegistryStorage::LockFilter(UINT) { return m_opened ? 1 : 0; }
@@ -315,6 +349,8 @@ void CFilterRegistryStorage::UnlockFilter(UINT) {}
 
 int CFilterRegistryStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened || index < 0) return 0;
+  CRegistryTransaction snapshot(m_root, CRegistryTransaction::Access::kRead);  // the key listed still has its name
+  if (!snapshot.Began()) return 0;
   ScopedKey rubricKey;
   if (OpenKey(m_root, rubric, KEY_READ, rubricKey) != ERROR_SUCCESS) return 0;
   char keyName[kTextCapacity];

@@ -1,6 +1,8 @@
 // CFilterRegistryStorage: filters kept as trees of registry keys under
 // HKEY_CURRENT_USER\Software\ORVA\<application>\Filters, one key per condition. Every operation
-// opens the keys it needs and closes them again; only the root key stays open. Written at once.
+// opens the keys it needs and closes them again; only the root key stays open. Written at once:
+// each save, delete and rename is one transaction of the hive, stored whole or not at all (a
+// crash, a full disk or a failed write leaves the filter as it was, and the result says so).
 #pragma once
 
 #include "platform/Registry.h"

@@ -1,17 +1,21 @@
-// CFilterXMLStorage: the document format ("ORVAFilters" / "rubric" / nested "filter" elements)
-// and the operations on it. Rubric names and "conj" compare under the storage's own per-byte
-// case folding; identifiers come from the root's "nextid".
+// CFilterXMLStorage: the document format ("ORVAFilters" / "rubric" / nested "filter" elements),
+// the operations on it, and Close's merge of the journal into the file as it is on disk. Rubric
+// names and "conj" compare under the storage's own per-byte case folding.
 #include "storage/FilterXMLStorage.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
 #include "dictionary/Condition.h"
 #include "platform/Encoding.h"
 #include "storage/ConditionDepth.h"
+#include "storage/XmlNameFolding.h"
 #include "toolkit/ApplicationVariables.h"
+#include "toolkit/AtomicFile.h"
+#include "toolkit/FileLock.h"
 #include "toolkit/KBase64.h"
 
 namespace {
@@ -20,23 +24,10 @@ constexpr const char* kRootElement = "ORVAFilters";
 constexpr const char* kRubricElement = "rubric";
 constexpr const char* kFilterElement = "filter";
 constexpr int kVersion[4] = {19, 0, 1011, 0};
+// The root's attributes that a new document starts with.
+constexpr const char* kRootAttributes[] = {"appshortname", "quorbane", "nextid"};
 
-// "a"-"z" and the accented lower-case letters of Windows-1252 fold to upper case; 0xED, 0xF0,
-// 0xF7 and 0xFE (and every other byte) compare as they are.
-unsigned char FoldByte(unsigned char byte) {
-  const bool folds = (byte >= 'a' && byte <= 'z') || (byte >= 0xE0 && byte <= 0xEC) ||
-                     byte == 0xEE || byte == 0xEF || (byte >= 0xF1 && byte <= 0xF6) ||
-                     (byte >= 0xF8 && byte <= 0xFD);
-  return folds ? static_cast<unsigned char>(byte - 0x20) : byte;
-}
-
-bool EqualsFolded(const CString& a, const CString& b) {
-  if (a.GetLength() != b.GetLength()) return false;
-  for (int i = 0; i < a.GetLength(); ++i)
-    if (FoldByte(static_cast<unsigned char>(a[i])) != FoldByte(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+using orva::EqualsFolded;
 
 // Whether the file name of `path` (after its last "\", "/" or ":") holds none of the characters
 // that a file name cannot hold where the stored files come from; only such a name is searched.
@@ -52,6 +43,76 @@ bool IsExistingFile(const CString& path) {
   if (path.IsEmpty()) return false;
   struct stat status {};
   return ::stat(orva::AnsiToUtf8(path.str()).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+// A new document's root: the host's short name, the version and the counter at 1.
+void StartDocument(KXMLReader& reader) {
+  KXMLElement root = reader.Create(kRootElement);
+  root.SetAttrib("appshortname", orva::GetApplicationVariable(orva::kAppShortNameVariable));
+  CString version;
+  version.Format("%d.%d.%d.%d", kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
+  root.SetAttrib("quorbane", version);
+  root.SetAttrib("nextid", 1);
+}
+
+// A new document whose root carries the attributes that `model`'s root started with.
+void StartDocumentLike(KXMLReader& reader, const KXMLElement& model) {
+  KXMLElement root = reader.Create(kRootElement);
+  for (const char* name : kRootAttributes)
+    if (model.HasAttrib(name)) root.SetAttrib(name, model.Attrib(name));
+}
+
+// Whether the file can hold every text of the tree that is written as an attribute.
+bool CanHoldTexts(const CCondition& condition) {
+  if (!KXMLData::CanHold(condition.GetName())) return false;
+  if (condition.m_type == CCondition::eTest) return KXMLData::CanHold(condition.GetVariable());
+  const CCondition* first = condition.m_firstChild;
+  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
+    if (!CanHoldTexts(*child)) return false;
+  return true;
+}
+
+KXMLElement FindRubric(const KXMLElement& root, const CString& rubric) {
+  for (KXMLElement element = root.First(kRubricElement); element; element = element.Next(kRubricElement))
+    if (EqualsFolded(element.Attrib("name").AsChaine(), rubric)) return element;
+  return KXMLElement();
+}
+
+KXMLElement AddRubric(KXMLElement& root, const CString& rubric) {
+  KXMLElement element = root.Add(kRubricElement);
+  element.SetAttrib("name", rubric);
+  return element;
+}
+
+// The last "filter" child of `rubric` with identifier `id`: a save appends, so with a repeated
+// identifier (a hand-made file) this is the one saved last.
+KXMLElement FindLastFilter(const KXMLElement& rubric, UINT id) {
+  KXMLElement last;
+  for (KXMLElement filter = rubric.First(kFilterElement); filter; filter = filter.Next(kFilterElement))
+    if (CXmlFilterIndex::IdentifierOf(filter) == id) last = filter;
+  return last;
+}
+
+// Applies the journal's changes to `root`, a document read from the file just now. A change to
+// a filter that another process deleted since is lost, except a save, which stores it again.
+void ApplyChanges(const CXmlChangeJournal& journal, KXMLElement root) {
+  using Kind = CXmlChangeJournal::Change::Kind;
+  CXmlFilterIndex index;
+  for (const CXmlChangeJournal::Change& change : journal.Changes()) {
+    KXMLElement rubric = FindRubric(root, change.rubric);
+    if (!rubric && change.kind != Kind::kSaved) continue;
+    if (!rubric) rubric = AddRubric(root, change.rubric);
+    KXMLElement stored = index.Find(rubric, change.id);
+    if (change.kind == Kind::kRenamed) {
+      if (stored) stored.SetAttrib("name", change.name);
+      continue;
+    }
+    if (stored) {
+      index.Removing(rubric, change.id);
+      rubric.Remove(stored);
+    }
+    if (change.kind == Kind::kSaved) index.Added(rubric, change.id, rubric.AddCopy(change.saved));
+  }
 }
 
 // The block without its trailing zero bytes; an all-zero block gives an empty text.
@@ -120,8 +181,7 @@ std::unique_ptr<CCondition> ReadCondition(const KXMLElement& element, int level)
 
 CFilterXMLStorage::CFilterXMLStorage() = default;
 
-CFilterXMLStorage::CFilterXMLStorage(const CFilterXMLStorage& other)
-    : CFilterStorage(other), m_reader(other.m_reader), m_path(other.m_path) {}
+CFilterXMLStorage::CFilterXMLStorage(const CFilterXMLStorage& other) : CFilterStorage(other) { *this = other; }
 
 CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) {
   if (this == &other) return *this;
@@ -129,6 +189,12 @@ CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) 
   m_reader = other.m_reader;
   m_path = other.m_path;
   m_index.Clear();
+  m_journal = other.m_journal;
+  const KXMLElement root = m_reader.Root();
+  m_journal.RebindSaved([&root](const CXmlChangeJournal::Change& change) {
+    return FindLastFilter(FindRubric(root, change.rubric), change.id);
+  });
+  m_identifiers = other.m_identifiers;
   return *this;
 }
 
@@ -147,14 +213,11 @@ int CFilterXMLStorage::Open(void* const arg) {
       if (!root || std::string_view(root.Name()) != kRootElement) return 0;
       m_reader = std::move(reader);
     } else {
-      KXMLElement root = m_reader.Create(kRootElement);
-      root.SetAttrib("appshortname", orva::GetApplicationVariable(orva::kAppShortNameVariable));
-      CString version;
-      version.Format("%d.%d.%d.%d", kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
-      root.SetAttrib("quorbane", version);
-      root.SetAttrib("nextid", 1);
+      StartDocument(m_reader);
     }
     m_index.Clear();
+    m_journal.Clear();
+    m_identifiers.Clear();
     m_opened = 1;
     m_path = path;
     return 1;
@@ -165,9 +228,9 @@ int CFilterXMLStorage::Open(void* const arg) {
 
 void CFilterXMLStorage::Close() {
   if (!m_opened) return;
-  bool written = false;
+  bool written = m_journal.IsEmpty();
   try {
-    written = m_reader.Write(m_path);
+    written = written || WriteChanges();
   } catch (...) {
     // An exception while writing is a failed write: the storage stays opened.
   }
@@ -176,45 +239,65 @@ void CFilterXMLStorage::Close() {
   m_path.Empty();
 }
 
-KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) {
-  KXMLElement root = m_reader.Root();
-  for (KXMLElement element = root.First(kRubricElement); element;
-       element = element.Next(kRubricElement))
-    if (EqualsFolded(element.Attrib("name").AsChaine(), rubric)) return element;
-  KXMLElement element = root.Add(kRubricElement);
-  element.SetAttrib("name", rubric);
-  return element;
+bool CFilterXMLStorage::WriteChanges() {
+  const std::string file = orva::AnsiToUtf8(m_path.str());
+  struct stat status {};
+  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
+  const orva::CFileLock lock(file);
+  if (!lock) return false;
+  KXMLReader current;
+  if (IsExistingFile(m_path)) {
+    const KXMLElement root = current.Read(m_path);
+    if (!root || std::string_view(root.Name()) != kRootElement) return false;
+  } else {
+    StartDocumentLike(current, m_reader.Root());
+  }
+  KXMLElement root = current.Root();
+  ApplyChanges(m_journal, root);
+  const LONGLONG counter = root.Attrib("nextid").AsInt64();
+  const LONGLONG next = std::max({counter, m_reader.Root().Attrib("nextid").AsInt64(),
+                                  CXmlIdentifierAllocator::ReservedCounter(lock)});
+  if (next > counter) root.SetAttrib("nextid", next);
+  orva::RemoveStaleTemporaries(file);
+  if (!current.Write(m_path)) return false;
+  m_reader = std::move(current);
+  m_index.Clear();
+  m_journal.Clear();
+  return true;
 }
 
-UINT CFilterXMLStorage::AllocateIdentifier() {
-  KXMLElement root = m_reader.Root();
-  // A hand-made document without "nextid" would otherwise give out 0, which no stored filter
-  // may carry.
-  LONGLONG next = root.Attrib("nextid").AsInt64();
-  if (next < 1) next = 1;
-  root.SetAttrib("nextid", next + 1);
-  return UINT(next);
+KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {
+  return FindRubric(m_reader.Root(), rubric);
 }
 
 int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
   if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition)) return 0;
+  if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) return 0;
   KXMLElement rubricElement = FindRubricElement(rubric);
   const KXMLElement stored = m_index.Find(rubricElement, id);
+  UINT savedId = id;
+  KXMLElement root = m_reader.Root();
   if (stored) {
     m_index.Removing(rubricElement, id);
     rubricElement.Remove(stored);
   } else {
-    id = AllocateIdentifier();
+    savedId = m_identifiers.Allocate(m_path, root);
+    if (savedId == 0) return 0;
+    root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
+  if (!rubricElement) rubricElement = AddRubric(root, rubric);
   KXMLElement filter = WriteCondition(rubricElement, *condition, true);
-  filter.SetAttrib("id", id);
-  m_index.Added(rubricElement, id, filter);
+  filter.SetAttrib("id", savedId);
+  m_index.Added(rubricElement, savedId, filter);
+  m_journal.Saved(rubric, savedId, filter);
+  id = savedId;
   return 1;
 }
 
 CCondition* CFilterXMLStorage::LoadFilter(const CString& rubric, UINT& id, DRubric*, CRelationsArray*) {
   if (!m_opened) return nullptr;
   const KXMLElement rubricElement = FindRubricElement(rubric);
+  if (!rubricElement) return nullptr;
   KXMLElement filter;
   if (id == 0) {
     filter = rubricElement.First(kFilterElement);
@@ -234,14 +317,16 @@ int CFilterXMLStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!filter) return 0;
   m_index.Removing(rubricElement, id);
   rubricElement.Remove(filter);
+  m_journal.Deleted(rubric, id);
   return 1;
 }
 
 int CFilterXMLStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
-  if (!m_opened) return 0;
+  if (!m_opened || !KXMLData::CanHold(name)) return 0;
   KXMLElement filter = m_index.Find(FindRubricElement(rubric), id);
   if (!filter) return 0;
   filter.SetAttrib("name", name);
+  m_journal.Renamed(rubric, id, name);
   return 1;
 }
 

@@ -1,17 +1,22 @@
 // CFilterXMLStorage: the storage that keeps the filters of every rubric in one XML file. Open
 // reads the file (or starts a new document), every operation works on the document in memory,
-// and Close (or the destructor) writes the whole file back, replacing it atomically.
+// and Close (or the destructor) writes what this storage changed, replacing the file atomically.
+// Several processes may use one file at once: Close applies this storage's changes, under the
+// file's lock, to the file as it is then, and new identifiers are handed out under that lock.
 #pragma once
 
 #include "storage/FilterStorage.h"
+#include "storage/XmlChangeJournal.h"
 #include "storage/XmlFilterIndex.h"
+#include "storage/XmlIdentifierAllocator.h"
 #include "toolkit/KXMLReader.h"
 
 class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
  public:
   // Not opened, with an empty path.
   CFilterXMLStorage();
-  // Copy the opened flag, the document and the path.
+  // Copy the opened flag, the document, the path and the changes not yet written: each copy's
+  // Close applies them, and applying them again changes nothing more.
   CFilterXMLStorage(const CFilterXMLStorage& other);
   CFilterXMLStorage& operator=(const CFilterXMLStorage& other);
   // Close(), then releases the document.
@@ -23,30 +28,43 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   // names are not searched, so the file would be replaced at Close). Without a file a new
   // document is started; nothing is written yet.
   int Open(void* const arg) override;
-  // Writes the document; on success the storage is closed, on failure it stays opened with its
-  // document (a later Close tries again) and the file on disk is untouched.
+  // Without changes since Open nothing is written: the file stays as it was, or missing. Else,
+  // holding the file's lock, reads the file as it is now (or starts a new document when it is
+  // gone), applies the saves, deletes and renames of this storage to it, and replaces it; a
+  // symbolic link stays and its target is replaced. On success the storage is closed; on
+  // failure (the file cannot be written, is no longer a filter document, or its lock cannot
+  // be taken) it stays opened with its document and its changes (a later Close tries again)
+  // and the file is untouched.
   void Close() override;
-  // `id` 0, or an identifier not stored, gets a new identifier from the document-wide counter;
-  // a stored filter is replaced and moves to the end of its rubric. Fails, changing nothing,
-  // for a tree deeper than the storable depth.
+  // `id` 0, or an identifier not stored, gets a new identifier: never 0, never one that a
+  // filter of the file holds or that another storage handed out (from the document-wide
+  // counter, under the file's lock). A stored filter is replaced and moves to the end of its
+  // rubric. Fails, changing nothing, for a tree deeper than the storable depth, for a rubric,
+  // condition or variable name that the file cannot hold (a control character), and when no
+  // identifier is left or the lock beside the file cannot be taken.
   int SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) override;
-  // `rubricItem` and `relations` are not used: the tree is not prepared.
+  // `rubricItem` and `relations` are not used: the tree is not prepared. Reads (this one,
+  // EnumFilters, LockFilter) change nothing, not even by adding a rubric.
   CCondition* LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem,
                          CRelationsArray* relations) override;
   int DeleteFilter(const CString& rubric, UINT id) override;
-  // Stores `name` even when it is empty; the automatic-name flag is not touched.
+  // Stores `name` even when it is empty; the automatic-name flag is not touched. Fails,
+  // changing nothing, for a name that the file cannot hold (a control character).
   int RenameFilter(const CString& rubric, UINT id, const CString& name) override;
   int LockFilter(UINT id) override;
   void UnlockFilter(UINT id) override;
   int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
 
  private:
-  // The rubric's element, appended to the root when no rubric matches (even for a read).
-  KXMLElement FindRubricElement(const CString& rubric);
-  UINT AllocateIdentifier();
+  // The rubric's element; null when no rubric matches.
+  KXMLElement FindRubricElement(const CString& rubric) const;
+  // Writes this storage's changes into the file as it is now; false when they could not be.
+  bool WriteChanges();
 
   KXMLReader m_reader;
   CString m_path;
   // Handles into m_reader's document; never copied with it.
   CXmlFilterIndex m_index;
+  CXmlChangeJournal m_journal;
+  CXmlIdentifierAllocator m_identifiers;
 };

@@ -22,6 +22,7 @@ CXmlFilterIndex::Rubric& CXmlFilterIndex::Indexed(const KXMLElement& rubric) {
 }
 
 KXMLElement CXmlFilterIndex::Find(const KXMLElement& rubric, UINT id) {
+  if (!rubric) return KXMLElement();
   const Rubric& indexed = Indexed(rubric);
   if (indexed.repeatsIdentifiers) {
     for (KXMLElement filter = rubric.First(kFilterElement); filter; filter = filter.Next(kFilterElement))
@@ -33,7 +34,7 @@ KXMLElement CXmlFilterIndex::Find(const KXMLElement& rubric, UINT id) {
 }
 
 KXMLElement CXmlFilterIndex::At(const KXMLElement& rubric, int index) {
-  if (index < 0) return KXMLElement();
+  if (index < 0 || !rubric) return KXMLElement();
   KXMLElement filter;
   if (m_position.rubric == rubric && m_position.index == index)
     filter = m_position.filter;

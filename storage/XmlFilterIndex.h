@@ -14,7 +14,8 @@ class ORVA_EXPORT CXmlFilterIndex {
   // The filter's "id" as an unsigned 32-bit number.
   static UINT IdentifierOf(const KXMLElement& filter);
 
-  // The first "filter" child of `rubric` whose "id" equals `id`; null when there is none.
+  // The first "filter" child of `rubric` whose "id" equals `id`; null when there is none or
+  // `rubric` is null (as in At).
   KXMLElement Find(const KXMLElement& rubric, UINT id);
   // The "filter" child at `index` (0-based); null when there is none.
   KXMLElement At(const KXMLElement& rubric, int index);

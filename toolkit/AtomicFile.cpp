@@ -1,21 +1,32 @@
-// ReplaceFileAtomically over POSIX: O_EXCL temporary in the target's directory, fsync, rename,
-// fsync of the directory.
+// ReplaceFileAtomically over POSIX: O_EXCL temporary "NAME.tmpPID.N" beside the link's target,
+// fsync, rename, fsync of the directory; the temporaries' names let a later writer find them.
 #include "toolkit/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace orva {
 namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
+constexpr int kMaxLinks = 40;
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool WriteAll(int fd, std::string_view contents) {
@@ -32,11 +43,32 @@ bool WriteAll(int fd, std::string_view contents) {
 int CreateTemporary(const std::string& path, std::string& temporary) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    temporary = path + kTemporaryMark + std::to_string(::getpid()) + "." + std::to_string(counter++);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// Whether `name` is one of CreateTemporary's names for the file named `target`.
+bool IsTemporaryOf(std::string_view name, const std::string& target) {
+  const std::string prefix = target + kTemporaryMark;
+  if (name.substr(0, prefix.size()) != prefix) return false;
+  name.remove_prefix(prefix.size());
+  const std::size_t dot = name.find('.');
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dot != std::string_view::npos && digits(name.substr(0, dot)) && digits(name.substr(dot + 1));
+}
+
+// The mode, owner and group of the file being replaced go to the new one. Giving the owner
+// needs privileges a user seldom has; the group alone is then tried, and failing that the new
+// file is the writer's: the replacement is still wanted, so only the mode decides.
+bool KeepAttributes(int fd, const struct stat& old) {
+  [[maybe_unused]] const bool ownerKept =
+      ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 bool SyncDirectory(const std::string& directory) {
@@ -49,21 +81,47 @@ bool SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
+std::string ResolveLinks(const std::string& path) {
+  std::string resolved = path;
+  for (int links = 0; links < kMaxLinks; ++links) {
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(resolved.c_str(), target, sizeof target);
+    if (length <= 0 || std::size_t(length) >= sizeof target) return resolved;
+    const std::string next(target, std::size_t(length));
+    resolved = next.front() == '/' || resolved.find('/') == std::string::npos
+                   ? next
+                   : DirectoryOf(resolved) + "/" + next;
+  }
+  return resolved;
+}
+
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {
+  const std::string target = ResolveLinks(path);
   std::string temporary;
-  const int fd = CreateTemporary(path, temporary);
+  const int fd = CreateTemporary(target, temporary);
   if (fd < 0) return false;
   struct stat old {};
-  bool written = (::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+  bool written = (::stat(target.c_str(), &old) != 0 || KeepAttributes(fd, old)) &&
                  WriteAll(fd, contents) && ::fsync(fd) == 0;
   written = ::close(fd) == 0 && written;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
   // The new file is in place either way; a failed directory flush is reported all the same,
   // since the rename may not survive a power cut.
-  return SyncDirectory(DirectoryOf(path));
+  return SyncDirectory(DirectoryOf(target));
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string target = ResolveLinks(path);
+  const std::string directory = DirectoryOf(target);
+  DIR* entries = ::opendir(directory.c_str());
+  if (!entries) return;
+  const std::string name = NameOf(target);
+  while (const dirent* entry = ::readdir(entries))
+    if (IsTemporaryOf(entry->d_name, name)) ::unlinkat(::dirfd(entries), entry->d_name, 0);
+  ::closedir(entries);
 }
 
 }  // namespace orva

@@ -8,10 +8,22 @@
 
 namespace orva {
 
-// Replaces (or creates) the file at `path` (UTF-8) with `contents`. A replaced file keeps its
-// permission bits; a new one gets 0666 less the umask. On failure the old file is untouched, the
-// temporary file is removed, and the result is false. False also when the directory
-// cannot be flushed after the rename (the new file is then in place but maybe not durable).
+// The file that `path` (UTF-8) designates once its symbolic links are followed: the last link's
+// target even when that does not exist yet, `path` itself when it is no link. A relative target
+// is taken from its link's directory. Gives up following after 40 links, as the system does.
+std::string ResolveLinks(const std::string& path);
+
+// Replaces (or creates) the file at `path` (UTF-8) with `contents`. Through a symbolic link the
+// link's target is replaced and the link stays. A replaced file keeps its permission bits, and
+// its owner and group where the process may give them; a new one gets 0666 less the umask. On
+// failure the old file is untouched, the temporary file is removed, and the result is false.
+// False also when the directory cannot be flushed after the rename (the new file is then in
+// place but maybe not durable).
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents);
+
+// Removes the temporary files that writers killed in the middle of ReplaceFileAtomically(path)
+// left beside the file. Only for a caller holding the lock that every writer of `path` holds
+// while it writes (CFileLock), so that no temporary left belongs to a writer still at work.
+void RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace orva

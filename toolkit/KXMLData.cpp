@@ -17,3 +17,11 @@ void KXMLData::SetAttrib(const char* name, const KVariant& value) {
   if (!attribute) attribute = m_node.append_attribute(name);
   attribute.set_value(orva::AnsiToUtf8(value.AsChaine().str()).c_str());
 }
+
+bool KXMLData::CanHold(const CString& text) {
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return false;
+  }
+  return true;
+}

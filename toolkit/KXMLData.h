@@ -13,7 +13,12 @@ class ORVA_EXPORT KXMLData {
   KVariant Attrib(const char* name) const;
   bool HasAttrib(const char* name) const;
   // Sets the attribute, or appends it after the element's other attributes when it is new.
+  // A text that CanHold refuses would make the file unreadable: callers check it first.
   void SetAttrib(const char* name, const KVariant& value);
+
+  // Whether an attribute can hold `text` (Windows-1252): XML 1.0 holds no control character
+  // but tab, line feed and carriage return, not even written as a character reference.
+  static bool CanHold(const CString& text);
 
  protected:
   KXMLData() = default;

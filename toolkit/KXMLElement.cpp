@@ -3,6 +3,10 @@
 
 KXMLElement KXMLElement::Add(const char* name) { return KXMLElement(m_node.append_child(name)); }
 
+KXMLElement KXMLElement::AddCopy(const KXMLElement& source) {
+  return KXMLElement(m_node.append_copy(source.m_node));
+}
+
 bool KXMLElement::Remove(const char* name, int index) {
   return Remove(Sub(name, index));
 }

@@ -19,6 +19,8 @@ class ORVA_EXPORT KXMLElement : public KXMLData {
 
   // Appends a new child element with that name and returns it.
   KXMLElement Add(const char* name);
+  // Appends a deep copy of `source`, which may belong to another document, and returns it.
+  KXMLElement AddCopy(const KXMLElement& source);
   // Removes the `index`-th (0-based) child among those named `name`; false when there is none.
   bool Remove(const char* name, int index);
   // Removes that child element; false when it is not a child of this element.

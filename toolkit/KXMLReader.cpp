@@ -1,8 +1,10 @@
 // KXMLReader: the encoding a file declares chooses how pugixml reads it (pugixml knows UTF-16/32
 // by their marks and Latin-1, but takes "windows-1252" for UTF-8, so those bytes are converted
-// first); writing serialises to memory and hands the bytes to the atomic file replacement.
+// first); writing serialises to memory, indented to a bounded depth, and hands the bytes to the
+// atomic file replacement.
 #include "toolkit/KXMLReader.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +16,9 @@
 namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+// Comments, the document type and processing instructions are kept, so that a file written back
+// still holds them.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_doctype | pugi::parse_pi;
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -61,12 +66,70 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
   return !file.bad();
 }
 
+// Indentation stops growing at this level: one more tab per level would make the file of a deep
+// tree grow with the square of its depth (a 20,000-level filter would take 400 MB).
+constexpr unsigned kMaxIndentLevels = 16;
+
 struct StringWriter : pugi::xml_writer {
   void write(const void* data, std::size_t size) override {
     text.append(static_cast<const char*>(data), size);
   }
   std::string text;
 };
+
+// Whether an element lies more than `levels` levels below `node`. Looks no deeper than that.
+bool HasElementBelow(pugi::xml_node node, unsigned levels) {
+  unsigned level = 1;
+  for (pugi::xml_node current = node.first_child(); current;) {
+    if (current.type() == pugi::node_element) {
+      if (level > levels) return true;
+      if (current.first_child()) {
+        current = current.first_child();
+        ++level;
+        continue;
+      }
+    }
+    while (!current.next_sibling() && current.parent() != node) {
+      current = current.parent();
+      --level;
+    }
+    current = current.next_sibling();
+  }
+  return false;
+}
+
+// The start tag of `element` with its attributes, as pugixml writes it.
+std::string StartTag(pugi::xml_node element) {
+  pugi::xml_document scratch;
+  pugi::xml_node copy = scratch.append_child(element.name());
+  for (pugi::xml_attribute attribute : element.attributes())
+    copy.append_attribute(attribute.name()).set_value(attribute.value());
+  StringWriter tag;
+  copy.print(tag, "", pugi::format_raw | pugi::format_no_empty_element_tags, pugi::encoding_utf8);
+  tag.text.resize(tag.text.size() - std::strlen(element.name()) - 3);
+  return tag.text;
+}
+
+// Writes `node` at `depth` with one tab per level, at most kMaxIndentLevels. pugixml prints a
+// subtree that fits under the bound as it is, and an element at the bound on one line; an element
+// whose subtree reaches past the bound gets its tags written here, around its children.
+void PrintIndented(pugi::xml_node node, unsigned depth, StringWriter& out) {
+  if (depth == kMaxIndentLevels) {
+    out.text.append(depth, '\t');
+    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    out.text += '\n';
+    return;
+  }
+  if (node.type() != pugi::node_element || !HasElementBelow(node, kMaxIndentLevels - depth)) {
+    node.print(out, "\t", pugi::format_indent, pugi::encoding_utf8, depth);
+    return;
+  }
+  out.text.append(depth, '\t');
+  out.text += StartTag(node) + '\n';
+  for (pugi::xml_node child : node.children()) PrintIndented(child, depth + 1, out);
+  out.text.append(depth, '\t');
+  out.text += std::string("</") + node.name() + ">\n";
+}
 
 }  // namespace
 
@@ -103,10 +166,10 @@ KXMLElement KXMLReader::Read(const CString& path) {
     std::string bytes;
     if (!ReadWhole(fileName, bytes)) return KXMLElement();
     bytes = orva::AnsiToUtf8(bytes);
-    parsed = document->load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    parsed = document->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
   } else {
     const bool latin1 = EqualsNoCase(declared, "iso-8859-1") || EqualsNoCase(declared, "latin1");
-    parsed = document->load_file(fileName.c_str(), pugi::parse_default,
+    parsed = document->load_file(fileName.c_str(), kParseOptions,
                                  latin1 ? pugi::encoding_latin1 : pugi::encoding_auto);
   }
   if (!parsed || !document->document_element()) return KXMLElement();
@@ -129,7 +192,6 @@ bool KXMLReader::Write(const CString& path) const {
   if (!m_document) return false;
   StringWriter writer;
   writer.text = kDeclaration;
-  m_document->save(writer, "\t", pugi::format_indent | pugi::format_no_declaration,
-                   pugi::encoding_utf8);
+  for (pugi::xml_node child : m_document->children()) PrintIndented(child, 0, writer);
   return orva::ReplaceFileAtomically(orva::AnsiToUtf8(path.str()), writer.text);
 }

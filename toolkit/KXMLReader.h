@@ -1,6 +1,8 @@
 // KXMLReader: owns one XML document, read from a file or created empty, and writes it back.
-// Files are written UTF-8 and replaced atomically; reading accepts UTF-8, UTF-16 or UTF-32
-// with a byte-order mark, and files declared ISO-8859-1 or Windows-1252. Paths are Windows-1252.
+// Files are written UTF-8, indented to a bounded depth, and replaced atomically; reading accepts
+// UTF-8, UTF-16 or UTF-32 with a byte-order mark, and files declared ISO-8859-1 or
+// Windows-1252, and keeps comments, the document type and processing instructions. Paths are
+// Windows-1252.
 #pragma once
 
 #include <memory>
@@ -24,8 +26,10 @@ class ORVA_EXPORT KXMLReader {
   KXMLElement Create(const char* rootName);
   // The root element; null when no document was read or created.
   KXMLElement Root() const;
-  // Writes the whole document as UTF-8 to `path`, replacing the file atomically; false when the
-  // file could not be written (the old file is then untouched).
+  // Writes the whole document as UTF-8 to `path`, replacing the file atomically (through a
+  // symbolic link, its target; see ReplaceFileAtomically); false when the file could not be
+  // written (the old file is then untouched). Lines are indented one tab per level up to
+  // sixteen levels, so that the file grows with the document, not with the square of its depth.
   bool Write(const CString& path) const;
 
  private:

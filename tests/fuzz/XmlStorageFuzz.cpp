@@ -1,6 +1,7 @@
 // libFuzzer target of the XML storage's Open and Load: the input is the file. Every filter of
 // every rubric is enumerated and loaded; each loaded tree is saved into a new document and must
-// load back equal; then the storage writes the file back at Close.
+// load back equal, unless it holds a text that XML cannot hold; then a filter is saved, so that
+// Close writes the file back, which must open again.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -54,13 +55,28 @@ bool SameTree(const CCondition& a, const CCondition& b, bool first) {
   }
 }
 
+// Whether the file can hold the rubric and every name of the tree; the storage refuses the rest.
+bool CanHoldTexts(const CString& rubric, const CCondition& tree) {
+  if (!KXMLData::CanHold(rubric) || !KXMLData::CanHold(tree.GetName())) return false;
+  if (tree.m_type == CCondition::eTest) return KXMLData::CanHold(tree.GetVariable());
+  const CCondition* first = tree.m_firstChild;
+  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
+    if (!CanHoldTexts("", *child)) return false;
+  return true;
+}
+
 void CheckRoundTrip(const CString& rubric, const CCondition& tree) {
   const std::string path = WorkDirectory() + "/copy.xml";
+  // The lock file's record of identifiers handed out goes too, so that a run repeats.
   unlink(path.c_str());
+  unlink((path + "-lock").c_str());
   CFilterXMLStorage copy;
   if (!copy.Open(const_cast<char*>(path.c_str()))) abort();
   UINT id = 0;
-  if (!copy.SaveFilter(rubric, id, &tree)) abort();
+  if (!copy.SaveFilter(rubric, id, &tree)) {
+    if (CanHoldTexts(rubric, tree)) abort();
+    return;
+  }
   UINT loadedId = id;
   CCondition* loaded = copy.LoadFilter(rubric, loadedId, nullptr, nullptr);
   if (!loaded || loadedId != id || !SameTree(tree, *loaded, true)) abort();
@@ -72,6 +88,7 @@ void CheckRoundTrip(const CString& rubric, const CCondition& tree) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = WorkDirectory() + "/input.xml";
   if (!WriteInput(path, data, size)) return 0;
+  unlink((path + "-lock").c_str());
   std::vector<CString> rubrics;
   {
     KXMLReader reader;
@@ -95,7 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       delete tree;
     }
   }
+  CCondition written;
+  UINT writtenId = 0;
+  if (!storage.SaveFilter("FUZZ", writtenId, &written)) return 0;
   storage.Close();
   if (storage.IsOpened()) abort();
+  CFilterXMLStorage reopened;
+  if (!reopened.Open(const_cast<char*>(path.c_str()))) abort();
   return 0;
 }

@@ -9,9 +9,11 @@
 #include <functional>
 #include <ostream>
 
+#include "platform/Dialog.h"
 #include "platform/UserInput.h"
 #include "platform/WindowObserver.h"
 #include "tests/support/NotificationSpy.h"
+#include "tests/support/ScriptedModalDriver.h"
 
 namespace {
 
@@ -245,6 +247,52 @@ INSTANTIATE_TEST_SUITE_P(
                     ListEditCase{"EnterLeftToTheHandler", LabelEditEnd::Enter, FALSE, "Factures 2026", "Factures"},
                     ListEditCase{"EscapeCancels", LabelEditEnd::Escape, TRUE, "(null)", "Factures"}),
     [](const testing::TestParamInfo<ListEditCase>& info) { return info.param.name; });
+
+// A dialog whose list renames its items, as a list of stored filters does.
+class RenamingListDialog : public CDialog {
+ public:
+  explicit RenamingListDialog(const orva::DialogTemplate& dialogTemplate) { InitModalIndirect(&dialogTemplate); }
+  std::vector<std::string> ended;
+  CListCtrl list;
+
+ protected:
+  void DoDataExchange(CDataExchange* exchange) override { DDX_Control(exchange, int(kListId), list); }
+  void OnEndLabelEdit(NMHDR* header, LRESULT* result) {
+    const auto* info = reinterpret_cast<LVDISPINFO*>(header);
+    ended.push_back(info->item.pszText ? info->item.pszText : "(null)");
+    *result = TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RenamingListDialog, CDialog)
+  ON_NOTIFY(LVN_ENDLABELEDIT, kListId, &RenamingListDialog::OnEndLabelEdit)
+END_MESSAGE_MAP()
+
+TEST(ListViewInADialogTest, EnterAndEscapeEndTheLabelEditInsteadOfPressingOKOrCancel) {
+  const orva::DialogTemplate dialogTemplate{
+      0, kLangFrench, "Filtres", {0, 0, 246, 148}, WS_POPUP | WS_CAPTION, "MS Sans Serif", 8,
+      {{IDOK, orva::ControlClass::Button, "&OK", {189, 7, 50, 14}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+       {IDCANCEL, orva::ControlClass::Button, "&Annuler", {189, 24, 50, 14}, WS_VISIBLE | WS_TABSTOP},
+       {kListId, orva::ControlClass::ListView, "", {7, 7, 173, 134}, kListStyle}}};
+  RenamingListDialog dialog(dialogTemplate);
+  orva::test::ScriptedModalDriver driver;
+  driver.Then([&](HWND window, orva::UserInput& user) {
+    CListCtrl* list = &dialog.list;
+    list->InsertItem(0, "Clients actifs");
+    list->SetFocus();
+    ASSERT_NE(list->EditLabel(0), nullptr);
+    user.EditLabel("Clients inactifs");
+    list->SetFocus();
+    ASSERT_NE(list->EditLabel(0), nullptr);
+    user.EditLabel("Abandon", LabelEditEnd::Escape);
+    EXPECT_FALSE(orva::IsDialogEnded(window));
+    EXPECT_EQ(list->GetItemText(0, 0), "Clients inactifs");
+    user.Key(VK_RETURN);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK) << "Enter presses OK once no label is edited";
+  EXPECT_THAT(dialog.ended, ElementsAre("Clients inactifs", "(null)"));
+}
 
 TEST_F(ListViewTest, BeginLabelEditMayRefuseAndASlowSecondClickBeginsIt) {
   m_parent.onNotify = [](NMHDR* header) { return LRESULT(header->code == LVN_BEGINLABELEDIT); };

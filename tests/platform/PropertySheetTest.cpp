@@ -144,4 +144,21 @@ TEST_F(PropertySheetTest, TabsShowThePageCaptionsAndTheFirstPageHasTheFocus) {
   EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
 }
 
+// Resource editors write page templates disabled; the sheet makes the page enabled, so that a
+// person can act on its controls.
+TEST_F(PropertySheetTest, APageWrittenDisabledTakesInputOnceShown) {
+  orva::DialogTemplate disabled = PageTemplate("Filtres");
+  disabled.style |= WS_DISABLED;
+  LoggingPage page(disabled, m_log);
+  CPropertySheet sheet("Filtres");
+  sheet.AddPage(&page);
+  m_driver.Then([&](HWND window, orva::UserInput& user) {
+    EXPECT_TRUE(IsWindowEnabled(page.m_hWnd));
+    user.Click(1009);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, ID_APPLY_NOW)));
+    user.Click(IDCANCEL);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The registry calls over a private hive: Win32's results for each situation, subkey order,
-// typed values, handles of deleted keys, two processes writing one hive, a process killed while
-// writing, and hive files that are not hives.
+// typed values, handles of deleted keys, transactions, two processes writing one hive, a process
+// killed while writing, hives damaged behind the registry's back, and files that are not hives.
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,18 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/SqliteFile.h"
 #include "tests/support/PrivateHive.h"
 #include "toolkit/RegRecurseDeleteKey.h"
 
 namespace {
+
+using orva::test::QuerySqliteFile;
 
 HKEY Create(HKEY parent, const char* path, DWORD* disposition = nullptr) {
   HKEY key = nullptr;
@@ -227,6 +231,214 @@ TEST_F(RegistryTest, RecurseDeleteRemovesDeepTreeAndLeavesSiblings) {
   EXPECT_EQ((std::vector<std::string>{"1", "10", "2", "A", "b"}), SubkeyNames(m_key));
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegRecurseDeleteKey(m_key, "Tree"));
 }
+
+DWORD NumberOf(HKEY key) {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  EXPECT_EQ(ERROR_SUCCESS, RegQueryValueEx(key, "Number", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+  return value;
+}
+
+// A run of calls in transactions, and what the hive holds afterwards: "Number" (7 before), a key
+// "New" that the run creates, and the key "A" that it may delete.
+struct TransactionCase {
+  const char* name;
+  void (*run)(HKEY key);
+  DWORD number;
+  bool kept;  // whether "New" exists and "A" is gone
+};
+
+void WriteNumberAndKeys(HKEY key) {
+  EXPECT_EQ(ERROR_SUCCESS, SetDword(key, "Number", 8));
+  RegCloseKey(Create(key, "New\\Deeper"));
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteKey(key, "A"));
+}
+
+const TransactionCase kTransactionCases[] = {
+    {"CommitKeepsEveryWrite", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(key));
+       WriteNumberAndKeys(key);
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
+     }, 8, true},
+    {"RollbackUndoesEveryWrite", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(key));
+       WriteNumberAndKeys(key);
+       EXPECT_EQ(ERROR_SUCCESS, RegRollbackTransaction(key));
+     }, 7, false},
+    {"InnerCommitWaitsForTheOutermostEnd", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(key));
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(HKEY_CURRENT_USER));
+       WriteNumberAndKeys(key);
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(HKEY_CURRENT_USER));
+       EXPECT_EQ(ERROR_SUCCESS, RegRollbackTransaction(key));
+     }, 7, false},
+    {"InnerRollbackFailsTheOutermostCommit", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(key));
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(key));
+       WriteNumberAndKeys(key);
+       EXPECT_EQ(ERROR_SUCCESS, RegRollbackTransaction(key));
+       EXPECT_EQ(ERROR_TRANSACTION_ALREADY_ABORTED, SetDword(key, "Number", 9));
+       EXPECT_EQ(ERROR_TRANSACTION_ALREADY_ABORTED, RegCommitTransaction(key));
+     }, 7, false},
+    {"FailedCallUndoesOnlyItself", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(key));
+       EXPECT_EQ(ERROR_SUCCESS, SetDword(key, "Number", 8));
+       EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKey(HKEY_CURRENT_USER, "Software\\Test"));
+       EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegRecurseDeleteKey(key, "Missing"));
+       RegCloseKey(Create(key, "New"));
+       EXPECT_EQ(ERROR_SUCCESS, RegDeleteKey(key, "A"));
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
+     }, 8, true},
+    {"ReadTransactionRefusesWrites", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginReadTransaction(key));
+       EXPECT_EQ(ERROR_ACCESS_DENIED, SetDword(key, "Number", 8));
+       HKEY created = nullptr;
+       EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyEx(key, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr));
+       EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKey(key, "A"));
+       EXPECT_EQ(ERROR_ACCESS_DENIED, RegBeginTransaction(key));
+       EXPECT_EQ(7u, NumberOf(key));
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
+     }, 7, false},
+    {"ReadTransactionNestsInAWritingOne", [](HKEY key) {
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(key));
+       ASSERT_EQ(ERROR_SUCCESS, RegBeginReadTransaction(key));
+       WriteNumberAndKeys(key);
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
+       EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(key));
+     }, 8, true},
+    {"EndWithoutBeginIsRefused", [](HKEY key) {
+       EXPECT_EQ(ERROR_TRANSACTION_NOT_ACTIVE, RegCommitTransaction(key));
+       EXPECT_EQ(ERROR_TRANSACTION_NOT_ACTIVE, RegRollbackTransaction(key));
+     }, 7, false},
+};
+
+void PrintTo(const TransactionCase& run, std::ostream* out) { *out << run.name; }
+
+class RegistryTransactionTest : public RegistryTest, public testing::WithParamInterface<TransactionCase> {};
+
+TEST_P(RegistryTransactionTest, KeepsAllOrNothing) {
+  HKEY newKey = Create(m_key, "New");
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteKey(m_key, "New"));
+  RegCloseKey(newKey);
+  GetParam().run(m_key);
+  EXPECT_EQ(GetParam().number, NumberOf(m_key));
+  EXPECT_EQ(GetParam().kept ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND, OpenAndClose(m_key, "New"));
+  EXPECT_EQ(GetParam().kept ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS, OpenAndClose(m_key, "A"));
+  EXPECT_EQ(ERROR_SUCCESS, SetDword(m_key, "After", 1)) << "the hive takes writes of its own again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, RegistryTransactionTest, testing::ValuesIn(kTransactionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another process sees none of a transaction's writes until it commits, and its own write waits
+// for the commit instead of failing or being overwritten.
+TEST_F(RegistryTest, OtherProcessesWaitForATransaction) {
+  int ready[2];
+  ASSERT_EQ(0, pipe(ready));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[1]);
+    char byte = 0;
+    if (read(ready[0], &byte, 1) != 1) _exit(3);
+    DWORD seen = 0;
+    DWORD size = sizeof seen;
+    if (RegQueryValueEx(m_key, "Number", nullptr, nullptr, reinterpret_cast<BYTE*>(&seen), &size) || seen != 7)
+      _exit(1);
+    _exit(SetDword(m_key, "Number", 9) == ERROR_SUCCESS ? 0 : 2);
+  }
+  close(ready[0]);
+  ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(m_key));
+  EXPECT_EQ(ERROR_SUCCESS, SetDword(m_key, "Number", 8));
+  ASSERT_EQ(1, write(ready[1], "x", 1));
+  close(ready[1]);
+  usleep(300 * 1000);
+  EXPECT_EQ(8u, NumberOf(m_key));
+  EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(m_key));
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "1: saw the uncommitted value, 2: its write failed";
+  EXPECT_EQ(9u, NumberOf(m_key));
+}
+
+// A read transaction keeps reading the state it began with while another process commits.
+TEST_F(RegistryTest, AReadTransactionSeesOneStateOfTheHive) {
+  int go[2];
+  ASSERT_EQ(0, pipe(go));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(go[1]);
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(3);
+    _exit(SetDword(m_key, "Number", 9) == ERROR_SUCCESS ? 0 : 2);
+  }
+  close(go[0]);
+  ASSERT_EQ(ERROR_SUCCESS, RegBeginReadTransaction(m_key));
+  EXPECT_EQ(7u, NumberOf(m_key));
+  ASSERT_EQ(1, write(go[1], "x", 1));
+  close(go[1]);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process could not write";
+  EXPECT_EQ(7u, NumberOf(m_key));
+  EXPECT_EQ(ERROR_SUCCESS, RegRollbackTransaction(m_key));
+  EXPECT_EQ(9u, NumberOf(m_key));
+}
+
+// Keys written straight into the hive file that no name can reach, below a key "Doomed" with
+// subkeys "x" and "y": enumerating shows only those, and deleting "Doomed" ends, taking them along.
+struct Damage {
+  const char* name;
+  std::vector<const char*> statements;
+};
+
+const Damage kDamages[] = {
+    {"EmptyName", {"INSERT INTO keys(parent, name, fold) SELECT id, '', '' FROM keys WHERE name = 'Doomed'",
+                   "INSERT INTO keys(parent, name, fold) SELECT id, 'z', 'Z' FROM keys WHERE name = ''"
+                   " AND id <> 1",
+                   "INSERT INTO vals SELECT id, 'V', 'V', 4, x'01000000' FROM keys WHERE name = 'z'"}},
+    {"NameStartingWithZeroByte", {"INSERT INTO keys(parent, name, fold) SELECT id, CAST(x'00783132' AS TEXT),"
+                                  " 'X12' FROM keys WHERE name = 'Doomed'"}},
+    {"BlobNameStartingWithZeroByte", {"INSERT INTO keys(parent, name, fold) SELECT id, x'0031', '1' FROM keys"
+                                      " WHERE name = 'Doomed'"}},
+    {"ZeroByteAsWholeName", {"INSERT INTO keys(parent, name, fold) SELECT id, CAST(x'00' AS TEXT), 'Q' FROM keys"
+                             " WHERE name = 'Doomed'"}},
+    {"RootGivenAParent", {"UPDATE keys SET parent = (SELECT id FROM keys WHERE name = 'y') WHERE id = 1"}},
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedHiveTest : public RegistryTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedHiveTest, WalksEndAndDeletingTheKeyAboveTakesTheDamageAlong) {
+  alarm(60);  // the walks used to run for ever here
+  HKEY doomed = Create(m_key, "Doomed");
+  RegCloseKey(Create(doomed, "x"));
+  RegCloseKey(Create(doomed, "y"));
+  for (const char* statement : GetParam().statements) QuerySqliteFile(m_hive.HivePath(), statement);
+
+  EXPECT_EQ((std::vector<std::string>{"x", "y"}), SubkeyNames(doomed));
+  HKEY y = Create(doomed, "y");
+  EXPECT_TRUE(SubkeyNames(y).empty());
+  RegCloseKey(y);
+  EXPECT_EQ(ERROR_SUCCESS, RegRecurseDeleteKey(doomed, "x"));
+  EXPECT_EQ(ERROR_SUCCESS, RegRecurseDeleteKey(doomed, "y"));
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteKey(m_key, "Doomed")) << "what no name reaches is not a subkey";
+  RegCloseKey(doomed);
+
+  EXPECT_EQ((std::vector<std::string>{"1", "10", "2", "A", "b"}), SubkeyNames(m_key));
+  EXPECT_EQ(7u, NumberOf(m_key));
+  EXPECT_EQ("0", QuerySqliteFile(m_hive.HivePath(), "SELECT count(*) FROM keys k WHERE id <> 1 AND NOT EXISTS"
+                                                  " (SELECT 1 FROM keys p WHERE p.id = k.parent)"))
+      << "keys left behind";
+  EXPECT_EQ("0", QuerySqliteFile(m_hive.HivePath(), "SELECT count(*) FROM vals WHERE key NOT IN (SELECT id FROM keys)"));
+  alarm(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, DamagedHiveTest, testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each child process writes its own keys and values through a handle opened before the fork;
 // afterwards every one of them is in the hive.

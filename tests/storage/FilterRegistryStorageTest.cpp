@@ -1,9 +1,11 @@
 // The registry storage: the common conformance suite, then its own layout under the application
 // key, identifiers from "LastIndex", renaming, hand-made keys with values of the wrong type or
-// size, trees deeper than the storable depth, copies, and a hive that cannot be opened.
+// size, keys that no name can reach, trees deeper than the storable depth, copies, and a hive
+// that cannot be opened.
 #include "storage/FilterRegistryStorage.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "storage/ConditionDepth.h"
 #include "tests/storage/ConditionTrees.h"
 #include "tests/storage/StorageConformance.h"
+#include "tests/support/SqliteFile.h"
 
 namespace orva::test {
 namespace {
@@ -350,6 +353,44 @@ TEST_F(FilterRegistryStorageTest, SubConditionsLoadInNumericOrderOfTheirKeys) {
   for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
     names.push_back(child->GetName().str());
   EXPECT_EQ((std::vector<std::string>{"n1", "n2", "n3", "n12"}), names);
+}
+
+// Keys written straight into the hive file with an empty name, or one that starts with a zero
+// byte, read by those names as the key above them: a filter would be its own sub-condition, and
+// deleting it used to loop for ever. No name reaches them, so the filters load, list and delete
+// as if they were not there, and the delete takes them along.
+TEST_F(FilterRegistryStorageTest, KeysThatNoNameReachesAreNeverPartOfAFilter) {
+  alarm(60);
+  auto tree = MakeWideGroup("Groupe", 3);
+  const UINT id = Save(*tree);
+  const UINT other = Save(*MakeTest("autre", "V", 0, 1));
+  const std::string rubricKey = "(SELECT id FROM keys WHERE name = 'CLIENTS')";
+  const std::string filterKey = "(SELECT id FROM keys WHERE name = '1' AND parent = " + rubricKey + ")";
+  for (const std::string& damage : {
+           "INSERT INTO keys(parent, name, fold) VALUES(" + filterKey + ", '', '')",
+           "INSERT INTO keys(parent, name, fold) VALUES(" + filterKey + ", CAST(x'0032' AS TEXT), 'Z')",
+           "INSERT INTO keys(parent, name, fold) VALUES(" + rubricKey + ", '', '')",
+       })
+    QuerySqliteFile(m_hive.HivePath(), damage);
+
+  auto loaded = Load(id);
+  ASSERT_NE(nullptr, loaded);
+  ExpectSameTree(*tree, *loaded);
+  std::vector<UINT> listed;
+  CString name;
+  UINT listedId = 0;
+  for (int index = 0; m_storage.EnumFilters(index, kRubric, name, listedId); ++index) listed.push_back(listedId);
+  EXPECT_EQ((std::vector<UINT>{id, other}), listed);
+  UINT first = 0;
+  EXPECT_NE(nullptr, std::unique_ptr<CCondition>(m_storage.LoadFilter(kRubric, first, nullptr, nullptr)));
+  EXPECT_EQ(id, first);
+
+  ASSERT_NE(0, m_storage.DeleteFilter(kRubric, id));
+  EXPECT_EQ(nullptr, Load(id));
+  EXPECT_NE(nullptr, Load(other));
+  EXPECT_EQ("0", QuerySqliteFile(m_hive.HivePath(), "SELECT count(*) FROM keys k WHERE id <> 1 AND NOT EXISTS"
+                                                  " (SELECT 1 FROM keys p WHERE p.id = k.parent)"));
+  alarm(0);
 }
 
 TEST_F(FilterRegistryStorageTest, HandMadeTreeDeeperThanTheBoundLoadsDownToIt) {

@@ -424,17 +424,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LoopCase{"LoopBackToTheRoot", 3, 1, 0, {"loop"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The storage with the table it works on, for the suite that makes storages by themselves.
-class OwningTableStorage : public CFilterTableStorage {
- public:
-  explicit OwningTableStorage(std::unique_ptr<CDatabaseFilterTable> table) : m_owned(std::move(table)) {
-    Open(m_owned.get());
-  }
-
- private:
-  std::unique_ptr<CDatabaseFilterTable> m_owned;
-};
-
 // One table per place of the suite, kept (and for PostgreSQL dropped) until the process ends.
 template <Database kKind>
 std::unique_ptr<CFilterStorage> MakeTableStorage(const std::string& place, Opening opening) {

@@ -1,6 +1,6 @@
 // Bad XML files: each gives the storage's result (a failed Open, a null load, an ended list,
-// empty values), never a crash; a failed Open leaves the file as it was, and a file that opens
-// loses nothing when it is written back.
+// empty values), never a crash; a failed Open or a read leaves the file as it was, and a file
+// that opens loses nothing when a save makes Close write it back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -123,12 +123,15 @@ TEST_P(BadFileTest, GivesTheStoragesResultAndDamagesNothing) {
     } else {
       row.check(storage);
       EXPECT_EQ(ReadBytes(Path()), row.bytes);
+      UINT id = 0;
+      ASSERT_TRUE(storage.SaveFilter("WRITTEN BACK", id, MakeBlockTest("t", "V", 1).get()));
     }
   }
   if (!row.opens) {
     EXPECT_EQ(ReadBytes(Path()), row.bytes);
     return;
   }
+  ASSERT_NE(ReadBytes(Path()).find("WRITTEN BACK"), std::string::npos);
   CFilterXMLStorage reopened;
   ASSERT_TRUE(Open(reopened, Path()));
   row.check(reopened);

@@ -72,9 +72,11 @@ TEST_F(FilterXMLStorageTest, TheShortNameIsEmptyWhenTheHostPublishedNone) {
   {
     CFilterXMLStorage storage;
     ASSERT_TRUE(Open(storage, Path()));
+    UINT id = 0;
+    ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("t", "V", 1).get()));
   }
-  EXPECT_NE(ReadBytes(Path()).find("<ORVAFilters appshortname=\"\" quorbane=\"19.0.1011.0\" nextid=\"1\" />"),
-            std::string::npos);
+  EXPECT_NE(ReadBytes(Path()).find("<ORVAFilters appshortname=\"\" quorbane=\"19.0.1011.0\" nextid=\"2\">"),
+            std::string::npos) << ReadBytes(Path());
 }
 
 struct BlockCase {
@@ -200,14 +202,14 @@ TEST_F(FilterXMLStorageTest, AnIdentifierNotStoredGetsANewOne) {
 }
 
 TEST_F(FilterXMLStorageTest, ARepeatedIdentifierDesignatesItsFirstFilterInDocumentOrder) {
-  // nextid 2 gives out an identifier that the file already holds.
+  // A hand-made file: "nextid" below identifiers it holds, and one identifier twice.
   WriteBytes(Path(), "<ORVAFilters nextid=\"2\"><rubric name=\"R\"><filter name=\"a\" id=\"2\"/>"
                      "<filter name=\"b\" id=\"3\"/><filter name=\"c\" id=\"3\"/></rubric></ORVAFilters>");
   CFilterXMLStorage storage;
   ASSERT_TRUE(Open(storage, Path()));
   UINT id = 0;
   ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("d", "V", 1).get()));
-  EXPECT_EQ(id, 2u);
+  EXPECT_EQ(id, 4u);
   const auto nameOf = [&](UINT wanted) {
     std::unique_ptr<CCondition> loaded(storage.LoadFilter("R", wanted, nullptr, nullptr));
     return loaded ? loaded->GetName().str() : std::string("none");
@@ -217,7 +219,8 @@ TEST_F(FilterXMLStorageTest, ARepeatedIdentifierDesignatesItsFirstFilterInDocume
   ASSERT_TRUE(storage.DeleteFilter("R", 3));
   EXPECT_EQ(nameOf(3), "c");
   ASSERT_TRUE(storage.DeleteFilter("R", 2));
-  EXPECT_EQ(nameOf(2), "d");
+  EXPECT_EQ(nameOf(2), "none");
+  EXPECT_EQ(nameOf(4), "d");
 }
 
 TEST_F(FilterXMLStorageTest, EnumerationFollowsChangesMadeBetweenItsCalls) {
@@ -278,20 +281,6 @@ TEST_F(FilterXMLStorageTest, OperationsOnAnIdentifierNotStoredChangeNothing) {
   EXPECT_EQ(ReadBytes(Path()), before);
 }
 
-TEST_F(FilterXMLStorageTest, EveryOperationOnARubricCreatesItsElementEvenAReadInOrderOfFirstUse) {
-  {
-    CFilterXMLStorage storage;
-    ASSERT_TRUE(Open(storage, Path()));
-    CString name;
-    UINT id = 0;
-    EXPECT_FALSE(storage.EnumFilters(0, "FIRST", name, id));
-    EXPECT_EQ(storage.LoadFilter("SECOND", id, nullptr, nullptr), nullptr);
-    EXPECT_FALSE(storage.EnumFilters(0, "first", name, id));
-  }
-  EXPECT_NE(ReadBytes(Path()).find("\t<rubric name=\"FIRST\" />\n\t<rubric name=\"SECOND\" />\n</ORVAFilters>"),
-            std::string::npos) << ReadBytes(Path());
-}
-
 TEST_F(FilterXMLStorageTest, MissingAttributesReadAsEmptyValues) {
   WriteBytes(Path(), "<ORVAFilters nextid=\"3\"><rubric name=\"R\"><filter id=\"2\"/></rubric></ORVAFilters>");
   CFilterXMLStorage storage;
@@ -334,12 +323,19 @@ TEST_F(FilterXMLStorageTest, AnExistingFileWhoseNameIsNotSearchedFailsTheOpenAnd
   EXPECT_EQ(stored, ReadBytes(path));
 }
 
-TEST_F(FilterXMLStorageTest, ADirectoryStartsANewDocumentThatCannotBeWritten) {
+// A save that could never be written fails at once, and no lock file is made beside the directory.
+TEST_F(FilterXMLStorageTest, ADirectoryStartsANewDocumentIntoWhichNothingSaves) {
+  const std::string directory = m_directory.File("sub");
+  std::filesystem::create_directory(directory);
   CFilterXMLStorage storage;
-  ASSERT_TRUE(Open(storage, m_directory.Path()));
+  ASSERT_TRUE(Open(storage, directory));
+  UINT id = 0;
+  EXPECT_FALSE(storage.SaveFilter("R", id, MakeBlockTest("t", "V", 1).get()));
+  EXPECT_EQ(id, 0u);
   storage.Close();
-  EXPECT_TRUE(storage.IsOpened());
-  EXPECT_TRUE(std::filesystem::is_directory(m_directory.Path()));
+  EXPECT_FALSE(storage.IsOpened());
+  EXPECT_TRUE(std::filesystem::is_directory(directory));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_directory.Path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(FilterXMLStorageTest, AFailedCloseKeepsTheStorageOpenedWithItsDocument) {
@@ -350,7 +346,7 @@ TEST_F(FilterXMLStorageTest, AFailedCloseKeepsTheStorageOpenedWithItsDocument) {
   ASSERT_TRUE(Open(storage, path));
   UINT id = 0;
   ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("kept", "V", 1).get()));
-  std::filesystem::remove(directory);
+  std::filesystem::remove_all(directory);
   storage.Close();
   EXPECT_TRUE(storage.IsOpened());
   std::filesystem::create_directory(directory);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +10,7 @@
 
 #include "hosts/PostgresFilterTable.h"
 #include "hosts/SqliteFilterTable.h"
+#include "tests/support/SqliteFile.h"
 
 namespace orva::test {
 
@@ -78,25 +78,8 @@ std::unique_ptr<CDatabaseFilterTable> TableDatabase::OpenTable() const {
 
 std::string TableDatabase::Query(const std::string& text) const {
   const std::string sql = WithTable(text, m_table);
+  if (m_database == Database::eSqlite) return QuerySqliteFile(m_location, sql);
   std::string first;
-  if (m_database == Database::eSqlite) {
-    sqlite3* db = nullptr;
-    sqlite3_open(m_location.c_str(), &db);
-    sqlite3_busy_timeout(db, 10000);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-    } else {
-      int step = sqlite3_step(statement);
-      if (step == SQLITE_ROW && sqlite3_column_text(statement, 0))
-        first = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-      while (step == SQLITE_ROW) step = sqlite3_step(statement);
-      if (step != SQLITE_DONE) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return first;
-  }
   PGconn* connection = PQconnectdb(m_location.c_str());
   PGresult* result = PQexec(connection, sql.c_str());
   const ExecStatusType status = PQresultStatus(result);

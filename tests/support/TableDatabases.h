@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hosts/DatabaseFilterTable.h"
+#include "storage/FilterTableStorage.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
@@ -51,6 +52,17 @@ class TableDatabase {
   std::string m_table;
   std::string m_unavailable;
   bool m_skip = false;
+};
+
+// A table storage opened over a table of its own, which it keeps as long as it lives.
+class OwningTableStorage : public CFilterTableStorage {
+ public:
+  explicit OwningTableStorage(std::unique_ptr<CDatabaseFilterTable> table) : m_owned(std::move(table)) {
+    Open(m_owned.get());
+  }
+
+ private:
+  std::unique_ptr<CDatabaseFilterTable> m_owned;
 };
 
 // Skips or fails the current test when the database cannot be used.

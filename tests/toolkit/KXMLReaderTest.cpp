@@ -7,12 +7,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/support/PrivateHive.h"
+#include "toolkit/AtomicFile.h"
 
 namespace {
 
@@ -206,6 +208,69 @@ TEST_F(KXMLReaderTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryBehind) {
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+// One more tab per level would make a deep tree's file grow with the square of its depth.
+TEST_F(KXMLReaderTest, IndentationStopsGrowingAtSixteenLevels) {
+  KXMLReader reader;
+  KXMLElement element = reader.Create("n");
+  for (int level = 1; level < 40; ++level) element = element.Add("n");
+  element.SetAttrib("text", CString("line\n\t\t\tbreak"));
+  const std::string path = Path("deep.xml");
+  ASSERT_TRUE(reader.Write(path.c_str()));
+  const std::string written = ReadBytes(path);
+  std::istringstream lines(written);
+  std::size_t widest = 0;
+  for (std::string line; std::getline(lines, line);) widest = std::max(widest, line.find_first_not_of('\t'));
+  EXPECT_EQ(widest, 16u) << written;
+  EXPECT_NE(written.find("\n\t\t<n>\n"), std::string::npos);
+  KXMLReader again;
+  element = again.Read(path.c_str());
+  int depth = 1;
+  for (; element.First("n"); element = element.First("n")) ++depth;
+  EXPECT_EQ(depth, 40);
+  EXPECT_EQ(element.Attrib("text").AsChaine(), "line\n\t\t\tbreak");
+}
+
+TEST_F(KXMLReaderTest, CommentsTheDocumentTypeAndInstructionsAreWrittenBack) {
+  const std::string path = Path("kept.xml");
+  WriteBytes(path, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!DOCTYPE r>\n<!-- \xE9t\xE9 -->\n"
+                   "<r><?app option?><c/></r>");
+  KXMLReader reader;
+  ASSERT_TRUE(reader.Read(path.c_str()));
+  ASSERT_TRUE(reader.Write(path.c_str()));
+  EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE r>\n<!-- \xC3\xA9t\xC3\xA9 -->\n"
+                             "<r>\n\t<?app option?>\n\t<c />\n</r>\n");
+}
+
+TEST_F(KXMLReaderTest, AWriteThroughSymbolicLinksReplacesTheLastTargetAndKeepsTheLinks) {
+  std::filesystem::create_directory(Path("dir"));
+  WriteBytes(Path("dir/target.xml"), "<old/>");
+  std::filesystem::create_symlink("target.xml", Path("dir/inner"));
+  std::filesystem::create_symlink("dir/inner", Path("outer"));
+  EXPECT_EQ(orva::ResolveLinks(Path("outer")), Path("dir/target.xml"));
+  KXMLReader reader;
+  reader.Create("new");
+  ASSERT_TRUE(reader.Write(Path("outer").c_str()));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("outer")));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("dir/inner")));
+  EXPECT_NE(ReadBytes(Path("dir/target.xml")).find("<new />"), std::string::npos);
+  // A link whose target does not exist yet: the target is created.
+  std::filesystem::create_symlink("made.xml", Path("dangling"));
+  ASSERT_TRUE(reader.Write(Path("dangling").c_str()));
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling")));
+  EXPECT_NE(ReadBytes(Path("made.xml")).find("<new />"), std::string::npos);
+}
+
+TEST_F(KXMLReaderTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
+  const char* const removed[] = {"f.xml.tmp12.0", "f.xml.tmp4294967295.17"};
+  const char* const kept[] = {"f.xml", "f.xml.tmp", "f.xml.tmp12", "f.xml.tmp12.", "f.xml.tmpx.1", "f.xml.tmp1.2b",
+                              "g.xml.tmp1.2", "f.xml-lock"};
+  for (const char* name : removed) WriteBytes(Path(name), "partial");
+  for (const char* name : kept) WriteBytes(Path(name), "other");
+  orva::RemoveStaleTemporaries(Path("f.xml"));
+  for (const char* name : removed) EXPECT_FALSE(std::filesystem::exists(Path(name))) << name;
+  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
 }
 
 TEST_F(KXMLReaderTest, WritingIntoAMissingDirectoryFails) {

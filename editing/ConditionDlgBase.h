@@ -1,0 +1,128 @@
+// CConditionDlgBase: the logic of the condition dialog, which edits one condition on its own:
+// its name (box 1027), whether it is a test or a group, and a test's variable, index, relation
+// and value. It owns a copy of the condition from SetCondition to its destruction; the caller
+// reads the edited copy with GetCondition before the object goes. User-interface thread only.
+#pragma once
+
+#include "editing/ConditionEditor.h"
+
+class ORVA_EXPORT CConditionDlgBase {
+ public:
+  // Copies `condition` (a new default condition when null).
+  explicit CConditionDlgBase(CCondition* condition = nullptr, DRubric* rubric = nullptr,
+                             CRelationsArray* relations = gDefaultRelationsArray, CDialog* dialog = nullptr);
+  virtual ~CConditionDlgBase();
+  CConditionDlgBase(const CConditionDlgBase&) = delete;
+  CConditionDlgBase& operator=(const CConditionDlgBase&) = delete;
+
+  // Destroys the owned copy, then owns a copy of `condition` with its sub-conditions (a new
+  // default condition when null).
+  void SetCondition(CCondition* condition);
+  // The owned copy; it stays the dialog's and dies with it.
+  CCondition* GetCondition() const { return m_pCondition; }
+  void SetRubric(DRubric* rubric) { m_pRubric = rubric; }
+  DRubric* GetRubric() const { return m_pRubric; }
+  void SetRelationsArray(CRelationsArray* relations) { m_pRelations = relations; }
+  CRelationsArray* GetRelationsArray() const { return m_pRelations; }
+  // The dialog whose radio buttons 1006 and 1007 are set and read.
+  void SetDlg(CDialog* dialog) { m_pDlg = dialog; }
+  void SetUseDicoFlags(bool useDicoFlags) { m_bUseDicoFlags = useDicoFlags; }
+  bool GetUseDicoFlags() const { return m_bUseDicoFlags; }
+
+  // For an automatically named condition rebuilds the name from the fields; then the name box
+  // shows the condition's name. Every field change ends with it.
+  void FillNameControl();
+
+  // The rules of the test row on the owned condition.
+  void FillVariablesControl();
+  void SelectVariable();
+  void EnableIndex(DVariable* variable);
+  void DisableIndex();
+  void SetParameterWnd(unsigned short relationIndex);
+  void FillParamControl();
+  void EnableFromConditionType();
+  // Writes the fields into the condition; 0 when no relation is selected. Not used by the
+  // dialog's own flow (OK writes the fields itself); offered to hosts.
+  int SaveTest();
+  void ReformatName();
+  int CanChangeSelection();
+  int CanDoDDX(CDataExchange* exchange, CWnd& control);
+
+  virtual void ProcessSelchangeVariable();
+  virtual void ProcessIstest();
+  virtual void ProcessIsconj();
+  virtual void ProcessSelchangeRelation();
+  virtual void ProcessKillfocusIndex();
+  virtual void ProcessVScroll(UINT code, UINT position, CScrollBar* scrollBar);
+  virtual void ProcessKillfocusParamcomboedit();
+  virtual void ProcessKillfocusParamcombolist();
+  virtual void ProcessKillfocusParamdateedit();
+  virtual void ProcessKillfocusParamedit();
+  virtual void ProcessKillfocusParamfloatedit();
+  virtual void ProcessKillfocusParamintedit();
+  virtual void ProcessKillfocusParampicedit();
+  virtual void ProcessKillfocusParamtimeedit();
+  virtual void ProcessSelchangeParamcomboedit();
+  virtual void ProcessSelchangeParamcombolist();
+  // Checks the radio button of the condition's type, fills the row and the name box; 1.
+  virtual int ProcessInitDialog();
+  // An empty name box brings the automatic name back; a text other than the name becomes the
+  // condition's manual name.
+  virtual void ProcessKillfocusName();
+  // Writes the fields into the condition: the type from the radio buttons, then for a test the
+  // variable, the relation (1 when none is selected) and the value read by the relation's Get,
+  // whatever it returns. Always 1: OK never fails.
+  virtual int ProcessOK();
+
+ protected:
+  CEdit m_nameEdit;                // 1027
+  CButton m_isConj;                // 1006
+  CButton m_isTest;                // 1007
+  CButton m_okButton;              // 1
+  CButton m_cancelButton;          // 2
+  CVariableComboEx m_variable;     // 1001
+  CComboBox m_relation;            // 1002
+  CSpinButtonCtrl m_indexSpin;     // 1022
+  CEdit m_paramNone;               // 1003
+  CStatic m_variableLabel;         // 1011
+  CStatic m_indexLabel;            // 1023
+  CStatic m_relationLabel;         // 1012
+  CStatic m_paramLabel;            // 1013
+  CEdit m_index;                   // 1020
+  CEdit m_paramEdit;               // 1005
+  CComboBox m_paramComboList;      // 1010
+  CComboBox m_paramComboEdit;      // 1019
+  CDialog* m_pDlg;
+  CCondition* m_pCondition = nullptr;
+  CRelationsArray* m_pRelations;
+  DRubric* m_pRubric;
+  bool m_bUseDicoFlags = true;
+  CWnd* m_pParamWnd = nullptr;
+  DWORD m_nParamKind = 0;
+
+ private:
+  class EditorHost final : public orva::ConditionEditorHost {
+   public:
+    explicit EditorHost(CConditionDlgBase& owner) : m_owner(owner) {}
+    DRubric* EditorRubric() const override { return m_owner.m_pRubric; }
+    CRelationsArray* EditorRelations() const override { return m_owner.m_pRelations; }
+    bool EditorUsesDicoFlags() const override { return m_owner.m_bUseDicoFlags; }
+    void RefreshName(CCondition*) override { m_owner.FillNameControl(); }
+    void CallSelchangeVariable() override { m_owner.ProcessSelchangeVariable(); }
+    void CallSelchangeRelation() override { m_owner.ProcessSelchangeRelation(); }
+
+   private:
+    CConditionDlgBase& m_owner;
+  };
+
+  // Whether radio button 1007 (a single condition) is checked.
+  bool IsTestChecked() const;
+
+  EditorHost m_editorHost{*this};
+  orva::ConditionEditor m_editor{m_editorHost,
+                                 {m_isConj, m_isTest, m_variable, m_relation, m_indexSpin, m_paramNone,
+                                  m_variableLabel, m_indexLabel, m_relationLabel, m_paramLabel, m_index,
+                                  m_paramEdit, m_paramComboList, m_paramComboEdit},
+                                 m_pParamWnd,
+                                 m_nParamKind};
+};

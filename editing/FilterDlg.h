@@ -1,0 +1,37 @@
+// CFilterDlg: the modal tree filter dialog (template 10500) over CFilterDlgBase. After DoModal
+// returns IDOK the host takes the edited tree with GetCondition() and owns it; after Cancel the
+// dialog keeps its tree and destroys it. User-interface thread only.
+#pragma once
+
+#include "editing/FilterDlgBase.h"
+#include "editing/FilterEditorMessages_p.h"
+
+class ORVA_EXPORT CFilterDlg : public CDialog, public CFilterDlgBase {
+  DECLARE_DYNAMIC(CFilterDlg)
+
+ public:
+  explicit CFilterDlg(DRubric* rubric = nullptr, CCondition* condition = nullptr,
+                      CRelationsArray* relations = gDefaultRelationsArray, CWnd* parent = nullptr);
+
+  CString& GetTitle() { return m_title; }
+  void GetTitle(CString& title) const { title = m_title; }
+  // The caption the dialog shows; empty leaves the caption to InitTitle's rubric rule.
+  void SetTitle(const CString& title) { m_title = title; }
+  // A title set becomes the caption; without one, with a rubric, string 10508 with the rubric's
+  // header; otherwise the template's caption stays.
+  virtual void InitTitle();
+
+  BOOL OnInitDialog() override;
+  // F2 and F4 first, then the dialog keys.
+  BOOL PreTranslateMessage(MSG* message) override;
+
+ protected:
+  void DoDataExchange(CDataExchange* exchange) override;
+  // Closes only when the selected test could be saved (the tree is then handed over).
+  void OnOK() override;
+
+  CString m_title;
+
+  DECLARE_MESSAGE_MAP()
+  ORVA_FILTER_EDITOR_HANDLERS(CDialog)
+};

@@ -1,0 +1,128 @@
+// CFilterDlgCommon: the condition tree controller shared by the tree filter editor and the
+// simple filter editor. It shows a private copy of a filter (the working tree) in tree control
+// 1000 and grows, prunes, renames and reorders it; the dialog or page holding the controls (the
+// associated window) forwards its messages here. User-interface thread only.
+//
+// Ownership: the rubric, the relations and the associated window belong to the caller. The
+// working tree belongs to the controller until a derived class hands it over (OK); from then
+// on GetCondition() gives it to the caller, and the controller never destroys it.
+#pragma once
+
+#include <memory>
+
+#include "dictionary/Condition.h"
+#include "dictionary/RelationsArray.h"
+#include "dictionary/Rubric.h"
+#include "platform/Button.h"
+#include "platform/ImageList.h"
+#include "platform/TreeView.h"
+
+// Images of bitmap 10514 that the tree items show.
+constexpr int kFirstConjImage = 0;
+constexpr int kAndImage = 1;
+constexpr int kOrImage = 2;
+constexpr int kRootImage = 6;
+
+class ORVA_EXPORT CFilterDlgCommon {
+ public:
+  CFilterDlgCommon(DRubric* rubric = nullptr, CCondition* condition = nullptr,
+                   CRelationsArray* relations = gDefaultRelationsArray, CWnd* associated = nullptr);
+  // Destroys the working tree unless it was handed over.
+  virtual ~CFilterDlgCommon();
+  CFilterDlgCommon(const CFilterDlgCommon&) = delete;
+  CFilterDlgCommon& operator=(const CFilterDlgCommon&) = delete;
+
+  // Replaces the working tree by a copy of `condition` (a new empty test when null) and shows
+  // it when the tree control exists. A tree already handed over is let go, not destroyed: it
+  // belongs to the caller.
+  void SetCondition(CCondition* condition);
+  // The handed-over working tree, pre-processed for the rubric and relations; null while it
+  // has not been handed over. The caller owns what it gets.
+  CCondition* GetCondition();
+  void SetRubric(DRubric* rubric) { m_rubric = rubric; }
+  DRubric* GetRubric() const { return m_rubric; }
+  void SetRelationsArray(CRelationsArray* relations) { m_relations = relations; }
+  CRelationsArray* GetRelationsArray() const { return m_relations; }
+  void SetUseDicoFlags(bool useDicoFlags) { m_useDicoFlags = useDicoFlags; }
+  bool GetUseDicoFlags() const { return m_useDicoFlags; }
+  void SetAssociatedDlg(CWnd* associated) { m_associated = associated; }
+
+  // Image list on the tree, parent notifications of the tree on, tree filled; 1.
+  virtual int ProcessInitDialog();
+  // Installs the label-edit hook: Enter keeps the text, Escape discards it.
+  virtual void ProcessBeginlabeleditFiltertree(TVDISPINFO* info, LRESULT* result);
+  // A kept text becomes the condition's manual name; the hook is removed.
+  virtual void ProcessEndlabeleditFiltertree(TVDISPINFO* info, LRESULT* result);
+  // Begins editing the selected item's label (button 1004, F2).
+  virtual void ProcessRename();
+  // Deletes the selected condition and its item; never the root (button 1009, Delete, Backspace).
+  virtual void ProcessDelete();
+  // Adds a new empty condition: last in the selected group (a root test becomes a group of
+  // two first), or right after the selected test; the new item is selected.
+  virtual void ProcessAdd();
+  // Records the point of a left-button press (in the associated window's coordinates).
+  virtual void ProcessParentNotify(UINT message, LPARAM data);
+  // Toggles the conjunction of the selected item (command 1029, F4).
+  virtual void ProcessChangeconj();
+  // A click on an item's mark toggles its conjunction.
+  virtual void ProcessClickFiltertree(NMHDR* header, LRESULT* result);
+  virtual void ProcessKeydownFiltertree(TVKEYDOWN* key, LRESULT* result);
+  // Starts dragging an item: drag image, capture for the associated window.
+  virtual void ProcessBegindragFiltertree(NMTREEVIEW* tree, LRESULT* result);
+  // While dragging: the image follows, the item under the point is drop-highlighted.
+  virtual void ProcessMouseMove(UINT flags, CPoint point);
+  // Ends a drag: the dragged condition is dropped on the highlighted item.
+  virtual void ProcessLButtonUp(UINT flags, CPoint point);
+  // A page activated again takes its tree back; 1.
+  virtual int ProcessSetActive();
+  // Translates F2 and F4 for the associated window; non-zero when the message was consumed.
+  virtual int ProcessPreTranslateMessage(MSG* message);
+  // Refreshes the item's name (and text) from its condition.
+  virtual void ReformatName(HTREEITEM item) = 0;
+
+ protected:
+  void FillTree();
+  void EmptyTree();
+  // Inserts the item of `condition` and of its whole sub-tree; the new item, or null.
+  HTREEITEM InsertCondition(CCondition* condition, HTREEITEM parent, HTREEITEM after);
+  CCondition* ItemToCondition(HTREEITEM item) const;
+  void SetConjImage(HTREEITEM item);
+  // Non-zero for the first child of its parent, and for the root.
+  int IsAFirstConj(HTREEITEM item) const;
+  void ChangeConj(HTREEITEM item);
+  // Deletes the item with its sub-items; the mark of a new first child goes, a group left
+  // empty collapses. The conditions are not touched.
+  void DoDeleteItem(HTREEITEM item);
+  // Moves the dragged condition into the target group (when expanded) or right after the
+  // target. Nothing for the root, for the item itself, or for a target inside its sub-tree.
+  void DropItem(HTREEITEM dragged, HTREEITEM target);
+
+  // Marks the working tree as handed over to the caller (a successful OK).
+  void HandOverWorkingTree() { m_handedOverTree = m_workingTree; }
+  // Takes a handed-over tree back: the controller owns it again.
+  void TakeBackWorkingTree() { m_handedOverTree = nullptr; }
+  // A point of the associated window's client area in the tree's client coordinates.
+  CPoint AssociatedToTree(CPoint point) const;
+  // Deletes the items of the sub-conditions of `item` (the conditions are not touched).
+  void DeleteChildItems(HTREEITEM item);
+
+  CButton m_addButton;
+  CButton m_deleteButton;
+  CButton m_renameButton;
+  CTreeCtrl m_tree;
+  HACCEL m_accelerators = nullptr;
+  CImageList m_images;
+  std::unique_ptr<CImageList> m_dragImage;
+  LONG m_lastClickX = 0;
+  LONG m_lastClickY = 0;
+  CWnd* m_associated;
+  HTREEITEM m_dragItem = nullptr;  // null when no drag is in progress
+  CRelationsArray* m_relations;
+  CCondition* m_workingTree = nullptr;
+  CCondition* m_handedOverTree = nullptr;
+  DRubric* m_rubric;
+  bool m_useDicoFlags = true;
+
+ private:
+  void EndDrag();
+};

@@ -1,0 +1,48 @@
+// CSimpleFilterDlg: the modal simple filter dialog (template 10504) over CSimpleFilterDlgBase.
+// Its handlers only forward to the logic. After DoModal returns IDOK the host takes the edited
+// tree with GetCondition() and owns it. User-interface thread only.
+#pragma once
+
+#include "editing/SimpleFilterDlgBase.h"
+#include "platform/Dialog.h"
+
+class ORVA_EXPORT CSimpleFilterDlg : public CDialog, public CSimpleFilterDlgBase {
+ public:
+  explicit CSimpleFilterDlg(DRubric* rubric = nullptr, CCondition* condition = nullptr,
+                            CRelationsArray* relations = gDefaultRelationsArray, CWnd* parent = nullptr);
+
+  CString& GetTitle() { return m_title; }
+  void GetTitle(CString& title) { title = m_title; }
+  void SetTitle(CString& title) { m_title = title; }
+  // A title set becomes the caption; without one, with a rubric, string 10508 with the rubric's
+  // header; otherwise the template's caption stays.
+  virtual void InitTitle();
+
+  BOOL OnInitDialog() override;
+  // F2 and F4 first, then the dialog keys.
+  BOOL PreTranslateMessage(MSG* message) override;
+
+ protected:
+  void DoDataExchange(CDataExchange* exchange) override;
+  void OnOK() override;
+
+  void OnSelchangedFiltertree(NMHDR* header, LRESULT* result);
+  void OnRename();
+  void OnBeginlabeleditFiltertree(NMHDR* header, LRESULT* result);
+  void OnEndlabeleditFiltertree(NMHDR* header, LRESULT* result);
+  void OnDelete();
+  void OnAdd();
+  void OnParentNotify(UINT message, LPARAM data);
+  void OnClickFiltertree(NMHDR* header, LRESULT* result);
+  void OnKeydownFiltertree(NMHDR* header, LRESULT* result);
+  void OnBegindragFiltertree(NMHDR* header, LRESULT* result);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnModify();
+  void OnDblclkFiltertree(NMHDR* header, LRESULT* result);
+  void OnChangeconj();
+
+  CString m_title;
+
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,49 @@
+// CXmlIdentifierAllocator: hands out the XML storage's new filter identifiers so that one is
+// never handed out twice, by this process or another, and is never 0 nor one that a filter of
+// the file holds. It works under the file's lock: the next identifier is the largest of the
+// document's counter, the counter of the file as it is now and the lock file's record of what
+// was handed out, then skips identifiers that a filter holds; the record then moves past it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <optional>
+#include <unordered_set>
+
+#include "platform/CString.h"
+#include "platform/Win32Types.h"
+#include "toolkit/KXMLElement.h"
+
+namespace orva {
+class CFileLock;
+}
+
+class ORVA_EXPORT CXmlIdentifierAllocator {
+ public:
+  // A new identifier for a filter of the file at `path`; `document` is the storage's document
+  // (its "nextid" and its filters count as the file's). 0 when every identifier is used up, the
+  // lock cannot be taken or `path` names a directory; nothing is handed out then.
+  UINT Allocate(const CString& path, const KXMLElement& document);
+  // The counter that a document written under `lock` must carry at least.
+  static LONGLONG ReservedCounter(const orva::CFileLock& lock);
+  // Forgets what it knows of the file and the document (another document was opened).
+  void Clear();
+
+ private:
+  struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    bool operator==(const FileIdentity& other) const;
+  };
+  // Counts the identifiers of the file as it is now, read again only when it changed.
+  void TakeFromFile(const CString& path);
+  void TakeHeldBy(const KXMLElement& document);
+
+  std::unordered_set<UINT> m_taken;
+  bool m_documentTaken = false;
+  std::optional<FileIdentity> m_fileSeen;
+  LONGLONG m_fileCounter = 0;
+};

@@ -1,0 +1,33 @@
+// CFileLock: the exclusive lock that every process writing one file takes, so that a writer
+// reads, changes and replaces the file without another writer in between. It is an
+// open-file-description lock on "FILE-lock" beside the file (beside the final target of a
+// symbolic link, so that every name of the file shares it); the kernel drops it when its holder
+// dies. The lock file also keeps a short record for its holders (see Record).
+#pragma once
+
+#include <string>
+
+namespace orva {
+
+class CFileLock {
+ public:
+  // Waits until the lock of the file at `path` (UTF-8) is held; the lock file is created when
+  // missing. Not held when it cannot be opened (a missing or read-only directory).
+  explicit CFileLock(const std::string& path);
+  ~CFileLock();
+  CFileLock(const CFileLock&) = delete;
+  CFileLock& operator=(const CFileLock&) = delete;
+
+  explicit operator bool() const { return m_fd >= 0; }
+
+  // A number that the holders of the lock keep between them, 0 until one is written (or when
+  // the record is damaged). Written in one piece of fixed width, so that a holder killed at any
+  // moment leaves the old number or the new one.
+  unsigned long long Record() const;
+  bool SetRecord(unsigned long long value);
+
+ private:
+  int m_fd = -1;
+};
+
+}  // namespace orva
