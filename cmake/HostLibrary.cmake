@@ -1,13 +1,22 @@
 # orva_host_library(TARGET HEADERS HEADER...): makes a shared library of the project ready for
-# hosts. Its version is the project's, its SOVERSION the major version; the symbol map keeps the
-# standard library's instantiations inside it (with the project's hidden visibility, only what
-# the headers mark ORVA_EXPORT is exported); its public HEADERS (paths from the source root,
-# LAYER/NAME.h) are staged in the build tree as <orvafilters/LAYER/NAME.h> for the in-tree
-# users and installed there, and the library joins the exported CMake package.
+# hosts. Its version is the project's, its SOVERSION the major version; its own sources are
+# compiled with hidden symbols, and the symbol map keeps the standard library's instantiations
+# inside it, so that only what the headers mark ORVA_EXPORT is exported; its public HEADERS
+# (paths from the source root, LAYER/NAME.h) are staged in the build tree as
+# <orvafilters/LAYER/NAME.h> for the in-tree users and installed there, and the library joins
+# the exported CMake package.
 set(ORVA_STAGED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 set(ORVA_SYMBOL_MAP ${PROJECT_SOURCE_DIR}/cmake/orvafilters.map)
 
+# orva_hide_symbols(TARGET): compiles TARGET's sources with every symbol hidden unless its
+# declaration says ORVA_EXPORT (platform/Export.h). Only for the libraries' own code: programs
+# keep the default, which hooks such as the leak checker's suppressions rely on.
+function(orva_hide_symbols target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 function(orva_host_library target)
+  orva_hide_symbols(${target})
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS")
   # A public header may include the public headers of this library and of those made before.
   set_property(GLOBAL APPEND PROPERTY ORVA_PUBLIC_HEADERS ${arg_HEADERS})
