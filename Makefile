@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps build test test-plain test-asan demo bench fuzz stress clean
+.PHONY: all deps build test test-plain test-asan demo bench fuzz fuzz-smoke stress clean
 
 all: build
 
@@ -41,6 +41,10 @@ fuzz:
 	scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVA_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $$(cd tests/fuzz && ls *.cpp | sed 's/\.cpp$$//')
+
+# Every fuzz target for a minute (FUZZ_SECONDS), five at once.
+fuzz-smoke: fuzz
+	scripts/run-fuzzers $(FUZZ_BUILD) $${FUZZ_SECONDS:-60}
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -1,11 +1,17 @@
-// Evaluation of one filter over 1,000,000 records, three ways in one run: the library's
-// CCondition::Match after PreProcess, a hand-written loop with the same predicate on the same
-// record buffers (the practical limit), and SQLite over an in-memory table of the same rows.
-// Prints the ratios; the three must agree on the matching count, the times are not asserted.
+// Evaluation of one filter over 1,000,000 records, every way interleaved round by round: the
+// library's Match after PreProcess, its batch MatchMany on one thread and on every core, a
+// hand-written loop with the filter's parameters as constants and the same loop reading them at
+// run time, SQLite over an in-memory table of the same rows (prepared, no index), and the
+// memory floor (a sum over every 8-byte word of the records). Each ratio is the median of the
+// per-round ratios, with its range. Then the growth with the record count and the filter size.
+// Every way must find the same matching count; the times are printed, never asserted.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +20,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <thread>
 #include <vector>
 
 #include "dictionary/Condition.h"
@@ -22,7 +29,7 @@
 
 namespace {
 
-constexpr int kRecordCount = 1'000'000;
+constexpr std::size_t kRecordCount = 1'000'000;
 constexpr int kNameCapacity = 32;
 
 // The record layout: a 64-bit decimal amount, a date, a name, a one-byte boolean, a count.
@@ -59,9 +66,9 @@ const char* const kSurnames[] = {"Dupont", "Martin", "Bernard", "Müller", "Meie
                                  "Lefebvre", "DUPONTEL", "Favre", "Keller"};
 const char* const kFirstNames[] = {"Anne", "Jean", "Marie", "Pierre", "Hans", "Ursula", "Luc", "Claire"};
 
-std::vector<SRow> MakeRows() {
+std::vector<SRow> MakeRows(std::size_t count) {
   std::mt19937_64 random(20240229);
-  std::vector<SRow> rows(kRecordCount);
+  std::vector<SRow> rows(count);
   for (SRow& row : rows) {
     row.amount = std::int64_t(random() % 1'000'000'000'000ULL) - 10'000'000'000LL;
     row.day = int(random() % 28) + 1;
@@ -76,7 +83,7 @@ std::vector<SRow> MakeRows() {
 }
 
 struct SData {
-  std::vector<SRow> rows = MakeRows();
+  std::vector<SRow> rows = MakeRows(kRecordCount);
   std::vector<BYTE> records;
   DRubric rubric{"CLIENTS", "Clients"};
   CCondition filter;
@@ -89,8 +96,10 @@ struct SData {
   }
   ~SData() { sqlite3_close(db); }
 
-  void BuildRecords() {
-    records.assign(std::size_t(kRecordCount) * kRecordSize, 0);
+  void BuildRecords() { records = RecordsOf(rows); }
+
+  static std::vector<BYTE> RecordsOf(const std::vector<SRow>& rows) {
+    std::vector<BYTE> records(rows.size() * kRecordSize, 0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       BYTE* record = &records[i * kRecordSize];
       const SRow& row = rows[i];
@@ -103,6 +112,7 @@ struct SData {
       record[kFlagOffset] = BYTE(row.flag);
       std::memcpy(record + kCountOffset, &row.count, 4);
     }
+    return records;
   }
 
   template <typename T>
@@ -116,6 +126,36 @@ struct SData {
     group.AddConjCondition(test);
   }
 
+  // The five tests of the filter, the constants shifted by `variant` so that copies differ.
+  static void AddFiveTests(CCondition& group, int variant, CCondition::Conj firstConj) {
+    AddTest(group, "AMOUNT", kDecimal64Greater, kAmountLimit + variant * 10'000'000LL, firstConj);
+    AddTest(group, "SINCE", kDateInQuarter, std::int32_t((kQuarter + variant) % 4), CCondition::eAnd);
+    std::array<char, sizeof kNamePart> namePart;
+    std::memcpy(namePart.data(), kNamePart, sizeof kNamePart);
+    AddTest(group, "NAME", kTextContains, namePart, CCondition::eAnd);
+    AddTest(group, "ACTIVE", kBool8Is, BYTE(1), CCondition::eOr);
+    AddTest(group, "VISITS", kInt32Different, std::int32_t(kCountOther + variant), CCondition::eAnd);
+  }
+
+  // A filter of `tests` tests: one, or groups of the five joined by "or".
+  std::unique_ptr<CCondition> FilterOf(int tests) {
+    auto root = std::make_unique<CCondition>();
+    root->SetType(CCondition::eGroup);
+    if (tests == 1) {
+      AddTest(*root, "AMOUNT", kDecimal64Greater, kAmountLimit, CCondition::eAnd);
+    } else {
+      for (int variant = 0; variant < tests / 5; ++variant) {
+        auto* group = new CCondition;
+        group->SetType(CCondition::eGroup);
+        AddFiveTests(*group, variant, CCondition::eAnd);
+        group->m_conj = variant ? CCondition::eOr : CCondition::eAnd;
+        root->AddConjCondition(group);
+      }
+    }
+    root->PreProcess(&rubric, gDefaultRelationsArray);
+    return root;
+  }
+
   void BuildFilter() {
     const auto add = [this](const char* name, signed char type, int capacity, int offset) {
       rubric.AddVariable(std::make_unique<DVariable>(name, name, VariableLayout{type, capacity, 1, offset, 0}));
@@ -126,13 +166,7 @@ struct SData {
     add("ACTIVE", eTypeBool8, 1, kFlagOffset);
     add("VISITS", eTypeInt32, 4, kCountOffset);
     filter.SetType(CCondition::eGroup);
-    AddTest(filter, "AMOUNT", kDecimal64Greater, kAmountLimit, CCondition::eAnd);
-    AddTest(filter, "SINCE", kDateInQuarter, kQuarter, CCondition::eAnd);
-    std::array<char, sizeof kNamePart> namePart;
-    std::memcpy(namePart.data(), kNamePart, sizeof kNamePart);
-    AddTest(filter, "NAME", kTextContains, namePart, CCondition::eAnd);
-    AddTest(filter, "ACTIVE", kBool8Is, BYTE(1), CCondition::eOr);
-    AddTest(filter, "VISITS", kInt32Different, kCountOther, CCondition::eAnd);
+    AddFiveTests(filter, 0, CCondition::eAnd);
     filter.PreProcess(&rubric, gDefaultRelationsArray);
   }
 
@@ -173,131 +207,254 @@ SData& Data() {
   return data;
 }
 
-std::map<std::string, double>& Seconds() {
-  static std::map<std::string, double> seconds;
-  return seconds;
-}
-std::map<std::string, std::int64_t>& Counts() {
-  static std::map<std::string, std::int64_t> counts;
-  return counts;
-}
-
-void Record(benchmark::State& state, const char* way, std::int64_t count) {
-  Counts()[way] = count;
-  state.counters["matches"] = double(count);
-  state.SetItemsProcessed(state.iterations() * kRecordCount);
-}
-
-void BM_Match(benchmark::State& state) {
-  SData& data = Data();
-  std::int64_t count = 0;
-  for (auto _ : state) {
-    count = 0;
-    for (std::size_t i = 0; i < std::size_t(kRecordCount); ++i) count += data.filter.Match(&data.records[i * kRecordSize]);
-    benchmark::DoNotOptimize(count);
-  }
-  Record(state, "match", count);
-}
-
 BYTE UpperAscii(BYTE ch) { return ch >= 'a' && ch <= 'z' ? BYTE(ch - 0x20) : ch; }
 
-bool NameContains(const BYTE* name) {
-  static constexpr char kUpperPart[] = "DUPONT";
-  constexpr std::size_t kPartLength = sizeof kUpperPart - 1;
+// The filter's parameters as the hand loop reads them at run time.
+struct SHandParams {
+  std::int64_t amountLimit;
+  std::int32_t quarter;
+  char upperPart[kNameCapacity];
+  std::size_t partLength;
+  std::int32_t countOther;
+};
+
+// Kept where the optimiser cannot see its values, as an evaluator's parameters would be.
+SHandParams gRuntimeParams;
+
+template <typename Part>
+bool NameContains(const BYTE* name, const Part& upperPart, std::size_t partLength) {
   const std::size_t length = strnlen(reinterpret_cast<const char*>(name), kNameCapacity);
-  for (std::size_t start = 0; start + kPartLength <= length; ++start) {
+  for (std::size_t start = 0; start + partLength <= length; ++start) {
     std::size_t i = 0;
-    while (i < kPartLength && UpperAscii(name[start + i]) == BYTE(kUpperPart[i])) ++i;
-    if (i == kPartLength) return true;
+    while (i < partLength && UpperAscii(name[start + i]) == BYTE(upperPart[i])) ++i;
+    if (i == partLength) return true;
   }
   return false;
 }
 
-bool HandPredicate(const BYTE* record) {
+bool ConstantPredicate(const BYTE* record) {
+  static constexpr char kUpperPart[] = "DUPONT";
   std::int64_t amount;
   std::memcpy(&amount, record + kAmountOffset, 8);
   std::int32_t count;
   std::memcpy(&count, record + kCountOffset, 4);
-  return (amount > kAmountLimit && (record[kDateOffset + 1] - 1) / 3 == kQuarter && NameContains(record + kNameOffset)) ||
+  return (amount > kAmountLimit && (record[kDateOffset + 1] - 1) / 3 == kQuarter &&
+          NameContains(record + kNameOffset, kUpperPart, sizeof kUpperPart - 1)) ||
          (record[kFlagOffset] != 0 && count != kCountOther);
 }
 
-void BM_HandLoop(benchmark::State& state) {
-  SData& data = Data();
-  std::int64_t count = 0;
-  for (auto _ : state) {
-    count = 0;
-    for (std::size_t i = 0; i < std::size_t(kRecordCount); ++i) count += HandPredicate(&data.records[i * kRecordSize]);
-    benchmark::DoNotOptimize(count);
-  }
-  Record(state, "hand", count);
+bool RuntimePredicate(const BYTE* record, const SHandParams& params) {
+  std::int64_t amount;
+  std::memcpy(&amount, record + kAmountOffset, 8);
+  std::int32_t count;
+  std::memcpy(&count, record + kCountOffset, 4);
+  return (amount > params.amountLimit && (record[kDateOffset + 1] - 1) / 3 == params.quarter &&
+          NameContains(record + kNameOffset, params.upperPart, params.partLength)) ||
+         (record[kFlagOffset] != 0 && count != params.countOther);
 }
 
-void BM_SQLite(benchmark::State& state) {
-  SData& data = Data();
+std::int64_t CountByMatch(const SData& data, const CCondition& filter, std::size_t count) {
+  std::int64_t found = 0;
+  for (std::size_t i = 0; i < count; ++i) found += filter.Match(&data.records[i * kRecordSize]);
+  return found;
+}
+
+std::vector<std::size_t>& MatchBuffer() {
+  static std::vector<std::size_t> matches;
+  return matches;
+}
+
+std::int64_t CountByBatch(const SData& data, const CCondition& filter, std::size_t count, unsigned threads) {
+  std::vector<std::size_t>& matches = MatchBuffer();
+  if (matches.size() < count) matches.resize(count);
+  return std::int64_t(filter.MatchMany(data.records.data(), kRecordSize, count, matches.data(), threads));
+}
+
+std::int64_t CountByHandConstant(const SData& data) {
+  std::int64_t found = 0;
+  for (std::size_t i = 0; i < kRecordCount; ++i) found += ConstantPredicate(&data.records[i * kRecordSize]);
+  return found;
+}
+
+std::int64_t CountByHandRuntime(const SData& data) {
+  const SHandParams& params = gRuntimeParams;
+  std::int64_t found = 0;
+  for (std::size_t i = 0; i < kRecordCount; ++i) found += RuntimePredicate(&data.records[i * kRecordSize], params);
+  return found;
+}
+
+// The sum of every 8-byte word of the records: what reading them from memory costs. The count
+// it returns is the filter's, found once, so that the ways can be checked alike.
+std::int64_t MemoryFloor(const SData& data) {
+  const std::size_t words = data.records.size() / 8;
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < words; ++i) {
+    std::uint64_t word;
+    std::memcpy(&word, &data.records[i * 8], 8);
+    sum += word;
+  }
+  benchmark::DoNotOptimize(sum);
+  return -1;
+}
+
+struct SSqlite {
   sqlite3_stmt* query = nullptr;
-  sqlite3_prepare_v2(data.db,
-                     "SELECT count(*) FROM clients WHERE (amount > ?1 AND (month - 1) / 3 = ?2 AND name LIKE ?3)"
-                     " OR (active <> 0 AND visits <> ?4)",
-                     -1, &query, nullptr);
-  const std::string pattern = std::string("%") + kNamePart + "%";
-  sqlite3_bind_int64(query, 1, kAmountLimit);
-  sqlite3_bind_int(query, 2, kQuarter);
-  sqlite3_bind_text(query, 3, pattern.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(query, 4, kCountOther);
-  std::int64_t count = 0;
-  for (auto _ : state) {
-    sqlite3_step(query);
-    count = sqlite3_column_int64(query, 0);
-    sqlite3_reset(query);
-    benchmark::DoNotOptimize(count);
+  explicit SSqlite(SData& data) {
+    sqlite3_prepare_v2(data.db,
+                       "SELECT count(*) FROM clients WHERE (amount > ?1 AND (month - 1) / 3 = ?2 AND name LIKE ?3)"
+                       " OR (active <> 0 AND visits <> ?4)",
+                       -1, &query, nullptr);
+    const std::string pattern = std::string("%") + kNamePart + "%";
+    sqlite3_bind_int64(query, 1, kAmountLimit);
+    sqlite3_bind_int(query, 2, kQuarter);
+    sqlite3_bind_text(query, 3, pattern.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(query, 4, kCountOther);
   }
-  sqlite3_finalize(query);
-  Record(state, "sqlite", count);
-}
-
-BENCHMARK(BM_Match)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_HandLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SQLite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Keeps each benchmark's time per iteration for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) Seconds()[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
+  ~SSqlite() { sqlite3_finalize(query); }
+  std::int64_t Count() {
+    sqlite3_step(query);
+    const std::int64_t count = sqlite3_column_int64(query, 0);
+    sqlite3_reset(query);
+    return count;
   }
 };
+
+double SecondsOf(const std::function<std::int64_t()>& way, std::int64_t& count) {
+  const auto start = std::chrono::steady_clock::now();
+  count = way();
+  benchmark::DoNotOptimize(count);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct SSpread {
+  double median, low, high;
+};
+
+SSpread SpreadOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values[values.size() / 2], values.front(), values.back()};
+}
+
+struct SWay {
+  const char* name;
+  std::function<std::int64_t()> run;
+  std::vector<double> seconds;
+};
+
+int CompareWays(SData& data, int rounds) {
+  SSqlite sqlite(data);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<SWay> ways = {
+      {"Match", [&] { return CountByMatch(data, data.filter, kRecordCount); }, {}},
+      {"MatchMany, 1 thread", [&] { return CountByBatch(data, data.filter, kRecordCount, 1); }, {}},
+      {"MatchMany, all cores", [&] { return CountByBatch(data, data.filter, kRecordCount, 0); }, {}},
+      {"hand loop, constants", [&] { return CountByHandConstant(data); }, {}},
+      {"hand loop, run-time", [&] { return CountByHandRuntime(data); }, {}},
+      {"SQLite", [&] { return sqlite.Count(); }, {}},
+      {"memory floor", [&] { return MemoryFloor(data); }, {}},
+  };
+  std::int64_t expected = -1;
+  for (int round = 0; round <= rounds; ++round) {  // round 0 warms the caches and is not kept
+    for (SWay& way : ways) {
+      std::int64_t count = 0;
+      const double seconds = SecondsOf(way.run, count);
+      if (count >= 0 && expected < 0) expected = count;
+      if (count >= 0 && count != expected) {
+        std::fprintf(stderr, "%s finds %lld records, the first way %lld\n", way.name, static_cast<long long>(count),
+                     static_cast<long long>(expected));
+        return 1;
+      }
+      if (round > 0) way.seconds.push_back(seconds);
+    }
+  }
+  std::printf("five-test filter over %zu records, %lld matching, %d rounds, %u cores\n\n", kRecordCount,
+              static_cast<long long>(expected), rounds, cores);
+  for (const SWay& way : ways) {
+    const SSpread spread = SpreadOf(way.seconds);
+    std::printf("  %-22s %8.2f ms  (%.2f .. %.2f)\n", way.name, spread.median * 1e3, spread.low * 1e3, spread.high * 1e3);
+  }
+  auto ratio = [&ways](std::size_t a, std::size_t b) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < ways[a].seconds.size(); ++round)
+      ratios.push_back(ways[a].seconds[round] / ways[b].seconds[round]);
+    return SpreadOf(ratios);
+  };
+  struct SRatio {
+    const char* text;
+    std::size_t a, b;
+    const char* target;
+  };
+  const SRatio ratios[] = {
+      {"Match / hand loop, run-time", 0, 4, ""},
+      {"MatchMany / Match", 1, 0, ""},
+      {"MatchMany / hand loop, run-time", 1, 4, "at most 0.9"},
+      {"MatchMany / hand loop, constants", 1, 3, "at most 1.3"},
+      {"SQLite / MatchMany", 5, 1, "at least 15"},
+      {"MatchMany / memory floor", 1, 6, "at most 4"},
+      {"MatchMany 1 thread / all cores", 1, 2, ""},
+  };
+  std::printf("\nmedian of the per-round ratios (range):\n");
+  for (const SRatio& r : ratios) {
+    const SSpread spread = ratio(r.a, r.b);
+    std::printf("  %-34s %6.2f  (%.2f .. %.2f)  %s\n", r.text, spread.median, spread.low, spread.high, r.target);
+  }
+  return 0;
+}
+
+// Nanoseconds per record of Match and of MatchMany on one thread, medians of a few runs, for
+// growing record counts and filter sizes: both should stay flat with the count and grow with
+// the number of tests.
+int ShowGrowth(SData& data) {
+  std::printf("\nnanoseconds per record (median of 5 runs): Match / MatchMany, one thread\n");
+  std::printf("  %-10s", "records");
+  const int sizes[] = {1, 5, 20, 100};
+  for (int tests : sizes) std::printf("  %9d tests     ", tests);
+  std::printf("\n");
+  std::vector<std::unique_ptr<CCondition>> filters;
+  for (int tests : sizes) filters.push_back(data.FilterOf(tests));
+  // The larger sets repeat the sample records.
+  const std::size_t counts[] = {10'000, 100'000, 1'000'000, 10'000'000};
+  std::vector<BYTE> sample = std::move(data.records);
+  for (std::size_t count : counts) {
+    data.records.resize(count * kRecordSize);
+    for (std::size_t at = 0; at < data.records.size(); at += sample.size())
+      std::memcpy(&data.records[at], sample.data(), std::min(sample.size(), data.records.size() - at));
+    std::printf("  %-10zu", count);
+    for (const auto& filter : filters) {
+      std::vector<double> match, batch;
+      const int runs = count >= 10'000'000 ? 3 : 5;
+      for (int run = 0; run < runs; ++run) {
+        std::int64_t byMatch = 0, byBatch = 0;
+        match.push_back(SecondsOf([&] { return CountByMatch(data, *filter, count); }, byMatch));
+        batch.push_back(SecondsOf([&] { return CountByBatch(data, *filter, count, 1); }, byBatch));
+        if (byMatch != byBatch) {
+          std::fprintf(stderr, "MatchMany finds %lld records, Match %lld\n", static_cast<long long>(byBatch),
+                       static_cast<long long>(byMatch));
+          return 1;
+        }
+      }
+      std::printf("  %7.2f / %-7.2f ", SpreadOf(match).median * 1e9 / double(count),
+                  SpreadOf(batch).median * 1e9 / double(count));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  data.records = std::move(sample);
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!gDefaultRelationsArray) {
     std::fprintf(stderr, "the relation catalogue is not built\n");
     return 1;
   }
-  Data();
-  CRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
-  std::map<std::string, std::int64_t>& counts = Counts();
-  if (counts.size() == 3 && (counts["match"] != counts["hand"] || counts["match"] != counts["sqlite"])) {
-    std::fprintf(stderr, "the three ways disagree: match %lld, hand %lld, sqlite %lld\n",
-                 static_cast<long long>(counts["match"]), static_cast<long long>(counts["hand"]),
-                 static_cast<long long>(counts["sqlite"]));
-    return 1;
-  }
-  std::map<std::string, double>& seconds = Seconds();
-  const double match = seconds["BM_Match"];
-  const double hand = seconds["BM_HandLoop"];
-  const double sqlite = seconds["BM_SQLite"];
-  if (match > 0 && hand > 0 && sqlite > 0) {
-    std::printf("\nfilter over %d records, %lld matching\n", kRecordCount, static_cast<long long>(counts["match"]));
-    std::printf("Match / hand-written loop: %.2f (target: at most 2)\n", match / hand);
-    std::printf("SQLite / Match:            %.2f (target: at least 10)\n", sqlite / match);
-  }
-  return 0;
+  int rounds = 15;
+  if (argc > 1) rounds = std::max(1, std::atoi(argv[1]));
+  gRuntimeParams = {kAmountLimit, kQuarter, "DUPONT", std::strlen("DUPONT"), kCountOther};
+  benchmark::DoNotOptimize(&gRuntimeParams);
+  SData& data = Data();
+  if (const int failed = CompareWays(data, rounds)) return failed;
+  return ShowGrowth(data);
 }

@@ -1,10 +1,10 @@
-# orva_host_library(TARGET HEADERS HEADER...): makes a shared library of the project ready for
+# orva_host_library(TARGET [EXPORT SET] HEADERS HEADER...): makes a shared library of the project ready for
 # hosts. Its version is the project's, its SOVERSION the major version; its own sources are
 # compiled with hidden symbols, and the symbol map keeps the standard library's instantiations
 # inside it, so that only what the headers mark ORVA_EXPORT is exported; its public HEADERS
 # (paths from the source root, LAYER/NAME.h) are staged in the build tree as
 # <orvafilters/LAYER/NAME.h> for the in-tree users and installed there, and the library joins
-# the exported CMake package.
+# the exported CMake package, in export set SET (default orvafiltersTargets).
 set(ORVA_STAGED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 set(ORVA_SYMBOL_MAP ${PROJECT_SOURCE_DIR}/cmake/orvafilters.map)
 
@@ -17,7 +17,10 @@ endfunction()
 
 function(orva_host_library target)
   orva_hide_symbols(${target})
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXPORT" "HEADERS")
+  if(NOT arg_EXPORT)
+    set(arg_EXPORT orvafiltersTargets)
+  endif()
   # A public header may include the public headers of this library and of those made before.
   set_property(GLOBAL APPEND PROPERTY ORVA_PUBLIC_HEADERS ${arg_HEADERS})
   get_property(public GLOBAL PROPERTY ORVA_PUBLIC_HEADERS)
@@ -38,12 +41,14 @@ function(orva_host_library target)
 
   set_target_properties(${target} PROPERTIES
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} LINK_DEPENDS ${ORVA_SYMBOL_MAP})
-  target_link_options(${target} PRIVATE -Wl,--version-script=${ORVA_SYMBOL_MAP})
+  # Every symbol it uses is resolved when it is linked: a missing export of a library below shows
+  # here rather than when a host loads it.
+  target_link_options(${target} PRIVATE -Wl,--version-script=${ORVA_SYMBOL_MAP} -Wl,--no-undefined)
   target_include_directories(${target} INTERFACE
     $<BUILD_INTERFACE:${ORVA_STAGED_INCLUDE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(${target} INTERFACE cxx_std_20)
 
-  install(TARGETS ${target} EXPORT orvafiltersTargets
+  install(TARGETS ${target} EXPORT ${arg_EXPORT}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
   foreach(header IN LISTS arg_HEADERS)
     get_filename_component(folder ${header} DIRECTORY)

@@ -1,11 +1,14 @@
 # What `cmake --install` puts in place for hosts besides the libraries and their headers
 # (HostLibrary.cmake): the CMake package (find_package(orvafilters 1.0), target
-# orvafilters::orvafilters) and orvafilters.pc for pkg-config.
+# orvafilters::orvafilters; with COMPONENTS qt also orvafilters::orvafilters-qt, the Qt view) and
+# orvafilters.pc for pkg-config.
 include(CMakePackageConfigHelpers)
 
 set(ORVA_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvafilters)
 
 install(EXPORT orvafiltersTargets NAMESPACE orvafilters:: DESTINATION ${ORVA_CMAKE_PACKAGE_DIR}
+  COMPONENT development)
+install(EXPORT orvafiltersQtTargets NAMESPACE orvafilters:: DESTINATION ${ORVA_CMAKE_PACKAGE_DIR}
   COMPONENT development)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvafiltersConfig.cmake.in

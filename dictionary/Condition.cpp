@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "dictionary/ConditionAppender.h"
+#include "dictionary/ConditionProgram.h"
 #include "dictionary/DictionaryStringIds.h"
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
@@ -44,9 +46,10 @@ CCondition::~CCondition() {
 void CCondition::CopyChildrenOf(const CCondition& other) {
   const CCondition* first = other.m_firstChild;
   if (!first) return;
+  CConditionAppender appender(*this);
   const CCondition* child = first;
   do {
-    AddConjCondition(new CCondition(*child));
+    appender.Append(new CCondition(*child));
     child = child->m_next;
   } while (child != first);
 }
@@ -82,7 +85,20 @@ CCondition* CCondition::GetPrevious() const {
 }
 
 void CCondition::DeleteConjConditions() {
-  while (m_firstChild) DeleteFirstConjCondition();
+  CCondition* child = m_firstChild;
+  if (!child) return;
+  m_firstChild = nullptr;
+  // Each child leaves the ring alone before it is deleted, so that its destructor's Remove has
+  // no ring to walk: deleting n children is linear.
+  const CCondition* const first = child;
+  for (;;) {
+    CCondition* next = child->m_next;
+    const bool last = next == first;
+    child->m_next = child;
+    delete child;
+    if (last) return;
+    child = next;
+  }
 }
 
 void CCondition::DeleteFirstConjCondition() { delete RemoveFirstConjCondition(); }
@@ -95,14 +111,7 @@ CCondition* CCondition::RemoveFirstConjCondition() {
   return first;
 }
 
-void CCondition::AddConjCondition(CCondition* child) {
-  if (!m_firstChild) {
-    child->Remove();
-    m_firstChild = child;
-  } else {
-    child->MoveAfter(m_firstChild->GetPrevious());
-  }
-}
+void CCondition::AddConjCondition(CCondition* child) { CConditionAppender(*this).Append(child); }
 
 int CCondition::GetConjConditionCount() const {
   if (!m_firstChild) return 0;
@@ -131,6 +140,7 @@ void CCondition::CopyNoRecurse(const CCondition& source) {
   m_resolvedTest = source.m_resolvedTest;
   m_resolvedUserValue = source.m_resolvedUserValue;
   m_resolvedCheap = source.m_resolvedCheap;
+  m_program = source.m_program;
 }
 
 namespace {
@@ -154,13 +164,17 @@ CString CCondition::DefaultConjString() { return LibraryString(IDS_DICO_DEFAULTC
 
 CString CCondition::DefaultAllVarsString() { return LibraryString(IDS_DICO_DEFAULTALLVARS); }
 
-void CCondition::PreProcess(DRubric* rubric, CRelationsArray* relations) { PreProcessAt(rubric, relations, 1); }
+void CCondition::PreProcess(DRubric* rubric, CRelationsArray* relations) {
+  PreProcessAt(rubric, relations, 1);
+  m_program = orva::CConditionProgram::Build(*this, rubric, relations);
+}
 
 void CCondition::PreProcessAt(DRubric* rubric, CRelationsArray* relations, int depth) {
   m_resolvedVariable = nullptr;
   m_resolvedTest = nullptr;
   m_resolvedUserValue = 0;
   m_resolvedCheap = false;
+  m_program.reset();
   if (depth > kMaxConditionDepth) return;
   if (m_type != eTest) {
     CCondition* child = m_firstChild;
@@ -171,19 +185,22 @@ void CCondition::PreProcessAt(DRubric* rubric, CRelationsArray* relations, int d
     } while (child != m_firstChild);
     return;
   }
-  if (!relations || !relations->IsValidRelation(m_relation)) return;
-  DVariable* variable = nullptr;
-  if (!m_variable.IsEmpty()) {
-    variable = rubric ? rubric->FindVariable(m_variable) : nullptr;
-    if (!variable) return;
-    if (m_arrayIndex < 0 || m_arrayIndex >= int(variable->GetElementCount())) return;
-  }
-  const SRelation& row = (*relations)[m_relation];
-  if (CRelationsArray::RelationTypeOf(variable) != row.type) return;
-  m_resolvedVariable = variable;
-  m_resolvedTest = row.test;
-  m_resolvedUserValue = row.userValue;
-  m_resolvedCheap = IsCheapTestType(row.type);
+  const orva::SResolvedTest resolved = orva::ResolveTest(*this, rubric, relations);
+  m_resolvedVariable = resolved.variable;
+  m_resolvedTest = resolved.test;
+  m_resolvedUserValue = resolved.userValue;
+  m_resolvedCheap = resolved.test && IsCheapTestType(resolved.rowType);
+}
+
+std::size_t CCondition::MatchMany(const void* records, std::size_t stride, std::size_t count, std::size_t* matches,
+                                  unsigned threads) const {
+  std::shared_ptr<const orva::CConditionProgram> program = m_program;
+  if (!program)
+    program = orva::CConditionProgram::FromResolved(*this);
+  else if (!program->Describes(*this))
+    program = program->Rebuilt(*this);
+  if (!program) return kMatchManyFailed;
+  return program->MatchMany(records, stride, count, matches, threads);
 }
 
 int CCondition::Match(const void* record) const { return MatchAt(record, 1); }

@@ -1,8 +1,12 @@
 // CCondition: a node of a filter tree. A test compares one variable (or one element of an
 // array variable) with its parameter block through a relation; a group joins its children with
 // "and" or "or". Siblings form a circular list (a lone condition is a ring of one); a group
-// owns its children. Not thread-safe; Match may run on any thread once PreProcess has run.
+// owns its children. Not thread-safe; Match and MatchMany may run on any thread once PreProcess has run.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "dictionary/Relation.h"
 #include "platform/CString.h"
@@ -11,6 +15,9 @@
 class CRelationsArray;
 class DRubric;
 class DVariable;
+namespace orva {
+class CConditionProgram;
+}
 
 // Deepest tree that PreProcess resolves and Match evaluates; a condition below this level
 // matches no record.
@@ -68,6 +75,19 @@ class ORVA_EXPORT CCondition {
   // and may run on any thread while the tree and the rubric stay unchanged.
   int Match(const void* record) const;
 
+  // What MatchMany returns when it could not have its scratch memory.
+  static constexpr std::size_t kMatchManyFailed = SIZE_MAX;
+  // Tests `count` records at once: record i starts at records + i * stride. Writes the positions
+  // of the matching ones, in increasing order, to `matches` (room for `count`) and returns how
+  // many match: the records Match accepts. Runs on `threads` threads (0: one per core) when
+  // there are enough records. Evaluates the program PreProcess built beside the tree; a tree
+  // edited since (through any member or a field) is evaluated as it now stands, resolved
+  // against the rubric and catalogue of that PreProcess. A sub-tree that PreProcess did not
+  // start from is evaluated with the resolutions its conditions hold. Allocates per call,
+  // never per record.
+  std::size_t MatchMany(const void* records, std::size_t stride, std::size_t count, std::size_t* matches,
+                        unsigned threads = 1) const;
+
   // Ring operations. MoveAfter takes this condition out of its ring and puts it right after
   // `condition` in that one's ring. Remove takes it out, leaving a ring of one. GetPrevious is
   // the sibling whose next is this one (this one itself when alone).
@@ -80,8 +100,10 @@ class ORVA_EXPORT CCondition {
   void DeleteConjConditions();
   void DeleteFirstConjCondition();
   CCondition* RemoveFirstConjCondition();
-  // Appends `child` (taken out of its ring) as the last child. The ring operations know no
-  // parent: a caller that unlinks or deletes a first child itself also updates its group.
+  // Appends `child` (taken out of its ring) as the last child; it walks the ring to find the
+  // last one, so a caller that appends many children uses a CConditionAppender. The ring
+  // operations know no parent: a caller that unlinks or deletes a first child itself also
+  // updates its group. DeleteConjConditions is linear in the number of children.
   void AddConjCondition(CCondition* child);
   int GetConjConditionCount() const;
 
@@ -110,4 +132,8 @@ class ORVA_EXPORT CCondition {
   // Set by PreProcess for a test that reads one small fixed-size field: Match evaluates it even
   // once its run has failed, which costs less than a branch on the run that cannot be predicted.
   bool m_resolvedCheap = false;
+  // Set by PreProcess on the condition it was called on: the tree prepared for MatchMany.
+  std::shared_ptr<const orva::CConditionProgram> m_program;
+
+  friend class orva::CConditionProgram;
 };

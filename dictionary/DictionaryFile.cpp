@@ -5,18 +5,20 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <limits>
-#include <set>
+#include <new>
 
 #include "dictionary/ValueTypeInfo.h"
 #include "platform/Encoding.h"
+#include "platform/FileReading.h"
 
 namespace {
+
+// A list-format test compares the field as the 32-bit item value of the list text.
+constexpr long long kListValueSize = 4;
 
 const char* const kRubricAttributes[] = {"name", "header", "recordSize", "attributes"};
 const char* const kVariableAttributes[] = {"name",      "header",     "type",      "capacity",
@@ -112,7 +114,7 @@ class DictionaryReader {
     if (duplicate) return Fail(fault, element, "duplicate rubric name \"" + orva::AnsiToUtf8(name.str()) + "\"");
     long long recordSize = -1;
     long long attributes = 0;
-    if (!ReadInteger(element, "recordSize", 0, std::numeric_limits<int>::max(), recordSize, fault) ||
+    if (!ReadInteger(element, "recordSize", 0, kMaxRecordSize, recordSize, fault) ||
         !ReadInteger(element, "attributes", 0, std::numeric_limits<DWORD>::max(), attributes, fault))
       return false;
     auto rubric = std::make_unique<DRubric>(name, ReadHeader(element, name));
@@ -153,9 +155,9 @@ class DictionaryReader {
     long long attributes = 0;
     long long image = 0;
     long long globalMacros = 0;
-    if (!ReadInteger(element, "capacity", 0, std::numeric_limits<int>::max(), capacity, fault) ||
+    if (!ReadInteger(element, "capacity", 0, kMaxRecordSize, capacity, fault) ||
         !ReadInteger(element, "count", 1, std::numeric_limits<WORD>::max(), count, fault) ||
-        !ReadInteger(element, "offset", 0, std::numeric_limits<int>::max(), offset, fault) ||
+        !ReadInteger(element, "offset", 0, kMaxRecordSize, offset, fault) ||
         !ReadInteger(element, "precision", 0, 255, precision, fault) ||
         !ReadInteger(element, "attributes", 0, std::numeric_limits<DWORD>::max(), attributes, fault) ||
         !ReadInteger(element, "image", 0, std::numeric_limits<int>::max(), image, fault) ||
@@ -168,10 +170,14 @@ class DictionaryReader {
                   "variable " + quoted + ": capacity " + std::to_string(capacity) + " does not fit type " +
                       info->name + (info->fixedSize ? " (" + std::to_string(info->fixedSize) + " bytes)" : ""));
     const long long end = offset + capacity * count;
-    if (end > std::numeric_limits<int>::max() || (recordSize >= 0 && end > recordSize))
+    const std::string placed =
+        "variable " + quoted + " (offset " + std::to_string(offset) + ", " + std::to_string(capacity * count) + " bytes)";
+    if (recordSize >= 0 && end > recordSize)
+      return Fail(fault, element, placed + " does not fit the record of " + std::to_string(recordSize) + " bytes");
+    if (end > kMaxRecordSize)
       return Fail(fault, element,
-                  "variable " + quoted + " (offset " + std::to_string(offset) + ", " + std::to_string(capacity * count) +
-                      " bytes) does not fit the record of " + std::to_string(recordSize) + " bytes");
+                  placed + " ends past the largest record of " + std::to_string(kMaxRecordSize) +
+                      " bytes (the rubric gives no recordSize)");
 
     VariableLayout layout;
     layout.type = static_cast<signed char>(type);
@@ -185,6 +191,11 @@ class DictionaryReader {
       if (std::strcmp(child.name(), "list") != 0)
         return Fail(fault, child, "unknown element <" + std::string(child.name()) + "> in <variable>");
       list = CString(orva::Utf8ToAnsi(child.text().get()));
+      if (capacity != kListValueSize)
+        return Fail(fault, child,
+                    "variable " + quoted + " of type " + info->name + " cannot carry a list: its field is " +
+                        std::to_string(capacity) + (capacity == 1 ? " byte" : " bytes") + " wide, a list value " +
+                        std::to_string(kListValueSize) + " bytes");
     }
     auto variable = std::make_unique<DVariable>(name, ReadHeader(element, name), layout, list);
     variable->SetAttributes(DWORD(attributes));
@@ -213,12 +224,9 @@ DictionaryFileResult Failure(const std::string& path, int line, const std::strin
   return {false, path + ":" + std::to_string(line) + ": " + what};
 }
 
-}  // namespace
-
-DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary) {
-  std::ifstream file(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) return {false, path + ": cannot read the file: " + std::strerror(errno)};
+DictionaryFileResult LoadDictionary(const std::string& path, DDictionary& dictionary) {
+  std::string text, error;
+  if (!orva::ReadWholeFile(path, text, error)) return {false, path + ": " + error};
 
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default,
@@ -230,4 +238,14 @@ DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& di
   if (!reader.Read(document, fault)) return Failure(path, LineOf(text, fault.node.offset_debug()), fault.what);
   for (auto& rubric : reader.m_rubrics) dictionary.AddRubric(std::move(rubric));
   return {};
+}
+
+}  // namespace
+
+DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary) {
+  try {
+    return LoadDictionary(path, dictionary);
+  } catch (const std::bad_alloc&) {
+    return {false, path + ": not enough memory to load the dictionary"};
+  }
 }

@@ -15,8 +15,8 @@
 //   </dictionary>
 //
 // rubric: name (DDF name, required, unique in the file), header (default: the name),
-//   recordSize (bytes of a mapped record; default: the end of the furthest field; when given,
-//   every field must end within it), attributes (attribute word).
+//   recordSize (bytes of a mapped record, at most kMaxRecordSize; default: the end of the
+//   furthest field; when given, every field must end within it), attributes (attribute word).
 // variable: name (DDF name, required, unique in its rubric), header (default: the name),
 //   type (value type code, required: one of the codes that have relations), capacity (bytes of
 //   one element: required for the text kinds 0, 7, 9 and 24, at least 1, and including the
@@ -25,7 +25,8 @@
 //   right after the previous variable), precision (decimals, 0 to 255), attributes (attribute
 //   word, decimal or 0x hexadecimal), image (item image), countries (country marks separated by
 //   spaces or commas; none: every country), globalMacros (0 or 1), and an optional <list>
-//   child whose text is the variable's list text (a list-format variable).
+//   child whose text is the variable's list text (a list-format variable, whose tests read
+//   its field as a 32-bit item value: only a variable of 4 bytes carries a list).
 // Texts are UTF-8 in the file and Windows-1252 in the dictionary. Unknown elements and
 // attributes are errors, so that a misspelt attribute is not silently ignored.
 #pragma once
@@ -33,6 +34,10 @@
 #include <string>
 
 #include "dictionary/Dictionary.h"
+
+// The largest mapped record a dictionary file describes: every field ends within 1 MB, so that
+// a careless capacity or offset cannot make each record a huge allocation.
+constexpr long long kMaxRecordSize = 1 << 20;
 
 struct DictionaryFileResult {
   bool ok = true;
@@ -44,5 +49,6 @@ struct DictionaryFileResult {
 // Adds the rubrics of the file at `path` to `dictionary`. On failure the dictionary is left
 // unchanged and the result names the file, the line and the fault: a file that cannot be read,
 // malformed XML, an unknown element or attribute, a missing or malformed value, an unknown type
-// code, a duplicate DDF name, or an offset or capacity that does not fit the type or the record.
+// code, a duplicate DDF name, an offset or capacity that does not fit the type or the record, a
+// record beyond kMaxRecordSize, or a list on a variable that is not 4 bytes wide. Never throws.
 ORVA_EXPORT DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary);

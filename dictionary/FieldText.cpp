@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr std::string_view kEmptyDateText = "0000-00-00";
+
 template <typename T>
 void Store(void* field, T value) {
   std::memcpy(field, &value, sizeof value);
@@ -134,6 +136,11 @@ bool ReadBoolean(std::string_view text, BYTE* field, std::size_t size) {
 // The cell's text into a text field of `capacity` bytes; `terminated` keeps room for the zero.
 bool ReadText(std::string_view text, BYTE* field, int capacity, bool terminated, std::string& error) {
   const std::string ansi = orva::Utf8ToAnsi(text);
+  // A text ends at its first zero byte: one inside would cut what is written back.
+  if (ansi.find('\0') != std::string::npos) {
+    error = "a text cannot hold a zero byte";
+    return false;
+  }
   const int room = terminated ? capacity - 1 : capacity;
   if (int(ansi.size()) > room) {
     error = "the text of " + std::to_string(ansi.size()) + " bytes does not fit " + std::to_string(room) +
@@ -145,26 +152,36 @@ bool ReadText(std::string_view text, BYTE* field, int capacity, bool terminated,
   return true;
 }
 
-bool ReadTimeStamp(std::string_view text, void* field, std::string& error) {
+// "YYYY-MM-DDTHH:MM:SS" in local time, the same with "Z" in UTC, or a count of seconds.
+bool ParseTimeStamp(std::string_view text, int64_t& seconds, std::string& error) {
+  if (ParseNumber(text, seconds)) return true;
+  const bool utc = text.ends_with('Z');
+  if (utc) text.remove_suffix(1);
   int f[6];
   if (!ParsePattern(text, "9999-99-99T99:99:99", f) || !IsValidDate(f[0], f[1], f[2]) || !IsValidTime(f[3], f[4], f[5]))
     return false;
-  std::tm local{};
-  local.tm_year = f[0] - 1900;
-  local.tm_mon = f[1] - 1;
-  local.tm_mday = f[2];
-  local.tm_hour = f[3];
-  local.tm_min = f[4];
-  local.tm_sec = f[5];
-  local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
+  std::tm time{};
+  time.tm_year = f[0] - 1900;
+  time.tm_mon = f[1] - 1;
+  time.tm_mday = f[2];
+  time.tm_hour = f[3];
+  time.tm_min = f[4];
+  time.tm_sec = f[5];
+  time.tm_isdst = -1;
+  seconds = utc ? timegm(&time) : std::mktime(&time);
   // mktime moves a time that the local clock skips (the hour lost in spring) to another one.
-  if (local.tm_year != f[0] - 1900 || local.tm_mon != f[1] - 1 || local.tm_mday != f[2] || local.tm_hour != f[3] ||
-      local.tm_min != f[4] || local.tm_sec != f[5]) {
+  if (time.tm_year != f[0] - 1900 || time.tm_mon != f[1] - 1 || time.tm_mday != f[2] || time.tm_hour != f[3] ||
+      time.tm_min != f[4] || time.tm_sec != f[5]) {
     error = "this local time does not exist in the system time zone";
     return false;
   }
-  Store(field, int64_t(seconds));
+  return true;
+}
+
+bool ReadTimeStamp(std::string_view text, void* field, std::string& error) {
+  int64_t seconds = 0;
+  if (!ParseTimeStamp(text, seconds, error)) return false;
+  Store(field, seconds);
   return true;
 }
 
@@ -179,7 +196,7 @@ const char* ExpectedForm(signed char type) {
     case eTypeBoolInt: case eTypeBool8: return "0 or 1";
     case eTypeDate: return "a date YYYY-MM-DD";
     case eTypeTime: return "a time HH:MM:SS or HH:MM:SS.hh";
-    case eTypeTimeStamp: return "a local date and time YYYY-MM-DDTHH:MM:SS";
+    case eTypeTimeStamp: return "a local date and time YYYY-MM-DDTHH:MM:SS (Z after it: in UTC) or a count of seconds";
     case eTypeGuid: return "a GUID {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
     case eTypeChar: return "a single character";
     default: return "a value of a type that records cannot hold";
@@ -206,6 +223,11 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
     case eTypeBool8: return ReadBoolean(text, field, 1);
     case eTypeDate: {
       int f[3];
+      // Earlier versions wrote the empty date so.
+      if (text == kEmptyDateText) {
+        std::memset(field, 0, 4);
+        return true;
+      }
       if (!ParsePattern(text, "9999-99-99", f) || !IsValidDate(f[0], f[1], f[2])) return false;
       field[0] = BYTE(f[2]);
       field[1] = BYTE(f[1]);
@@ -239,14 +261,27 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
   }
 }
 
+// The calendar form of `time` (local or UTC) when it has four-digit years, else empty.
+std::string CalendarText(const std::tm* time, const char* suffix) {
+  if (!time || time->tm_year < -1900 || time->tm_year > 9999 - 1900) return std::string();
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", time->tm_year + 1900, time->tm_mon + 1,
+                time->tm_mday, time->tm_hour, time->tm_min, time->tm_sec, suffix);
+  return text;
+}
+
+// Local time when it reads back to the same seconds; the hour that repeats when the clocks go
+// back does not, and is written in UTC; a time too far out for four-digit years as seconds.
 std::string FormatTimeStamp(int64_t seconds) {
   const std::time_t time = std::time_t(seconds);
-  std::tm local{};
-  if (!localtime_r(&time, &local)) return std::to_string(seconds);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
+  std::tm broken{};
+  int64_t readBack = 0;
+  std::string error;
+  for (const bool utc : {false, true}) {
+    const std::string text = CalendarText(utc ? gmtime_r(&time, &broken) : localtime_r(&time, &broken), utc ? "Z" : "");
+    if (!text.empty() && ParseTimeStamp(text, readBack, error) && readBack == seconds) return text;
+  }
+  return std::to_string(seconds);
 }
 
 template <typename T>
@@ -284,7 +319,7 @@ bool ReadField(const DVariable& variable, int index, std::string_view text, void
     return true;
   }
   if (ReadValue(variable, text, field, error)) return true;
-  if (error.empty()) error = "\"" + std::string(text) + "\" is not " + ExpectedForm(variable.GetType());
+  if (error.empty()) error = "\"" + CellForMessage(text) + "\" is not " + ExpectedForm(variable.GetType());
   return false;
 }
 
@@ -312,6 +347,7 @@ std::string FormatField(const DVariable& variable, int index, const void* record
     }
     case eTypeBool8: return field[0] ? "1" : "0";
     case eTypeDate:
+      if (Load<uint32_t>(field) == 0) return std::string();
       std::snprintf(text, sizeof text, "%04u-%02u-%02u", Load<uint16_t>(field + 2), field[1], field[0]);
       return text;
     case eTypeTime:
@@ -329,4 +365,12 @@ std::string ColumnName(const DVariable& variable, int index) {
   std::string name = orva::AnsiToUtf8(variable.GetDDFName().str());
   if (variable.GetElementCount() > 1) name += "[" + std::to_string(index) + "]";
   return name;
+}
+
+std::string CellForMessage(std::string_view cell) {
+  constexpr std::size_t kShown = 40;
+  if (cell.size() <= kShown) return std::string(cell);
+  std::size_t cut = kShown;
+  while (cut > 0 && (BYTE(cell[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 character
+  return std::string(cell.substr(0, cut)) + "... (" + std::to_string(cell.size()) + " bytes)";
 }

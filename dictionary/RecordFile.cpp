@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <new>
 
 #include "platform/Encoding.h"
+#include "platform/FileReading.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ class RecordReader {
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
       const std::string& name = m_cells[i];
       const Column column = FindColumn(name);
-      const std::string where = "header, column " + std::to_string(i + 1) + " (" + name + "): ";
+      const std::string where = "header, column " + std::to_string(i + 1) + " (" + CellForMessage(name) + "): ";
       if (!column.variable) return Fail(where + "the rubric has no such variable or element");
       for (const Column& seen : m_columns)
         if (seen.variable == column.variable && seen.index == column.index) return Fail(where + "appears twice");
@@ -146,13 +147,17 @@ RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source,
     return {false, source + ": the record set's records are not the rubric's (" +
                        std::to_string(records.GetRecordSize()) + " bytes, not " +
                        std::to_string(rubric.GetRecordSize()) + ")"};
-  return RecordReader(source, rubric, records).Read(csv);
+  try {
+    return RecordReader(source, rubric, records).Read(csv);
+  } catch (const std::bad_alloc&) {
+    return {false, source + ": not enough memory for its records of " + std::to_string(rubric.GetRecordSize()) +
+                       " bytes each"};
+  }
 }
 
 RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records) {
-  std::ifstream file(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) return {false, path + ": cannot read the file: " + std::strerror(errno)};
+  std::string text, error;
+  if (!orva::ReadWholeFile(path, text, error)) return {false, path + ": " + error};
   return ReadRecordsCsv(text, path, rubric, records);
 }
 

@@ -1,10 +1,13 @@
 // A host that filters its orders with the user's stored filter: loads the dictionary file,
 // takes the rubric's first filter from the registry storage (saving a starter filter when the
-// user has none yet), resolves it once and prints the order numbers of the matching records.
+// user has none yet), resolves it once and prints the order numbers of the matching records,
+// then tests them all at once and prints how many match.
 // Usage: MatchStoredFilter DICTIONARY.xml RECORDS.csv
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <orvafilters/dictionary/Condition.h>
 #include <orvafilters/dictionary/DictionaryFile.h>
@@ -50,5 +53,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < records.GetCount(); ++i)
     if (filter->Match(records.GetRecord(i)))
       std::printf("%s\n", FormatField(number, 0, records.GetRecord(i)).c_str());
+
+  // Or all records at once, a block of them and one test at a time, on every core (0):
+  std::vector<std::size_t> matching(records.GetCount());
+  const std::size_t found = filter->MatchMany(records.GetRecord(0), records.GetRecordSize(), records.GetCount(),
+                                              matching.data(), 0);
+  if (found == CCondition::kMatchManyFailed) return Report("no scratch memory to test the records at once");
+  std::printf("%zu of %d records match\n", found, records.GetCount());
   return 0;
 }

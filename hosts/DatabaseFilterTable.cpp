@@ -34,8 +34,9 @@ std::string CheckFilterTableColumns(const std::string& table, const std::vector<
          join(std::vector<std::string>(std::begin(kFilterTableColumns), std::end(kFilterTableColumns)));
 }
 
-SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder) {
-  const auto parameter = [&](int number) { return placeholder + std::to_string(number); };
+SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect) {
+  const bool sqlite = dialect == SqlDialect::kSqlite;
+  const auto parameter = [&](int number) { return (sqlite ? "?" : "$") + std::to_string(number); };
   const std::string quoted = "\"" + table + "\"";
   std::string columns;
   std::string insertColumns;
@@ -49,7 +50,14 @@ SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder) {
     insertValues += (column > 1 ? ", " : "") + parameter(column);
     assignments += (column > 1 ? ", " : "") + name + " = " + parameter(column);
   }
-  const std::string select = "SELECT " + columns + " FROM " + quoted + " WHERE ";
+  // Rows whose numbers do not fit 32 bits (written by another program) are no filter rows. The
+  // lookups by rubric and parent must still choose the index: SQLite, which would take a range
+  // of identifiers for the better index, is kept from using these terms by a unary "+";
+  // PostgreSQL weighs them by its statistics, and a "+" would make it misjudge them.
+  std::string fits;
+  for (const char* column : {"id BETWEEN 1", "parent_id BETWEEN 0", "sort_order BETWEEN 0"})
+    fits += std::string(sqlite ? "+" : "") + column + " AND 4294967295 AND ";
+  const std::string select = "SELECT " + columns + " FROM " + quoted + " WHERE " + fits;
   return SFilterTableSql{
       "INSERT INTO " + quoted + " (" + insertColumns + ") VALUES (" + insertValues + ") RETURNING id",
       "UPDATE " + quoted + " SET " + assignments + " WHERE id = " + parameter(12),
@@ -67,9 +75,37 @@ void CDatabaseFilterTable::GetValue(unsigned char* value) { std::memcpy(value, m
 
 void CDatabaseFilterTable::ForgetSubRows() { m_subRows.clear(); }
 
+bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string& refused) {
+  const char* const names[] = {"identifier", "parent", "order"};
+  UINT* const fields[] = {&row.id, &row.parent, &row.order};
+  for (int column = 0; column < 3; ++column) {
+    const long long lowest = column == 0 ? 1 : 0;
+    if (numbers[column] < lowest || numbers[column] > 0xFFFFFFFFLL) {
+      refused = "row " + std::to_string(numbers[0]) + " refused: its " + names[column] +
+                " is not a whole number from " + std::to_string(lowest) + " to 4294967295";
+      return false;
+    }
+    *fields[column] = UINT(numbers[column]);
+  }
+  return true;
+}
+
+bool CDatabaseFilterTable::Failed(const std::string& message) {
+  m_lastError = message;
+  if (m_inTransaction) m_transactionFailed = true;
+  return false;
+}
+
+bool CDatabaseFilterTable::CheckLockNotLost(const char* what) {
+  if (m_lostLocks.count(m_row.id) == 0) return true;
+  return Failed("cannot " + std::string(what) + " row " + std::to_string(m_row.id) +
+                ": its lock was lost with the connection to the database and another user holds it now");
+}
+
 int CDatabaseFilterTable::Update() {
   ForgetSubRows();
-  return m_row.id == 0 ? InsertRow(m_row) : ReplaceRow(m_row);
+  if (m_row.id == 0) return InsertRow(m_row);
+  return CheckLockNotLost("write") && ReplaceRow(m_row);
 }
 
 int CDatabaseFilterTable::Find(UINT id, int lock) {
@@ -79,6 +115,7 @@ int CDatabaseFilterTable::Find(UINT id, int lock) {
   if (lock && !HoldsLock(id)) {
     if (!TryLock(id)) return 0;
     m_locks.insert(id);
+    m_lostLocks.erase(id);
   }
   m_row = row;
   return 1;
@@ -104,6 +141,7 @@ int CDatabaseFilterTable::FindSub(const CString& rubric, UINT parent, UINT order
 }
 
 void CDatabaseFilterTable::Release() {
+  m_lostLocks.erase(m_row.id);
   if (!HoldsLock(m_row.id)) return;
   Unlock(m_row.id);
   m_locks.erase(m_row.id);
@@ -112,6 +150,17 @@ void CDatabaseFilterTable::Release() {
 void CDatabaseFilterTable::UnlockAll() {
   for (UINT id : m_locks) Unlock(id);
   m_locks.clear();
+  m_lostLocks.clear();
+}
+
+void CDatabaseFilterTable::RetakeLocks() {
+  // A copy: taking a lock may meet a broken connection again and come back here.
+  const std::set<UINT> held = m_locks;
+  for (UINT id : held) {
+    const bool taken = TryLock(id);
+    (taken ? m_locks : m_lostLocks).insert(id);
+    (taken ? m_lostLocks : m_locks).erase(id);
+  }
 }
 
 int CDatabaseFilterTable::EnumFirst(const CString& rubric) {
@@ -153,7 +202,39 @@ void CDatabaseFilterTable::EnumEnd() {
 
 int CDatabaseFilterTable::Delete() {
   ForgetSubRows();
-  return m_row.id != 0 && DeleteRow(m_row.id);
+  return m_row.id != 0 && CheckLockNotLost("delete") && DeleteRow(m_row.id);
+}
+
+int CDatabaseFilterTable::BeginTransaction() {
+  ForgetSubRows();
+  if (m_inTransaction) return Failed("a transaction is already running");
+  if (!BeginWork()) return 0;
+  m_inTransaction = true;
+  m_transactionFailed = false;
+  return 1;
+}
+
+int CDatabaseFilterTable::CommitTransaction() {
+  ForgetSubRows();
+  if (!m_inTransaction) return Failed("no transaction to commit");
+  if (m_transactionFailed) {
+    // m_lastError keeps the failure that spoiled the transaction.
+    RollbackWork();
+    m_inTransaction = false;
+    return 0;
+  }
+  const bool committed = CommitWork();
+  if (!committed) RollbackWork();
+  m_inTransaction = false;
+  return committed;
+}
+
+int CDatabaseFilterTable::RollbackTransaction() {
+  ForgetSubRows();
+  if (!m_inTransaction) return 1;
+  RollbackWork();
+  m_inTransaction = false;
+  return 1;
 }
 
 }  // namespace orva

@@ -2,7 +2,10 @@
 // the enumeration of a rubric's root rows in identifier order (read in batches, so no cursor
 // stays open between calls), the rows below a parent read at once for the FindSub calls of one
 // load (dropped at every Find, enumeration start and write) and this user's row locks. The derived classes
-// read and write rows and take and drop the locks in their database. One thread per object.
+// read and write rows and take and drop the locks in their database. A transaction in which a
+// database call failed is never committed, since FindSub can report a failed read only as "no
+// row". Locks that died with a lost connection are taken again when it comes back; a row whose
+// lock another user took meanwhile is not written. One thread per object.
 #pragma once
 
 #include <map>
@@ -40,9 +43,15 @@ ORVA_EXPORT bool IsValidTableName(const std::string& name);
 // The message for a table whose columns are not the filter table's, or empty when they are.
 ORVA_EXPORT std::string CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
 
-// The statements both databases run, over the quoted table name, with parameters written as
-// `placeholder` and their number ("?1", "$1"). The row's columns are parameters 1 to 11 in the
-// order of SFilterRow after the identifier; the identifier, when needed, is parameter 12.
+// Stores the identifier, parent and order read from the database into `row`; false, with
+// `refused` saying why, when one of them does not fit (a row written by another program): the
+// row is refused, never truncated into another row's identifier.
+ORVA_EXPORT bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string& refused);
+
+// The statements both databases run, over the quoted table name, with parameters written in the
+// database's way ("?1", "$1"). The row's columns are parameters 1 to 11 in the order of
+// SFilterRow after the identifier; the identifier, when needed, is parameter 12. The reads
+// skip rows whose numbers do not fit 32 bits.
 struct SFilterTableSql {
   std::string insert;     // returns the new identifier
   std::string replace;    // 1-11 columns, 12 identifier
@@ -51,7 +60,8 @@ struct SFilterTableSql {
   std::string remove;     // 1 identifier
   std::string readRoots;  // 1 rubric, 2 identifier above, 3 limit
 };
-ORVA_EXPORT SFilterTableSql MakeFilterTableSql(const std::string& table, char placeholder);
+enum class SqlDialect { kSqlite, kPostgres };
+ORVA_EXPORT SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect);
 
 class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
  public:
@@ -89,6 +99,9 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   int EnumNext() override;
   void EnumEnd() override;
   int Delete() override;
+  int BeginTransaction() override;
+  int CommitTransaction() override;
+  int RollbackTransaction() override;
 
   // What the last failing database call said (connection lost, constraint, disk full), or empty.
   const std::string& LastError() const { return m_lastError; }
@@ -111,19 +124,37 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   // Takes row `id`'s lock for this user; false while another user holds it.
   virtual bool TryLock(UINT id) = 0;
   virtual void Unlock(UINT id) = 0;
+  // The database's own transaction; each returns false on failure. A table of rows without
+  // transactions (one kept in memory, say) keeps these, which do nothing.
+  virtual bool BeginWork() { return true; }
+  virtual bool CommitWork() { return true; }
+  virtual void RollbackWork() {}
 
+  // Records why a database call failed (the message ends with the database's reason); a
+  // running transaction will then not commit. Returns false.
+  bool Failed(const std::string& message);
+  bool InTransaction() const { return m_inTransaction; }
   // Drops every lock this user holds (before the connection closes).
   void UnlockAll();
+  // After a new connection: takes this user's locks again; those that another user took in
+  // between are lost, and their rows are not written until this user locks them again.
+  void RetakeLocks();
 
   std::string m_lastError;
 
  private:
+  // False (with the reason) when this user's lock of the current row was lost with a connection.
+  bool CheckLockNotLost(const char* what);
+
   bool FetchEnumBatch();
   int NextEnumRow();
   void ForgetSubRows();
 
   SFilterRow m_row;
   std::set<UINT> m_locks;
+  std::set<UINT> m_lostLocks;
+  bool m_inTransaction = false;
+  bool m_transactionFailed = false;
   bool m_enumRunning = false;
   CString m_enumRubric;
   std::vector<SFilterRow> m_enumBatch;

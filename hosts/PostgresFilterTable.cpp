@@ -1,12 +1,16 @@
 // The PostgreSQL filter table: named prepared statements with bound parameters, texts in UTF-8,
-// the value as binary bytea, and session advisory locks keyed by the table and the row.
+// the value as binary bytea, session advisory locks keyed by the table and the row, and a new
+// connection when the server went away.
 #include "hosts/PostgresFilterTable.h"
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "platform/Encoding.h"
 
@@ -33,27 +37,20 @@ const char* const kSchemaLockKey = "7453061221";
 
 std::string Utf8(const CString& text) { return AnsiToUtf8(text.str()); }
 
-// A value the server sent as text; an integer column of another size is cut to 32 bits.
+// An integer column as the server sent it, or -1 when it is no whole number of 64 bits.
 long long Integer(const PGresult* result, int row, int column) {
-  return std::strtoll(PQgetvalue(result, row, column), nullptr, 10);
+  const char* text = PQgetvalue(result, row, column);
+  char* end = nullptr;
+  errno = 0;
+  const long long number = std::strtoll(text, &end, 10);
+  return end == text || *end != '\0' || errno == ERANGE ? -1 : number;
 }
 
 CString Text(const PGresult* result, int row, int column) {
   return CString(Utf8ToAnsi(std::string_view(PQgetvalue(result, row, column), std::size_t(PQgetlength(result, row, column)))));
 }
 
-// Whether libpq would take `conninfo` as a connection string (key=value pairs or a URI) and
-// cannot read it. Its messages about such a string quote pieces of it, password included.
-bool IsMalformedConnectionString(const std::string& conninfo) {
-  const bool isConnectionString = conninfo.find('=') != std::string::npos ||
-                                  conninfo.rfind("postgresql://", 0) == 0 || conninfo.rfind("postgres://", 0) == 0;
-  if (!isConnectionString) return false;
-  char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
-  PQfreemem(error);
-  PQconninfoFree(options);
-  return options == nullptr;
-}
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // The signed 32-bit key for an unsigned 32-bit number, bit for bit.
 std::string LockKey(unsigned long long number) { return std::to_string(std::int32_t(std::uint32_t(number))); }
@@ -63,23 +60,98 @@ std::string LockKey(unsigned long long number) { return std::to_string(std::int3
 CPostgresFilterTable::~CPostgresFilterTable() { CloseAll(); }
 
 void CPostgresFilterTable::CloseAll() {
-  if (m_connection && PQstatus(m_connection) == CONNECTION_OK) UnlockAll();
+  // Locks of a broken connection died with its session: there is nothing to give back.
+  UnlockAll();
   if (m_connection) PQfinish(m_connection);
   m_connection = nullptr;
 }
 
-bool CPostgresFilterTable::Fail(const std::string& what, PGresult* result) {
-  std::string detail = result ? PQresultErrorMessage(result) : m_connection ? PQerrorMessage(m_connection) : "";
-  while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' ')) detail.pop_back();
-  m_lastError = "PostgreSQL: " + what + (detail.empty() ? "" : ": " + detail);
-  return false;
+bool CPostgresFilterTable::ReadConnectionOptions(const std::string& conninfo) {
+  m_options.clear();
+  m_hidden.clear();
+  std::set<std::string> secretKeywords;
+  const bool isConnectionString =
+      conninfo.find('=') != std::string::npos || StartsWith(conninfo, "postgresql://") || StartsWith(conninfo, "postgres://");
+  if (!isConnectionString) {
+    // A bare word names the database, as it does for the server's own tools.
+    m_options.emplace_back("dbname", conninfo);
+  } else {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    // libpq's message quotes the part it could not read, which may be a password.
+    PQfreemem(error);
+    if (!options) return false;
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+      if (!option->val || !*option->val) continue;
+      m_options.emplace_back(option->keyword, option->val);
+      if (option->dispchar && option->dispchar[0] == '*') secretKeywords.insert(option->keyword);
+    }
+    PQconninfoFree(options);
+  }
+  for (const auto& [keyword, value] : m_options) {
+    const bool secret = secretKeywords.count(keyword) != 0;
+    m_hidden.push_back({value, secret});
+    // The items of a list of hosts or ports are quoted one by one.
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
+      m_hidden.push_back({value.substr(start, comma - start), secret});
+    if (start > 0) m_hidden.push_back({value.substr(start), secret});
+  }
+  std::sort(m_hidden.begin(), m_hidden.end(), [](const SHidden& a, const SHidden& b) { return a.value.size() > b.value.size(); });
+  return true;
 }
 
-PGresult* CPostgresFilterTable::Run(const char* statement, const SParameters& parameters, int expected) {
-  if (!m_connection) {
-    Fail("not connected");
-    return nullptr;
+std::string CPostgresFilterTable::WithoutConnectionValues(std::string message) const {
+  const auto replaceAll = [&](const std::string& found, const std::string& by) {
+    for (std::size_t at = message.find(found); at != std::string::npos; at = message.find(found, at + by.size()))
+      message.replace(at, found.size(), by);
+  };
+  for (const SHidden& hidden : m_hidden) {
+    if (hidden.value.empty()) continue;
+    // A short value ("db", "5") is hidden where the message quotes it, so that the rest of
+    // the message stays readable; a secret or a longer value is hidden wherever it appears.
+    if (hidden.secret || hidden.value.size() >= 4)
+      replaceAll(hidden.value, "...");
+    else
+      replaceAll("\"" + hidden.value + "\"", "\"...\"");
   }
+  return message;
+}
+
+bool CPostgresFilterTable::Fail(const std::string& what, PGresult* result) {
+  const std::string message = result ? PQresultErrorMessage(result) : m_connection ? PQerrorMessage(m_connection) : "";
+  // The message on one line: its lines and tabs become single spaces.
+  std::string detail;
+  for (const char ch : message) {
+    const bool space = ch == '\n' || ch == '\t' || ch == ' ';
+    if (!space)
+      detail += ch;
+    else if (!detail.empty() && detail.back() != ' ')
+      detail += ' ';
+  }
+  while (!detail.empty() && detail.back() == ' ') detail.pop_back();
+  if (detail.empty()) detail = "no reason given by the server";
+  return Failed("PostgreSQL: " + what + ": " + WithoutConnectionValues(detail));
+}
+
+bool CPostgresFilterTable::Connected() {
+  if (!m_connection) return Fail("not connected");
+  if (PQstatus(m_connection) == CONNECTION_OK) return true;
+  if (InTransaction()) return Fail("the connection to the server was lost during a write, which was not made");
+  return Reconnect();
+}
+
+bool CPostgresFilterTable::Reconnect() {
+  PQreset(m_connection);
+  if (PQstatus(m_connection) != CONNECTION_OK) return Fail("the connection to the server was lost and cannot be made again");
+  if (!PrepareStatements()) return false;
+  RetakeLocks();
+  return true;
+}
+
+PGresult* CPostgresFilterTable::Execute(const char* statement, const std::string* sql, const SParameters& parameters,
+                                        int expected, Retry retry) {
+  if (!Connected()) return nullptr;
   const int count = int(parameters.values.size());
   std::vector<const char*> values(std::size_t(count) + 1);
   std::vector<int> lengths(std::size_t(count) + 1);
@@ -89,21 +161,33 @@ PGresult* CPostgresFilterTable::Run(const char* statement, const SParameters& pa
     lengths[std::size_t(i)] = int(parameters.values[std::size_t(i)].size());
     formats[std::size_t(i)] = i == parameters.binaryIndex ? 1 : 0;
   }
-  PGresult* result = PQexecPrepared(m_connection, statement, count, values.data(), lengths.data(), formats.data(), 0);
+  const auto run = [&] {
+    return sql ? PQexecParams(m_connection, sql->c_str(), count, nullptr, values.data(), lengths.data(), formats.data(), 0)
+               : PQexecPrepared(m_connection, statement, count, values.data(), lengths.data(), formats.data(), 0);
+  };
+  PGresult* result = run();
   if (result && PQresultStatus(result) == expected) return result;
-  Fail(std::string("statement \"") + statement + "\" failed", result);
+  // The server went away (restarted, or the network broke). Outside a transaction a statement
+  // that changes nothing may run again on a new connection; a write may have been made already.
+  if (PQstatus(m_connection) == CONNECTION_BAD && !InTransaction() && retry == Retry::kSafe) {
+    PQclear(result);
+    result = nullptr;
+    if (Reconnect()) {
+      result = run();
+      if (result && PQresultStatus(result) == expected) return result;
+    }
+  }
+  Fail(std::string("\"") + (sql ? *sql : std::string(statement)) + "\" failed", result);
   PQclear(result);
   return nullptr;
 }
 
-PGresult* CPostgresFilterTable::RunText(const std::string& sql, const SParameters& parameters, int expected) {
-  std::vector<const char*> values;
-  for (const std::string& value : parameters.values) values.push_back(value.c_str());
-  PGresult* result = PQexecParams(m_connection, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-  if (result && PQresultStatus(result) == expected) return result;
-  Fail("\"" + sql + "\" failed", result);
-  PQclear(result);
-  return nullptr;
+PGresult* CPostgresFilterTable::Run(const char* statement, const SParameters& parameters, int expected, Retry retry) {
+  return Execute(statement, nullptr, parameters, expected, retry);
+}
+
+PGresult* CPostgresFilterTable::RunText(const std::string& sql, const SParameters& parameters, int expected, Retry retry) {
+  return Execute(nullptr, &sql, parameters, expected, retry);
 }
 
 bool CPostgresFilterTable::Open(const std::string& conninfo, const std::string& table) {
@@ -113,48 +197,80 @@ bool CPostgresFilterTable::Open(const std::string& conninfo, const std::string& 
     m_lastError = "\"" + table + "\" cannot name a filter table: use letters, digits and \"_\"";
     return false;
   }
-  // Our keepalive settings come first so that the connection string may override them; the
-  // client encoding comes last because the texts are converted from UTF-8.
-  const char* keywords[] = {"keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
-                            "connect_timeout", "dbname", "client_encoding", nullptr};
-  const char* values[] = {"1", "30", "10", "3", "10", conninfo.c_str(), "UTF8", nullptr};
-  if (IsMalformedConnectionString(conninfo)) {
-    m_lastError = "PostgreSQL: cannot connect: malformed connection string";
+  if (!ReadConnectionOptions(conninfo)) {
+    m_lastError =
+        "PostgreSQL: cannot connect: malformed connection string: it is neither keyword=value pairs nor a "
+        "postgresql:// URI";
     return false;
   }
-  m_connection = PQconnectdbParams(keywords, values, 1);
+  // Our keepalive settings come first so that the connection string may override them; the
+  // client encoding comes last because the texts are converted from UTF-8. The options were
+  // read above, so none of them is read again as a connection string.
+  std::vector<std::pair<std::string, std::string>> settings = {
+      {"keepalives", "1"}, {"keepalives_idle", "30"}, {"keepalives_interval", "10"}, {"keepalives_count", "3"},
+      {"connect_timeout", "10"}};
+  settings.insert(settings.end(), m_options.begin(), m_options.end());
+  settings.emplace_back("client_encoding", "UTF8");
+  std::vector<const char*> keywords;
+  std::vector<const char*> values;
+  for (const auto& [keyword, value] : settings) {
+    keywords.push_back(keyword.c_str());
+    values.push_back(value.c_str());
+  }
+  keywords.push_back(nullptr);
+  values.push_back(nullptr);
+  m_connection = PQconnectdbParams(keywords.data(), values.data(), 0);
   if (!m_connection || PQstatus(m_connection) != CONNECTION_OK) {
     Fail("cannot connect");
-    CloseAll();
-    return false;
-  }
-  if (!CreateOrCheckSchema(table)) {
     const std::string error = m_lastError;
     CloseAll();
     m_lastError = error;
     return false;
   }
-  const SFilterTableSql sql = MakeFilterTableSql(table, '$');
-  const std::pair<const char*, std::string> statements[] = {
-      {"orva_insert", sql.insert},
-      {"orva_replace", sql.replace},
-      {"orva_read", sql.read},
-      {"orva_read_sub", sql.readSub},
-      {"orva_delete", sql.remove},
-      {"orva_read_roots", sql.readRoots},
-      {"orva_lock", "SELECT pg_try_advisory_lock($1::integer, $2::integer)"},
-      {"orva_unlock", "SELECT pg_advisory_unlock($1::integer, $2::integer)"}};
-  for (const auto& [name, text] : statements) {
-    Result prepared(PQprepare(m_connection, name, text.c_str(), 0, nullptr));
-    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
-      Fail("cannot prepare \"" + text + "\"", prepared.get());
-      const std::string error = m_lastError;
-      CloseAll();
-      m_lastError = error;
-      return false;
-    }
+  const SFilterTableSql sql = MakeFilterTableSql(table, SqlDialect::kPostgres);
+  m_statements = {{"orva_insert", sql.insert},
+                  {"orva_replace", sql.replace},
+                  {"orva_read", sql.read},
+                  // Inside a write the rows it reads stay as read until it ends: a second
+                  // writer of the same filter waits for the first, then sees what it wrote.
+                  {"orva_read_for_update", sql.read + " FOR UPDATE"},
+                  {"orva_read_sub", sql.readSub},
+                  {"orva_delete", sql.remove},
+                  {"orva_read_roots", sql.readRoots},
+                  {"orva_lock", "SELECT pg_try_advisory_lock($1::integer, $2::integer)"},
+                  {"orva_unlock", "SELECT pg_advisory_unlock($1::integer, $2::integer)"}};
+  if (!CreateOrCheckSchema(table) || !PrepareStatements()) {
+    const std::string error = m_lastError;
+    CloseAll();
+    m_lastError = error;
+    return false;
   }
   return true;
+}
+
+bool CPostgresFilterTable::PrepareStatements() {
+  for (const auto& [name, text] : m_statements) {
+    Result prepared(PQprepare(m_connection, name.c_str(), text.c_str(), 0, nullptr));
+    if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+      return Fail("cannot prepare \"" + text + "\"", prepared.get());
+  }
+  return true;
+}
+
+bool CPostgresFilterTable::BeginWork() { return bool(Result(RunText("BEGIN", {}, PGRES_COMMAND_OK, Retry::kSafe))); }
+
+bool CPostgresFilterTable::CommitWork() {
+  Result result(RunText("COMMIT", {}, PGRES_COMMAND_OK, Retry::kNever));
+  // The server answers a COMMIT of a transaction that it had to abort with ROLLBACK.
+  return result && (std::strcmp(PQcmdStatus(result.get()), "COMMIT") == 0 ||
+                    Failed("PostgreSQL: cannot commit: the server rolled the transaction back"));
+}
+
+void CPostgresFilterTable::RollbackWork() {
+  if (!m_connection || PQstatus(m_connection) != CONNECTION_OK) return;
+  const std::string error = m_lastError;
+  Result(RunText("ROLLBACK", {}, PGRES_COMMAND_OK, Retry::kNever));
+  m_lastError = error;
 }
 
 bool CPostgresFilterTable::CreateOrCheckSchema(const std::string& table) {
@@ -213,9 +329,9 @@ constexpr int kValueParameter = 10;
 bool CPostgresFilterTable::ReadRows(PGresult* result, std::vector<SFilterRow>& rows) {
   for (int i = 0; i < PQntuples(result); ++i) {
     SFilterRow row;
-    row.id = UINT(Integer(result, i, 0));
-    row.parent = UINT(Integer(result, i, 1));
-    row.order = UINT(Integer(result, i, 2));
+    const long long numbers[3] = {Integer(result, i, 0), Integer(result, i, 1), Integer(result, i, 2)};
+    std::string refused;
+    if (!TakeRowNumbers(numbers, row, refused)) return Failed("PostgreSQL: " + refused);
     row.rubric = Text(result, i, 3);
     row.name = Text(result, i, 4);
     row.automaticName = int(Integer(result, i, 5));
@@ -227,7 +343,7 @@ bool CPostgresFilterTable::ReadRows(PGresult* result, std::vector<SFilterRow>& r
     std::size_t length = 0;
     unsigned char* value =
         PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(result, i, 11)), &length);
-    if (!value) return Fail("cannot decode the value of row " + std::to_string(row.id));
+    if (!value) return Failed("PostgreSQL: cannot decode the value of row " + std::to_string(row.id) + ": out of memory");
     std::memcpy(row.value, value, std::min(length, sizeof row.value));
     PQfreemem(value);
     rows.push_back(row);
@@ -236,26 +352,37 @@ bool CPostgresFilterTable::ReadRows(PGresult* result, std::vector<SFilterRow>& r
 }
 
 bool CPostgresFilterTable::InsertRow(SFilterRow& row) {
-  Result result(Run("orva_insert", {RowParameters(row), kValueParameter}, PGRES_TUPLES_OK));
-  if (!result || PQntuples(result.get()) != 1) return false;
-  row.id = UINT(Integer(result.get(), 0, 0));
-  return true;
+  Result result(Run("orva_insert", {RowParameters(row), kValueParameter}, PGRES_TUPLES_OK, Retry::kNever));
+  if (!result) return false;
+  const long long id = PQntuples(result.get()) == 1 ? Integer(result.get(), 0, 0) : -1;
+  const long long numbers[3] = {id, row.parent, row.order};
+  std::string refused;
+  // A table made by another program may hand out identifiers beyond 32 bits.
+  return TakeRowNumbers(numbers, row, refused) ||
+         Failed("PostgreSQL: cannot write a new row: the table gave it the identifier " + std::to_string(id) +
+                ", which does not fit 32 bits");
+}
+
+bool CPostgresFilterTable::ChangedOneRow(PGresult* result, UINT id) {
+  return result && (std::strcmp(PQcmdTuples(result), "1") == 0 ||
+                    Failed("PostgreSQL: cannot write row " + std::to_string(id) + ": there is no such row"));
 }
 
 bool CPostgresFilterTable::ReplaceRow(const SFilterRow& row) {
   SParameters parameters{RowParameters(row), kValueParameter};
   parameters.values.push_back(std::to_string(row.id));
-  Result result(Run("orva_replace", parameters, PGRES_COMMAND_OK));
-  return result && std::strcmp(PQcmdTuples(result.get()), "1") == 0;
+  Result result(Run("orva_replace", parameters, PGRES_COMMAND_OK, Retry::kNever));
+  return ChangedOneRow(result.get(), row.id);
 }
 
 bool CPostgresFilterTable::DeleteRow(UINT id) {
-  Result result(Run("orva_delete", {{std::to_string(id)}}, PGRES_COMMAND_OK));
-  return result && std::strcmp(PQcmdTuples(result.get()), "1") == 0;
+  Result result(Run("orva_delete", {{std::to_string(id)}}, PGRES_COMMAND_OK, Retry::kNever));
+  return ChangedOneRow(result.get(), id);
 }
 
 bool CPostgresFilterTable::ReadRow(UINT id, SFilterRow& row) {
-  Result result(Run("orva_read", {{std::to_string(id)}}, PGRES_TUPLES_OK));
+  Result result(Run(InTransaction() ? "orva_read_for_update" : "orva_read", {{std::to_string(id)}}, PGRES_TUPLES_OK,
+                    Retry::kSafe));
   std::vector<SFilterRow> rows;
   if (!result || !ReadRows(result.get(), rows) || rows.empty()) return false;
   row = rows.front();
@@ -263,21 +390,25 @@ bool CPostgresFilterTable::ReadRow(UINT id, SFilterRow& row) {
 }
 
 bool CPostgresFilterTable::ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) {
-  Result result(Run("orva_read_sub", {{Utf8(rubric), std::to_string(parent)}}, PGRES_TUPLES_OK));
+  Result result(Run("orva_read_sub", {{Utf8(rubric), std::to_string(parent)}}, PGRES_TUPLES_OK, Retry::kSafe));
   return result && ReadRows(result.get(), rows);
 }
 
 bool CPostgresFilterTable::ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) {
-  Result result(
-      Run("orva_read_roots", {{Utf8(rubric), std::to_string(after), std::to_string(limit)}}, PGRES_TUPLES_OK));
+  Result result(Run("orva_read_roots", {{Utf8(rubric), std::to_string(after), std::to_string(limit)}}, PGRES_TUPLES_OK,
+                    Retry::kSafe));
   return result && ReadRows(result.get(), rows);
 }
 
 bool CPostgresFilterTable::TryLock(UINT id) {
-  Result result(Run("orva_lock", {{m_lockSpace, LockKey(id)}}, PGRES_TUPLES_OK));
+  Result result(Run("orva_lock", {{m_lockSpace, LockKey(id)}}, PGRES_TUPLES_OK, Retry::kSafe));
   return result && PQntuples(result.get()) == 1 && PQgetvalue(result.get(), 0, 0)[0] == 't';
 }
 
-void CPostgresFilterTable::Unlock(UINT id) { Result(Run("orva_unlock", {{m_lockSpace, LockKey(id)}}, PGRES_TUPLES_OK)); }
+void CPostgresFilterTable::Unlock(UINT id) {
+  // A lock of a broken connection died with its session.
+  if (!m_connection || PQstatus(m_connection) != CONNECTION_OK) return;
+  Result(Run("orva_unlock", {{m_lockSpace, LockKey(id)}}, PGRES_TUPLES_OK, Retry::kNever));
+}
 
 }  // namespace orva

@@ -1,11 +1,14 @@
 // CPostgresFilterTable: the filter table shared by many users on many machines, one table in a
 // PostgreSQL database reached through libpq. Row locks are session advisory locks, which the
 // server drops when the session ends; TCP keepalives on the connection let it notice a client
-// that died without closing it. One thread per object; the connection is never reopened
-// behind the caller's back, since that would lose its locks silently.
+// that died without closing it. When the connection breaks (the server restarted, the network
+// failed) the operation that meets it fails, unless it changes nothing and can run again on a
+// new connection; the next operation connects again, and this user's locks are taken again or,
+// when another user took one meanwhile, that row is not written. One thread per object.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/DatabaseFilterTable.h"
@@ -23,9 +26,11 @@ class ORVA_EXPORT CPostgresFilterTable : public CDatabaseFilterTable {
   // Releases this user's locks and closes the connection.
   ~CPostgresFilterTable() override;
 
-  // Connects with a libpq connection string or URI, creates the table when missing (in the
-  // current schema). False with LastError() saying why, also when the table exists with other
-  // columns or `table` is not a plain identifier. Messages never repeat the connection string.
+  // Connects with a libpq connection string (keyword=value pairs), a postgresql:// or
+  // postgres:// URI, or a bare database name; the string is read by libpq before any
+  // connection. Creates the table when missing (in the current schema). False with LastError()
+  // saying why, also when the table exists with other columns or `table` is not a plain
+  // identifier. No message quotes a value of the connection string.
   bool Open(const std::string& conninfo, const std::string& table = "orva_filters");
   bool IsOpen() const { return m_connection != nullptr; }
 
@@ -38,6 +43,9 @@ class ORVA_EXPORT CPostgresFilterTable : public CDatabaseFilterTable {
   bool ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) override;
   bool TryLock(UINT id) override;
   void Unlock(UINT id) override;
+  bool BeginWork() override;
+  bool CommitWork() override;
+  void RollbackWork() override;
 
  private:
   // Parameters of one statement: texts, and at most one binary value (the value column).
@@ -46,15 +54,38 @@ class ORVA_EXPORT CPostgresFilterTable : public CDatabaseFilterTable {
     int binaryIndex = -1;
   };
 
+  // A value of the connection string, hidden from messages.
+  struct SHidden {
+    std::string value;
+    bool secret = false;  // a password: hidden wherever it appears
+  };
+  // Whether a statement may run again on a new connection after the old one broke.
+  enum class Retry { kSafe, kNever };
+
   void CloseAll();
+  // Reads the connection string into m_options and m_hidden; false when libpq cannot read it.
+  bool ReadConnectionOptions(const std::string& conninfo);
+  std::string WithoutConnectionValues(std::string message) const;
+  // Records the failure of `what`, ending with the server's or libpq's reason. Returns false.
   bool Fail(const std::string& what, pg_result* result = nullptr);
-  // Runs a prepared statement; null (with LastError() set) unless it gave `expected`.
-  pg_result* Run(const char* statement, const SParameters& parameters, int expected);
-  pg_result* RunText(const std::string& sql, const SParameters& parameters, int expected);
+  // True when the connection works, connecting again when it broke outside a transaction.
+  bool Connected();
+  bool Reconnect();
+  bool PrepareStatements();
+  // Runs a prepared statement or SQL text; null (with LastError() set) unless it gave `expected`.
+  pg_result* Execute(const char* statement, const std::string* sql, const SParameters& parameters, int expected,
+                     Retry retry);
+  pg_result* Run(const char* statement, const SParameters& parameters, int expected, Retry retry);
+  pg_result* RunText(const std::string& sql, const SParameters& parameters, int expected, Retry retry = Retry::kNever);
   bool CreateOrCheckSchema(const std::string& table);
   bool ReadRows(pg_result* result, std::vector<SFilterRow>& rows);
+  // Whether a write that needs to change row `id` did (a missing row is a failure with a reason).
+  bool ChangedOneRow(pg_result* result, UINT id);
 
   pg_conn* m_connection = nullptr;
+  std::vector<std::pair<std::string, std::string>> m_options;  // keyword, value
+  std::vector<SHidden> m_hidden;                                // longest first
+  std::vector<std::pair<std::string, std::string>> m_statements;  // name, SQL text
   std::string m_lockSpace;  // first advisory-lock key: the table's object identifier
 };
 

@@ -1,5 +1,6 @@
-// The SQLite filter table: prepared statements with bound parameters, each write its own
-// immediate transaction under a busy timeout, and byte-range locks on the lock file.
+// The SQLite filter table: prepared statements with bound parameters, writes in immediate
+// transactions under a busy timeout (the caller's, or one per write), and byte-range locks on
+// the lock file.
 #include "hosts/SqliteFilterTable.h"
 
 #include <fcntl.h>
@@ -8,7 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/Encoding.h"
 
@@ -59,11 +63,12 @@ CString ColumnText(sqlite3_stmt* statement, int column) {
 
 // A row as stored; values of the wrong type or size (a row written by another program) are
 // read as SQLite converts them, and a value column that is not 80 bytes is cut or zero-filled.
-SFilterRow ReadColumns(sqlite3_stmt* statement) {
-  SFilterRow row;
-  row.id = UINT(sqlite3_column_int64(statement, 0));
-  row.parent = UINT(sqlite3_column_int64(statement, 1));
-  row.order = UINT(sqlite3_column_int64(statement, 2));
+// Identifier, parent and order must be integers that fit 32 bits: otherwise the row is refused.
+bool ReadColumns(sqlite3_stmt* statement, SFilterRow& row, std::string& refused) {
+  long long numbers[3];
+  for (int column = 0; column < 3; ++column)
+    numbers[column] = sqlite3_column_type(statement, column) == SQLITE_INTEGER ? sqlite3_column_int64(statement, column) : -1;
+  if (!TakeRowNumbers(numbers, row, refused)) return false;
   row.rubric = ColumnText(statement, 3);
   row.name = ColumnText(statement, 4);
   row.automaticName = sqlite3_column_int(statement, 5);
@@ -75,7 +80,7 @@ SFilterRow ReadColumns(sqlite3_stmt* statement) {
   const void* value = sqlite3_column_blob(statement, 11);
   const int bytes = std::min<int>(sqlite3_column_bytes(statement, 11), sizeof row.value);
   if (value && bytes > 0) std::memcpy(row.value, value, std::size_t(bytes));
-  return row;
+  return true;
 }
 
 const char* const kCreateTable =
@@ -86,6 +91,21 @@ const char* const kCreateTable =
     " conj INTEGER NOT NULL, type INTEGER NOT NULL, variable TEXT NOT NULL,"
     " array_index INTEGER NOT NULL, relation INTEGER NOT NULL CHECK (relation BETWEEN 0 AND 65535),"
     " value BLOB NOT NULL CHECK (length(value) = 80))";
+
+// `path` for a "file:" URI: the characters that a URI gives a meaning are written as %XX.
+std::string EscapedUriPath(const std::string& path) {
+  std::string escaped;
+  for (const char ch : path) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      char code[4];
+      std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(ch));
+      escaped += code;
+    } else {
+      escaped += ch;
+    }
+  }
+  return escaped;
+}
 
 }  // namespace
 
@@ -98,7 +118,8 @@ CSqliteFilterTable::CSqliteFilterTable() = default;
 CSqliteFilterTable::~CSqliteFilterTable() { CloseAll(); }
 
 void CSqliteFilterTable::CloseAll() {
-  if (m_lockFile >= 0) UnlockAll();
+  UnlockAll();
+  m_lockError.clear();
   m_statements.reset();
   if (m_db) sqlite3_close(m_db);
   m_db = nullptr;
@@ -114,12 +135,13 @@ bool CSqliteFilterTable::CloseKeepingError() {
 }
 
 bool CSqliteFilterTable::Fail(const std::string& what) {
-  m_lastError = m_path + ": " + what + (m_db ? std::string(": ") + sqlite3_errmsg(m_db) : std::string());
-  return false;
-}
-
-bool CSqliteFilterTable::Exec(const char* sql) {
-  return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK || Fail(sql);
+  std::string reason = m_db ? sqlite3_errmsg(m_db) : "the database is not open";
+  // The system's reason only where SQLite's says a file could not be opened or used: otherwise
+  // it may be left from a harmless probe for a file that is not there.
+  const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
+  if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && sqlite3_system_errno(m_db) != 0)
+    reason += std::string(" (") + std::strerror(sqlite3_system_errno(m_db)) + ")";
+  return Failed(m_path + ": " + what + ": " + reason);
 }
 
 bool CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
@@ -134,22 +156,18 @@ bool CSqliteFilterTable::Open(const std::string& path, const std::string& table)
     m_lastError = "\"" + path + "\": a filter table needs a plain database file path";
     return false;
   }
+  // A database that this user may only read opens for reading: filters list and load, and
+  // every write fails with the database's reason.
   if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     Fail("cannot open the database");
     return CloseKeepingError();
   }
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-  const std::string lockPath = path + "-locks";
-  m_lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (m_lockFile < 0) {
-    m_lastError = lockPath + ": cannot open the lock file: " + std::strerror(errno);
+  OpenLockFile();
+  const int setUp = SetUpDatabase(table);
+  if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
     return CloseKeepingError();
-  }
-  // WAL lets readers go on while one user writes; NORMAL syncs at checkpoints, so a power cut
-  // may lose the last writes but never corrupts the file.
-  if (!Exec("PRAGMA journal_mode = WAL") || !Exec("PRAGMA synchronous = NORMAL") || !CreateOrCheckSchema(table))
-    return CloseKeepingError();
-  const SFilterTableSql sql = MakeFilterTableSql(table, '?');
+  const SFilterTableSql sql = MakeFilterTableSql(table, SqlDialect::kSqlite);
   const std::string begin = "BEGIN IMMEDIATE", commit = "COMMIT", rollback = "ROLLBACK";
   m_statements = std::make_unique<SStatements>();
   const std::pair<Statement*, const std::string*> statements[] = {
@@ -166,113 +184,218 @@ bool CSqliteFilterTable::Open(const std::string& path, const std::string& table)
     }
     statement->reset(prepared);
   }
+  m_lastError.clear();
   return true;
 }
 
-bool CSqliteFilterTable::CreateOrCheckSchema(const std::string& table) {
-  if (!Exec("BEGIN IMMEDIATE")) return false;
+void CSqliteFilterTable::OpenLockFile() {
+  const std::string lockPath = m_path + "-locks";
+  m_lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (m_lockFile < 0)
+    m_lockError = lockPath + ": cannot open the lock file for writing, so no filter can be locked: " +
+                  std::strerror(errno);
+}
+
+bool CSqliteFilterTable::IsWriteRefused(int code) {
+  return (code & 0xFF) == SQLITE_READONLY || (code & 0xFF) == SQLITE_CANTOPEN;
+}
+
+bool CSqliteFilterTable::OpenAsItStands() {
+  // In a directory that this user may not write, SQLite cannot make the files beside a WAL
+  // database that even a read needs. Nobody writes the database then (a writer would have made
+  // them), so it is read as an unchanging file; writes that come later are seen by the next Open.
+  char* uri = sqlite3_mprintf("file:%s?immutable=1", EscapedUriPath(m_path).c_str());
+  sqlite3_close(m_db);
+  m_db = nullptr;
+  const int code = sqlite3_open_v2(uri, &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_free(uri);
+  if (code != SQLITE_OK) return Fail("cannot open the database for reading");
+  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  return true;
+}
+
+int CSqliteFilterTable::SetUpDatabase(const std::string& table) {
+  // Several processes may open a new database at the same moment. Changing the journal mode
+  // takes the database for itself and may answer "busy" at once, without waiting: try again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    const int code = SetUpOnce(table);
+    if (code == SQLITE_OK) return code;
+    if ((code & 0xFF) != SQLITE_BUSY && (code & 0xFF) != SQLITE_LOCKED) return code;
+    if (std::chrono::steady_clock::now() >= deadline) return code;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+int CSqliteFilterTable::SetUpOnce(const std::string& table) {
   std::vector<std::string> columns;
+  int code = ReadColumnNames(table, columns);
+  if (code != SQLITE_OK) return code;
+  if (!columns.empty()) {
+    const std::string problem = CheckFilterTableColumns(table, columns);
+    if (!problem.empty()) {
+      m_lastError = m_path + ": " + problem;
+      return SQLITE_ERROR;
+    }
+    // WAL lets readers go on while one user writes. A database this user may only read keeps
+    // the mode it has.
+    return sqlite3_db_readonly(m_db, "main") == 1 ? SQLITE_OK : SetWalMode();
+  }
+  if ((code = SetWalMode()) != SQLITE_OK) return code;
+  if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    code = sqlite3_extended_errcode(m_db);
+    Fail("cannot create the filter table \"" + table + "\"");
+    return code;
+  }
+  // Another process may have created the table while this one waited: it is checked then.
+  code = ReadColumnNames(table, columns);
+  if (code == SQLITE_OK && !columns.empty()) {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return SetUpOnce(table);
+  }
+  if (code == SQLITE_OK) {
+    // The name was checked to be a plain identifier, so quoting it makes it safe SQL text.
+    const std::string quoted = "\"" + table + "\"";
+    const std::string create = "CREATE TABLE " + quoted + kCreateTable + "; CREATE INDEX \"" + table + "_sub\" ON " +
+                               quoted + " (rubric, parent_id, sort_order); COMMIT";
+    if (sqlite3_exec(m_db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return SQLITE_OK;
+    code = sqlite3_extended_errcode(m_db);
+    Fail("cannot create the filter table \"" + table + "\"");
+  }
+  const std::string error = m_lastError;
+  if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  m_lastError = error;
+  return code;
+}
+
+int CSqliteFilterTable::SetWalMode() {
+  // NORMAL syncs at checkpoints, so a power cut may lose the last writes but never corrupts
+  // the file.
+  if (sqlite3_exec(m_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) ==
+      SQLITE_OK)
+    return SQLITE_OK;
+  const int code = sqlite3_extended_errcode(m_db);
+  Fail("cannot set the journal mode");
+  return code;
+}
+
+int CSqliteFilterTable::ReadColumnNames(const std::string& table, std::vector<std::string>& columns) {
+  columns.clear();
   sqlite3_stmt* prepared = nullptr;
   if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_table_info(?1)", -1, &prepared, nullptr) != SQLITE_OK) {
-    Fail("cannot read the table's columns");
-    Exec("ROLLBACK");
-    return false;
+    const int code = sqlite3_extended_errcode(m_db);
+    Fail("cannot read the columns of \"" + table + "\"");
+    return code;
   }
   Statement info(prepared);
   sqlite3_bind_text(prepared, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  while (sqlite3_step(prepared) == SQLITE_ROW)
+  int step;
+  while ((step = sqlite3_step(prepared)) == SQLITE_ROW)
     columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(prepared, 0)));
-  info.reset();
-  std::string problem;
-  if (columns.empty()) {
-    // The name was checked to be a plain identifier, so quoting it makes it safe SQL text.
-    const std::string quoted = "\"" + table + "\"";
-    const std::string create = "CREATE TABLE " + quoted + kCreateTable;
-    const std::string index = "CREATE INDEX \"" + table + "_sub\" ON " + quoted + " (rubric, parent_id, sort_order)";
-    if (!Exec(create.c_str()) || !Exec(index.c_str())) {
-      const std::string error = m_lastError;
-      Exec("ROLLBACK");
-      m_lastError = error;
-      return false;
-    }
-  } else {
-    problem = CheckFilterTableColumns(table, columns);
-  }
-  if (!problem.empty()) {
-    Exec("ROLLBACK");
-    m_lastError = m_path + ": " + problem;
-    return false;
-  }
-  return Exec("COMMIT");
+  if (step == SQLITE_DONE) return SQLITE_OK;
+  const int code = sqlite3_extended_errcode(m_db);
+  Fail("cannot read the columns of \"" + table + "\"");
+  return code;
+}
+
+bool CSqliteFilterTable::Step(sqlite3_stmt* statement, const char* what) {
+  ResetOnExit reset{statement};
+  return sqlite3_step(statement) == SQLITE_DONE || Fail(what);
+}
+
+bool CSqliteFilterTable::BeginWork() {
+  return IsOpen() ? Step(m_statements->begin.get(), "cannot begin a write") : Fail("cannot begin a write");
+}
+
+bool CSqliteFilterTable::CommitWork() { return Step(m_statements->commit.get(), "cannot commit"); }
+
+void CSqliteFilterTable::RollbackWork() {
+  // A failed commit may have ended the transaction already; the first failure's message stays.
+  if (!m_db || sqlite3_get_autocommit(m_db)) return;
+  const std::string error = m_lastError;
+  Step(m_statements->rollback.get(), "cannot roll back");
+  if (!error.empty()) m_lastError = error;
 }
 
 bool CSqliteFilterTable::WriteInTransaction(sqlite3_stmt* statement, int& changes) {
   ResetOnExit resetStatement{statement};
-  if (!IsOpen()) return Fail("not open");
-  {
-    ResetOnExit resetBegin{m_statements->begin.get()};
-    if (sqlite3_step(m_statements->begin.get()) != SQLITE_DONE) return Fail("cannot begin a write");
-  }
+  if (!IsOpen()) return Fail("cannot write");
+  const bool own = !InTransaction();
+  if (own && !BeginWork()) return false;
   int step = sqlite3_step(statement);
   while (step == SQLITE_ROW) step = sqlite3_step(statement);
   if (step != SQLITE_DONE) {
     Fail("cannot write");
-    ResetOnExit resetRollback{m_statements->rollback.get()};
-    sqlite3_step(m_statements->rollback.get());
+    if (own) RollbackWork();
     return false;
   }
   changes = sqlite3_changes(m_db);
-  ResetOnExit resetCommit{m_statements->commit.get()};
-  if (sqlite3_step(m_statements->commit.get()) != SQLITE_DONE) {
-    Fail("cannot commit");
-    ResetOnExit resetRollback{m_statements->rollback.get()};
-    sqlite3_step(m_statements->rollback.get());
+  if (own && !CommitWork()) {
+    RollbackWork();
     return false;
   }
   return true;
 }
 
 bool CSqliteFilterTable::InsertRow(SFilterRow& row) {
-  if (!IsOpen()) return Fail("not open");
+  if (!IsOpen()) return Fail("cannot write");
   sqlite3_stmt* statement = m_statements->insert.get();
   BindRow(statement, row);
   int changes = 0;
-  if (!WriteInTransaction(statement, changes) || changes != 1) return false;
-  row.id = UINT(sqlite3_last_insert_rowid(m_db));
+  if (!WriteInTransaction(statement, changes)) return false;
+  const long long id = sqlite3_last_insert_rowid(m_db);
+  // A table made by another program may hand out identifiers beyond 32 bits.
+  long long numbers[3] = {id, row.parent, row.order};
+  std::string refused;
+  if (changes != 1 || !TakeRowNumbers(numbers, row, refused))
+    return Failed(m_path + ": cannot write a new row: the table gave it the identifier " + std::to_string(id) +
+                  ", which does not fit 32 bits");
   return true;
 }
 
+bool CSqliteFilterTable::ChangedOneRow(bool written, int changes, UINT id) {
+  return written && (changes == 1 || Failed(m_path + ": cannot write row " + std::to_string(id) + ": there is no such row"));
+}
+
 bool CSqliteFilterTable::ReplaceRow(const SFilterRow& row) {
-  if (!IsOpen()) return Fail("not open");
+  if (!IsOpen()) return Fail("cannot write");
   sqlite3_stmt* statement = m_statements->replace.get();
   BindRow(statement, row);
   sqlite3_bind_int64(statement, 12, row.id);
   int changes = 0;
-  return WriteInTransaction(statement, changes) && changes == 1;
+  const bool written = WriteInTransaction(statement, changes);
+  return ChangedOneRow(written, changes, row.id);
 }
 
 bool CSqliteFilterTable::DeleteRow(UINT id) {
-  if (!IsOpen()) return Fail("not open");
+  if (!IsOpen()) return Fail("cannot delete");
   sqlite3_stmt* statement = m_statements->remove.get();
   sqlite3_bind_int64(statement, 1, id);
   int changes = 0;
-  return WriteInTransaction(statement, changes) && changes == 1;
+  const bool written = WriteInTransaction(statement, changes);
+  return ChangedOneRow(written, changes, id);
 }
 
 bool CSqliteFilterTable::StepToRow(sqlite3_stmt* statement, SFilterRow& row, const std::string& what) {
-  const int step = sqlite3_step(statement);
-  if (step == SQLITE_ROW) row = ReadColumns(statement);
-  return step == SQLITE_ROW || (step != SQLITE_DONE && Fail("cannot read " + what));
+  std::vector<SFilterRow> rows;
+  if (!StepAllRows(statement, rows, what) || rows.empty()) return false;
+  row = rows.front();
+  return true;
 }
 
 bool CSqliteFilterTable::StepAllRows(sqlite3_stmt* statement, std::vector<SFilterRow>& rows, const std::string& what) {
   int step;
-  while ((step = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(ReadColumns(statement));
+  std::string refused;
+  while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+    SFilterRow row;
+    if (!ReadColumns(statement, row, refused)) return Failed(m_path + ": cannot read " + what + ": " + refused);
+    rows.push_back(row);
+  }
   return step == SQLITE_DONE || Fail("cannot read " + what);
 }
 
 bool CSqliteFilterTable::ReadRow(UINT id, SFilterRow& row) {
-  if (!IsOpen()) return Fail("not open");
+  if (!IsOpen()) return Fail("cannot read");
   sqlite3_stmt* statement = m_statements->read.get();
   ResetOnExit reset{statement};
   sqlite3_bind_int64(statement, 1, id);
@@ -280,7 +403,7 @@ bool CSqliteFilterTable::ReadRow(UINT id, SFilterRow& row) {
 }
 
 bool CSqliteFilterTable::ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) {
-  if (!IsOpen()) return Fail("not open");
+  if (!IsOpen()) return Fail("cannot read");
   sqlite3_stmt* statement = m_statements->readSub.get();
   ResetOnExit reset{statement};
   BindText(statement, 1, rubric);
@@ -289,7 +412,7 @@ bool CSqliteFilterTable::ReadSubRows(const CString& rubric, UINT parent, std::ve
 }
 
 bool CSqliteFilterTable::ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) {
-  if (!IsOpen()) return Fail("not open");
+  if (!IsOpen()) return Fail("cannot read");
   sqlite3_stmt* statement = m_statements->readRoots.get();
   ResetOnExit reset{statement};
   BindText(statement, 1, rubric);
@@ -313,13 +436,16 @@ int SetRowLock(int lockFile, UINT id, short type) {
 }  // namespace
 
 bool CSqliteFilterTable::TryLock(UINT id) {
-  if (m_lockFile < 0) return Fail("not open");
+  if (!IsOpen()) return Fail("cannot lock row " + std::to_string(id));
+  if (m_lockFile < 0) return Failed(m_lockError);
   if (SetRowLock(m_lockFile, id, F_WRLCK) == 0) return true;
   if (errno != EAGAIN && errno != EACCES)
-    m_lastError = m_path + "-locks: cannot lock row " + std::to_string(id) + ": " + std::strerror(errno);
+    Failed(m_path + "-locks: cannot lock row " + std::to_string(id) + ": " + std::strerror(errno));
   return false;
 }
 
-void CSqliteFilterTable::Unlock(UINT id) { SetRowLock(m_lockFile, id, F_UNLCK); }
+void CSqliteFilterTable::Unlock(UINT id) {
+  if (m_lockFile >= 0) SetRowLock(m_lockFile, id, F_UNLCK);
+}
 
 }  // namespace orva

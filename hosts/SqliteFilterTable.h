@@ -24,7 +24,11 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
 
   // Opens the database file (created when missing), creates the table when missing and opens
   // the lock file. False with LastError() naming the file or the table when that fails, also
-  // when the table exists with other columns or `table` is not a plain identifier.
+  // when the table exists with other columns or `table` is not a plain identifier. A database
+  // (or a directory) that this user may only read still opens: filters list and load, and
+  // writes fail with SQLite's reason; when the lock file cannot be opened for writing, every
+  // Find with a lock fails with LastError() saying so. Several processes may open a new
+  // database at once.
   bool Open(const std::string& path, const std::string& table = "orva_filters");
   bool IsOpen() const { return m_db != nullptr; }
 
@@ -37,6 +41,9 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   bool ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) override;
   bool TryLock(UINT id) override;
   void Unlock(UINT id) override;
+  bool BeginWork() override;
+  bool CommitWork() override;
+  void RollbackWork() override;
 
  private:
   struct SStatements;
@@ -44,18 +51,34 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   void CloseAll();
   // Closes everything after a failed Open; LastError() keeps saying why. Returns false.
   bool CloseKeepingError();
+  // Records the failure of `what`, ending with SQLite's reason. Returns false.
   bool Fail(const std::string& what);
-  bool Exec(const char* sql);
-  bool CreateOrCheckSchema(const std::string& table);
-  // Runs a prepared write statement as its own immediate transaction; the number of changed
-  // rows goes to `changes`.
+  void OpenLockFile();
+  // Sets the journal mode and creates or checks the table, trying again while another process
+  // holds the database for the same work. Returns SQLite's result code.
+  int SetUpDatabase(const std::string& table);
+  // Whether SQLite's result code says that this user may not write the database or its directory.
+  static bool IsWriteRefused(int code);
+  // Opens the database again, for reading only, as a file that does not change.
+  bool OpenAsItStands();
+  // These return SQLite's result code too.
+  int SetUpOnce(const std::string& table);
+  int SetWalMode();
+  int ReadColumnNames(const std::string& table, std::vector<std::string>& columns);
+  // Runs a statement that gives no rows.
+  bool Step(sqlite3_stmt* statement, const char* what);
+  // Runs a prepared write statement inside the running transaction, or as its own immediate
+  // transaction; the number of changed rows goes to `changes`.
   bool WriteInTransaction(sqlite3_stmt* statement, int& changes);
+  // Whether a write that needs to change row `id` did (a missing row is a failure with a reason).
+  bool ChangedOneRow(bool written, int changes, UINT id);
   // Steps a bound query to its first row; false when there is none or the read failed.
   bool StepToRow(sqlite3_stmt* statement, SFilterRow& row, const std::string& what);
   bool StepAllRows(sqlite3_stmt* statement, std::vector<SFilterRow>& rows, const std::string& what);
 
   sqlite3* m_db = nullptr;
   int m_lockFile = -1;
+  std::string m_lockError;  // why there is no lock file
   std::string m_path;
   std::unique_ptr<SStatements> m_statements;
 };

@@ -49,6 +49,11 @@ ResourceModule::ResourceModule(std::string name)
   AllModules().push_back(this);
 }
 
+ResourceModule::~ResourceModule() {
+  RemoveFromResourceChain(*this);
+  std::erase(AllModules(), this);
+}
+
 void ResourceModule::AddStrings(std::span<const LocalizedString> strings) {
   for (const auto& entry : strings) {
     AddString(kLangFrench, entry.id, Utf8ToAnsi(entry.french));

@@ -1,8 +1,9 @@
 // Resource modules and the resource chain, as the framework's extension modules provide them.
 // A module holds string tables, dialog templates and bitmaps per language (French 1036, Swiss
 // German 2055) and language-neutral accelerator tables; a lookup walks the chain in the current
-// user-interface language and falls back to French. User-interface thread only; modules are
-// registered at load time and live until the process ends, and so do the resources they hold.
+// user-interface language and falls back to French. User-interface thread only. A module
+// leaves the chain and the list of known handles when it is destroyed; what it held (strings,
+// templates, accelerator tables) goes with it.
 #pragma once
 
 #include <map>
@@ -46,6 +47,8 @@ class ORVA_EXPORT ResourceModule {
   explicit ResourceModule(std::string name);
   ResourceModule(const ResourceModule&) = delete;
   ResourceModule& operator=(const ResourceModule&) = delete;
+  // Takes the module out of the chain; its handle names no module any more.
+  ~ResourceModule();
 
   HINSTANCE Handle() const { return m_handle; }
   const std::string& Name() const { return m_name; }
@@ -140,7 +143,7 @@ class ORVA_EXPORT CDynLinkLibrary {
 ORVA_EXPORT int LoadString(HINSTANCE module, UINT id, char* buffer, int size);
 
 // Win32's LoadAccelerators: table `id` of `module`, or null. The table belongs to the module;
-// the handle stays valid as long as the process runs.
+// the handle stays valid as long as the module lives.
 ORVA_EXPORT HACCEL LoadAccelerators(HINSTANCE module, UINT id);
 // The entries behind a handle of LoadAccelerators; empty for null.
 ORVA_EXPORT std::span<const ACCEL> GetAcceleratorEntries(HACCEL table);

@@ -11,8 +11,13 @@
 #include "relations/TestsCommon_p.h"
 
 using orva::ReadBlock;
+using orva::detail::FieldBytes;
 
 namespace {
+
+constexpr std::size_t kDateSize = 4;       // day, month, year (16 bits)
+constexpr std::size_t kTimeSize = 4;       // hundredths, second, minute, hour
+constexpr std::size_t kTimeStampSize = 8;  // signed 64-bit seconds
 
 // A calendar date. Ordinal() orders (year, month, day) as the calendar does; it equals the
 // block's little-endian 32 bits (day, month, year) for every date a block can hold.
@@ -103,22 +108,25 @@ bool InQuarter(const SDate& date, const BYTE* block) {
 
 extern "C" {
 
-ORVA_COMPARISON_TESTS(Date, BlockDateOrdinal, BlockDateOrdinal)
-ORVA_COMPARISON_TESTS(TimeStamp, TimeStampOrdinal, BlockDateOrdinal)
-ORVA_COMPARISON_TESTS(Time, TimeOrdinal, TimeOrdinal)
+ORVA_COMPARISON_TESTS(Date, kDateSize, BlockDateOrdinal, BlockDateOrdinal)
+ORVA_COMPARISON_TESTS(TimeStamp, kTimeStampSize, TimeStampOrdinal, BlockDateOrdinal)
+ORVA_COMPARISON_TESTS(Time, kTimeSize, TimeOrdinal, TimeOrdinal)
 
 int RelTestDateQuarter(const void* record, DVariable* variable, int index, const BYTE* block, long) {
-  return InQuarter(BlockDate(variable->GetFieldAdrInMappedRecord(record, index)), block);
+  BYTE scratch[kDateSize];
+  return InQuarter(BlockDate(FieldBytes(record, variable, index, scratch)), block);
 }
 int RelTestTimeStampQuarter(const void* record, DVariable* variable, int index, const BYTE* block, long) {
-  return InQuarter(TimeStampDate(variable->GetFieldAdrInMappedRecord(record, index)), block);
+  BYTE scratch[kTimeStampSize];
+  return InQuarter(TimeStampDate(FieldBytes(record, variable, index, scratch)), block);
 }
 int RelTestDateFromToday(const void* record, DVariable* variable, int index, const BYTE* block, long) {
-  return FromToday(BlockDate(variable->GetFieldAdrInMappedRecord(record, index)), ReadBlock<std::int32_t>(block));
+  BYTE scratch[kDateSize];
+  return FromToday(BlockDate(FieldBytes(record, variable, index, scratch)), ReadBlock<std::int32_t>(block));
 }
 int RelTestTimeStampFromToday(const void* record, DVariable* variable, int index, const BYTE* block, long) {
-  return FromToday(TimeStampDate(variable->GetFieldAdrInMappedRecord(record, index)),
-                   ReadBlock<std::int32_t>(block));
+  BYTE scratch[kTimeStampSize];
+  return FromToday(TimeStampDate(FieldBytes(record, variable, index, scratch)), ReadBlock<std::int32_t>(block));
 }
 
 }  // extern "C"

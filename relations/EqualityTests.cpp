@@ -6,6 +6,7 @@
 #include "relations/TestsCommon_p.h"
 
 using orva::ReadBlock;
+using orva::detail::FieldBytes;
 
 namespace {
 
@@ -13,26 +14,26 @@ constexpr std::size_t kGuidSize = 16;
 // A type 6 field may hold the list position itself or its digit character.
 constexpr std::uint32_t kDigitZero = '0';
 
-const BYTE* FieldOf(const void* record, const DVariable* variable, int index) {
-  return variable->GetFieldAdrInMappedRecord(record, index);
-}
-
 bool Bool8Equal(const void* record, const DVariable* variable, int index, const BYTE* block) {
-  return (*FieldOf(record, variable, index) != 0) == (block[0] != 0);
+  BYTE scratch[1];
+  return (*FieldBytes(record, variable, index, scratch) != 0) == (block[0] != 0);
 }
 
 bool BoolEqual(const void* record, const DVariable* variable, int index, const BYTE* block) {
-  const auto field = ReadBlock<std::uint32_t>(FieldOf(record, variable, index));
+  BYTE scratch[sizeof(std::uint32_t)];
+  const auto field = ReadBlock<std::uint32_t>(FieldBytes(record, variable, index, scratch));
   const auto position = ReadBlock<std::uint32_t>(block);
   return field == position || field == position + kDigitZero;
 }
 
 bool CharEqual(const void* record, const DVariable* variable, int index, const BYTE* block) {
-  return *FieldOf(record, variable, index) == block[0];
+  BYTE scratch[1];
+  return *FieldBytes(record, variable, index, scratch) == block[0];
 }
 
 bool GuidEqual(const void* record, const DVariable* variable, int index, const BYTE* block) {
-  return std::memcmp(FieldOf(record, variable, index), block, kGuidSize) == 0;
+  BYTE scratch[kGuidSize];
+  return std::memcmp(FieldBytes(record, variable, index, scratch), block, kGuidSize) == 0;
 }
 
 }  // namespace

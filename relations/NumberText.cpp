@@ -196,7 +196,13 @@ double ReadRealText(const char* text, const char* thousands) {
   }
   // The C locale's strtod reads the normalized text whatever the process locale says.
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-  return strtod_l(number.c_str(), nullptr, cLocale);
+  const double value = strtod_l(number.c_str(), nullptr, cLocale);
+  return std::clamp(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
+float ReadFloatText(const char* text, const char* thousands) {
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(ReadRealText(text, thousands), -kLargest, kLargest));
 }
 
 LONG ReadDecimal32Text(const char* text) { return LONG(ReadDecimal(text, 3, std::numeric_limits<LONG>::max())); }

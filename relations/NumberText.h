@@ -21,8 +21,12 @@ ULONGLONG ReadUnsignedText64(const char* text);
 
 // Real number: leading spaces, a sign, digits with "." or "," as the decimal separator,
 // `thousands` (the regional group separator) and spaces skipped when a digit follows, then an
-// exponent; the reading stops at the first other character. An overflow gives an infinity.
+// exponent; the reading stops at the first other character. A number beyond the type
+// saturates at its largest finite value, as the integer readings do, so that the value shown
+// back reads again to the same number ("1e999" gives the largest double).
 double ReadRealText(const char* text, const char* thousands);
+// The same reading rounded to single precision, saturating at the largest finite float.
+float ReadFloatText(const char* text, const char* thousands);
 
 // Fixed-point decimals: the count of thousandths (32 bits) or ten-millionths (64 bits). White
 // space is skipped, "+" or "-" anywhere sets the sign, the first "." or "," starts the fraction

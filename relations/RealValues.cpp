@@ -17,8 +17,9 @@ void FormatReal(double value, const DVariable* variable, CString& text) {
   text = orva::RealDisplayText(value, decimals, orva::GetRegionalSettings().decimalSeparator);
 }
 
-double ReadControlReal(const CWnd* control) {
-  return orva::ReadRealText(orva::ControlText(control), orva::GetRegionalSettings().thousandsSeparator);
+template <auto Read>
+auto ReadControlReal(const CWnd* control) {
+  return Read(orva::ControlText(control), orva::GetRegionalSettings().thousandsSeparator);
 }
 
 }  // namespace
@@ -35,12 +36,12 @@ void RelFormatFloat(const BYTE* block, DVariable* variable, void*, CString& text
 
 
 int RelGetDouble(const CWnd* control, BYTE* block, DVariable*, long) {
-  orva::WriteBlock(block, ReadControlReal(control));
+  orva::WriteBlock(block, ReadControlReal<orva::ReadRealText>(control));
   return 1;
 }
 
 int RelGetFloat(const CWnd* control, BYTE* block, DVariable*, long) {
-  orva::WriteBlock(block, static_cast<float>(ReadControlReal(control)));
+  orva::WriteBlock(block, ReadControlReal<orva::ReadFloatText>(control));
   return 1;
 }
 

@@ -1,6 +1,6 @@
-// What the relation tests share: the bounded text of a field, the C runtime's single-byte
-// case folding, its eight-lane form for long scans, and the templates behind each family's
-// comparisons. Block texts are bounded as ParamBlock.h does. Internal to relations/.
+// What the relation tests share: the bounded reading of a field element, the C runtime's
+// single-byte case folding, its eight-lane form for long scans, and the templates behind each
+// family's comparisons. Block texts are bounded as ParamBlock.h does. Internal to relations/.
 #pragma once
 
 #include <cstdint>
@@ -50,29 +50,45 @@ inline std::uint64_t LoadLanes(const BYTE* bytes, int available) {
   return word;
 }
 
-// One comparison of a field element with the block: each side turned into a comparable value
-// by its reader, then compared by `Compare`.
-template <auto ReadField, auto ReadBlock, typename Compare>
+// The first `Width` bytes of a field element, never more than the variable's capacity: a
+// dictionary built in code may give a variable fewer bytes than its type reads (a list text on
+// a one-byte field, say). The bytes of such a field are copied into `scratch`, whose missing
+// bytes are zero, so no test reads past the field.
+template <std::size_t Width>
+inline const BYTE* FieldBytes(const void* record, const DVariable* variable, int index, BYTE (&scratch)[Width]) {
+  const BYTE* field = variable->GetFieldAdrInMappedRecord(record, index);
+  const int capacity = variable->GetCapacity();
+  if (capacity >= int(Width)) [[likely]]
+    return field;
+  std::memset(scratch, 0, Width);
+  if (capacity > 0) std::memcpy(scratch, field, std::size_t(capacity));
+  return scratch;
+}
+
+// One comparison of a field element of `Width` bytes with the block: each side turned into a
+// comparable value by its reader, then compared by `Compare`.
+template <std::size_t Width, auto ReadField, auto ReadBlock, typename Compare>
 inline int CompareTest(const void* record, const DVariable* variable, int index, const BYTE* block) {
-  return Compare{}(ReadField(variable->GetFieldAdrInMappedRecord(record, index)), ReadBlock(block)) ? 1 : 0;
+  BYTE scratch[Width];
+  return Compare{}(ReadField(FieldBytes(record, variable, index, scratch)), ReadBlock(block)) ? 1 : 0;
 }
 
 }  // namespace orva::detail
 
 // Defines RelTest<Name>Equal, ...Different, ...Less, ...LessOrEqual, ...Greater and
-// ...GreaterOrEqual over the readers of one family.
-#define ORVA_COMPARISON_TEST(Name, Relation, ReadField, ReadBlock, Compare)                    \
+// ...GreaterOrEqual over the readers of one family, whose field elements are `Width` bytes.
+#define ORVA_COMPARISON_TEST(Name, Relation, Width, ReadField, ReadBlock, Compare)             \
   int RelTest##Name##Relation(const void* record, DVariable* variable, int index, const BYTE* block, \
                               long) {                                                           \
-    return orva::detail::CompareTest<ReadField, ReadBlock, Compare>(record, variable, index, block); \
+    return orva::detail::CompareTest<Width, ReadField, ReadBlock, Compare>(record, variable, index, block); \
   }
-#define ORVA_COMPARISON_TESTS(Name, ReadField, ReadBlock)                                \
-  ORVA_COMPARISON_TEST(Name, Equal, ReadField, ReadBlock, std::equal_to<>)               \
-  ORVA_COMPARISON_TEST(Name, Different, ReadField, ReadBlock, std::not_equal_to<>)       \
-  ORVA_COMPARISON_TEST(Name, Less, ReadField, ReadBlock, std::less<>)                    \
-  ORVA_COMPARISON_TEST(Name, LessOrEqual, ReadField, ReadBlock, std::less_equal<>)       \
-  ORVA_COMPARISON_TEST(Name, Greater, ReadField, ReadBlock, std::greater<>)              \
-  ORVA_COMPARISON_TEST(Name, GreaterOrEqual, ReadField, ReadBlock, std::greater_equal<>)
+#define ORVA_COMPARISON_TESTS(Name, Width, ReadField, ReadBlock)                                \
+  ORVA_COMPARISON_TEST(Name, Equal, Width, ReadField, ReadBlock, std::equal_to<>)               \
+  ORVA_COMPARISON_TEST(Name, Different, Width, ReadField, ReadBlock, std::not_equal_to<>)       \
+  ORVA_COMPARISON_TEST(Name, Less, Width, ReadField, ReadBlock, std::less<>)                    \
+  ORVA_COMPARISON_TEST(Name, LessOrEqual, Width, ReadField, ReadBlock, std::less_equal<>)       \
+  ORVA_COMPARISON_TEST(Name, Greater, Width, ReadField, ReadBlock, std::greater<>)              \
+  ORVA_COMPARISON_TEST(Name, GreaterOrEqual, Width, ReadField, ReadBlock, std::greater_equal<>)
 
 // Defines RelTest<Name>Equal from `predicate` (bool (const void*, const DVariable*, int,
 // const BYTE*)) and RelTest<Name>Different as its negation.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dictionary/Condition.h"
+#include "dictionary/ConditionAppender.h"
 #include "relations/NumberText.h"
 #include "storage/ConditionDepth.h"
 #include "toolkit/RegRecurseDeleteKey.h"
@@ -235,10 +236,11 @@ CCondition* ReadCondition(HKEY parent, const char* name, int level) {
     }
   } else if (condition->m_type == CCondition::eGroup) {
     if (level >= orva::kMaxConditionDepth) return condition;
+    CConditionAppender children(*condition);
     for (const auto& [number, subName] : SubConditionKeys(key.Get())) {
       CCondition* child = ReadCondition(key.Get(), subName, level + 1);
       if (!child) break;
-      condition->AddConjCondition(child);
+      children.Append(child);
     }
   } else {
     condition->SetType(CCondition::eTest);

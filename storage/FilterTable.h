@@ -1,7 +1,9 @@
 // CFilterTable: the host's database table of filter rows, one row per condition, as the table
 // storage reaches it: one current row whose columns are set and read, written by Update, made
 // current by Find, FindSub or the enumeration of a rubric's root rows. Row locks are the table's
-// and keep two users from editing one filter at once. One thread per table object.
+// and keep two users from editing one filter at once. The transaction operations come after the
+// row operations, so that a host built against the row operations alone keeps its slots; a
+// table without transactions keeps their defaults, which do nothing. One thread per table object.
 #pragma once
 
 #include "platform/CString.h"
@@ -63,4 +65,12 @@ class ORVA_EXPORT CFilterTable {
   virtual void EnumEnd() = 0;
   // Deletes the current row; non-zero on success.
   virtual int Delete() = 0;
+
+  // A transaction groups the writes of one storage operation: either all of them stay or none.
+  // Non-zero on success. When CommitTransaction fails, the rows are as before BeginTransaction.
+  // A table may refuse to commit a transaction in which one of its calls failed (a read that
+  // FindSub could only report as "no row"). A table without transactions writes each row at once.
+  virtual int BeginTransaction() { return 1; }
+  virtual int CommitTransaction() { return 1; }
+  virtual int RollbackTransaction() { return 1; }
 };

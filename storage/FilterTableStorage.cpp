@@ -1,10 +1,12 @@
 // The table storage: flattens condition trees into rows of the host's CFilterTable and rebuilds
-// them, with bounded depth and no loops whatever rows the table holds.
+// them, with bounded depth and no loops whatever rows the table holds; every change of a filter
+// is one transaction of the table.
 #include "storage/FilterTableStorage.h"
 
 #include <algorithm>
 
 #include "dictionary/Condition.h"
+#include "dictionary/ConditionAppender.h"
 #include "storage/ConditionDepth.h"
 
 namespace {
@@ -12,6 +14,14 @@ namespace {
 bool Contains(const std::vector<UINT>& path, UINT id) { return std::find(path.begin(), path.end(), id) != path.end(); }
 
 }  // namespace
+
+template <typename Work>
+int CFilterTableStorage::InTransaction(Work work) {
+  if (!m_table->BeginTransaction()) return 0;
+  if (work() && m_table->CommitTransaction()) return 1;
+  m_table->RollbackTransaction();
+  return 0;
+}
 
 CFilterTableStorage::CFilterTableStorage(CFilterTable* const table) { Open(table); }
 
@@ -95,11 +105,13 @@ int CFilterTableStorage::FindRootRow(const CString& rubric, UINT id) {
 int CFilterTableStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
   if (!m_opened || !condition) return 0;
   if (orva::IsDeeperThanStorable(*condition)) return 0;
-  if (id != 0) {
-    if (!FindRootRow(rubric, id)) return 0;
-    DeleteSubConditions(rubric, id);
-  }
-  return SaveCondition(rubric, id, 0, 0, condition);
+  UINT savedId = id;
+  const int saved = InTransaction([&] {
+    if (savedId != 0 && (!FindRootRow(rubric, savedId) || !DeleteSubConditions(rubric, savedId))) return 0;
+    return SaveCondition(rubric, savedId, 0, 0, condition);
+  });
+  if (saved) id = savedId;
+  return saved;
 }
 
 int CFilterTableStorage::DeleteSubConditions(const CString& rubric, UINT parent) {
@@ -109,12 +121,14 @@ int CFilterTableStorage::DeleteSubConditions(const CString& rubric, UINT parent)
 
 int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<UINT>& path) {
   const UINT parent = path.back();
-  UINT k = 0;
+  UINT order = 0;
+  UINT deleted = 0;
   if (!m_table->FindSub(rubric, parent, 0)) return 1;
   for (;;) {
-    ++k;
     const UINT child = m_table->GetID();
-    if (Contains(path, child)) return 0;
+    // A second row of one order (left by an interrupted save of an earlier version) goes too;
+    // the same row found again means that the table did not delete it.
+    if (child == deleted || Contains(path, child)) return 0;
     CString rowRubric;
     m_table->GetRubric(rowRubric);
     if (rowRubric.Compare(rubric) != 0) return 0;
@@ -123,7 +137,9 @@ int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<
     DeleteSubConditions(rubric, path);
     path.pop_back();
     if (!m_table->Find(child, 0) || !m_table->Delete()) return 0;
-    if (!m_table->FindSub(rubric, parent, k)) return 1;
+    deleted = child;
+    if (m_table->FindSub(rubric, parent, order)) continue;
+    if (!m_table->FindSub(rubric, parent, ++order)) return 1;
   }
 }
 
@@ -155,15 +171,11 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
   const UINT parent = path.back();
   UINT k = 0;
   if (!m_table->FindSub(rubric, parent, 0)) return;
-  CCondition* previous = nullptr;
+  CConditionAppender children(*group);
   for (;;) {
     ++k;
     CCondition* condition = CreateCondition();
-    if (previous)
-      condition->MoveAfter(previous);
-    else
-      group->m_firstChild = condition;
-    previous = condition;
+    children.Append(condition);
     const UINT id = m_table->GetID();
     if (Contains(path, id)) return;
     if (path.size() < std::size_t(orva::kMaxConditionDepth - 1)) {
@@ -178,29 +190,36 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
 int CFilterTableStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
   EndEnum();
-  if (id == 0 || !FindRootRow(rubric, id)) return 0;
-  if (!DeleteSubConditions(rubric, id)) return 0;
-  if (!m_table->Find(id, 1)) return 0;
-  const int result = m_table->Delete();
-  m_table->Release();
-  return result;
+  // The lock comes before any change, so that a filter that another user edits loses nothing.
+  if (id == 0 || !m_table->Find(id, 1)) return 0;
+  const int deleted = InTransaction([&] {
+    return FindRootRow(rubric, id) && DeleteSubConditions(rubric, id) && m_table->Find(id, 0) && m_table->Delete();
+  });
+  ReleaseRow(id);
+  return deleted;
 }
 
 int CFilterTableStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
   if (!m_opened) return 0;
   EndEnum();
   if (!m_table->Find(id, 1)) return 0;
-  CString rowRubric;
-  m_table->GetRubric(rowRubric);
-  if (rowRubric.Compare(rubric) != 0) {
-    m_table->Release();
-    return 0;
-  }
-  m_table->SetName(name);
-  m_table->SetAutomaticName(name.IsEmpty() ? 1 : 0);
-  const int result = m_table->Update();
-  m_table->Release();
-  return result;
+  // The row is read again inside the transaction, so that the columns written back with the
+  // new name are the ones stored now.
+  const int renamed = InTransaction([&] {
+    if (!m_table->Find(id, 0)) return 0;
+    CString rowRubric;
+    m_table->GetRubric(rowRubric);
+    if (rowRubric.Compare(rubric) != 0) return 0;
+    m_table->SetName(name);
+    m_table->SetAutomaticName(name.IsEmpty() ? 1 : 0);
+    return m_table->Update();
+  });
+  ReleaseRow(id);
+  return renamed;
+}
+
+void CFilterTableStorage::ReleaseRow(UINT id) {
+  if (m_table->GetID() == id || m_table->Find(id, 0)) m_table->Release();
 }
 
 int CFilterTableStorage::LockFilter(UINT id) {

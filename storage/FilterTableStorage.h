@@ -1,8 +1,8 @@
 // CFilterTableStorage: the storage that keeps filters in the host's database table, one row per
 // condition linked by parent identifiers, through the host's CFilterTable (not owned; it must
-// outlive the storage's use of it). Written row by row, with no transaction of its own. Trees
-// deeper than orva::kMaxConditionDepth are refused when saved and cut there when loaded, as are rows
-// whose parent chain loops back.
+// outlive the storage's use of it). Each save, delete and rename is one transaction of the
+// table: all its rows are written or none. Trees deeper than orva::kMaxConditionDepth are
+// refused when saved and cut there when loaded, as are rows whose parent chain loops back.
 #pragma once
 
 #include <vector>
@@ -41,6 +41,12 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   void LoadConjConditions(CCondition* group, const CString& rubric, UINT parent);
   // Non-zero when `id` is a root row of the rubric; it is then the current row.
   int FindRootRow(const CString& rubric, UINT id);
+  // Gives back this user's lock of row `id`.
+  void ReleaseRow(UINT id);
+  // Runs `work` (a callable returning non-zero on success) in one transaction of the table,
+  // committed when it succeeded and rolled back otherwise; the result is whether it was committed.
+  template <typename Work>
+  int InTransaction(Work work);
 
   CFilterTable* m_table = nullptr;
   int m_position = -1;  // of the running enumeration, -1 when none

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "dictionary/Condition.h"
+#include "dictionary/ConditionAppender.h"
 #include "platform/Encoding.h"
 #include "storage/ConditionDepth.h"
 #include "storage/XmlNameFolding.h"
@@ -165,15 +166,8 @@ std::unique_ptr<CCondition> ReadCondition(const KXMLElement& element, int level)
   }
   condition->SetType(CCondition::eGroup);
   if (level == orva::kMaxConditionDepth) return condition;
-  CCondition* previous = nullptr;
-  for (; child; child = child.Next(kFilterElement)) {
-    CCondition* sub = ReadCondition(child, level + 1).release();
-    if (previous)
-      sub->MoveAfter(previous);
-    else
-      condition->m_firstChild = sub;
-    previous = sub;
-  }
+  CConditionAppender children(*condition);
+  for (; child; child = child.Next(kFilterElement)) children.Append(ReadCondition(child, level + 1).release());
   return condition;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Encoding.h"
+#include "platform/FileReading.h"
 #include "platform/Registry.h"
 #include "storage/FilterRegistryStorage.h"
 #include "storage/FilterXMLStorage.h"
@@ -24,6 +25,10 @@ StorageNameResult OpenRegistry(const std::string& application) {
 // The file is read now and written when the storage is closed or destroyed.
 StorageNameResult OpenXml(const std::string& path) {
   StorageNameResult result;
+  if (const std::string problem = orva::StorageFileProblem(orva::Utf8ToAnsi(path)); !problem.empty()) {
+    result.message = "cannot use the filter file " + path + ": " + problem;
+    return result;
+  }
   auto storage = std::make_unique<CFilterXMLStorage>();
   std::string ansiPath = orva::Utf8ToAnsi(path);
   if (storage->Open(ansiPath.data()))

@@ -26,5 +26,8 @@ const std::vector<Command>& Commands();
 
 // Reports an error to standard error as "orvafilter: message" and returns exit code 2.
 int Fail(const std::string& message);
+// Reports what the command passes over to standard error as "orvafilter: warning: message";
+// returns 0, the command goes on.
+int Warn(const std::string& message);
 
 }  // namespace orvafilter

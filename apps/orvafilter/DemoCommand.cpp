@@ -1,6 +1,7 @@
 // `orvafilter demo`: the main job on the bundled sample. Loads the sample dictionary, writes
 // and reads back its records, evaluates a filter built in code with the default relation
 // catalogue, and prints how many records match and the first of them.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "apps/orvafilter/Command.h"
 #include "apps/orvafilter/DemoTable.h"
+#include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/SampleConditions.h"
 #include "apps/orvafilter/SampleRecords.h"
 #include "dictionary/Condition.h"
@@ -90,15 +92,12 @@ int RunDemo(std::span<const std::string> args) {
               orva::AnsiToUtf8(rubric->GetHeader().str()).c_str(), rubric->GetVariableCount(), records.GetCount(),
               SampleRecordsPath(samples).c_str());
   std::printf("Filter: %s\n", kFilterText);
-  int matched = 0;
-  std::vector<int> shown;
-  for (int i = 0; i < records.GetCount(); ++i) {
-    if (!filter->Match(records.GetRecord(i))) continue;
-    if (++matched <= kShownRows) shown.push_back(i);
-  }
-  std::printf("%d of %d records match. The first %zu:\n", matched, records.GetCount(), shown.size());
+  std::vector<std::size_t> matching;
+  if (!FindMatchingRecords(*filter, records, matching)) return Fail("demo: not enough memory to evaluate the filter");
+  const std::size_t shown = std::min<std::size_t>(matching.size(), kShownRows);
+  std::printf("%zu of %d records match. The first %zu:\n", matching.size(), records.GetCount(), shown);
   PrintHeaders(*rubric);
-  for (const int i : shown) PrintRecord(*rubric, records.GetRecord(i));
+  for (std::size_t i = 0; i < shown; ++i) PrintRecord(*rubric, records.GetRecord(int(matching[i])));
   return RunTableDemo(samples, *rubric, records, PrintHeaders, PrintRecord);
 }
 

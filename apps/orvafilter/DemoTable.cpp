@@ -2,6 +2,7 @@
 // listed and evaluated on every run, as a host keeps its users' filters.
 #include "apps/orvafilter/DemoTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/SampleConditions.h"
 #include "dictionary/Condition.h"
 #include "dictionary/RelationsArray.h"
@@ -94,17 +96,14 @@ int RunTableDemo(const std::string& samples, DRubric& rubric, const CRecordSet& 
     UINT asked = filterId;
     std::unique_ptr<CCondition> filter(storage.LoadFilter(rubricName, asked, &rubric, gDefaultRelationsArray));
     if (!filter) return Fail("demo: cannot load filter " + std::to_string(filterId) + ": " + table.LastError());
-    std::vector<int> shown;
-    int matched = 0;
-    for (int i = 0; i < records.GetCount(); ++i) {
-      if (!filter->Match(records.GetRecord(i))) continue;
-      if (++matched <= kShownRows) shown.push_back(i);
-    }
-    std::printf("\n%s: %d of %d records match%s\n", Utf8(filter->GetName()).c_str(), matched, records.GetCount(),
-                shown.empty() ? "." : ". The first:");
-    if (shown.empty()) continue;
+    std::vector<std::size_t> matching;
+    if (!FindMatchingRecords(*filter, records, matching)) return Fail("demo: not enough memory to evaluate the filters");
+    std::printf("\n%s: %zu of %d records match%s\n", Utf8(filter->GetName()).c_str(), matching.size(), records.GetCount(),
+                matching.empty() ? "." : ". The first:");
+    if (matching.empty()) continue;
     printHeaders(rubric);
-    for (int i : shown) printRecord(rubric, records.GetRecord(i));
+    const std::size_t shown = std::min<std::size_t>(matching.size(), kShownRows);
+    for (std::size_t i = 0; i < shown; ++i) printRecord(rubric, records.GetRecord(int(matching[i])));
   }
   return 0;
 }

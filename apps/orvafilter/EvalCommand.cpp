@@ -1,15 +1,18 @@
-// `orvafilter eval`: tests the records of a CSV file against one stored filter and prints the
-// matching records (as CSV, with the header row) or their count. The dictionary file describes
-// the records; the filter is named by its name or its identifier in a named storage.
+// `orvafilter eval`: tests the records of a CSV file, or of a record table in a database, against
+// one stored filter and prints the matching records (as CSV, with the header row) or their
+// count. The dictionary file describes the records; the filter is named by its name or its
+// identifier in a named storage. A test
+// that cannot be evaluated (the dictionary changed since the filter was saved) matches no
+// record and is reported on standard error; with --strict it stops the evaluation.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/RecordDatabaseCommands.h"
 #include "apps/orvafilter/StoredFilter.h"
 #include "dictionary/Condition.h"
@@ -19,7 +22,6 @@
 #include "dictionary/RecordFile.h"
 #include "dictionary/RelationsArray.h"
 #include "platform/Encoding.h"
-#include "storage/StorageName.h"
 
 namespace orvafilter {
 namespace {
@@ -30,9 +32,11 @@ using orva::Utf8ToAnsi;
 struct EvalOptions {
   std::string dictionary, data, storage, rubric, filter, id, database, table, mapping;
   bool count = false;
+  bool strict = false;
 };
 
-// Fills `options` from "--name value" pairs and the "--count" flag; an error text otherwise.
+// Fills `options` from "--name value" pairs and the "--count" and "--strict" flags; an error
+// text otherwise.
 std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {
   const std::pair<const char*, std::string*> valued[] = {
       {"--dictionary", &options.dictionary}, {"--data", &options.data},     {"--storage", &options.storage},
@@ -40,9 +44,13 @@ std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& opt
       {"--database", &options.database},     {"--table", &options.table},   {"--mapping", &options.mapping}};
   const std::string* optional[] = {&options.filter, &options.id, &options.data, &options.database, &options.table,
                                    &options.mapping};
+  const std::pair<const char*, bool*> flags[] = {{"--count", &options.count}, {"--strict", &options.strict}};
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--count") {
-      options.count = true;
+    bool* flag = nullptr;
+    for (const auto& [name, value] : flags)
+      if (args[i] == name) flag = value;
+    if (flag) {
+      *flag = true;
       continue;
     }
     std::string* target = nullptr;
@@ -61,18 +69,40 @@ std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& opt
   return std::string();
 }
 
-// The first variable that a test of the tree names and the rubric does not have, or null.
-const CCondition* UnknownVariable(const CCondition& condition, const DRubric& rubric) {
-  if (condition.m_type == CCondition::eTest)
-    return !condition.GetVariable().IsEmpty() && !rubric.FindVariable(condition.GetVariable()) ? &condition : nullptr;
+std::string Quoted(const CString& ansi) { return "\"" + AnsiToUtf8(ansi.str()) + "\""; }
+
+// Why a test cannot be evaluated over the rubric's records, as the evaluation decides it (such
+// a test matches no record); empty when it can.
+std::string UnresolvedReason(const CCondition& test, const DRubric& rubric, const CRelationsArray& relations) {
+  const std::string relation = "relation " + std::to_string(test.m_relation);
+  if (!relations.IsValidRelation(test.m_relation)) return relation + " is not in the catalogue";
+  const DVariable* variable = nullptr;
+  if (!test.GetVariable().IsEmpty()) {
+    variable = rubric.FindVariable(test.GetVariable());
+    if (!variable)
+      return "the variable " + Quoted(test.GetVariable()) + " is not in rubric " + Quoted(rubric.GetDDFName());
+    if (test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount()))
+      return "the variable " + Quoted(test.GetVariable()) + " has no element " + std::to_string(test.m_arrayIndex);
+  }
+  if (CRelationsArray::RelationTypeOf(variable) != relations[test.m_relation].type)
+    return relation + " does not fit " +
+           (variable ? "the variable " + Quoted(test.GetVariable()) + " of type " + std::to_string(variable->GetType())
+                     : std::string("every variable"));
+  return std::string();
+}
+
+// The reasons of every test of the tree that cannot be evaluated, each naming the test.
+void CollectUnresolved(const CCondition& condition, const DRubric& rubric, const CRelationsArray& relations,
+                       int depth, std::vector<std::string>& reasons) {
+  if (depth > kMaxConditionDepth) return;
+  if (condition.m_type == CCondition::eTest) {
+    if (std::string reason = UnresolvedReason(condition, rubric, relations); !reason.empty())
+      reasons.push_back("the test " + Quoted(condition.GetName()) + " matches no record: " + reason);
+    return;
+  }
   const CCondition* first = condition.m_firstChild;
-  if (!first) return nullptr;
-  const CCondition* child = first;
-  do {
-    if (const CCondition* unknown = UnknownVariable(*child, rubric)) return unknown;
-    child = child->m_next;
-  } while (child != first);
-  return nullptr;
+  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
+    CollectUnresolved(*child, rubric, relations, depth + 1, reasons);
 }
 
 void PrintCsvCell(const std::string& cell, bool first) {
@@ -113,7 +143,6 @@ int RunEval(std::span<const std::string> args) {
   const CString rubricName(Utf8ToAnsi(options.rubric));
   DRubric* rubric = dictionary.FindRubric(rubricName);
   if (!rubric) return Fail("eval: " + options.dictionary + " has no rubric \"" + options.rubric + "\"");
-
   CRecordSet records(rubric->GetRecordSize());
   if (!options.data.empty()) {
     if (const RecordFileResult read = LoadRecordFile(options.data, *rubric, records); !read) return Fail(read.message);
@@ -121,35 +150,38 @@ int RunEval(std::span<const std::string> args) {
 
   StoredFilterResult stored = LoadStoredFilter(options.storage, *rubric, options.filter, options.id);
   if (!stored.filter) return Fail("eval: " + stored.message);
-  std::unique_ptr<CCondition>& filter = stored.filter;
-  if (const CCondition* unknown = UnknownVariable(*filter, *rubric))
-    return Fail("eval: the filter tests the variable \"" + AnsiToUtf8(unknown->GetVariable().str()) +
-                "\", which rubric \"" + options.rubric + "\" does not have");
+  const CCondition& filter = *stored.filter;
+  std::vector<std::string> unresolved;
+  CollectUnresolved(filter, *rubric, *gDefaultRelationsArray, 1, unresolved);
+  const std::string where = "eval: filter " + std::to_string(stored.id) + " " + Quoted(filter.GetName()) + ": ";
+  for (const std::string& reason : unresolved) options.strict ? Fail(where + reason) : Warn(where + reason);
+  if (options.strict && !unresolved.empty()) return 2;
 
-  // From a database, the rows come already selected by the compiled filter; Match then keeps
+  // From a database, the rows come already selected by the compiled filter; the evaluation keeps
   // exactly its own set whether or not the clause was exact.
   if (!options.database.empty()) {
-    if (const std::string error =
-            SelectRecords(options.database, options.table, options.mapping, *filter, *rubric, records);
+    if (const std::string error = SelectRecords(options.database, options.table, options.mapping, filter, *rubric, records);
         !error.empty())
       return Fail("eval: " + error);
   }
 
-  int matched = 0;
-  if (!options.count) PrintCsvRow(*rubric, nullptr);
-  for (int i = 0; i < records.GetCount(); ++i) {
-    if (!filter->Match(records.GetRecord(i))) continue;
-    ++matched;
-    if (!options.count) PrintCsvRow(*rubric, records.GetRecord(i));
+  std::vector<std::size_t> matching;
+  if (!FindMatchingRecords(filter, records, matching)) return Fail("eval: not enough memory to evaluate the filter");
+  if (options.count) {
+    std::printf("%zu\n", matching.size());
+    return 0;
   }
-  if (options.count) std::printf("%d\n", matched);
+  PrintCsvRow(*rubric, nullptr);
+  for (const std::size_t position : matching) PrintCsvRow(*rubric, records.GetRecord(int(position)));
   return 0;
 }
 
 const CommandRegistration kEval({"eval",
-                                 "eval --dictionary FILE (--data CSV | --database D --table T [--mapping FILE]) --storage S --rubric R "
-                                 "(--filter NAME | --id N) [--count]",
-                                 "print the records of a CSV file or a database table that a stored filter matches, or their count",
+                                 "eval --dictionary FILE (--data CSV | --database D --table T [--mapping FILE]) --storage S "
+                                 "--rubric R (--filter NAME | --id N) [--count] [--strict]",
+                                 "print the records of a CSV file or a database table that a stored filter matches, or "
+                                 "their count; a test that cannot be evaluated matches no record and is reported "
+                                 "(--strict: an error)",
                                  RunEval});
 
 }  // namespace

@@ -3,6 +3,7 @@
 // UTF-8; the library's texts are converted at this edge.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,12 +11,14 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/FilterIdentifier.h"
 #include "dictionary/AutomaticName.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/RelationsArray.h"
 #include "platform/Encoding.h"
+#include "storage/ConditionDepth.h"
 #include "storage/StorageName.h"
 
 namespace orvafilter {
@@ -123,13 +126,9 @@ int RunList(const Options& options) {
 std::optional<UINT> ChosenFilter(const Options& options, CFilterStorage& storage, const CString& rubric,
                                  const std::string& where, std::string& error) {
   if (const std::string* id = options.Find("id")) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(id->c_str(), &end, 10);
-    if (id->empty() || *end || value == 0 || value > 0xFFFFFFFFul || (*id)[0] == '-') {
-      error = "--id \"" + *id + "\" is not a filter identifier";
-      return std::nullopt;
-    }
-    return UINT(value);
+    const std::optional<UINT> value = ParseFilterIdentifier(*id);
+    if (!value) error = "--id \"" + *id + "\" is not a filter identifier";
+    return value;
   }
   const std::string* name = options.Find("filter");
   if (!name) {
@@ -169,6 +168,61 @@ int RunShow(const Options& options) {
   return 0;
 }
 
+// Whether the loaded tree has a group at the deepest level the storages read: its stored
+// sub-conditions, if it had any, were left unread, so the tree may be cut.
+bool ReachesDepthBound(const CCondition& condition, int level = 1) {
+  if (condition.GetType() != CCondition::eGroup) return false;
+  if (level >= orva::kMaxConditionDepth) return true;
+  const CCondition* first = condition.m_firstChild;
+  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
+    if (ReachesDepthBound(*child, level + 1)) return true;
+  return false;
+}
+
+// Whether two trees mean the same: every field a storage keeps, children in order. The
+// conjunction of a root or a first child joins nothing, and storages need not keep it.
+bool SameTree(const CCondition& a, const CCondition& b, bool compareConj = false) {
+  if (a.GetName() != b.GetName() || (a.m_automaticName != 0) != (b.m_automaticName != 0) || a.m_type != b.m_type ||
+      (compareConj && (a.m_conj != 0) != (b.m_conj != 0)))
+    return false;
+  if (a.GetType() == CCondition::eTest)
+    return a.GetVariable() == b.GetVariable() && a.m_arrayIndex == b.m_arrayIndex && a.m_relation == b.m_relation &&
+           std::memcmp(a.m_param, b.m_param, kParamBlockSize) == 0;
+  const CCondition* x = a.m_firstChild;
+  const CCondition* y = b.m_firstChild;
+  if (!x || !y) return !x && !y;
+  bool first = true;
+  do {
+    if (!SameTree(*x, *y, !first)) return false;
+    first = false;
+    x = x->m_next;
+    y = y->m_next;
+  } while (x != a.m_firstChild && y != b.m_firstChild);
+  return x == a.m_firstChild && y == b.m_firstChild;
+}
+
+struct CopiedFilter {
+  StoredFilter source;
+  UINT newId;
+  std::unique_ptr<CCondition> tree;
+};
+
+void ReportNotCopied(const StoredFilter& filter, const std::string& reason) {
+  std::fprintf(stderr, "orvafilter: filter %u \"%s\" not copied: %s\n", filter.id, AnsiToUtf8(filter.name.str()).c_str(),
+               reason.c_str());
+}
+
+// Why a listed filter cannot be loaded as itself, or "" when it can: a load by identifier reaches
+// the first filter of the rubric for 0 and one of several for a shared identifier.
+std::string IdentifierProblem(const StoredFilter& filter, const std::map<UINT, int>& uses) {
+  if (filter.id == 0) return "it has no identifier";
+  if (uses.at(filter.id) > 1) return "its identifier is shared with another filter";
+  return std::string();
+}
+
+// Copies every filter of the rubric that can be copied as it is stored, then reads each copy
+// back from the target, written and opened afresh: a copy that comes back different (a name
+// the target cannot hold, say) is deleted again. Each filter left out is named with its reason.
 int RunCopy(const Options& options) {
   if (std::string missing = Require(options, {"from", "to", "rubric"}); !missing.empty()) return Fail(missing);
   const std::string& fromName = *options.Find("from");
@@ -179,28 +233,60 @@ int RunCopy(const Options& options) {
   if (!from) return Fail(from.message);
   StorageNameResult to = OpenNamedStorage(toName);
   if (!to) return Fail(to.message);
+  const std::string target = ShownStorageName(toName);
 
   // The list is taken first, so that copying into the storage it comes from ends.
   const std::vector<StoredFilter> filters = ListFilters(*from.storage, rubric);
   if (filters.empty()) return Fail(NoFilters(rubricName, fromName));
-  int failures = 0;
+  std::map<UINT, int> uses;
+  for (const StoredFilter& filter : filters) ++uses[filter.id];
+  std::size_t failures = 0;
+  std::vector<CopiedFilter> copies;
   for (const StoredFilter& filter : filters) {
-    UINT id = filter.id;
-    std::unique_ptr<CCondition> tree(from.storage->LoadFilter(rubric, id, nullptr, nullptr));
+    std::unique_ptr<CCondition> tree;
     UINT newId = 0;
-    if (!tree || !to.storage->SaveFilter(rubric, newId, tree.get())) {
-      std::fprintf(stderr, "orvafilter: filter %u \"%s\" could not be copied\n", filter.id,
-                   AnsiToUtf8(filter.name.str()).c_str());
+    const std::string reason = [&]() -> std::string {
+      if (std::string problem = IdentifierProblem(filter, uses); !problem.empty()) return problem;
+      UINT id = filter.id;
+      tree.reset(from.storage->LoadFilter(rubric, id, nullptr, nullptr));
+      if (!tree) return "it cannot be loaded";
+      if (ReachesDepthBound(*tree)) return "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
+      if (!to.storage->SaveFilter(rubric, newId, tree.get()))
+        return target + " refused to save it (a name or a variable it cannot hold)";
+      return std::string();
+    }();
+    if (!reason.empty()) {
+      ReportNotCopied(filter, reason);
       ++failures;
       continue;
     }
-    std::printf("%u -> %u\t%s\n", filter.id, newId, AnsiToUtf8(filter.name.str()).c_str());
+    copies.push_back({filter, newId, std::move(tree)});
   }
   // A storage that writes at Close (an XML file) would otherwise write its unchanged document
   // over the copies when both name the same file.
   from.storage->Close();
   to.storage->Close();
-  if (to.storage->IsOpened()) return Fail("storage \"" + ShownStorageName(toName) + "\" could not be written");
+  if (to.storage->IsOpened()) return Fail("storage \"" + target + "\" could not be written");
+
+  StorageNameResult written = OpenNamedStorage(toName);
+  if (!written) return Fail(written.message);
+  std::map<UINT, CString> writtenNames;
+  for (const StoredFilter& filter : ListFilters(*written.storage, rubric)) writtenNames.emplace(filter.id, filter.name);
+  for (const CopiedFilter& copy : copies) {
+    UINT id = copy.newId;
+    std::unique_ptr<CCondition> back(written.storage->LoadFilter(rubric, id, nullptr, nullptr));
+    const auto name = writtenNames.find(copy.newId);
+    if (back && name != writtenNames.end() && name->second == copy.source.name && SameTree(*copy.tree, *back)) {
+      std::printf("%u -> %u\t%s\n", copy.source.id, copy.newId, AnsiToUtf8(copy.source.name.str()).c_str());
+      continue;
+    }
+    const bool removed = written.storage->DeleteFilter(rubric, copy.newId) != 0;
+    ReportNotCopied(copy.source, "it comes back changed from " + target + " (a name or a value it cannot hold)" +
+                                     (removed ? "; the copy was removed" : "; the changed copy could not be removed"));
+    ++failures;
+  }
+  written.storage->Close();
+  if (written.storage->IsOpened()) return Fail("storage \"" + target + "\" could not be written");
   if (failures) return Fail(std::to_string(failures) + " of " + std::to_string(filters.size()) + " filters not copied");
   return 0;
 }

@@ -1,5 +1,7 @@
 // orvafilter: the command-line tool over the library. Dispatches to the registered commands.
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "apps/orvafilter/Command.h"
 
@@ -19,6 +21,11 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+int Warn(const std::string& message) {
+  std::fprintf(stderr, "orvafilter: warning: %s\n", message.c_str());
+  return 0;
+}
+
 namespace {
 
 int PrintUsage(std::FILE* out) {
@@ -27,15 +34,28 @@ int PrintUsage(std::FILE* out) {
   return out == stdout ? 0 : 2;
 }
 
-}  // namespace
-}  // namespace orvafilter
-
-int main(int argc, char** argv) {
-  using namespace orvafilter;
+int Dispatch(int argc, char** argv) {
   if (argc < 2) return PrintUsage(stderr);
   if (std::strcmp(argv[1], "help") == 0 || std::strcmp(argv[1], "--help") == 0) return PrintUsage(stdout);
   const std::vector<std::string> args(argv + 2, argv + argc);
   for (const Command& command : Commands())
     if (std::strcmp(command.name, argv[1]) == 0) return command.run(args);
   return Fail(std::string("unknown command \"") + argv[1] + "\"; see orvafilter help");
+}
+
+}  // namespace
+}  // namespace orvafilter
+
+// No exception leaves the tool: what a command did not foresee still ends with a message.
+int main(int argc, char** argv) {
+  using orvafilter::Fail;
+  try {
+    return orvafilter::Dispatch(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+  } catch (const std::exception& error) {
+    return Fail(std::string("internal error: ") + error.what());
+  } catch (...) {
+    return Fail("internal error: an unknown exception");
+  }
 }

@@ -1,8 +1,10 @@
 // Loading the filter that the command line names.
 #include "apps/orvafilter/StoredFilter.h"
 
-#include <cstdlib>
+#include <optional>
 #include <vector>
+
+#include "apps/orvafilter/FilterIdentifier.h"
 
 #include "dictionary/RelationsArray.h"
 #include "platform/Encoding.h"
@@ -46,13 +48,12 @@ StoredFilterResult LoadStoredFilter(const std::string& storageName, DRubric& rub
   const CString rubricName = rubric.GetDDFName();
   UINT id = 0;
   if (filterName.empty()) {
-    char* end = nullptr;
-    const unsigned long long number = std::strtoull(idText.c_str(), &end, 10);
-    if (idText.empty() || *end || idText[0] < '0' || idText[0] > '9' || number == 0 || number > 0xFFFFFFFFull) {
+    const std::optional<UINT> given = ParseFilterIdentifier(idText);
+    if (!given) {
       result.message = "--id \"" + idText + "\" is not a filter identifier";
       return result;
     }
-    id = UINT(number);
+    id = *given;
   } else if (std::string error = FindFilterByName(storage, rubricName, filterName, id); !error.empty()) {
     result.message = error;
     return result;
@@ -66,6 +67,7 @@ StoredFilterResult LoadStoredFilter(const std::string& storageName, DRubric& rub
   }
   // Not every storage prepares what it loads.
   result.filter->PreProcess(&rubric, gDefaultRelationsArray);
+  result.id = id;
   return result;
 }
 

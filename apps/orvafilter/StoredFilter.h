@@ -12,6 +12,7 @@ namespace orvafilter {
 
 struct StoredFilterResult {
   std::unique_ptr<CCondition> filter;  // prepared against the rubric and the default catalogue
+  UINT id = 0;                         // its identifier
   std::string message;                 // why there is none
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,10 +26,17 @@ class DemoCommandTest : public testing::Test {
   // The "NAME: N of M records match" lines of the stored filters, in the order shown.
   static std::vector<std::pair<std::string, std::string>> StoredFilterCounts(const std::string& out) {
     std::vector<std::pair<std::string, std::string>> counts;
-    const std::string tablePart = out.substr(out.find("\nFilters of "));
-    const std::regex line(R"(\n([^\n:]+): (\d+) of \d+ records match)");
-    for (std::sregex_iterator it(tablePart.begin(), tablePart.end(), line), end; it != end; ++it)
-      counts.emplace_back((*it)[1], (*it)[2]);
+    std::istringstream lines(out.substr(out.find("\nFilters of ")));
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t colon = line.find(": ");
+      const std::size_t of = line.find(" of ", colon);
+      if (colon == std::string::npos || colon == 0 || of == std::string::npos ||
+          line.find(" records match", of) == std::string::npos)
+        continue;
+      const std::string count = line.substr(colon + 2, of - colon - 2);
+      if (!count.empty() && count.find_first_not_of("0123456789") == std::string::npos)
+        counts.emplace_back(line.substr(0, colon), count);
+    }
     return counts;
   }
 

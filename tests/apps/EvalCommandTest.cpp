@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -114,7 +116,7 @@ TEST_P(EvalCommandTest, PrintsTheMatchingRecordsOrTheirCount) {
 TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
   Save("Doublon", {Greater("AMOUNT", 1).release()});
   Save("Doublon", {Greater("AMOUNT", 2).release()});
-  Save("T\xE9l\xE9phone", {Contains("PHONE", kTextContains, "022").release()});
+  std::filesystem::create_directory(m_directory.File("folder"));
   Write("bad.csv", "NAME,CITY,AMOUNT\nDupont,Gen\xC3\xA8ve,beaucoup\n");
   struct Case {
     const char* name;
@@ -126,8 +128,13 @@ TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
       {"unknown filter", {"--filter", "Absent"}, "clients.csv", "no filter named \"Absent\""},
       {"unknown identifier", {"--id", "999999"}, "clients.csv", "has no filter 999999"},
       {"bad identifier", {"--id", "12x"}, "clients.csv", "is not a filter identifier"},
+      {"identifier after a space", {"--id", " 1"}, "clients.csv", "--id \" 1\" is not a filter identifier"},
+      {"identifier with a sign", {"--id", "+1"}, "clients.csv", "is not a filter identifier"},
+      {"identifier beyond 32 bits", {"--id", "4294967296"}, "clients.csv", "is not a filter identifier"},
       {"two filters of one name", {"--filter", "Doublon"}, "clients.csv", "several filters are named"},
-      {"unknown variable", {"--filter", "T\xC3\xA9l\xC3\xA9phone"}, "clients.csv", "\"PHONE\""},
+      {"records in a directory", {"--filter", "Doublon"}, "folder", "folder: cannot read the file: Is a directory"},
+      {"missing records", {"--filter", "Doublon"}, "absent.csv",
+       "absent.csv: cannot read the file: No such file or directory"},
       {"bad cell", {"--filter", "Doublon"}, "bad.csv", "bad.csv:2"},
       {"neither filter nor identifier", {}, "clients.csv", "either --filter NAME or --id N"},
   };
@@ -142,6 +149,93 @@ TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
                                      "NOPE", "--id", "1"});
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.err.find("no rubric \"NOPE\""), std::string::npos) << run.err;
+}
+
+// The dictionary lost a variable since the filter was saved: its test matches no record, the
+// others are evaluated, and a warning names the variable and the filter; --strict refuses.
+TEST_P(EvalCommandTest, ATestOfAVariableTheRubricLacksMatchesNoRecord) {
+  auto phone = Contains("PHONE", kTextContains, "022");
+  phone->SetName("T\xE9l\xE9phone", 0);
+  const UINT id = Save("Gros ou t\xE9l\xE9phone", {Greater("AMOUNT", 5000).release(), phone.release()}, CCondition::eOr);
+  const std::string warning = "filter " + std::to_string(id) +
+                              " \"Gros ou t\xC3\xA9l\xC3\xA9phone\": the test \"T\xC3\xA9l\xC3\xA9phone\" matches no "
+                              "record: the variable \"PHONE\" is not in rubric \"" + m_rubric + "\"";
+  ToolRun run = Eval({"--id", std::to_string(id), "--count"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "1\n");
+  EXPECT_EQ(run.err, "orvafilter: warning: eval: " + warning + "\n");
+  run = Eval({"--id", std::to_string(id), "--strict"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "orvafilter: eval: " + warning + "\n");
+}
+
+// What eval writes, eval reads back unchanged: a record of every value type, with the empty
+// values, the extremes and the non-finite reals.
+TEST_P(EvalCommandTest, ItsOutputReadsBackUnchanged) {
+  struct Column {
+    const char* type;
+    const char* capacity;
+    const char* values[3];
+  };
+  const Column columns[] = {
+      {"0", "8", {"", "a,\"b\"", "\xC3\xA9t\xC3\xA9"}},
+      {"7", "3", {"", "abc", "\n"}},
+      {"9", "4", {"", "x", "\xE2\x82\xAC"}},
+      {"24", "5", {"", "Zoe", "\"\""}},
+      {"21", "", {"", "z", "\xC3\xBF"}},
+      {"1", "", {"", "-2147483648", "2147483647"}},
+      {"13", "", {"", "-128", "127"}},
+      {"14", "", {"", "255", "0"}},
+      {"15", "", {"", "-32768", "32767"}},
+      {"16", "", {"", "65535", "1"}},
+      {"18", "", {"", "4294967295", "0"}},
+      {"22", "", {"", "-1", "7"}},
+      {"26", "", {"", "-9223372036854775808", "9223372036854775807"}},
+      {"27", "", {"", "18446744073709551615", "0"}},
+      {"2", "", {"", "nan", "-1.7976931348623157e+308"}},
+      {"23", "", {"", "inf", "3.4028235e+38"}},
+      {"12", "", {"", "-2147483.648", "0.001"}},
+      {"20", "", {"", "-922337203685.4775808", "922337203685.4775807"}},
+      {"29", "", {"", "-922337203685477.5808", "922337203685477.5807"}},
+      {"6", "", {"", "1", "0"}},
+      {"19", "", {"", "0", "1"}},
+      {"4", "", {"", "0000-00-00", "9999-12-31"}},
+      {"5", "", {"", "23:59:59.99", "00:00:00"}},
+      {"28", "", {"", "-9223372036854775808", "9999-12-31T23:59:59"}},
+      {"30", "", {"", "{00000000-0000-0000-0000-000000000000}", "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"}},
+  };
+  std::string dictionary = "<dictionary><rubric name=\"" + m_rubric + "\">";
+  std::string csv;
+  for (std::size_t i = 0; i < std::size(columns); ++i) {
+    dictionary += "<variable name=\"V" + std::to_string(i) + "\" type=\"" + columns[i].type + "\"" +
+                  (*columns[i].capacity ? std::string(" capacity=\"") + columns[i].capacity + "\"" : "") + "/>";
+    csv += (i ? ",V" : "V") + std::to_string(i);
+  }
+  for (int row = 0; row < 3; ++row) {
+    csv += "\n";
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+      const std::string value = columns[i].values[row];
+      const bool quoted = value.find_first_of(",\"\n") != std::string::npos;
+      std::string cell;
+      for (const char c : value) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+      csv += (i ? "," : "") + (quoted ? "\"" + cell + "\"" : cell);
+    }
+  }
+  Write("types.xml", dictionary + "</rubric></dictionary>");
+  Write("types.csv", csv + "\n");
+  const UINT every = Save("Tout", {});
+  const auto eval = [&](const std::string& data) {
+    return RunOrvafilter({"eval", "--dictionary", m_directory.File("types.xml"), "--data", m_directory.File(data),
+                          "--storage", m_storageName, "--rubric", m_rubric, "--id", std::to_string(every)});
+  };
+  const ToolRun first = eval("types.csv");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  Write("written.csv", first.out);
+  const ToolRun second = eval("written.csv");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 4 + 1) << first.out;  // the header, 3 rows, a line feed in a cell
 }
 
 TEST_P(EvalCommandTest, AnUnknownFilterNeverRepeatsThePassword) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,82 @@ TEST_F(FiltersCommandTest, CopyIntoAnXmlFileWritesItAndListsFromIt) {
   EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n3\tActifs \xC3\xA9\n4\tGroupe\n", both.out);
 }
 
+// Writes `text` into a file of the test's directory and returns its storage name.
+std::string XmlStorageFile(const PrivateHive& hive, const char* name, const std::string& text) {
+  const std::string path = hive.Directory().File(name);
+  std::ofstream(path, std::ios::binary) << text;
+  return "xml:" + path;
+}
+
+// A chain of `levels` groups, written as nested filter elements.
+std::string NestedGroups(int levels) {
+  std::string open, close;
+  for (int level = 0; level < levels; ++level) {
+    open += "<filter name=\"level\" type=\"1\">";
+    close += "</filter>";
+  }
+  return open + close;
+}
+
+std::vector<std::string> ListedNames(const std::string& storage) {
+  const ToolRun list = RunOrvafilter({"filters", "list", "--storage", storage, "--rubric", "CLIENTS"});
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t end; (end = list.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = list.out.substr(start, end - start);
+    names.push_back(line.substr(line.find('\t') + 1));
+  }
+  return names;
+}
+
+// Filters that a load by identifier would not reach as themselves, or that the storages read
+// cut: each is named with its reason, the others are copied, and the run fails.
+TEST_F(FiltersCommandTest, CopyNamesEveryFilterItCannotCopyAsStoredAndFails) {
+  const std::string source = XmlStorageFile(
+      m_hive, "source.xml",
+      "<ORVAFilters nextid=\"9\"><rubric name=\"CLIENTS\">"
+      "<filter name=\"Whole\" type=\"0\" relation=\"1\" variable=\"V\" id=\"1\"/>"
+      "<filter name=\"NoIdentifier\" type=\"0\" relation=\"2\" variable=\"V\"/>"
+      "<filter name=\"TwinA\" type=\"0\" relation=\"3\" variable=\"V\" id=\"4\"/>"
+      "<filter name=\"TwinB\" type=\"0\" relation=\"4\" variable=\"V\" id=\"4\"/>"
+      "<filter name=\"Deep\" type=\"1\" id=\"5\">" + NestedGroups(300) + "</filter>"
+      "<filter name=\"Deepest storable\" type=\"1\" id=\"6\">" + NestedGroups(254) + "</filter>"
+      "</rubric></ORVAFilters>");
+  const std::string target = XmlStorageFile(m_hive, "target.xml", "<ORVAFilters nextid=\"1\"/>");
+  const ToolRun run = RunOrvafilter({"filters", "copy", "--from", source, "--to", target, "--rubric", "CLIENTS"});
+  EXPECT_NE(0, run.exitCode);
+  for (const char* line : {"filter 0 \"NoIdentifier\" not copied: it has no identifier",
+                           "filter 4 \"TwinA\" not copied: its identifier is shared with another filter",
+                           "filter 4 \"TwinB\" not copied: its identifier is shared with another filter",
+                           "filter 5 \"Deep\" not copied: it is deeper than 256 levels", "4 of 6 filters not copied"})
+    EXPECT_NE(std::string::npos, run.err.find(line)) << line << "\n" << run.err;
+  EXPECT_EQ(std::string::npos, run.err.find("Whole")) << run.err;
+  EXPECT_EQ(std::string::npos, run.err.find("Deepest storable")) << run.err;
+  EXPECT_EQ((std::vector<std::string>{"Whole", "Deepest storable"}), ListedNames(target));
+}
+
+// The hive holds no name of 1024 bytes or more, and reads a condition type it does not know
+// as a test: the first copy is refused, the second comes back changed and is taken out again.
+TEST_F(FiltersCommandTest, CopyLeavesOutWhatTheTargetCannotHold) {
+  const std::string longName(1100, 'n');
+  const std::string source = XmlStorageFile(
+      m_hive, "source.xml",
+      "<ORVAFilters nextid=\"9\"><rubric name=\"CLIENTS\">"
+      "<filter name=\"Court\" type=\"0\" relation=\"1\" variable=\"V\" id=\"1\"/>"
+      "<filter name=\"" + longName + "\" type=\"0\" relation=\"2\" variable=\"V\" id=\"2\"/>"
+      "<filter name=\"Type 7\" type=\"7\" relation=\"3\" variable=\"V\" id=\"3\"/>"
+      "</rubric></ORVAFilters>");
+  const ToolRun run = RunOrvafilter({"filters", "copy", "--from", source, "--to", "registry:Autre", "--rubric", "CLIENTS"});
+  EXPECT_NE(0, run.exitCode);
+  EXPECT_NE(std::string::npos, run.err.find("filter 2 \"" + longName + "\" not copied: registry:Autre refused to save it"))
+      << run.err;
+  EXPECT_NE(std::string::npos,
+            run.err.find("filter 3 \"Type 7\" not copied: it comes back changed from registry:Autre"))
+      << run.err;
+  EXPECT_NE(std::string::npos, run.err.find("the copy was removed")) << run.err;
+  EXPECT_EQ((std::vector<std::string>{"Court"}), ListedNames("registry:Autre"));
+}
+
 struct ToolError {
   const char* name;
   std::vector<std::string> args;
@@ -126,9 +203,9 @@ struct ToolError {
 const ToolError kToolErrors[] = {
     {"UnknownStorageKind", {"filters", "list", "--storage", "ini:x", "--rubric", "CLIENTS"},
      "unknown storage kind \"ini\""},
-    {"ConnectionUriIsAnUnknownKind",
-     {"filters", "list", "--storage", "postgresql://orva:secret-word@localhost/filters", "--rubric", "CLIENTS"},
-     "unknown storage kind \"postgresql\""},
+    {"ConnectionUriWithoutAServer",
+     {"filters", "list", "--storage", "postgresql://orva:secret-word@localhost:1/filters", "--rubric", "CLIENTS"},
+     "storage \"postgresql:...\": PostgreSQL: cannot connect: "},
     {"StorageWithoutKind", {"filters", "list", "--storage", "host=/tmp password=secret-word", "--rubric", "CLIENTS"},
      "storage name without a kind"},
     {"StorageWithoutArgument", {"filters", "list", "--storage", "registry:", "--rubric", "CLIENTS"}, "names no"},
@@ -138,6 +215,18 @@ const ToolError kToolErrors[] = {
      "no filter 99"},
     {"BadIdentifier", {"filters", "show", "--storage", "registry:Gestion", "--rubric", "CLIENTS", "--id", "x"},
      "not a filter identifier"},
+    {"IdentifierAfterASpace",
+     {"filters", "show", "--storage", "registry:Gestion", "--rubric", "CLIENTS", "--id", " 1"},
+     "--id \" 1\" is not a filter identifier"},
+    {"XmlFileThatIsADirectory", {"filters", "list", "--storage", "xml:" ORVA_SOURCE_DIR, "--rubric", "CLIENTS"},
+     "cannot use the filter file " ORVA_SOURCE_DIR ": Is a directory"},
+    {"XmlFileInAMissingDirectory",
+     {"filters", "list", "--storage", "xml:/nonexistent-orva/filters.xml", "--rubric", "CLIENTS"},
+     "its directory does not exist"},
+    {"DictionaryThatIsADirectory",
+     {"filters", "show", "--storage", "registry:Gestion", "--rubric", "CLIENTS", "--id", "1", "--dictionary",
+      ORVA_SOURCE_DIR},
+     ORVA_SOURCE_DIR ": cannot read the file: Is a directory"},
     {"UnknownFilterName",
      {"filters", "show", "--storage", "registry:Gestion", "--rubric", "CLIENTS", "--filter", "Personne"},
      "no filter named \"Personne\""},

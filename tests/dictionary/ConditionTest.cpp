@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "dictionary/ConditionAppender.h"
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
 #include "platform/Resources.h"
@@ -241,6 +242,52 @@ TEST(ConditionRing, AddConjConditionTakesTheChildOutOfItsRing) {
   right->AddConjCondition(left->m_firstChild->m_next);
   EXPECT_EQ(ChildNames(*left), (Names{"a"}));
   EXPECT_EQ(ChildNames(*right), (Names{"x", "b"}));
+}
+
+TEST(ConditionRing, AppenderAddsAfterTheChildrenAGroupAlreadyHas) {
+  auto group = GroupOf({"a", "b"});
+  auto other = GroupOf({"x", "y"});
+  CConditionAppender appender(*group);
+  appender.Append(Named("c"));
+  appender.Append(other->m_firstChild->m_next);
+  EXPECT_EQ(ChildNames(*group), (Names{"a", "b", "c", "y"}));
+  EXPECT_EQ(ChildNames(*other), (Names{"x"}));
+  auto empty = GroupOf({});
+  CConditionAppender(*empty).Append(Named("only"));
+  EXPECT_EQ(ChildNames(*empty), (Names{"only"}));
+  EXPECT_EQ(empty->m_firstChild->m_next, empty->m_firstChild);
+}
+
+// The i-th child of `group` has array index i, and the ring closes after exactly `count`.
+void ExpectNumberedChildren(const CCondition& group, int count) {
+  const CCondition* child = group.m_firstChild;
+  ASSERT_NE(child, nullptr);
+  for (int i = 0; i < count; ++i, child = child->m_next) {
+    ASSERT_EQ(child->m_arrayIndex, i);
+    ASSERT_EQ(child->m_next == group.m_firstChild, i == count - 1) << "child " << i;
+  }
+}
+
+// Each append and each unlink of a wide group used to walk the whole ring; a hundred thousand
+// children would have taken minutes under the sanitizers. The figures are in ConditionBench.
+TEST(ConditionRing, AHundredThousandChildrenAreBuiltCopiedAssignedAndDeletedInOrder) {
+  constexpr int kChildren = 100000;
+  auto group = GroupOf({});
+  CConditionAppender appender(*group);
+  for (int i = 0; i < kChildren; ++i) {
+    CCondition* child = Named("c");
+    child->m_arrayIndex = i;
+    appender.Append(child);
+  }
+  ExpectNumberedChildren(*group, kChildren);
+  CCondition copy(*group);
+  ExpectNumberedChildren(copy, kChildren);
+  auto assigned = GroupOf({"old"});
+  *assigned = copy;
+  ExpectNumberedChildren(*assigned, kChildren);
+  group->DeleteConjConditions();
+  EXPECT_EQ(group->m_firstChild, nullptr);
+  ExpectNumberedChildren(copy, kChildren);
 }
 
 TEST(ConditionFields, SetToNextConjAlternates) {

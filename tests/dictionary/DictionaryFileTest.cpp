@@ -122,21 +122,29 @@ TEST_F(DictionaryFileTest, MissingFileIsNamed) {
   const std::string path = (m_directory / "absent.xml").string();
   const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
   EXPECT_FALSE(result);
-  EXPECT_EQ(result.message.rfind(path + ": cannot read the file", 0), 0u) << result.message;
+  EXPECT_EQ(result.message, path + ": cannot read the file: No such file or directory");
+}
+
+TEST_F(DictionaryFileTest, DirectoryIsNamedAsSuch) {
+  const std::string path = m_directory.string();
+  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.message, path + ": cannot read the file: Is a directory");
 }
 
 struct FaultCase {
   const char* name;
-  const char* body;  // the lines after "<dictionary>" on line 1 and "<rubric name="R">" on line 2
+  const char* body;  // the lines after "<dictionary>" on line 1 and the rubric's start on line 2
   int line;
   const char* what;
+  const char* rubric = "<rubric name=\"R\" recordSize=\"64\">";
 };
 
 class DictionaryFileFault : public DictionaryFileTest, public testing::WithParamInterface<FaultCase> {};
 
 TEST_P(DictionaryFileFault, NamesFileLineAndFault) {
   const FaultCase& c = GetParam();
-  const std::string path = Write(std::string("<dictionary>\n<rubric name=\"R\" recordSize=\"64\">\n") + c.body +
+  const std::string path = Write(std::string("<dictionary>\n") + c.rubric + "\n" + c.body +
                                  "\n</rubric>\n</dictionary>\n");
   const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
   ASSERT_FALSE(result);
@@ -174,6 +182,18 @@ const FaultCase kFaultCases[] = {
                            "<variable name=\"B\" type=\"1\" count=\"14\"/>",
      4, "variable \"B\" (offset 10, 56 bytes) does not fit"},
     {"PrecisionOutOfRange", "<variable name=\"A\" type=\"2\" precision=\"300\"/>", 3, "precision \"300\""},
+    {"ListOnAOneByteVariable", "<variable name=\"A\" type=\"14\">\n<list>1|Un</list>\n</variable>", 4,
+     "variable \"A\" of type uint8 cannot carry a list: its field is 1 byte wide, a list value 4 bytes"},
+    {"ListOnAText", "<variable name=\"A\" type=\"0\" capacity=\"20\"><list>1|Un</list></variable>", 3,
+     "cannot carry a list"},
+    {"CapacityOfTwoGigabytes", "<variable name=\"A\" type=\"0\" capacity=\"2147483647\"/>", 3,
+     "capacity \"2147483647\" is not an integer from 0 to 1048576", "<rubric name=\"R\">"},
+    {"RecordSizeOfTwoGigabytes", "", 2, "recordSize \"2147483647\" is not an integer from 0 to 1048576",
+     "<rubric name=\"R\" recordSize=\"2147483647\">"},
+    {"ArrayPastTheLargestRecord", "<variable name=\"A\" type=\"0\" capacity=\"1048576\" count=\"2\"/>", 3,
+     "variable \"A\" (offset 0, 2097152 bytes) ends past the largest record of 1048576 bytes (the rubric gives no "
+     "recordSize)",
+     "<rubric name=\"R\">"},
     {"GlobalMacrosNotABoolean", "<variable name=\"A\" type=\"2\" globalMacros=\"yes\"/>", 3, "globalMacros"},
 };
 

@@ -118,7 +118,10 @@ const FieldCase kFieldCases[] = {
     {"GuidLowerCase", eTypeGuid, 16, "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}",
      "3D 2C 1B 0A 5F 4E 71 60 82 93 A4 B5 C6 D7 E8 F9", "{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}"},
     {"EmptyCellIsZero", eTypeInt32, 4, "", "00 00 00 00", "0"},
-    {"EmptyDateIsZero", eTypeDate, 4, "", "00 00 00 00", "0000-00-00"},
+    {"EmptyDateIsZero", eTypeDate, 4, "", "00 00 00 00", nullptr},
+    {"EmptyDateOfEarlierVersions", eTypeDate, 4, "0000-00-00", "00 00 00 00", ""},
+    {"TimeStampInUtc", eTypeTimeStamp, 8, "2024-01-15T07:30:05Z", "FD DE A4 65 00 00 00 00", "2024-01-15T08:30:05"},
+    {"TimeStampAsSeconds", eTypeTimeStamp, 8, "-9223372036854775808", "00 00 00 00 00 00 00 80", nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, FieldTextTest, testing::ValuesIn(kFieldCases),
@@ -186,7 +189,88 @@ const BadCellCase kBadCells[] = {
     {"CapacityBelowTheType", eTypeInt64, 4, "1", "has no record form"},
 };
 
+TEST(FieldText, ATextCellWithAZeroByteIsRefused) {
+  for (const signed char type : {eTypeText, eTypeFixedText, eTypeStringObject}) {
+    const DVariable variable("F", "Field", VariableLayout{type, 8, 1, 0, 0});
+    BYTE record[8] = {};
+    std::string error;
+    EXPECT_FALSE(ReadField(variable, 0, std::string_view("a\0b", 3), record, error)) << int(type);
+    EXPECT_EQ(error, "a text cannot hold a zero byte");
+  }
+}
+
+TEST(FieldText, AHugeCellIsCutInTheMessage) {
+  const DVariable variable("F", "Field", VariableLayout{eTypeInt32, 4, 1, 0, 0});
+  BYTE record[4];
+  std::string error;
+  const std::string cell = std::string(40, '9') + std::string(1000, 'x');
+  EXPECT_FALSE(ReadField(variable, 0, cell, record, error));
+  EXPECT_EQ(error, "\"" + std::string(40, '9') + "... (1040 bytes)\" is not an integer in the range of the field");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, FieldTextBadCell, testing::ValuesIn(kBadCells),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever a field of each type holds, the text written for it reads back to the same bytes:
+// the extremes, the empty values, the non-finite reals, the hour that repeats in autumn.
+struct RoundTripCase {
+  const char* name;
+  signed char type;
+  int capacity;
+  const char* bytes;  // hexadecimal
+};
+
+class FieldTextRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(FieldTextRoundTrip, WhatIsWrittenReadsBackUnchanged) {
+  const RoundTripCase& c = GetParam();
+  const DVariable variable("F", "Field", VariableLayout{c.type, c.capacity, 1, 0, 0});
+  BYTE field[16] = {};
+  for (int i = 0; i < c.capacity; ++i) field[i] = BYTE(std::strtoul(std::string(c.bytes + 3 * i, 2).c_str(), nullptr, 16));
+  const std::string text = FormatField(variable, 0, field);
+  BYTE readBack[16];
+  std::memset(readBack, 0x5A, sizeof readBack);
+  std::string error;
+  ASSERT_TRUE(ReadField(variable, 0, text, readBack, error)) << "\"" << text << "\": " << error;
+  EXPECT_EQ(Hex(readBack, c.capacity), c.bytes) << "written as \"" << text << "\"";
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {"EmptyDate", eTypeDate, 4, "00 00 00 00"},
+    {"LastDate", eTypeDate, 4, "1F 0C 0F 27"},
+    {"EmptyTime", eTypeTime, 4, "00 00 00 00"},
+    {"EmptyTimeStamp", eTypeTimeStamp, 8, "00 00 00 00 00 00 00 00"},
+    {"EarliestTimeStamp", eTypeTimeStamp, 8, "00 00 00 00 00 00 00 80"},
+    {"LatestTimeStamp", eTypeTimeStamp, 8, "FF FF FF FF FF FF FF 7F"},
+    {"TimeStampOfYear10000", eTypeTimeStamp, 8, "80 41 F4 FF 3A 00 00 00"},
+    {"TimeStampOfTheLastYearTheCalendarHolds", eTypeTimeStamp, 8, "80 88 3A 7B AB C2 F0 00"},
+    // 2024-10-27 02:30 in Zurich, before and after the clocks go back.
+    {"TimeStampFirstOfTheRepeatedHour", eTypeTimeStamp, 8, "88 89 1D 67 00 00 00 00"},
+    {"TimeStampSecondOfTheRepeatedHour", eTypeTimeStamp, 8, "98 97 1D 67 00 00 00 00"},
+    {"LargestDouble", eTypeDouble, 8, "FF FF FF FF FF FF EF 7F"},
+    {"SmallestDenormalDouble", eTypeDouble, 8, "01 00 00 00 00 00 00 00"},
+    {"NegativeZeroDouble", eTypeDouble, 8, "00 00 00 00 00 00 00 80"},
+    {"InfiniteDouble", eTypeDouble, 8, "00 00 00 00 00 00 F0 FF"},
+    {"NaNDouble", eTypeDouble, 8, "00 00 00 00 00 00 F8 7F"},
+    {"LargestFloat", eTypeFloat, 4, "FF FF 7F 7F"},
+    {"NaNFloat", eTypeFloat, 4, "00 00 C0 7F"},
+    {"InfiniteFloat", eTypeFloat, 4, "00 00 80 7F"},
+    {"SmallestDecimal32", eTypeDecimal32, 4, "00 00 00 80"},
+    {"LargestDecimal64", eTypeDecimal64, 8, "FF FF FF FF FF FF FF 7F"},
+    {"SmallestCurrency", eTypeCurrency, 8, "00 00 00 00 00 00 00 80"},
+    {"SmallestInt64", eTypeInt64, 8, "00 00 00 00 00 00 00 80"},
+    {"LargestUInt64", eTypeUInt64, 8, "FF FF FF FF FF FF FF FF"},
+    {"SmallestInt8", eTypeInt8, 1, "80"},
+    {"LargestUInt16", eTypeUInt16, 2, "FF FF"},
+    {"TrueBoolean", eTypeBool8, 1, "01"},
+    {"ZeroCharacter", eTypeChar, 1, "00"},
+    {"UndefinedWindows1252Character", eTypeChar, 1, "81"},
+    {"TextOfEveryHighByte", eTypeText, 6, "80 9F A0 FF 81 00"},
+    {"FullFixedText", eTypeFixedText, 3, "2C 22 0A"},
+    {"ZeroGuid", eTypeGuid, 16, "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, FieldTextRoundTrip, testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

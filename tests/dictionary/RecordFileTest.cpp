@@ -3,6 +3,8 @@
 #include "dictionary/RecordFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -125,9 +127,48 @@ TEST_F(RecordFileTest, SavedFileLoadsBackToTheSameRecords) {
   EXPECT_EQ(std::memcmp(loaded.GetRecord(0), m_records.GetRecord(0), 80), 0);
 }
 
-TEST_F(RecordFileTest, MissingFileIsNamed) {
-  const RecordFileResult result = LoadRecordFile("/nonexistent/orders.csv", m_rubric, m_records);
-  EXPECT_EQ(result.message.rfind("/nonexistent/orders.csv: cannot read the file", 0), 0u) << result.message;
+TEST_F(RecordFileTest, MissingFileAndDirectoryAreNamed) {
+  RecordFileResult result = LoadRecordFile("/nonexistent/orders.csv", m_rubric, m_records);
+  EXPECT_EQ(result.message, "/nonexistent/orders.csv: cannot read the file: No such file or directory");
+  const std::string directory = std::filesystem::temp_directory_path().string();
+  result = LoadRecordFile(directory, m_rubric, m_records);
+  EXPECT_EQ(result.message, directory + ": cannot read the file: Is a directory");
+  EXPECT_EQ(m_records.GetCount(), 0);
+}
+
+// Records of 1 MB each in a process whose address space is kept small: the read ends with a
+// message that says so instead of an exception. AddressSanitizer reserves more address space
+// than such a limit leaves, so the case runs in the plain build only.
+TEST_F(RecordFileTest, RunningOutOfMemoryIsReportedAsSuch) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  DRubric huge("HUGE", "Huge");
+  huge.AddVariable(std::make_unique<DVariable>("N", "N", VariableLayout{eTypeUInt8, 1, 1, 0, 0}));
+  huge.SetRecordSize(1 << 20);
+  std::string csv = "N\n";
+  for (int row = 0; row < 800; ++row) csv += "1\n";
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit limit{std::size_t(512) << 20, std::size_t(512) << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    CRecordSet records(huge.GetRecordSize());
+    const RecordFileResult result = ReadRecordsCsv(csv, "huge.csv", huge, records);
+    const bool written = ::write(pipe[1], result.message.data(), result.message.size()) >= 0;
+    _exit(written ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t read; (read = ::read(pipe[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(read));
+  ::close(pipe[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(message, "huge.csv: not enough memory for its records of 1048576 bytes each");
+#endif
 }
 
 }  // namespace

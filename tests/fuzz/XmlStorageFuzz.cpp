@@ -6,54 +6,17 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "dictionary/Condition.h"
 #include "storage/FilterXMLStorage.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "toolkit/KXMLReader.h"
 
 namespace {
 
-const std::string& WorkDirectory() {
-  static const std::string directory = [] {
-    std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    pattern += "/xmlfuzz.XXXXXX";
-    if (!mkdtemp(pattern.data())) abort();
-    return pattern;
-  }();
-  return directory;
-}
-
-bool WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(data, 1, size, file) == size;
-  return std::fclose(file) == 0 && written;
-}
-
-// Equality of what a storage persists; the conjunction of a first sibling is not persisted,
-// nor the test fields of a condition that is not a test.
-bool SameTree(const CCondition& a, const CCondition& b, bool first) {
-  if (a.GetName() != b.GetName() || a.m_automaticName != b.m_automaticName ||
-      a.m_type != b.m_type || (!first && a.m_conj != b.m_conj))
-    return false;
-  if (a.m_type == CCondition::eTest)
-    return a.m_relation == b.m_relation && a.GetVariable() == b.GetVariable() &&
-           a.m_arrayIndex == b.m_arrayIndex &&
-           std::equal(std::begin(a.m_param), std::end(a.m_param), std::begin(b.m_param));
-  const CCondition* childA = a.m_firstChild;
-  const CCondition* childB = b.m_firstChild;
-  if (!childA || !childB) return !childA && !childB;
-  for (bool firstChild = true;; firstChild = false) {
-    if (!SameTree(*childA, *childB, firstChild)) return false;
-    childA = childA->m_next;
-    childB = childB->m_next;
-    if ((childA == a.m_firstChild) != (childB == b.m_firstChild)) return false;
-    if (childA == a.m_firstChild) return true;
-  }
-}
+using orva::fuzz::WorkDirectory;
+using orva::fuzz::WriteInput;
 
 // Whether the file can hold the rubric and every name of the tree; the storage refuses the rest.
 bool CanHoldTexts(const CString& rubric, const CCondition& tree) {
@@ -79,7 +42,7 @@ void CheckRoundTrip(const CString& rubric, const CCondition& tree) {
   }
   UINT loadedId = id;
   CCondition* loaded = copy.LoadFilter(rubric, loadedId, nullptr, nullptr);
-  if (!loaded || loadedId != id || !SameTree(tree, *loaded, true)) abort();
+  if (!loaded || loadedId != id || !orva::fuzz::SameTree(tree, *loaded, true)) abort();
   delete loaded;
 }
 

@@ -1,6 +1,9 @@
 // The storage names of the database tables: "sqlite:PATH" and "postgres:CONNINFO" open the table
 // storage over the named table, for the library and for `orvafilter filters`.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <map>
 
 #include "dictionary/Condition.h"
 #include "storage/StorageName.h"
@@ -56,6 +59,10 @@ TEST(TableStorageNames, ErrorsNameTheProblemAndNeverTheConnectionString) {
       {"postgres:postgresql://orva:secret-word@[bad/filters", "malformed connection string", "secret-word"},
       {"postgres:postgresql://orva:secret%zzword@localhost/filters", "malformed connection string", "secret"},
       {"postgres:host=/tmp password='secret-word", "malformed connection string", "secret-word"},
+      {"postgres://orva:secret-word@/filters?host=/nonexistent-socket-dir", "cannot connect", "secret-word"},
+      {"postgresql://orva@/filters?host=/nonexistent-socket-dir", "cannot connect", "nonexistent-socket-dir"},
+      {"postgres:host=/nonexistent-socket-dir sslmode=secret-mode", "cannot connect", "secret-mode"},
+      {"postgresql:dbname=filters", "is a URI", nullptr},
   };
   for (const Case& c : cases) {
     const StorageNameResult opened = OpenNamedStorage(c.name);
@@ -65,7 +72,52 @@ TEST(TableStorageNames, ErrorsNameTheProblemAndNeverTheConnectionString) {
       EXPECT_EQ(opened.message.find(c.hidden), std::string::npos) << opened.message;
     }
   }
-  EXPECT_NE(NamedStorageKinds().find("sqlite:PATH | postgres:CONNINFO"), std::string::npos) << NamedStorageKinds();
+  EXPECT_NE(NamedStorageKinds().find("sqlite:PATH | postgres:CONNINFO | postgresql://URI"), std::string::npos)
+      << NamedStorageKinds();
+}
+
+// The test server's connection as a URI: "USER@/DATABASE?host=SOCKET-DIRECTORY&port=PORT".
+std::string UriOf(const std::string& conninfo, const std::string& password, const std::string& database) {
+  std::map<std::string, std::string> values;
+  PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), nullptr);
+  for (const PQconninfoOption* option = options; option && option->keyword; ++option)
+    if (option->val) values[option->keyword] = option->val;
+  PQconninfoFree(options);
+  return values["user"] + (password.empty() ? "" : ":" + password) + "@/" +
+         (database.empty() ? values["dbname"] : database) + "?host=" + values["host"] + "&port=" + values["port"];
+}
+
+class PostgresUriTest : public testing::Test {
+ protected:
+  void SetUp() override { ORVA_REQUIRE_DATABASE(m_database); }
+  TableDatabase m_database{Database::ePostgres};
+};
+
+TEST_F(PostgresUriTest, AUriOpensAfterThePrefixOrAsTheWholeName) {
+  const std::string uri = UriOf(m_database.Location(), "secret-word", "");
+  for (const std::string& name : {"postgres:postgresql://" + uri, "postgres:postgres://" + uri, "postgresql://" + uri,
+                                  "postgres://" + uri}) {
+    const StorageNameResult opened = OpenNamedStorage(name);
+    EXPECT_TRUE(opened) << ShownStorageName(name) << ": " << opened.message;
+  }
+}
+
+TEST_F(PostgresUriTest, TheServersRefusalQuotesNoValueOfTheName) {
+  const std::string name = "postgres://" + UriOf(m_database.Location(), "secret-word", "no_such_database");
+  const StorageNameResult opened = OpenNamedStorage(name);
+  EXPECT_FALSE(opened);
+  EXPECT_NE(opened.message.find("cannot connect: "), std::string::npos) << opened.message;
+  EXPECT_NE(opened.message.find("does not exist"), std::string::npos) << "the reason stays: " << opened.message;
+  for (const char* hidden : {"secret-word", "no_such_database"})
+    EXPECT_EQ(opened.message.find(hidden), std::string::npos) << opened.message;
+
+  const ToolRun run = RunOrvafilter({"filters", "list", "--storage", name, "--rubric", "CLIENTS"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("does not exist"), std::string::npos) << run.err;
+  for (const char* hidden : {"secret-word", "no_such_database"}) {
+    EXPECT_EQ(run.err.find(hidden), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find(hidden), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

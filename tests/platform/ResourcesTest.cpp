@@ -55,6 +55,27 @@ class ResourceChainTest : public testing::Test {
   LANGID m_language;
 };
 
+// A host that unloads a module of its own: later lookups pass over it instead of reading it.
+TEST_F(ResourceChainTest, ADestroyedModuleLeavesTheChain) {
+  constexpr UINT kShortLived = 61004;
+  HINSTANCE handle = nullptr;
+  {
+    orva::ResourceModule module("resources-test-short-lived");
+    const orva::LocalizedString strings[] = {{kShortLived, "Éphémère", nullptr}, {kBoth, "Premier", nullptr}};
+    module.AddStrings(strings);
+    orva::ResourceModule* const modules[] = {&module, &HostModule(), &SecondModule()};
+    for (orva::ResourceModule* each : modules) orva::RemoveFromResourceChain(*each);
+    for (orva::ResourceModule* each : modules) orva::AddToResourceChain(*each);
+    handle = module.Handle();
+    ASSERT_EQ(Load(kShortLived), "\xC9ph\xE9m\xE8re");
+    ASSERT_EQ(Load(kBoth), "Premier");
+  }
+  EXPECT_EQ(orva::ModuleFromHandle(handle), nullptr);
+  EXPECT_EQ(orva::FindResourceString(kShortLived), nullptr);
+  EXPECT_EQ(orva::FindResourceHandle(kShortLived, orva::ResourceType::String), nullptr);
+  EXPECT_EQ(Load(kBoth), "H\xF4te");
+}
+
 TEST_F(ResourceChainTest, LoadStringTakesTheFirstModuleInTheCurrentLanguage) {
   orva::SetUILanguage(kLangFrench);
   EXPECT_EQ(Load(kBoth), "H\xF4te");  // Windows-1252 inside the library

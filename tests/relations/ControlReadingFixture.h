@@ -2,6 +2,8 @@
 // it must store.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 

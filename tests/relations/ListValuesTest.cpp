@@ -2,6 +2,8 @@
 // library's strings in both languages.
 #include "relations/RelationFunctions.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -109,8 +109,12 @@ TEST_P(RealReading, AcceptsBothSeparators) {
 INSTANTIATE_TEST_SUITE_P(Texts, RealReading, testing::ValuesIn(kRealCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RealReadingLimits, OverflowGivesInfinityAndNegativeZeroKeepsItsSign) {
-  EXPECT_EQ(ReadRealText("1e999", " "), std::numeric_limits<double>::infinity());
+TEST(RealReadingLimits, OverflowSaturatesAndNegativeZeroKeepsItsSign) {
+  EXPECT_EQ(ReadRealText("1e999", " "), std::numeric_limits<double>::max());
+  EXPECT_EQ(ReadRealText("-1e999", " "), -std::numeric_limits<double>::max());
+  EXPECT_EQ(ReadFloatText("1e39", " "), std::numeric_limits<float>::max());
+  EXPECT_EQ(ReadFloatText("-1e999", " "), -std::numeric_limits<float>::max());
+  EXPECT_EQ(ReadFloatText("0,1", " "), 0.1f);
   EXPECT_TRUE(std::signbit(ReadRealText("-0", " ")));
 }
 

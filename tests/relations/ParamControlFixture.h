@@ -1,8 +1,7 @@
 // A window holding the two parameter controls the relations' Init, Get and Set work on: the
-// edit box and the drop-down list, as the condition editors show them.
+// edit box and the drop-down list, as the condition editors show them. For the relation tests
+// and the catalogue's fuzz target alike (no test framework here).
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include "platform/ComboBox.h"
 #include "platform/Edit.h"

@@ -57,7 +57,8 @@ const ReadingCase kReadingCases[] = {
     {"DoubleRegionalGroups", RelGetDouble, "1 234,5", BytesOf(1234.5)},
     {"DoubleLetters", RelGetDouble, "abc", BytesOf(0.0)},
     {"FloatRoundedToSinglePrecision", RelGetFloat, "0,1", BytesOf(0.1f)},
-    {"FloatOverflowIsInfinite", RelGetFloat, "1e39", BytesOf(std::numeric_limits<float>::infinity())},
+    {"FloatOverflowSaturates", RelGetFloat, "1e39", BytesOf(std::numeric_limits<float>::max())},
+    {"DoubleOverflowSaturates", RelGetDouble, "-1e999", BytesOf(-std::numeric_limits<double>::max())},
 };
 
 class RealControlReading : public ControlReading {};
@@ -65,6 +66,45 @@ class RealControlReading : public ControlReading {};
 TEST_P(RealControlReading, ReadsTheNumber) { ExpectReading(); }
 
 INSTANTIATE_TEST_SUITE_P(Reals, RealControlReading, testing::ValuesIn(kReadingCases), RowName);
+
+// What a user types, read, shown back by Set and read again, is the same value: an overflowing
+// text saturates rather than becoming an infinity that Set cannot show.
+struct RealRoundTripCase {
+  const char* name;
+  RelGetFunction get;
+  RelSetFunction set;
+  const char* text;
+};
+
+class RealRoundTrip : public testing::TestWithParam<RealRoundTripCase> {
+ protected:
+  ScopedRegionalSettings m_region{kLangFrench};
+  ParamControlFixture m_controls;
+};
+
+TEST_P(RealRoundTrip, GetSetGetKeepsTheValue) {
+  const RealRoundTripCase& c = GetParam();
+  m_controls.m_edit.SetWindowText(c.text);
+  Block first{};
+  ASSERT_EQ(c.get(&m_controls.m_edit, first.data(), nullptr, 0), 1);
+  c.set(&m_controls.m_edit, first.data(), 0);
+  Block second{};
+  ASSERT_EQ(c.get(&m_controls.m_edit, second.data(), nullptr, 0), 1);
+  EXPECT_EQ(first, second) << "shown as \"" << ControlText(&m_controls.m_edit) << "\"";
+}
+
+const RealRoundTripCase kRoundTrips[] = {
+    {"DoubleOverflow", RelGetDouble, RelSetDouble, "1e999"},
+    {"DoubleNegativeOverflow", RelGetDouble, RelSetDouble, "-1e999"},
+    {"DoubleLargest", RelGetDouble, RelSetDouble, "1,7976931348623157e308"},
+    {"DoubleUnderflow", RelGetDouble, RelSetDouble, "1e-999"},
+    {"FloatOverflow", RelGetFloat, RelSetFloat, "1e39"},
+    {"FloatOfADoubleOverflow", RelGetFloat, RelSetFloat, "-1e999"},
+    {"FloatTenth", RelGetFloat, RelSetFloat, "0,1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reals, RealRoundTrip, testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RealSet, ShortestTextWithAFullStop) {
   ParamControlFixture controls;

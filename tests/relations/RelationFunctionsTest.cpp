@@ -3,6 +3,8 @@
 // exported under two names are one.
 #include "relations/RelationFunctions.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 

@@ -1,9 +1,14 @@
-// The word-at-a-time helpers of the text tests: each byte lane of a word must come out as the
-// single-byte helpers give it, whatever its neighbours hold (no carry or borrow between lanes).
+// What the relation tests share: the word-at-a-time helpers of the text tests (each byte lane
+// of a word comes out as the single-byte helpers give it, whatever its neighbours hold), and
+// the bounded reading of a field that a dictionary built in code makes narrower than its type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 
+#include "dictionary/RelationsArray.h"
+#include "dictionary/ValueTypeInfo.h"
 #include "relations/TestsCommon_p.h"
 
 namespace {
@@ -41,6 +46,51 @@ TEST(TestsCommon, LoadLanesReadsOnlyTheAvailableBytes) {
   EXPECT_EQ(LoadLanes(bytes, 8), 0x0807060504030201u);
   EXPECT_EQ(LoadLanes(bytes + 5, 3), 0x080706u);
   EXPECT_EQ(LoadLanes(bytes, 0), 0u);
+}
+
+
+// A field of `capacity` bytes that ends its heap buffer, so that reading past it shows under
+// AddressSanitizer, tested with one catalogue row.
+int RunOnField(const SRelation& row, signed char type, int capacity, const BYTE* bytes, const BYTE* block) {
+  const CString list = row.type == eTypeListFormat ? CString("1|Un\n255|Tout") : CString();
+  DVariable variable("FIELD", "Field", VariableLayout{type, capacity, 1, 0, 0}, list);
+  const auto record = std::make_unique<BYTE[]>(std::size_t(capacity));
+  std::copy_n(bytes, capacity, record.get());
+  return row.test(record.get(), &variable, 0, block, row.userValue);
+}
+
+// A host may give a variable fewer bytes than its type reads (a list text on a one-byte field,
+// say). Every Test of the catalogue then reads the field's bytes only, as if the bytes its type
+// reads beyond the capacity were zero.
+TEST(TestsCommon, EveryTestReadsNoMoreThanTheFieldsCapacity) {
+  const CRelationsArray& catalogue = *gDefaultRelationsArray;
+  BYTE bytes[16];
+  std::fill(std::begin(bytes), std::end(bytes), BYTE(0xFF));
+  BYTE block[kParamBlockSize] = {0xFF};
+  for (int index = 1; index < catalogue.GetSize(); ++index) {
+    const SRelation& row = catalogue[index];
+    if (!catalogue.IsValidRelation(index) || row.type == eTypeEveryRecord) continue;
+    // A list-format test reads the 32-bit item value of whatever field carries the list.
+    const signed char type = static_cast<signed char>(row.type == eTypeListFormat ? eTypeUInt8 : row.type);
+    const int width = row.type == eTypeListFormat ? 4 : orva::FindValueType(type)->fixedSize;
+    for (const int capacity : {0, 1}) {
+      const int narrow = RunOnField(row, type, capacity, bytes, block);
+      if (width <= capacity) continue;
+      BYTE widened[16] = {};
+      std::copy_n(bytes, capacity, widened);
+      EXPECT_EQ(narrow, RunOnField(row, type, width, widened, block))
+          << "relation " << index << " on a field of " << capacity << " bytes";
+    }
+  }
+}
+
+TEST(TestsCommon, AListTestOnAOneByteFieldComparesItsValue) {
+  const SRelation& equal = (*gDefaultRelationsArray)[51];
+  const BYTE field[] = {255};
+  BYTE block[kParamBlockSize] = {255};
+  EXPECT_EQ(RunOnField(equal, eTypeUInt8, 1, field, block), 1);
+  block[0] = 1;
+  EXPECT_EQ(RunOnField(equal, eTypeUInt8, 1, field, block), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dictionary/Condition.h"
 
@@ -80,6 +81,19 @@ inline int Depth(const CCondition& condition) {
     if (depth > deepest) deepest = depth;
   }
   return deepest + 1;
+}
+
+// The names of a group's children, in sibling order.
+inline std::vector<std::string> ChildNames(const CCondition* group) {
+  std::vector<std::string> names;
+  if (const CCondition* first = group->m_firstChild) {
+    const CCondition* child = first;
+    do {
+      names.push_back(child->GetName().str());
+      child = child->m_next;
+    } while (child != first);
+  }
+  return names;
 }
 
 inline void ExpectSameTree(const CCondition& expected, const CCondition& actual, bool compareConj = false,

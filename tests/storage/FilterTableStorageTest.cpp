@@ -7,11 +7,14 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "dictionary/Condition.h"
+#include "hosts/PostgresFilterTable.h"
 #include "hosts/SqliteFilterTable.h"
 #include "storage/ConditionDepth.h"
+#include "tests/storage/ConditionTrees.h"
 #include "tests/storage/StorageConformance.h"
 #include "tests/support/TableDatabases.h"
 
@@ -60,27 +63,8 @@ int Depth(const CCondition* condition) {
   return deepest + 1;
 }
 
-std::vector<std::string> ChildNames(const CCondition* group) {
-  std::vector<std::string> names;
-  if (const CCondition* first = group->m_firstChild) {
-    const CCondition* child = first;
-    do {
-      names.push_back(child->GetName().str());
-      child = child->m_next;
-    } while (child != first);
-  }
-  return names;
-}
-
-class FilterTableStorageTest : public testing::TestWithParam<Database> {
+class FilterTableStorageTest : public TableStorageTest {
  protected:
-  void SetUp() override {
-    ORVA_REQUIRE_DATABASE(m_database);
-    m_table = m_database.OpenTable();
-    ASSERT_TRUE(m_table);
-    m_storage.Open(m_table.get());
-  }
-
   // Saves a new filter of the rubric and returns its identifier.
   UINT SaveNew(const CCondition& tree, const char* rubric = "CLIENTS") {
     UINT id = 0;
@@ -92,10 +76,6 @@ class FilterTableStorageTest : public testing::TestWithParam<Database> {
   std::unique_ptr<CCondition> Load(UINT id, const char* rubric = "CLIENTS") {
     return std::unique_ptr<CCondition>(m_storage.LoadFilter(rubric, id, nullptr, nullptr));
   }
-
-  TableDatabase m_database{GetParam()};
-  std::unique_ptr<CDatabaseFilterTable> m_table;
-  CFilterTableStorage m_storage;
 };
 
 TEST_P(FilterTableStorageTest, SavingWritesTheRootFirstThenTheChildrenInOrder) {
@@ -170,6 +150,28 @@ TEST_P(FilterTableStorageTest, ResavingKeepsTheRootAndReplacesEverySubConditionR
   EXPECT_NE(m_table->GetID(), oldChild);
   EXPECT_EQ(m_database.CountRows(), 2);
   EXPECT_EQ(ChildNames(Load(id).get()), (std::vector<std::string>{"new a"}));
+}
+
+TEST_P(FilterTableStorageTest, ResavingRemovesTheRowsThatAnEarlierInterruptedSaveLeft) {
+  std::vector<std::unique_ptr<CCondition>> children;
+  children.push_back(Leaf("a"));
+  children.push_back(Leaf("b"));
+  UINT id = SaveNew(*Group("filter", 0, std::move(children)));
+  // Second rows of orders 0 and 1, as two saves that ran at once used to leave.
+  for (const UINT order : {0u, 1u}) {
+    m_table->SetID(0);
+    m_table->SetParentID(id);
+    m_table->SetOrder(order);
+    m_table->SetRubric("CLIENTS");
+    m_table->SetName("stale");
+    ASSERT_TRUE(m_table->Update()) << m_table->LastError();
+  }
+  std::vector<std::unique_ptr<CCondition>> replacement;
+  replacement.push_back(Leaf("new a"));
+  replacement.push_back(Leaf("new b"));
+  ASSERT_TRUE(m_storage.SaveFilter("CLIENTS", id, Group("filter", 0, std::move(replacement)).get()));
+  EXPECT_EQ(m_database.CountRows(), 3);
+  EXPECT_EQ(ChildNames(Load(id).get()), (std::vector<std::string>{"new a", "new b"}));
 }
 
 TEST_P(FilterTableStorageTest, RootRowsEnumerateInIdentifierOrderAcrossManyRows) {
@@ -277,7 +279,10 @@ TEST_P(FilterTableStorageTest, RenameAndDelete) {
 }
 
 TEST_P(FilterTableStorageTest, ALockedFilterCannotBeTakenByAnotherUser) {
-  const UINT id = SaveNew(*Leaf("a"));
+  std::vector<std::unique_ptr<CCondition>> children;
+  children.push_back(Leaf("a"));
+  children.push_back(Leaf("b"));
+  const UINT id = SaveNew(*Group("filter", 0, std::move(children)));
   auto otherTable = m_database.OpenTable();
   ASSERT_TRUE(otherTable);
   CFilterTableStorage other(otherTable.get());
@@ -287,6 +292,7 @@ TEST_P(FilterTableStorageTest, ALockedFilterCannotBeTakenByAnotherUser) {
   EXPECT_FALSE(other.LockFilter(id));
   EXPECT_FALSE(other.RenameFilter("CLIENTS", id, "taken"));
   EXPECT_FALSE(other.DeleteFilter("CLIENTS", id));
+  EXPECT_EQ(m_database.CountRows(), 3) << "a refused delete removes no condition of the filter";
   UINT asked = id;
   EXPECT_TRUE(std::unique_ptr<CCondition>(other.LoadFilter("CLIENTS", asked, nullptr, nullptr)))
       << "reading needs no lock";
@@ -323,6 +329,171 @@ TEST_P(FilterTableStorageTest, ADeeperChainOfRowsLoadsCutAtTheBound) {
   EXPECT_EQ(Depth(Load(root).get()), kMaxConditionDepth);
   EXPECT_TRUE(m_storage.DeleteFilter("CLIENTS", root));
 }
+
+// A real table whose n-th insert or delete fails, as on a full disk or a broken connection.
+template <typename Table>
+class FailingWrites : public Table {
+ public:
+  int failingInsert = -1;  // counted from 0; -1 for none
+  int failingDelete = -1;
+
+ protected:
+  bool InsertRow(SFilterRow& row) override {
+    return m_inserts++ == failingInsert ? this->Failed("injected: the disk is full") : Table::InsertRow(row);
+  }
+  bool DeleteRow(UINT id) override {
+    return m_deletes++ == failingDelete ? this->Failed("injected: the disk is full") : Table::DeleteRow(id);
+  }
+
+ private:
+  int m_inserts = 0;
+  int m_deletes = 0;
+};
+
+struct FailingWriteCase {
+  const char* name;
+  enum Operation { eReplace, eSaveNew, eDelete } operation;
+  int failingInsert;
+  int failingDelete;
+};
+
+class FailingWriteTest : public testing::TestWithParam<std::tuple<Database, FailingWriteCase>> {};
+
+template <typename Table>
+void CheckNothingChangesWhenAWriteFails(const TableDatabase& database, const FailingWriteCase& c) {
+  std::vector<std::unique_ptr<CCondition>> children;
+  for (const char* name : {"a", "b", "c"}) children.push_back(Leaf(name));
+  const auto before = Group("before", 0, std::move(children));
+  UINT id = 0;
+  {
+    auto table = database.OpenTable();
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(CFilterTableStorage(table.get()).SaveFilter("CLIENTS", id, before.get()));
+  }
+  FailingWrites<Table> table;
+  ASSERT_TRUE(table.Open(database.Location(), database.TableName())) << table.LastError();
+  table.failingInsert = c.failingInsert;
+  table.failingDelete = c.failingDelete;
+  CFilterTableStorage storage(&table);
+  std::vector<std::unique_ptr<CCondition>> otherChildren;
+  for (const char* name : {"x", "y", "z", "w"}) otherChildren.push_back(Leaf(name));
+  const auto after = Group("after", 1, std::move(otherChildren));
+  UINT newId = 0;
+  UINT sameId = id;
+  const int result = c.operation == FailingWriteCase::eReplace   ? storage.SaveFilter("CLIENTS", sameId, after.get())
+                     : c.operation == FailingWriteCase::eSaveNew ? storage.SaveFilter("CLIENTS", newId, after.get())
+                                                                 : storage.DeleteFilter("CLIENTS", id);
+  EXPECT_EQ(result, 0);
+  EXPECT_NE(table.LastError().find("injected: the disk is full"), std::string::npos) << table.LastError();
+  EXPECT_EQ(newId, 0u);
+  EXPECT_EQ(database.CountRows(), 4) << "no row was written or deleted";
+  UINT loadedId = id;
+  std::unique_ptr<CCondition> loaded(storage.LoadFilter("CLIENTS", loadedId, nullptr, nullptr));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->GetName().str(), "before");
+  EXPECT_EQ(ChildNames(loaded.get()), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_FALSE(table.HoldsLock(id)) << "a failed delete gives its lock back";
+}
+
+TEST_P(FailingWriteTest, AFailedWriteLeavesTheFilterAsItWas) {
+  const auto& [kind, c] = GetParam();
+  TableDatabase database(kind);
+  ORVA_REQUIRE_DATABASE(database);
+  if (kind == Database::eSqlite)
+    CheckNothingChangesWhenAWriteFails<CSqliteFilterTable>(database, c);
+  else
+    CheckNothingChangesWhenAWriteFails<CPostgresFilterTable>(database, c);
+}
+
+const FailingWriteCase kFailingWrites[] = {
+    {"RemovingTheSecondOldRowOfAReplace", FailingWriteCase::eReplace, -1, 1},
+    {"TheThirdNewRowOfAReplace", FailingWriteCase::eReplace, 2, -1},
+    {"TheSecondRowOfANewFilter", FailingWriteCase::eSaveNew, 1, -1},
+    {"TheRootRowOfADelete", FailingWriteCase::eDelete, -1, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingWriteTest,
+                         testing::Combine(testing::Values(Database::eSqlite, Database::ePostgres),
+                                          testing::ValuesIn(kFailingWrites)),
+                         [](const auto& info) {
+                           return DatabaseName(std::get<0>(info.param)) + std::get<1>(info.param).name;
+                         });
+
+// A table made by another program: the filter table's columns without its constraints, so that
+// identifiers, parents and orders may be 0, negative or beyond 32 bits.
+class ForeignRowsTest : public testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    ORVA_REQUIRE_DATABASE(m_database);
+    const bool sqlite = GetParam() == Database::eSqlite;
+    m_database.Query(sqlite ? "CREATE TABLE {table} (id INTEGER PRIMARY KEY, parent_id INTEGER, sort_order INTEGER,"
+                              " rubric TEXT, name TEXT, automatic_name INTEGER, conj INTEGER, type INTEGER,"
+                              " variable TEXT, array_index INTEGER, relation INTEGER, value BLOB)"
+                            : "CREATE TABLE {table} (id bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"
+                              " parent_id bigint, sort_order bigint, rubric text, name text, automatic_name integer,"
+                              " conj integer, type integer, variable text, array_index integer, relation integer,"
+                              " value bytea)");
+    m_table = m_database.OpenTable();
+    ASSERT_TRUE(m_table);
+    m_storage.Open(m_table.get());
+  }
+
+  void Insert(long long id, long long parent, long long order, const char* name, int type) {
+    const std::string value = GetParam() == Database::eSqlite ? "zeroblob(80)" : "decode(repeat('00', 80), 'hex')";
+    m_database.Query("INSERT INTO {table} VALUES (" + std::to_string(id) + ", " + std::to_string(parent) + ", " +
+                     std::to_string(order) + ", 'CLIENTS', '" + name + "', 0, 0, " + std::to_string(type) +
+                     ", 'V', 0, 1, " + value + ")");
+  }
+
+  std::vector<std::string> Listed() {
+    std::vector<std::string> names;
+    CString name;
+    UINT id = 0;
+    for (int index = 0; m_storage.EnumFilters(index, "CLIENTS", name, id); ++index)
+      names.push_back(std::to_string(id) + " " + name.str());
+    return names;
+  }
+
+  TableDatabase m_database{GetParam()};
+  std::unique_ptr<CDatabaseFilterTable> m_table;
+  CFilterTableStorage m_storage;
+};
+
+TEST_P(ForeignRowsTest, RowsWhoseNumbersDoNotFit32BitsNeverStandForAnotherRow) {
+  constexpr long long k2To32 = 4294967296LL;
+  Insert(1, 0, 0, "first", CCondition::eGroup);
+  Insert(2, 0, 0, "second", CCondition::eGroup);
+  Insert(k2To32 + 1, 0, 0, "too big", CCondition::eGroup);  // would be cut to 1
+  Insert(0, 1, 0, "zero", CCondition::eGroup);  // as a group, the rubric's root rows would be its children
+  Insert(k2To32 + 3, 2, 0, "big child", CCondition::eTest);  // would be cut to 3
+  Insert(5, 2, k2To32, "big order", CCondition::eTest);  // would be cut to order 0
+  Insert(6, k2To32 + 2, 0, "big parent", CCondition::eTest);  // would be a child of 2
+
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"1 first", "2 second"}));
+  for (UINT id : {1u, 2u}) {
+    std::unique_ptr<CCondition> loaded(m_storage.LoadFilter("CLIENTS", id, nullptr, nullptr));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(ChildNames(loaded.get()), std::vector<std::string>{}) << "no refused row and no other filter";
+  }
+  EXPECT_FALSE(m_table->Find(3, 0));
+  EXPECT_TRUE(m_storage.DeleteFilter("CLIENTS", 1));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"2 second"})) << "deleting filter 1 deleted no other filter";
+  EXPECT_EQ(m_database.Query("SELECT count(*) FROM {table} WHERE id = " + std::to_string(k2To32 + 1)), "1");
+}
+
+TEST_P(ForeignRowsTest, ANewIdentifierBeyond32BitsFailsTheSaveAndWritesNothing) {
+  Insert(4294967295LL, 0, 0, "last", CCondition::eTest);
+  if (GetParam() == Database::ePostgres) m_database.Query("SELECT setval(pg_get_serial_sequence('{table}', 'id'), 4294967295)");
+  UINT id = 0;
+  EXPECT_FALSE(m_storage.SaveFilter("CLIENTS", id, Leaf("new").get()));
+  EXPECT_EQ(id, 0u);
+  EXPECT_NE(m_table->LastError().find("does not fit 32 bits"), std::string::npos) << m_table->LastError();
+  EXPECT_EQ(m_database.CountRows(), 1);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"4294967295 last"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ForeignRowsTest, testing::Values(Database::eSqlite, Database::ePostgres),
+                         [](const auto& info) { return DatabaseName(info.param); });
 
 // A host table whose identifiers are not unique, as a damaged or foreign table may be: the only
 // way a row can come back as its own child or as its own ancestor.

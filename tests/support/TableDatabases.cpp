@@ -5,8 +5,14 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <pwd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "hosts/PostgresFilterTable.h"
 #include "hosts/SqliteFilterTable.h"
@@ -90,6 +96,69 @@ std::string TableDatabase::Query(const std::string& text) const {
   PQclear(result);
   PQfinish(connection);
   return first;
+}
+
+ThrowAwayPostgresServer::ThrowAwayPostgresServer() {
+  std::vector<std::filesystem::path> bins;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", error))
+    if (std::filesystem::exists(entry.path() / "bin" / "initdb")) bins.push_back(entry.path() / "bin");
+  if (bins.empty()) {
+    m_unavailable = "no PostgreSQL server programs under /usr/lib/postgresql (scripts/install-deps installs them)";
+    return;
+  }
+  std::sort(bins.begin(), bins.end());
+  m_bin = bins.back().string();
+  // Under /tmp: the socket's path must stay within the 107 bytes a Unix socket name may have.
+  std::string pattern = "/tmp/orva-pgt.XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    m_unavailable = "cannot make a directory under /tmp";
+    return;
+  }
+  m_directory = pattern;
+  if (geteuid() == 0) {
+    // The server refuses to run as root.
+    if (!getpwnam("orvatest") &&
+        std::system("useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin orvatest") != 0) {
+      m_unavailable = "cannot create the user orvatest for the server";
+      return;
+    }
+    const passwd* user = getpwnam("orvatest");
+    if (!user || chown(m_directory.c_str(), user->pw_uid, user->pw_gid) != 0) {
+      m_unavailable = "cannot give " + m_directory + " to the user orvatest";
+      return;
+    }
+    m_asServer = "runuser -u orvatest -- ";
+  }
+  if (!RunAsServer("'" + m_bin + "/initdb' -D '" + m_directory + "/data' -U orva --auth=trust -E UTF8 --locale=C --no-sync")) {
+    m_unavailable = "initdb failed in " + m_directory;
+    return;
+  }
+  std::ofstream(m_directory + "/data/postgresql.conf", std::ios::app)
+      << "listen_addresses = ''\nunix_socket_directories = '" << m_directory << "'\nport = 5432\nfsync = off\n";
+  m_conninfo = "host=" + m_directory + " port=5432 user=orva dbname=postgres";
+  if (!Start()) m_unavailable = "the server in " + m_directory + " does not start";
+}
+
+ThrowAwayPostgresServer::~ThrowAwayPostgresServer() {
+  if (m_running) RunAsServer("'" + m_bin + "/pg_ctl' -D '" + m_directory + "/data' -m immediate -w stop");
+  std::error_code ignored;
+  if (!m_directory.empty()) std::filesystem::remove_all(m_directory, ignored);
+}
+
+bool ThrowAwayPostgresServer::RunAsServer(const std::string& command) const {
+  return std::system((m_asServer + command + " >>'" + m_directory + "/server.log' 2>&1").c_str()) == 0;
+}
+
+bool ThrowAwayPostgresServer::Stop() {
+  m_running = !RunAsServer("'" + m_bin + "/pg_ctl' -D '" + m_directory + "/data' -m fast -w stop");
+  return !m_running;
+}
+
+bool ThrowAwayPostgresServer::Start() {
+  m_running = RunAsServer("'" + m_bin + "/pg_ctl' -D '" + m_directory + "/data' -l '" + m_directory +
+                          "/data/postmaster.log' -w -t 60 start");
+  return m_running;
 }
 
 }  // namespace orva::test

@@ -4,6 +4,8 @@
 // them on a machine without a server.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -65,11 +67,57 @@ class OwningTableStorage : public CFilterTableStorage {
   std::unique_ptr<CDatabaseFilterTable> m_owned;
 };
 
+// A PostgreSQL server of the test's own, for tests that stop and start it (the shared server of
+// scripts/pg-cluster serves other suites at the same time and is never touched): initdb into a
+// temporary directory under /tmp, a Unix socket in it and no TCP listener, run as the
+// unprivileged user orvatest when the test runs as root. Stopped and removed at the end.
+class ThrowAwayPostgresServer {
+ public:
+  ThrowAwayPostgresServer();
+  ThrowAwayPostgresServer(const ThrowAwayPostgresServer&) = delete;
+  ThrowAwayPostgresServer& operator=(const ThrowAwayPostgresServer&) = delete;
+  ~ThrowAwayPostgresServer();
+
+  // Empty when the server runs; else why not (no server binaries on this machine, say).
+  const std::string& Unavailable() const { return m_unavailable; }
+  const std::string& Conninfo() const { return m_conninfo; }
+  // A fast stop ends every session, as a restart of the server by its administrator does.
+  bool Stop();
+  bool Start();
+
+ private:
+  // Runs a server program as the server's user; true when it succeeded.
+  bool RunAsServer(const std::string& command) const;
+
+  std::string m_directory;
+  std::string m_bin;
+  std::string m_asServer;  // the prefix that runs a command as the server's user
+  std::string m_conninfo;
+  std::string m_unavailable;
+  bool m_running = false;
+};
+
 // Skips or fails the current test when the database cannot be used.
 #define ORVA_REQUIRE_DATABASE(db)                                     \
   do {                                                                \
     if ((db).ShouldSkip()) GTEST_SKIP() << (db).Unavailable();        \
     if (!(db).Unavailable().empty()) FAIL() << (db).Unavailable();    \
   } while (0)
+
+// A fixture over the database of the test's parameter: one user's table and the table storage
+// over it.
+class TableStorageTest : public testing::TestWithParam<Database> {
+ protected:
+  void SetUp() override {
+    ORVA_REQUIRE_DATABASE(m_database);
+    m_table = m_database.OpenTable();
+    ASSERT_TRUE(m_table);
+    m_storage.Open(m_table.get());
+  }
+
+  TableDatabase m_database{GetParam()};
+  std::unique_ptr<CDatabaseFilterTable> m_table;
+  CFilterTableStorage m_storage;
+};
 
 }  // namespace orva::test

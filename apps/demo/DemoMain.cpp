@@ -1,0 +1,64 @@
+// orvafilters-demo: the library in use on the bundled sample, in a main window over its
+// records. With --screenshots DIR it renders each dialog and page in both languages to PNG
+// files instead and prints their paths.
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "apps/demo/DemoSample.h"
+#include "apps/demo/DemoScreenshots.h"
+#include "apps/demo/DemoWindow.h"
+#include "platform/qt/QtView.h"
+#include "relations/Catalogue.h"
+
+namespace {
+
+// The storage the demo uses, holding the sample filter the first time it is opened.
+StorageNameResult OpenDemoStorage(const std::string& name, demo::SSample& sample) {
+  StorageNameResult opened = OpenNamedStorage(name);
+  if (!opened.storage) return opened;
+  CString entry;
+  UINT id = 0;
+  if (!opened.storage->EnumFilters(0, sample.rubric->GetDDFName(), entry, id)) {
+    std::unique_ptr<CCondition> filter = demo::SampleFilter(*sample.rubric);
+    filter->SetName("Gen\xE8ve et montants \xE9lev\xE9s", 0);
+    UINT newId = 0;
+    opened.storage->SaveFilter(sample.rubric->GetDDFName(), newId, filter.get());
+  }
+  return opened;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  if (!gDefaultRelationsArray) {
+    std::fprintf(stderr, "orvafilters-demo: the relation catalogue is not built\n");
+    return 2;
+  }
+  std::string samples = "samples", screenshots, storageName;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--samples") == 0) samples = argv[i + 1];
+    else if (std::strcmp(argv[i], "--screenshots") == 0) screenshots = argv[i + 1];
+    else if (std::strcmp(argv[i], "--storage") == 0) storageName = argv[i + 1];
+  }
+  demo::SSample sample;
+  std::string error;
+  if (!demo::LoadSample(samples, sample, error)) {
+    std::fprintf(stderr, "orvafilters-demo: %s\n", error.c_str());
+    return 2;
+  }
+  if (!screenshots.empty()) return demo::WriteScreenshots(sample, screenshots);
+  if (storageName.empty()) storageName = "sqlite:" + samples + "/generated/filters.db";
+  StorageNameResult storage = OpenDemoStorage(storageName, sample);
+  if (!storage.storage) {
+    std::fprintf(stderr, "orvafilters-demo: %s\n", storage.message.c_str());
+    return 2;
+  }
+  orva::qt::CQtView view;
+  demo::CDemoWindow window(sample, storageName, std::move(storage));
+  window.show();
+  return application.exec();
+}

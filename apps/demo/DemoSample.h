@@ -1,0 +1,28 @@
+// What the demo host shows: the bundled sample's dictionary and records, and a sample filter of
+// several conditions with a nested group, named as the editors name them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dictionary/Condition.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/RecordFile.h"
+
+namespace demo {
+
+struct SSample {
+  DDictionary dictionary;
+  DRubric* rubric = nullptr;
+  std::unique_ptr<CRecordSet> records;
+};
+
+// Loads SAMPLES/dictionary.xml and SAMPLES/generated/orders.csv (written first when missing).
+// On failure returns false with `error` set.
+bool LoadSample(const std::string& samples, SSample& sample, std::string& error);
+
+// (Ville contient "Genève" et Montant >= 5000) et (État = Livrée ou Date de commande au 2e
+// trimestre), every condition named automatically. The caller owns it.
+std::unique_ptr<CCondition> SampleFilter(DRubric& rubric);
+
+}  // namespace demo

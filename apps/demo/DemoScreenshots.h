@@ -1,0 +1,14 @@
+// `orvafilters-demo --screenshots DIR`: each dialog and page of the library, in French and in
+// Swiss German, in a typical state, rendered by the Qt view to DIR/NAME-LANG.png.
+#pragma once
+
+#include <string>
+
+#include "apps/demo/DemoSample.h"
+
+namespace demo {
+
+// Writes the screenshots and prints their paths; returns the process exit code.
+int WriteScreenshots(SSample& sample, const std::string& directory);
+
+}  // namespace demo

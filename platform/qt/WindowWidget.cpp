@@ -1,0 +1,492 @@
+// The drawing of each window class with QStyle, and the input handed to the layer.
+#include "platform/qt/WindowWidget.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOption>
+#include <QTimer>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/Button.h"
+#include "platform/ComboBox.h"
+#include "platform/ComboBoxEx.h"
+#include "platform/Edit.h"
+#include "platform/ImageList.h"
+#include "platform/ListView.h"
+#include "platform/PropertySheet.h"
+#include "platform/SpinButton.h"
+#include "platform/Static.h"
+#include "platform/TreeView.h"
+#include "platform/UserInput.h"
+#include "platform/Window.h"
+#include "platform/WindowStyles.h"
+#include "platform/qt/QtView.h"
+
+namespace orva::qt {
+
+namespace {
+
+std::string TextOf(HWND window) {
+  std::string text(std::size_t(GetWindowTextLength(window)) + 1, '\0');
+  text.resize(std::size_t(GetWindowText(window, text.data(), int(text.size()))));
+  return text;
+}
+
+DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
+
+// An image of an image list as a Qt image, its transparent pixels clear.
+QImage ImageOf(HIMAGELIST list, int index) {
+  const ImagePixels* pixels = list && index >= 0 ? GetImageListPixels(list, index) : nullptr;
+  if (!pixels || pixels->cx <= 0 || pixels->cy <= 0) return QImage();
+  QImage image(pixels->cx, pixels->cy, QImage::Format_ARGB32);
+  for (int y = 0; y < pixels->cy; ++y) {
+    for (int x = 0; x < pixels->cx; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(pixels->cx) + std::size_t(x);
+      const COLORREF colour = pixels->colours[at];
+      const bool clear = !pixels->transparent.empty() && pixels->transparent[at];
+      image.setPixel(x, y, qRgba(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF),
+                                 clear ? 0 : 255));
+    }
+  }
+  return image;
+}
+
+QRect ToQRect(const RECT& rect, double scale) {
+  return QRect(int(rect.left * scale), int(rect.top * scale), int((rect.right - rect.left) * scale),
+               int((rect.bottom - rect.top) * scale));
+}
+
+unsigned Modifiers(Qt::KeyboardModifiers modifiers) {
+  unsigned result = kNoModifier;
+  if (modifiers & Qt::ShiftModifier) result |= kShift;
+  if (modifiers & Qt::ControlModifier) result |= kControl;
+  if (modifiers & Qt::AltModifier) result |= kAlt;
+  return result;
+}
+
+// The virtual key of a Qt key the dialogs react to, or 0 for a key that only types text.
+UINT VirtualKey(int key) {
+  static const std::pair<int, UINT> kKeys[] = {
+      {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Escape, VK_ESCAPE},
+      {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},  {Qt::Key_Backspace, VK_BACK},
+      {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Left, VK_LEFT},    {Qt::Key_Right, VK_RIGHT},
+      {Qt::Key_Up, VK_UP},         {Qt::Key_Down, VK_DOWN},    {Qt::Key_Home, VK_HOME},
+      {Qt::Key_End, VK_END},       {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
+      {Qt::Key_F1, VK_F1},         {Qt::Key_F2, VK_F2},        {Qt::Key_F3, VK_F3},
+      {Qt::Key_F4, VK_F4},         {Qt::Key_F5, VK_F5},        {Qt::Key_Space, VK_SPACE}};
+  for (const auto& [qtKey, virtualKey] : kKeys)
+    if (qtKey == key) return virtualKey;
+  return 0;
+}
+
+constexpr int kTabHeight = 22;
+// A combo box's rectangle holds its dropped list too; the closed box is one line high.
+constexpr int kClosedComboHeight = 21;
+// The dialog font: the desktop's, at the largest size whose average letter is as wide as the
+// templates' horizontal base unit (6 pixels), as Windows measures a dialog font's width.
+QFont DialogFont(const QFont& desktop, double scale) {
+  static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  QFont font = desktop;
+  for (int pixels = int(13 * scale); pixels > int(7 * scale); --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetricsF(font).horizontalAdvance(kLetters) / kLetters.size() <= 6.0 * scale) break;
+  }
+  return font;
+}
+
+}  // namespace
+
+CWindowWidget::CWindowWidget(CQtView& view, HWND window, QWidget* parent)
+    : QWidget(parent), m_view(view), m_window(window) {
+  char name[64] = {};
+  GetClassName(window, name, int(sizeof name));
+  m_className = name;
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
+  if (!parent) setFont(DialogFont(font(), view.Scale()));
+  setMouseTracking(false);
+  Synchronise();
+}
+
+void CWindowWidget::Synchronise() {
+  RECT rect{};
+  GetWindowRect(m_window, &rect);
+  const double scale = m_view.Scale();
+  if (HWND parent = GetParent(m_window); parent && parentWidget()) {
+    POINT origin{0, 0};
+    ClientToScreen(parent, &origin);
+    rect.left -= origin.x, rect.right -= origin.x, rect.top -= origin.y, rect.bottom -= origin.y;
+    if (m_className == WC_COMBOBOX || m_className == WC_COMBOBOXEX)
+      rect.bottom = std::min<LONG>(rect.bottom, rect.top + kClosedComboHeight);
+    setGeometry(ToQRect(rect, scale));
+  } else {
+    resize(int((rect.right - rect.left) * scale), int((rect.bottom - rect.top) * scale));
+    setWindowTitle(ToQt(TextOf(m_window).c_str()));
+  }
+  const DWORD style = StyleOf(m_window);
+  setEnabled(!(style & WS_DISABLED));
+  if (parentWidget()) setVisible(style & WS_VISIBLE);
+  // A control is named by its own text, or by the label just before it.
+  std::string name = TextOf(m_window);
+  if (HWND previous = GetWindow(m_window, GW_HWNDPREV); name.empty() && previous && IsWindowClass(previous, WC_STATIC))
+    name = TextOf(previous);
+  name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+  setAccessibleName(ToQt(name.c_str()));
+  update();
+}
+
+POINT CWindowWidget::LayerPoint(const QPointF& position) const {
+  const double scale = m_view.Scale();
+  return POINT{LONG(position.x() / scale), LONG(position.y() / scale)};
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+void CWindowWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (m_className == WC_BUTTON) PaintButton(painter);
+  else if (m_className == WC_STATIC) PaintStatic(painter);
+  else if (m_className == WC_EDIT) PaintEdit(painter);
+  else if (m_className == WC_COMBOBOX || m_className == WC_COMBOBOXEX) PaintCombo(painter);
+  else if (m_className == UPDOWN_CLASS) PaintSpin(painter);
+  else if (m_className == WC_TREEVIEW) PaintTree(painter);
+  else if (m_className == WC_LISTVIEW) PaintList(painter);
+  else if (m_className == WC_TABCONTROL) PaintTabs(painter);
+  else painter.fillRect(rect(), palette().window());
+}
+
+void CWindowWidget::PaintButton(QPainter& painter) {
+  const DWORD type = StyleOf(m_window) & BS_TYPEMASK;
+  const QString text = ToQt(TextOf(m_window).c_str());
+  if (type == BS_GROUPBOX) {
+    QStyleOptionGroupBox option;
+    option.initFrom(this);
+    option.text = text;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    option.textAlignment = Qt::AlignLeft;
+    option.lineWidth = 1;
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+    return;
+  }
+  QStyleOptionButton option;
+  option.initFrom(this);
+  option.text = text;
+  if (GetFocus() == m_window) option.state |= QStyle::State_HasFocus;
+  if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+    if (type == BS_DEFPUSHBUTTON) option.features |= QStyleOptionButton::DefaultButton;
+    option.state |= m_pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    return;
+  }
+  option.state |= SendMessage(m_window, BM_GETCHECK) == BST_CHECKED ? QStyle::State_On : QStyle::State_Off;
+  const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &painter, this);
+}
+
+void CWindowWidget::PaintStatic(QPainter& painter) {
+  const DWORD style = StyleOf(m_window);
+  int flags = Qt::TextWordWrap | Qt::AlignTop;
+  flags |= (style & SS_CENTER) ? Qt::AlignHCenter : (style & SS_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+  flags |= (style & SS_NOPREFIX) ? 0 : Qt::TextShowMnemonic;
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(rect(), flags, ToQt(TextOf(m_window).c_str()));
+}
+
+void CWindowWidget::PaintEdit(QPainter& painter) {
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+  const bool readOnly = StyleOf(m_window) & ES_READONLY;
+  if (readOnly) frame.state |= QStyle::State_ReadOnly;
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+  const QRect area = rect().adjusted(4, 0, -4, 0);
+  const QString text = ToQt(TextOf(m_window).c_str());
+  DWORD start = 0, end = 0;
+  SendMessage(m_window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+  const QFontMetrics metrics(font());
+  const bool focused = GetFocus() == m_window;
+  if (focused && start != end) {
+    const int left = metrics.horizontalAdvance(text.left(int(start)));
+    const int right = metrics.horizontalAdvance(text.left(int(end)));
+    painter.fillRect(QRect(area.left() + left, area.top() + 3, right - left, area.height() - 6), palette().highlight());
+  }
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, text);
+  if (focused) {
+    const int caret = area.left() + metrics.horizontalAdvance(text.left(int(end)));
+    painter.drawLine(caret, area.top() + 3, caret, area.bottom() - 3);
+  }
+}
+
+void CWindowWidget::PaintCombo(QPainter& painter) {
+  QStyleOptionComboBox option;
+  option.initFrom(this);
+  option.editable = (StyleOf(m_window) & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
+  option.currentText = ToQt(TextOf(m_window).c_str());
+  if (GetFocus() == m_window) option.state |= QStyle::State_HasFocus;
+  if (m_className == WC_COMBOBOXEX) {
+    COMBOBOXEXITEM item{};
+    item.mask = CBEIF_IMAGE;
+    item.iItem = -1;
+    if (SendMessage(m_window, CBEM_GETITEM, 0, LPARAM(&item))) {
+      const QImage image = ImageOf(reinterpret_cast<HIMAGELIST>(SendMessage(m_window, CBEM_GETIMAGELIST)), item.iImage);
+      option.currentIcon = QIcon(QPixmap::fromImage(image));
+      option.iconSize = image.size();
+    }
+  }
+  style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
+  style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
+}
+
+void CWindowWidget::PaintSpin(QPainter& painter) {
+  const QRect up(0, 0, width(), height() / 2);
+  const QRect down(0, height() / 2, width(), height() - height() / 2);
+  for (const auto& [area, arrow] : {std::pair{up, QStyle::PE_IndicatorArrowUp}, std::pair{down, QStyle::PE_IndicatorArrowDown}}) {
+    QStyleOptionButton button;
+    button.initFrom(this);
+    button.rect = area;
+    style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
+    QStyleOption indicator;
+    indicator.initFrom(this);
+    indicator.rect = area.adjusted(2, 1, -2, -1);
+    style()->drawPrimitive(arrow, &indicator, &painter, this);
+  }
+}
+
+void CWindowWidget::PaintTree(QPainter& painter) {
+  const double scale = m_view.Scale();
+  painter.fillRect(rect(), palette().base());
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+  const DWORD style = StyleOf(m_window);
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL));
+  const bool focused = GetFocus() == m_window;
+  QPen dotted(palette().color(QPalette::Mid));
+  dotted.setStyle(Qt::DotLine);
+  // The rectangle of a part of the item's row, as the layer's hit tests use it; empty when none.
+  auto partRect = [this](HTREEITEM item, UINT part) {
+    RECT rect{};
+    std::memcpy(&rect, &item, sizeof item);
+    if (!SendMessage(m_window, kTreeGetPartRect, part, LPARAM(&rect))) return RECT{};
+    return rect;
+  };
+  auto next = [this](HTREEITEM item, UINT relation) {
+    return reinterpret_cast<HTREEITEM>(SendMessage(m_window, TVM_GETNEXTITEM, relation, LPARAM(item)));
+  };
+  for (HTREEITEM item = next(nullptr, TVGN_FIRSTVISIBLE); item; item = next(item, TVGN_NEXTVISIBLE)) {
+    char text[260] = {};
+    TVITEM info{};
+    info.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_CHILDREN | TVIF_HANDLE;
+    info.hItem = item;
+    info.stateMask = ~0u;
+    info.pszText = text;
+    info.cchTextMax = int(sizeof text);
+    SendMessage(m_window, TVM_GETITEM, 0, LPARAM(&info));
+    const QRect label = ToQRect(partRect(item, TVHT_ONITEMLABEL), scale);
+    const QRect icon = ToQRect(partRect(item, TVHT_ONITEMICON), scale);
+    const QRect button = ToQRect(partRect(item, TVHT_ONITEMBUTTON), scale);
+    const int imageLeft = icon.isEmpty() ? label.left() : icon.left();
+    const int column = button.isEmpty() ? imageLeft - int(10 * scale) : button.center().x();
+    const int middle = label.center().y();
+    const bool hasChildren = info.cChildren > 0 || next(item, TVGN_CHILD);
+    const bool isRoot = !next(item, TVGN_PARENT);
+    if ((style & TVS_HASLINES) && (!isRoot || (style & TVS_LINESATROOT))) {
+      painter.setPen(dotted);
+      painter.drawLine(column, middle, imageLeft - 1, middle);
+      painter.drawLine(column, next(item, TVGN_PREVIOUS) || !isRoot ? label.top() : middle, column,
+                       next(item, TVGN_NEXT) ? label.bottom() : middle);
+      // The lines of the ancestors that have siblings below.
+      for (HTREEITEM ancestor = next(item, TVGN_PARENT); ancestor; ancestor = next(ancestor, TVGN_PARENT)) {
+        const bool ancestorIsRoot = !next(ancestor, TVGN_PARENT);
+        if (!next(ancestor, TVGN_NEXT) || (ancestorIsRoot && !(style & TVS_LINESATROOT))) continue;
+        const QRect ancestorButton = ToQRect(partRect(ancestor, TVHT_ONITEMBUTTON), scale);
+        const QRect ancestorIcon = ToQRect(partRect(ancestor, TVHT_ONITEMICON), scale);
+        const int ancestorColumn = ancestorButton.isEmpty() ? ancestorIcon.left() - int(10 * scale) : ancestorButton.center().x();
+        painter.drawLine(ancestorColumn, label.top(), ancestorColumn, label.bottom());
+      }
+    }
+    if ((style & TVS_HASBUTTONS) && hasChildren && !button.isEmpty()) {
+      const QRect box(column - 4, middle - 4, 9, 9);
+      painter.setPen(palette().color(QPalette::Dark));
+      painter.fillRect(box, palette().base());
+      painter.drawRect(box.adjusted(0, 0, -1, -1));
+      painter.drawLine(box.left() + 2, middle, box.right() - 2, middle);
+      if (!(info.state & TVIS_EXPANDED)) painter.drawLine(column, box.top() + 2, column, box.bottom() - 2);
+    }
+    const int image = (info.state & TVIS_SELECTED) ? info.iSelectedImage : info.iImage;
+    if (images && !icon.isEmpty()) painter.drawImage(icon, ImageOf(images, image));
+    const bool highlighted = (info.state & TVIS_DROPHILITED) ||
+                             ((info.state & TVIS_SELECTED) && (focused || (style & TVS_SHOWSELALWAYS)));
+    if (highlighted) painter.fillRect(label, palette().highlight());
+    painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
+    painter.drawText(label.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
+    if (focused && (info.state & TVIS_SELECTED)) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = label;
+      this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+  }
+}
+
+void CWindowWidget::PaintList(QPainter& painter) {
+  const double scale = m_view.Scale();
+  painter.fillRect(rect(), palette().base());
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+  const DWORD style = StyleOf(m_window);
+  const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, LVM_GETIMAGELIST, LVSIL_SMALL));
+  const bool focused = GetFocus() == m_window;
+  const int count = int(SendMessage(m_window, LVM_GETITEMCOUNT));
+  for (int index = 0; index < count; ++index) {
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0}, icon{LVIR_ICON, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
+    if (!SendMessage(m_window, LVM_GETITEMRECT, WPARAM(index), LPARAM(&bounds))) continue;
+    SendMessage(m_window, LVM_GETITEMRECT, WPARAM(index), LPARAM(&icon));
+    SendMessage(m_window, LVM_GETITEMRECT, WPARAM(index), LPARAM(&label));
+    char text[260] = {};
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
+    item.iItem = index;
+    item.stateMask = ~0u;
+    item.pszText = text;
+    item.cchTextMax = int(sizeof text);
+    SendMessage(m_window, LVM_GETITEM, 0, LPARAM(&item));
+    const bool selected = (item.state & LVIS_SELECTED) && (focused || (style & LVS_SHOWSELALWAYS));
+    const QRect labelRect = ToQRect(label, scale);
+    if (selected) painter.fillRect(labelRect, palette().highlight());
+    if (images) painter.drawImage(ToQRect(icon, scale), ImageOf(images, item.iImage));
+    painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.drawText(labelRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
+  }
+}
+
+void CWindowWidget::PaintTabs(QPainter& painter) {
+  const int count = int(SendMessage(m_window, TCM_GETITEMCOUNT));
+  const int current = int(SendMessage(m_window, TCM_GETCURSEL));
+  QStyleOptionTabWidgetFrame frame;
+  frame.initFrom(this);
+  frame.rect = rect().adjusted(0, kTabHeight - 1, 0, 0);
+  style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+  int left = 2;
+  for (int index = 0; index < count; ++index) {
+    CString text;
+    SendMessage(m_window, TCM_GETITEMTEXT, WPARAM(index), LPARAM(&text));
+    QStyleOptionTab tab;
+    tab.initFrom(this);
+    tab.text = ToQt(text.GetString());
+    tab.shape = QTabBar::RoundedNorth;
+    const int width = fontMetrics().horizontalAdvance(tab.text) + 24;
+    tab.rect = QRect(left, 0, width, kTabHeight);
+    if (index == current) tab.state |= QStyle::State_Selected;
+    style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
+    left += width;
+  }
+}
+
+// ---- Input -----------------------------------------------------------------------------------
+
+void CWindowWidget::ChooseComboLine() {
+  QMenu menu(this);
+  const int count = int(SendMessage(m_window, CB_GETCOUNT));
+  for (int index = 0; index < count; ++index) {
+    std::string text(std::size_t(SendMessage(m_window, CB_GETLBTEXTLEN, WPARAM(index))) + 1, '\0');
+    SendMessage(m_window, CB_GETLBTEXT, WPARAM(index), LPARAM(text.data()));
+    QAction* action = menu.addAction(ToQt(text.c_str()));
+    action->setData(index);
+  }
+  menu.setMinimumWidth(width());
+  QPointer<CWindowWidget> alive(this);
+  QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
+  if (!alive || !chosen) return;
+  UserInput(GetAncestorTopLevel(m_window)).ChooseLine(GetDlgCtrlID(m_window), chosen->data().toInt());
+}
+
+void CWindowWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const HWND root = GetAncestorTopLevel(m_window);
+  if (m_className == WC_COMBOBOX || m_className == WC_COMBOBOXEX) {
+    const bool editable = (StyleOf(m_window) & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
+    if (!editable || event->position().x() > width() - height()) {
+      ChooseComboLine();
+      return;
+    }
+  }
+  if (m_className == WC_TABCONTROL) {
+    int left = 2;
+    const int count = int(SendMessage(m_window, TCM_GETITEMCOUNT));
+    for (int index = 0; index < count; ++index) {
+      CString text;
+      SendMessage(m_window, TCM_GETITEMTEXT, WPARAM(index), LPARAM(&text));
+      const int width = fontMetrics().horizontalAdvance(ToQt(text.GetString())) + 24;
+      if (event->position().y() < kTabHeight && event->position().x() >= left && event->position().x() < left + width) {
+        UserInput(root).ChooseTab(index, GetDlgCtrlID(m_window));
+              return;
+      }
+      left += width;
+    }
+    return;
+  }
+  m_pressed = true;
+  UserInput(root).MouseDown(m_window, LayerPoint(event->position()), Modifiers(event->modifiers()));
+  update();
+}
+
+void CWindowWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_pressed) return;
+  UserInput(GetAncestorTopLevel(m_window)).MouseMove(m_window, LayerPoint(event->position()), Modifiers(event->modifiers()));
+}
+
+void CWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !m_pressed) return;
+  m_pressed = false;
+  const HWND window = m_window;
+  UserInput(GetAncestorTopLevel(window)).MouseUp(window, LayerPoint(event->position()), Modifiers(event->modifiers()));
+  // A click that no second click follows in time may begin a label edit.
+  if (m_className == WC_TREEVIEW || m_className == WC_LISTVIEW) {
+    QPointer<CWindowWidget> alive(this);
+    QTimer::singleShot(QApplication::doubleClickInterval(), this, [alive, window, this] {
+      if (!alive || !IsWindow(window)) return;
+      SendMessage(window, kClickTimeElapsed);
+        });
+  }
+  if (IsWindow(window)) update();
+}
+
+void CWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const POINT point = LayerPoint(event->position());
+  m_pressed = true;
+  DeliverInput(MSG{m_window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(WORD(point.x), WORD(point.y)), 0, point});
+}
+
+void CWindowWidget::keyPressEvent(QKeyEvent* event) {
+  UserInput input(m_window);
+  const unsigned modifiers = Modifiers(event->modifiers());
+  if (event->matches(QKeySequence::Paste)) {
+    input.TypeKeys(FromQt(QApplication::clipboard()->text()).c_str());
+  } else if (const UINT key = VirtualKey(event->key())) {
+    input.Key(key, event->key() == Qt::Key_Backtab ? modifiers | kShift : modifiers);
+  } else if (!event->text().isEmpty() && !(modifiers & (kControl | kAlt))) {
+    input.TypeKeys(FromQt(event->text()).c_str());
+  } else {
+    return;
+  }
+}
+
+void CWindowWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();  // the layer decides: a dialog closed from its title bar is cancelled
+  if (!IsWindow(m_window)) return;
+  SendMessage(m_window, WM_CLOSE);
+}
+
+}  // namespace orva::qt

@@ -1,0 +1,48 @@
+// One Qt widget per window of the layer: it takes the window's place and size (times the
+// view's scale), draws the window's class from the window's state with QStyle, and hands every
+// mouse and key input to the user-input API. Internal to the Qt view.
+#pragma once
+
+#include <QWidget>
+
+#include "platform/Win32Types.h"
+
+namespace orva::qt {
+
+class CQtView;
+
+class ORVA_EXPORT CWindowWidget : public QWidget {
+ public:
+  CWindowWidget(CQtView& view, HWND window, QWidget* parent);
+  HWND Window() const { return m_window; }
+  // Takes the window's rectangle, visibility, enabled state and text from the layer.
+  void Synchronise();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  POINT LayerPoint(const QPointF& position) const;
+  void PaintButton(class QPainter& painter);
+  void PaintStatic(QPainter& painter);
+  void PaintEdit(QPainter& painter);
+  void PaintCombo(QPainter& painter);
+  void PaintSpin(QPainter& painter);
+  void PaintTree(QPainter& painter);
+  void PaintList(QPainter& painter);
+  void PaintTabs(QPainter& painter);
+  void ChooseComboLine();
+
+  CQtView& m_view;
+  HWND m_window;
+  std::string m_className;
+  bool m_pressed = false;
+};
+
+}  // namespace orva::qt

@@ -1,0 +1,387 @@
+// The inline forms of the common relation tests: integers, decimals and currency, reals,
+// dates, times and quarters, booleans, characters, GUIDs, text equality, "Commence par" and
+// "Contient", and the every-record rows. Each gives, record for record, what the Test it is
+// registered for gives; it stands for it only on a field of the width it reads.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "dictionary/InlineComparison.h"
+#include "relations/Tests.h"
+#include "relations/TestsCommon_p.h"
+
+namespace {
+
+using orva::ReadBlock;
+using orva::SInlineComparison;
+using orva::SInlineRegistration;
+using orva::detail::kLaneOnes;
+using orva::detail::LoadLanes;
+using orva::detail::UpperC;
+using orva::detail::UpperLanes;
+using orva::detail::ZeroLanes;
+
+template <typename Operand>
+void StoreOperand(BYTE* operand, const Operand& value) {
+  static_assert(sizeof(Operand) <= orva::kInlineOperandSize);
+  std::memcpy(operand, &value, sizeof value);
+}
+
+template <typename Operand>
+Operand LoadOperand(const BYTE* operand) {
+  Operand value;
+  std::memcpy(&value, operand, sizeof value);
+  return value;
+}
+
+// A field of T compared with the block's T: the integer, decimal, currency and real rows, and
+// the dates and times, whose little-endian 32 bits order them as the calendar and the clock do.
+template <typename T, typename Compare>
+struct SNumberComparison {
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable || variable->GetCapacity() != int(sizeof(T))) return false;
+    StoreOperand(operand, ReadBlock<T>(block));
+    return true;
+  }
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const T value = LoadOperand<T>(operand);
+    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+};
+
+// "Est au" on a date: the quarter of the month byte, as (month - 1) / 3 truncates, one bit per
+// month value.
+struct SQuarterComparison {
+  struct SOperand {
+    std::uint64_t months[4];
+  };
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable || variable->GetCapacity() != 4) return false;
+    const auto quarter = ReadBlock<std::int32_t>(block);
+    SOperand months{};
+    for (int month = 0; month < 256; ++month)
+      if ((month - 1) / 3 == quarter) months.months[month / 64] |= std::uint64_t(1) << (month % 64);
+    StoreOperand(operand, months);
+    return true;
+  }
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const auto months = LoadOperand<SOperand>(operand);
+    return orva::NarrowSelection(fields, stride, selection, count,
+                    [&months](const BYTE* field) { return (months.months[field[1] / 64] >> (field[1] % 64)) & 1; });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+};
+
+// One-byte booleans (any non-zero byte is true), 32-bit booleans (the position or its digit
+// character) and characters; `Same` is true for "Est" and "Est égal à", false for the negation.
+template <bool Same>
+struct SBool8Comparison {
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable || variable->GetCapacity() != 1) return false;
+    StoreOperand(operand, bool(block[0] != 0));
+    return true;
+  }
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const bool value = LoadOperand<bool>(operand);
+    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return ((field[0] != 0) == value) == Same; });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+};
+
+template <bool Same>
+struct SBoolComparison {
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable || variable->GetCapacity() != 4) return false;
+    StoreOperand(operand, ReadBlock<std::uint32_t>(block));
+    return true;
+  }
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const auto position = LoadOperand<std::uint32_t>(operand);
+    const std::uint32_t digit = position + '0';
+    return orva::NarrowSelection(fields, stride, selection, count, [position, digit](const BYTE* field) {
+      const auto value = ReadBlock<std::uint32_t>(field);
+      return (value == position || value == digit) == Same;
+    });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+};
+
+template <bool Same>
+struct SCharComparison {
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable || variable->GetCapacity() != 1) return false;
+    StoreOperand(operand, block[0]);
+    return true;
+  }
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const BYTE value = operand[0];
+    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return (field[0] == value) == Same; });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+};
+
+template <bool Same>
+struct SGuidComparison {
+  struct SOperand {
+    std::uint64_t low, high;
+  };
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable || variable->GetCapacity() != 16) return false;
+    StoreOperand(operand, SOperand{ReadBlock<std::uint64_t>(block), ReadBlock<std::uint64_t>(block + 8)});
+    return true;
+  }
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const auto guid = LoadOperand<SOperand>(operand);
+    return orva::NarrowSelection(fields, stride, selection, count, [guid](const BYTE* field) {
+      return (ReadBlock<std::uint64_t>(field) == guid.low && ReadBlock<std::uint64_t>(field + 8) == guid.high) == Same;
+    });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+};
+
+// The lanes of the first `bytes` bytes (at most eight) of a little-endian word.
+std::uint64_t LowBytesMask(int bytes) { return bytes >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * bytes)) - 1; }
+
+// The block's text folded to upper case once, zeros after it, and the field's bounds.
+struct STextOperand {
+  int capacity;
+  int limit;  // where "Est égal à" stops scanning (a type 7 field: one byte before its capacity)
+  int length;
+  BYTE upper[kParamBlockSize];
+};
+
+STextOperand TextOperand(const BYTE* block, const DVariable& variable, int length) {
+  STextOperand text{};
+  text.capacity = std::max(variable.GetCapacity(), 0);
+  text.limit = variable.GetType() == eTypeFixedText ? text.capacity - 1 : text.capacity;
+  text.length = length;
+  for (int i = 0; i < length; ++i) text.upper[i] = UpperC(block[i]);
+  return text;
+}
+
+// "Est égal à" on a text: the positions before the field's first zero, its capacity and its
+// limit are compared folded, then the position after them.
+template <bool Same>
+struct STextEqualComparison {
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable) return false;
+    StoreOperand(operand, TextOperand(block, *variable, orva::BlockTextLength(block)));
+    return true;
+  }
+  static bool Equal(const STextOperand& text, const BYTE* field) {
+    int i = 0;
+    for (; i < text.length; ++i) {
+      if (i >= text.limit || i >= text.capacity || field[i] == 0) break;
+      if (UpperC(field[i]) != text.upper[i]) return false;
+    }
+    // Every field byte before i is non-zero: the one at i, if the capacity has it, is the next.
+    const BYTE next = i < text.capacity ? field[i] : 0;
+    return UpperC(next) == text.upper[i];
+  }
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const auto text = LoadOperand<STextOperand>(operand);
+    return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, 4};
+};
+
+// "Commence par": every position of a non-empty parameter that fits the capacity matches
+// folded; a zero of the field never matches a parameter byte.
+struct SStartsWithComparison {
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable) return false;
+    StoreOperand(operand, TextOperand(block, *variable, orva::BlockTextLength(block)));
+    return true;
+  }
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const auto text = LoadOperand<STextOperand>(operand);
+    if (text.length == 0) return count;
+    if (text.length > text.capacity) return 0;
+    if (text.length <= 8 && text.capacity >= 8) {
+      const std::uint64_t mask = LowBytesMask(text.length);
+      const std::uint64_t prefix = ReadBlock<std::uint64_t>(text.upper) & mask;
+      return orva::NarrowSelection(fields, stride, selection, count,
+                      [mask, prefix](const BYTE* field) { return (UpperLanes(ReadBlock<std::uint64_t>(field)) & mask) == prefix; });
+    }
+    return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) {
+      for (int i = 0; i < text.length; ++i)
+        if (UpperC(field[i]) != text.upper[i]) return false;
+      return true;
+    });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, 2};
+};
+
+// "Contient": the parameter, cut to the capacity, anywhere before the field's first zero; the
+// field is scanned eight bytes at a time for the parameter's first letter.
+struct SContainsComparison {
+  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
+    if (!variable) return false;
+    const int capacity = std::max(variable->GetCapacity(), 0);
+    StoreOperand(operand, TextOperand(block, *variable, orva::detail::BoundedLength(block, std::min(orva::kBlockTextMax, capacity))));
+    return true;
+  }
+  // The letters a window must start with, as lanes, and the parameter's first eight.
+  struct SNeedle {
+    std::uint64_t first, second;  // the first and second letter in every lane
+    std::uint64_t mask, prefix;   // a parameter of at most eight bytes: its lanes and letters
+  };
+  // Eight windows at a time: those starting before the text's first zero whose first two
+  // letters match are compared further.
+  static bool Contains(const STextOperand& text, const SNeedle& needle, const BYTE* field) {
+    const int starts = text.capacity - text.length + 1;
+    for (int base = 0; base < starts; base += 8) {
+      const int available = text.capacity - base;
+      const std::uint64_t word = available >= 8 ? ReadBlock<std::uint64_t>(field + base) : LoadLanes(field + base, available);
+      const std::uint64_t zeros = ZeroLanes(word);
+      std::uint64_t hits = ZeroLanes(UpperLanes(word) ^ needle.first) & ((zeros & (~zeros + 1)) - 1);
+      if (text.length > 1 && hits) {
+        // Lane 7's window would need the byte after the word, which a window of two or more
+        // bytes starting there has only when the capacity goes on.
+        const std::uint64_t next = available >= 9 ? ReadBlock<std::uint64_t>(field + base + 1) : word >> 8;
+        hits &= ZeroLanes(UpperLanes(next) ^ needle.second);
+      }
+      if (starts - base < 8) hits &= LowBytesMask(starts - base);
+      for (; hits != 0; hits &= hits - 1) {
+        const int start = base + std::countr_zero(hits) / 8;
+        const BYTE* candidate = field + start;
+        if (needle.mask && start + 8 <= text.capacity) {
+          if ((UpperLanes(ReadBlock<std::uint64_t>(candidate)) & needle.mask) == needle.prefix) return true;
+          continue;
+        }
+        int i = 2;
+        while (i < text.length && UpperC(candidate[i]) == text.upper[i]) ++i;
+        if (i >= text.length) return true;
+      }
+      if (zeros != 0) return false;
+    }
+    return false;
+  }
+#if defined(__SSE2__)
+  // The bits of the bytes of `field` (capacity a multiple of 16, at most 64) that equal the
+  // letter, folded, and those that are zero, sixteen at a time.
+  static void ScanVectors(const BYTE* field, int capacity, BYTE first, BYTE second, std::uint64_t& firsts,
+                          std::uint64_t& seconds, std::uint64_t& zeros) {
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i lettersAfterA = _mm_set1_epi8('z' - 'a');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i firstLanes = _mm_set1_epi8(char(first));
+    const __m128i secondLanes = _mm_set1_epi8(char(second));
+    const __m128i zero = _mm_setzero_si128();
+    firsts = seconds = zeros = 0;
+    for (int base = 0; base < capacity; base += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + base));
+      const __m128i fromA = _mm_sub_epi8(bytes, a);
+      const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, lettersAfterA), fromA);
+      const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, caseBit));
+      firsts |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, firstLanes)))) << base;
+      seconds |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, secondLanes)))) << base;
+      zeros |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << base;
+    }
+  }
+
+  static bool ContainsByVectors(const STextOperand& text, const BYTE* field) {
+    std::uint64_t firsts, seconds, zeros;
+    ScanVectors(field, text.capacity, text.upper[0], text.upper[1], firsts, seconds, zeros);
+    const int starts = text.capacity - text.length + 1;
+    std::uint64_t hits = firsts & (zeros ? (zeros & (~zeros + 1)) - 1 : ~std::uint64_t(0));
+    if (starts < 64) hits &= (std::uint64_t(1) << starts) - 1;
+    if (text.length > 1) hits &= seconds >> 1;
+    for (; hits != 0; hits &= hits - 1) {
+      const BYTE* candidate = field + std::countr_zero(hits);
+      int i = 2;
+      while (i < text.length && UpperC(candidate[i]) == text.upper[i]) ++i;
+      if (i >= text.length) return true;
+    }
+    return false;
+  }
+#endif
+
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+                            std::size_t count) {
+    const auto text = LoadOperand<STextOperand>(operand);
+    if (text.length == 0) return count;
+#if defined(__SSE2__)
+    if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity)
+      return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) { return ContainsByVectors(text, field); });
+#endif
+    SNeedle needle{kLaneOnes * text.upper[0], kLaneOnes * text.upper[1], 0, 0};
+    if (text.length <= 8) {
+      needle.mask = LowBytesMask(text.length);
+      needle.prefix = ReadBlock<std::uint64_t>(text.upper) & needle.mask;
+    }
+    return orva::NarrowSelection(fields, stride, selection, count, [&text, &needle](const BYTE* field) { return Contains(text, needle, field); });
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, 8};
+};
+
+template <bool Every>
+struct SConstantComparison {
+  static bool Prepare(const BYTE*, const DVariable*, BYTE*) { return true; }
+  static std::size_t Narrow(const BYTE*, const BYTE*, std::size_t, std::uint16_t*, std::size_t count) {
+    return Every ? count : 0;
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+};
+
+#define ORVA_INLINE_NUMBER_ROWS(Name, T)                                                   \
+  {RelTest##Name##Equal, SNumberComparison<T, std::equal_to<>>::kComparison},              \
+      {RelTest##Name##Different, SNumberComparison<T, std::not_equal_to<>>::kComparison},  \
+      {RelTest##Name##Less, SNumberComparison<T, std::less<>>::kComparison},               \
+      {RelTest##Name##LessOrEqual, SNumberComparison<T, std::less_equal<>>::kComparison},  \
+      {RelTest##Name##Greater, SNumberComparison<T, std::greater<>>::kComparison},         \
+      {RelTest##Name##GreaterOrEqual, SNumberComparison<T, std::greater_equal<>>::kComparison}
+
+const SInlineRegistration kInlineComparisons[] = {
+    ORVA_INLINE_NUMBER_ROWS(Int8, std::int8_t),
+    ORVA_INLINE_NUMBER_ROWS(UInt8, std::uint8_t),
+    ORVA_INLINE_NUMBER_ROWS(Int16, std::int16_t),
+    ORVA_INLINE_NUMBER_ROWS(UInt16, std::uint16_t),
+    ORVA_INLINE_NUMBER_ROWS(Int32, std::int32_t),
+    ORVA_INLINE_NUMBER_ROWS(UInt32, std::uint32_t),
+    ORVA_INLINE_NUMBER_ROWS(Int64, std::int64_t),
+    ORVA_INLINE_NUMBER_ROWS(UInt64, std::uint64_t),
+    ORVA_INLINE_NUMBER_ROWS(Double, double),
+    ORVA_INLINE_NUMBER_ROWS(Float, float),
+    ORVA_INLINE_NUMBER_ROWS(Date, std::uint32_t),
+    ORVA_INLINE_NUMBER_ROWS(Time, std::uint32_t),
+    {RelTestDateQuarter, SQuarterComparison::kComparison},
+    {RelTestBool8Equal, SBool8Comparison<true>::kComparison},
+    {RelTestBool8Different, SBool8Comparison<false>::kComparison},
+    {RelTestBoolEqual, SBoolComparison<true>::kComparison},
+    {RelTestBoolDifferent, SBoolComparison<false>::kComparison},
+    {RelTestCharEqual, SCharComparison<true>::kComparison},
+    {RelTestCharDifferent, SCharComparison<false>::kComparison},
+    {RelTestGuidEqual, SGuidComparison<true>::kComparison},
+    {RelTestGuidDifferent, SGuidComparison<false>::kComparison},
+    {RelTestTextEqual, STextEqualComparison<true>::kComparison},
+    {RelTestTextDifferent, STextEqualComparison<false>::kComparison},
+    {RelTestTextStartsWith, SStartsWithComparison::kComparison},
+    {RelTestTextContains, SContainsComparison::kComparison},
+    {RelTestEveryRecord, SConstantComparison<true>::kComparison},
+    {RelTestNoRecord, SConstantComparison<false>::kComparison},
+};
+
+#undef ORVA_INLINE_NUMBER_ROWS
+
+// While the library loads, before any filter can be prepared.
+const bool gInlineComparisonsRegistered =
+    (orva::RegisterInlineComparisons(kInlineComparisons, std::size(kInlineComparisons)), true);
+
+}  // namespace

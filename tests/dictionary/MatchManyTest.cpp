@@ -1,0 +1,263 @@
+// The batch evaluation of a prepared tree against Match: random trees of the default catalogue's
+// rows over random records, on one thread and on several; trees edited after PreProcess through
+// every editing member and through the public fields; trees partly deleted after PreProcess.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dictionary/Condition.h"
+#include "dictionary/ConditionAppender.h"
+#include "dictionary/RelationsArray.h"
+#include "dictionary/Rubric.h"
+
+namespace {
+
+// One variable of each kind the catalogue tests, some as arrays, at unaligned offsets.
+struct SVariableKind {
+  const char* name;
+  signed char type;
+  int capacity;
+  WORD elements;
+};
+
+const SVariableKind kVariables[] = {
+    {"I8", eTypeInt8, 1, 1},        {"U8", eTypeUInt8, 1, 1},         {"I16", eTypeInt16, 2, 1},
+    {"U16", eTypeUInt16, 2, 2},     {"I32", eTypeInt32, 4, 3},        {"U32", eTypeUInt32, 4, 1},
+    {"I32B", eTypeInt32b, 4, 1},    {"I64", eTypeInt64, 8, 1},        {"U64", eTypeUInt64, 8, 1},
+    {"DBL", eTypeDouble, 8, 2},     {"FLT", eTypeFloat, 4, 1},        {"DEC32", eTypeDecimal32, 4, 1},
+    {"DEC64", eTypeDecimal64, 8, 1}, {"CUR", eTypeCurrency, 8, 1},    {"DATE", eTypeDate, 4, 2},
+    {"TIME", eTypeTime, 4, 1},      {"STAMP", eTypeTimeStamp, 8, 1},  {"BOOL8", eTypeBool8, 1, 1},
+    {"BOOL", eTypeBoolInt, 4, 1},   {"CHAR", eTypeChar, 1, 1},        {"GUID", eTypeGuid, 16, 1},
+    {"TEXT", eTypeText, 12, 2},     {"TEXT9", eTypeText2, 5, 1},      {"FIXED", eTypeFixedText, 6, 1},
+    {"STR", eTypeStringObject, 9, 1}, {"NARROW", eTypeInt32, 2, 1},   {"WIDE", eTypeInt16, 4, 1},
+};
+
+// Bytes that make equal, neighbouring, extreme, NaN and text values likely.
+const BYTE kInterestingBytes[] = {0x00, 0x00, 0x01, 0x02, 0x7F, 0x80, 0xFF, 'a', 'A', 'b', 'B', 'z', '0', '1'};
+
+class CBatchFixture {
+ public:
+  CBatchFixture() : m_rubric("R", "R") {
+    int offset = 1;
+    for (const SVariableKind& kind : kVariables) {
+      m_rubric.AddVariable(std::make_unique<DVariable>(
+          kind.name, kind.name, VariableLayout{kind.type, kind.capacity, kind.elements, offset, 2}));
+      offset += kind.capacity * kind.elements;
+    }
+    m_recordSize = std::size_t(offset) + 3;
+    const CRelationsArray& relations = *gDefaultRelationsArray;
+    for (const SVariableKind& kind : kVariables) {
+      std::vector<WORD> rows;
+      for (int index = 1; index < relations.GetSize(); ++index)
+        if (relations.IsValidRelation(index) &&
+            relations[index].type == CRelationsArray::RelationTypeOf(m_rubric.FindVariable(kind.name)))
+          rows.push_back(WORD(index));
+      m_rows.push_back(rows);
+    }
+  }
+
+  void FillRecords(std::size_t count, std::mt19937& random) {
+    m_records.assign(count * m_recordSize, 0);
+    for (BYTE& byte : m_records)
+      byte = random() % 3 == 0 ? BYTE(random()) : kInterestingBytes[random() % std::size(kInterestingBytes)];
+  }
+
+  // A test of a random variable and row; its block is often a record's field, so that equal
+  // values occur. Now and then a test that cannot resolve.
+  CCondition* RandomTest(std::mt19937& random) {
+    auto* test = new CCondition;
+    const std::size_t which = random() % std::size(kVariables);
+    const SVariableKind& kind = kVariables[which];
+    test->SetVariable(kind.name);
+    test->m_arrayIndex = int(random() % kind.elements);
+    test->m_relation = m_rows[which].empty() ? 0 : m_rows[which][random() % m_rows[which].size()];
+    const DVariable* variable = m_rubric.FindVariable(kind.name);
+    if (random() % 2 && !m_records.empty()) {
+      const std::size_t record = random() % (m_records.size() / m_recordSize);
+      std::memcpy(test->m_param, variable->GetFieldAdrInMappedRecord(&m_records[record * m_recordSize], test->m_arrayIndex),
+                  std::size_t(kind.capacity));
+    } else {
+      for (BYTE& byte : test->m_param) byte = kInterestingBytes[random() % std::size(kInterestingBytes)];
+      if (random() % 3 == 0) test->m_param[random() % 4] = 0;
+    }
+    switch (random() % 40) {
+      case 0: test->m_relation = 0; break;                       // the empty row
+      case 1: test->SetVariable("ABSENT"); break;                // a variable the rubric lacks
+      case 2: test->m_arrayIndex = kind.elements; break;         // past the array
+      case 3: test->SetVariable(""); break;                      // every variable, wrong row
+      default: break;
+    }
+    return test;
+  }
+
+  std::unique_ptr<CCondition> RandomTree(std::mt19937& random, int depth = 1) {
+    auto group = std::make_unique<CCondition>();
+    group->SetType(CCondition::eGroup);
+    group->m_conj = int(random() % 2);
+    CConditionAppender children(*group);
+    const int count = depth > 3 ? 0 : int(random() % 6);
+    for (int i = 0; i < count; ++i) {
+      CCondition* child = random() % 4 == 0 ? RandomTree(random, depth + 1).release() : RandomTest(random);
+      child->m_conj = random() % 3 == 0 ? int(random() % 3) : 0;  // any non-zero value is "or"
+      children.Append(child);
+    }
+    return group;
+  }
+
+  std::vector<std::size_t> Expected(const CCondition& tree) const {
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < Count(); ++i)
+      if (tree.Match(&m_records[i * m_recordSize])) positions.push_back(i);
+    return positions;
+  }
+
+  std::vector<std::size_t> Batch(const CCondition& tree, unsigned threads = 1) const {
+    std::vector<std::size_t> positions(Count());
+    const std::size_t found = tree.MatchMany(m_records.data(), m_recordSize, Count(), positions.data(), threads);
+    EXPECT_NE(CCondition::kMatchManyFailed, found);
+    positions.resize(found == CCondition::kMatchManyFailed ? 0 : found);
+    return positions;
+  }
+
+  std::size_t Count() const { return m_records.size() / m_recordSize; }
+  DRubric& Rubric() { return m_rubric; }
+
+ private:
+  DRubric m_rubric;
+  std::size_t m_recordSize = 0;
+  std::vector<BYTE> m_records;
+  std::vector<std::vector<WORD>> m_rows;
+};
+
+// 3,000 records cover two whole blocks and a part.
+TEST(MatchManyTest, RandomTreesGiveWhatMatchGivesInRecordOrder) {
+  ASSERT_NE(nullptr, gDefaultRelationsArray);
+  CBatchFixture fixture;
+  std::mt19937 random(4711);
+  fixture.FillRecords(3000, random);
+  for (int round = 0; round < 300; ++round) {
+    const std::unique_ptr<CCondition> tree = fixture.RandomTree(random);
+    tree->PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
+    ASSERT_EQ(fixture.Expected(*tree), fixture.Batch(*tree)) << "round " << round;
+  }
+}
+
+TEST(MatchManyTest, SeveralThreadsGiveTheSameRecordsInTheSameOrder) {
+  CBatchFixture fixture;
+  std::mt19937 random(815);
+  fixture.FillRecords(150000, random);
+  for (int round = 0; round < 6; ++round) {
+    const std::unique_ptr<CCondition> tree = fixture.RandomTree(random);
+    tree->PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
+    const std::vector<std::size_t> expected = fixture.Expected(*tree);
+    EXPECT_EQ(expected, fixture.Batch(*tree, 4)) << "round " << round;
+    EXPECT_EQ(expected, fixture.Batch(*tree, 0)) << "round " << round;
+  }
+}
+
+TEST(MatchManyTest, EmptyGroupTakesEveryRecordAndNoRecordsGiveNone) {
+  CBatchFixture fixture;
+  std::mt19937 random(3);
+  fixture.FillRecords(1500, random);
+  CCondition group;
+  group.SetType(CCondition::eGroup);
+  group.PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
+  EXPECT_EQ(fixture.Count(), fixture.Batch(group).size());
+  std::size_t none = 0;
+  EXPECT_EQ(0u, group.MatchMany(nullptr, 10, 0, &none));
+}
+
+// A tree with tests in "and" and "or" runs and a nested group, edited after PreProcess: the
+// batch call must give what a fresh PreProcess of the edited tree gives.
+struct SEdit {
+  const char* name;
+  std::function<void(CCondition& root, CBatchFixture& fixture, std::mt19937& random)> apply;
+};
+
+CCondition* Child(CCondition& group, int position) {
+  CCondition* child = group.m_firstChild;
+  while (position-- > 0) child = child->m_next;
+  return child;
+}
+
+// Children 0..3 are tests, 4 is a group of tests; 2 and 4 start "or" runs.
+std::unique_ptr<CCondition> EditedTree(CBatchFixture& fixture, std::mt19937& random) {
+  auto root = std::make_unique<CCondition>();
+  root->SetType(CCondition::eGroup);
+  CConditionAppender children(*root);
+  for (int i = 0; i < 4; ++i) children.Append(fixture.RandomTest(random));
+  auto inner = std::make_unique<CCondition>();
+  inner->SetType(CCondition::eGroup);
+  for (int i = 0; i < 3; ++i) inner->AddConjCondition(fixture.RandomTest(random));
+  Child(*inner, 1)->m_conj = CCondition::eOr;
+  children.Append(inner.release());
+  Child(*root, 2)->m_conj = CCondition::eOr;
+  Child(*root, 4)->m_conj = CCondition::eOr;
+  return root;
+}
+
+const SEdit kEdits[] = {
+    {"SetTypeMakesATestAGroup", [](CCondition& root, auto&, auto&) { Child(root, 0)->SetType(CCondition::eGroup); }},
+    {"SetVariable", [](CCondition& root, auto&, auto&) { Child(root, 1)->SetVariable("I8"); }},
+    {"MoveAfter", [](CCondition& root, auto&, auto&) { Child(root, 0)->MoveAfter(Child(root, 3)); }},
+    {"Remove", [](CCondition& root, auto&, auto&) {
+       CCondition* removed = Child(root, 2);
+       removed->Remove();
+       delete removed;
+     }},
+    {"DeleteConjConditionsOfTheNestedGroup", [](CCondition& root, auto&, auto&) { Child(root, 4)->DeleteConjConditions(); }},
+    {"DeleteConjConditionsOfTheRoot", [](CCondition& root, auto&, auto&) { root.DeleteConjConditions(); }},
+    {"DeleteFirstConjCondition", [](CCondition& root, auto&, auto&) { root.DeleteFirstConjCondition(); }},
+    {"RemoveFirstConjCondition", [](CCondition& root, auto&, auto&) { delete Child(root, 4)->RemoveFirstConjCondition(); }},
+    {"AddConjCondition", [](CCondition& root, CBatchFixture& fixture, std::mt19937& random) {
+       Child(root, 4)->AddConjCondition(fixture.RandomTest(random));
+     }},
+    {"SetToNextConj", [](CCondition& root, auto&, auto&) { Child(root, 2)->SetToNextConj(); }},
+    {"CopyNoRecurse", [](CCondition& root, CBatchFixture& fixture, std::mt19937& random) {
+       std::unique_ptr<CCondition> other(fixture.RandomTest(random));
+       Child(root, 1)->CopyNoRecurse(*other);
+     }},
+    {"AssignmentOfAnotherTree", [](CCondition& root, CBatchFixture& fixture, std::mt19937& random) {
+       *Child(root, 4) = *EditedTree(fixture, random);
+     }},
+    {"DeletingANestedGroup", [](CCondition& root, auto&, auto&) { delete Child(root, 4); }},
+    {"FieldRelation", [](CCondition& root, auto&, auto&) { Child(root, 0)->m_relation = WORD(Child(root, 0)->m_relation + 1); }},
+    {"FieldParameterBlock", [](CCondition& root, auto&, auto&) { Child(root, 3)->m_param[0] ^= 0x5A; }},
+    {"FieldArrayIndex", [](CCondition& root, auto&, auto&) { Child(root, 1)->m_arrayIndex ^= 1; }},
+    {"FieldConj", [](CCondition& root, auto&, auto&) { Child(root, 1)->m_conj = 7; }},
+    {"FieldType", [](CCondition& root, auto&, auto&) { Child(root, 4)->m_type = CCondition::eTest; }},
+    {"FieldVariable", [](CCondition& root, auto&, auto&) { Child(root, 3)->m_variable = "DBL"; }},
+    {"FieldFirstChild", [](CCondition& root, auto&, auto&) {
+       CCondition* nested = Child(root, 4);
+       std::unique_ptr<CCondition> detached(nested->RemoveFirstConjCondition());
+       nested->m_firstChild = nested->m_firstChild ? nested->m_firstChild->m_next : nullptr;
+     }},
+};
+
+class MatchManyEditTest : public testing::TestWithParam<SEdit> {};
+
+TEST_P(MatchManyEditTest, AnEditWithoutPreProcessGivesTheTreeAsItNowStands) {
+  CBatchFixture fixture;
+  std::mt19937 random(99);
+  fixture.FillRecords(2500, random);
+  for (int round = 0; round < 20; ++round) {
+    std::unique_ptr<CCondition> tree = EditedTree(fixture, random);
+    tree->PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
+    const std::vector<std::size_t> before = fixture.Batch(*tree);
+    EXPECT_EQ(fixture.Expected(*tree), before);
+    GetParam().apply(*tree, fixture, random);
+    CCondition fresh(*tree);
+    fresh.PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
+    EXPECT_EQ(fixture.Expected(fresh), fixture.Batch(*tree)) << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, MatchManyEditTest, testing::ValuesIn(kEdits),
+                         [](const testing::TestParamInfo<SEdit>& info) { return std::string(info.param.name); });
+
+}  // namespace

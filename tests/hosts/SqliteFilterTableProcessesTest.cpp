@@ -1,0 +1,141 @@
+// The SQLite filter table as other processes and other users meet it: many processes opening a
+// new database at the same moment, and a user who may only read the database or its directory
+// (the test drops root's rights in a child process, since root may write anything).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dictionary/Condition.h"
+#include "hosts/SqliteFilterTable.h"
+#include "storage/FilterTableStorage.h"
+#include "tests/support/PrivateHive.h"
+#include "tests/support/StressRounds.h"
+
+namespace orva::test {
+namespace {
+
+TEST(SqliteFilterTableProcessesTest, ProcessesOpeningANewDatabaseAtOnceAllSucceed) {
+  constexpr int kProcesses = 12;
+  const int rounds = StressRounds(4);
+  int failures = 0;
+  for (int round = 0; round < rounds; ++round) {
+    TemporaryDirectory directory;
+    const std::string path = directory.File("filters.db");
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t openers[kProcesses];
+    for (pid_t& opener : openers) {
+      opener = fork();
+      ASSERT_GE(opener, 0);
+      if (opener == 0) {
+        close(gate[1]);
+        char ignored;
+        // Every opener waits here until the gate closes, then all open at once.
+        if (read(gate[0], &ignored, 1) != 0) _exit(2);
+        CSqliteFilterTable table;
+        if (table.Open(path)) _exit(0);
+        std::fprintf(stderr, "%s\n", table.LastError().c_str());
+        _exit(1);
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t opener : openers) {
+      int status = 0;
+      ASSERT_EQ(waitpid(opener, &status, 0), opener);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+    }
+  }
+  EXPECT_EQ(failures, 0) << "of " << rounds * kProcesses << " opens";
+}
+
+// Runs `work` in a child process as a user without root's rights and returns what it wrote.
+std::string RunAsUnprivilegedUser(const std::function<std::string()>& work) {
+  int pipes[2];
+  if (pipe(pipes) != 0) return "(no pipe)";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipes[0]);
+    // 65534 is the system's "nobody".
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    const std::string text = work();
+    const bool written = write(pipes[1], text.data(), text.size()) == ssize_t(text.size());
+    _exit(written ? 0 : 1);
+  }
+  close(pipes[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t got; (got = read(pipes[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(got));
+  close(pipes[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return text;
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  mode_t directoryMode;
+  mode_t databaseMode;
+  bool lockFileExists;
+};
+
+class SqliteReadOnlyTest : public testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(SqliteReadOnlyTest, FiltersListAndLoadAndLocksFailClearly) {
+  const ReadOnlyCase& c = GetParam();
+  TemporaryDirectory directory;
+  const std::string path = directory.File("filters.db");
+  UINT id = 0;
+  {
+    CSqliteFilterTable table;
+    ASSERT_TRUE(table.Open(path)) << table.LastError();
+    CFilterTableStorage storage(&table);
+    CCondition filter;
+    filter.SetName("Clients actifs", 0);
+    ASSERT_TRUE(storage.SaveFilter("CLIENTS", id, &filter));
+  }
+  if (!c.lockFileExists) std::filesystem::remove(path + "-locks");
+  ASSERT_EQ(chmod(path.c_str(), c.databaseMode), 0);
+  if (c.lockFileExists) {
+    ASSERT_EQ(chmod((path + "-locks").c_str(), c.databaseMode), 0);
+  }
+  ASSERT_EQ(chmod(directory.Path().c_str(), c.directoryMode), 0);
+
+  const std::string seen = RunAsUnprivilegedUser([&] {
+    CSqliteFilterTable table;
+    if (!table.Open(path)) return "open failed: " + table.LastError();
+    CFilterTableStorage storage(&table);
+    CString name;
+    UINT listed = 0;
+    std::string text = storage.EnumFilters(0, "CLIENTS", name, listed) ? "listed " + name.str() : "not listed";
+    UINT loaded = id;
+    std::unique_ptr<CCondition> filter(storage.LoadFilter("CLIENTS", loaded, nullptr, nullptr));
+    text += filter ? "; loaded " + filter->GetName().str() : "; not loaded: " + table.LastError();
+    text += storage.LockFilter(id) ? "; locked" : "; lock failed: " + table.LastError();
+    CCondition another;
+    UINT newId = 0;
+    text += storage.SaveFilter("CLIENTS", newId, &another) ? "; saved" : "; save failed: " + table.LastError();
+    return text;
+  });
+  chmod(directory.Path().c_str(), 0700);
+  EXPECT_EQ(seen.substr(0, seen.find("; lock")), "listed Clients actifs; loaded Clients actifs");
+  EXPECT_NE(seen.find("; lock failed: " + path + "-locks: cannot open the lock file for writing"), std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("; save failed: " + path + ": "), std::string::npos) << seen;
+  EXPECT_NE(seen.find("readonly"), std::string::npos) << "the save's message ends with SQLite's reason: " << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SqliteReadOnlyTest,
+                         testing::Values(ReadOnlyCase{"ReadOnlyDatabaseFile", 0777, 0444, true},
+                                         ReadOnlyCase{"ReadOnlyDirectory", 0555, 0444, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orva::test

@@ -1,0 +1,156 @@
+// The Qt view through Qt's own input events (QTest), offscreen: what a person clicks and types
+// in the Qt windows reaches the layer, and what the layer holds is what the windows show.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/Button.h"
+#include "platform/ComboBox.h"
+#include "platform/ComboBoxEx.h"
+#include "platform/Dialog.h"
+#include "platform/ModalLoop.h"
+#include "platform/Resources.h"
+#include "platform/Window.h"
+#include "platform/qt/QtView.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+using orva::qt::CQtView;
+
+// One QApplication for the test program, on Qt's offscreen platform.
+class QtEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "test_qt";
+    static char* argv[] = {name, nullptr};
+    m_application = std::make_unique<QApplication>(argc, argv);
+  }
+  void TearDown() override { m_application.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> m_application;
+};
+
+const testing::Environment* const kQtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Types `text` into `window` as a keyboard does, one key event a character (QTest::keyClicks
+// knows only ASCII keys).
+void TypeText(QWidget* window, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(window, &release);
+  }
+}
+
+// The condition dialog's template as a plain dialog, shown by a view at `scale`.
+class QtViewTest : public testing::TestWithParam<double> {
+ protected:
+  void SetUp() override {
+    orva::SetUILanguage(1036);
+    m_view = std::make_unique<CQtView>(GetParam());
+    ASSERT_TRUE(m_dialog.Create(IDD_CONDITION));
+  }
+  void TearDown() override {
+    m_dialog.DestroyWindow();
+    m_view.reset();
+  }
+  HWND Control(int id) const { return GetDlgItem(m_dialog.GetSafeHwnd(), id); }
+  QWidget* Widget(int id) const { return m_view->WidgetOf(Control(id)); }
+
+  std::unique_ptr<CQtView> m_view;
+  CDialog m_dialog;
+};
+
+TEST_P(QtViewTest, EveryControlStandsWhereTheLayerPutsIt) {
+  RECT dialogRect{};
+  GetWindowRect(m_dialog.GetSafeHwnd(), &dialogRect);
+  const double scale = GetParam();
+  int compared = 0;
+  for (HWND child = GetWindow(m_dialog.GetSafeHwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    QWidget* widget = m_view->WidgetOf(child);
+    ASSERT_NE(widget, nullptr);
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    EXPECT_EQ(widget->x(), int((rect.left - dialogRect.left) * scale)) << GetDlgCtrlID(child);
+    EXPECT_EQ(widget->y(), int((rect.top - dialogRect.top) * scale)) << GetDlgCtrlID(child);
+    EXPECT_EQ(widget->width(), int((rect.right - rect.left) * scale)) << GetDlgCtrlID(child);
+    // A combo box's rectangle holds its dropped list; the closed box is drawn one line high.
+    const bool combo = orva::IsWindowClass(child, WC_COMBOBOX) || orva::IsWindowClass(child, WC_COMBOBOXEX);
+    if (!combo) {
+      EXPECT_EQ(widget->height(), int((rect.bottom - rect.top) * scale)) << GetDlgCtrlID(child);
+    }
+    EXPECT_EQ(widget->isVisibleTo(widget->window()), bool(GetWindowLongPtr(child, GWL_STYLE) & WS_VISIBLE));
+    ++compared;
+  }
+  EXPECT_GT(compared, 10);
+}
+
+TEST_P(QtViewTest, AClickOnARadioButtonChecksItInTheLayer) {
+  QTest::mouseClick(Widget(IDC_ISCONJ), Qt::LeftButton);
+  EXPECT_EQ(SendMessage(Control(IDC_ISCONJ), BM_GETCHECK), LRESULT(BST_CHECKED));
+  QTest::mouseClick(Widget(IDC_ISTEST), Qt::LeftButton);
+  EXPECT_EQ(SendMessage(Control(IDC_ISTEST), BM_GETCHECK), LRESULT(BST_CHECKED));
+  EXPECT_EQ(SendMessage(Control(IDC_ISCONJ), BM_GETCHECK), LRESULT(BST_UNCHECKED)) << "the group clears";
+}
+
+TEST_P(QtViewTest, TypingInABoxStoresTheTextAndTabMovesOn) {
+  QTest::mouseClick(Widget(IDC_NAME), Qt::LeftButton);
+  ASSERT_EQ(GetFocus(), Control(IDC_NAME));
+  QWidget* window = m_view->WidgetOf(m_dialog.GetSafeHwnd());
+  TypeText(window, QString::fromUtf8("Montant élevé"));
+  char text[64] = {};
+  GetWindowText(Control(IDC_NAME), text, int(sizeof text));
+  EXPECT_STREQ(text, "Montant \xE9lev\xE9") << "Windows-1252 in the layer";
+  QTest::keyClick(window, Qt::Key_Backspace);
+  GetWindowText(Control(IDC_NAME), text, int(sizeof text));
+  EXPECT_STREQ(text, "Montant \xE9lev");
+  QTest::keyClick(window, Qt::Key_Tab);
+  EXPECT_NE(GetFocus(), Control(IDC_NAME));
+  QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(GetFocus(), Control(IDC_NAME)) << "Shift+Tab comes back in the template's order";
+}
+
+TEST_P(QtViewTest, AMessageBoxAnswerReachesTheLayer) {
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QString::fromUtf8("Supprimer le filtre « Été » ?"));
+    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+  });
+  EXPECT_EQ(MessageBox(m_dialog.GetSafeHwnd(), "Supprimer le filtre \xAB \xC9t\xE9 \xBB ?", "Filtres", MB_YESNO | MB_ICONQUESTION),
+            IDYES);
+}
+
+TEST_P(QtViewTest, AModalDialogEndsWithTheButtonClickedInItsWindow) {
+  CDialog modal(IDD_FILTERLIST);
+  QTimer::singleShot(0, [this] {
+    HWND shown = nullptr;
+    for (HWND top = orva::GetFirstTopLevelWindow(); top; top = orva::GetNextTopLevelWindow(top))
+      if (top != m_dialog.GetSafeHwnd()) shown = top;
+    ASSERT_NE(shown, nullptr);
+    QWidget* window = m_view->WidgetOf(shown);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    QTest::mouseClick(m_view->WidgetOf(GetDlgItem(shown, IDCANCEL)), Qt::LeftButton);
+  });
+  EXPECT_EQ(modal.DoModal(), IDCANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, QtViewTest, testing::Values(1.0, 1.5),
+                         [](const auto& info) { return info.param == 1.0 ? std::string("One") : std::string("OneAndAHalf"); });
+
+}  // namespace
