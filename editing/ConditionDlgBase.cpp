@@ -1,6 +1,7 @@
 // The condition dialog's logic: the owned copy, the name box and OK, over the test-row rules.
 #include "editing/ConditionDlgBase.h"
 
+#include "editing/NewCondition.h"
 #include "resources/ResourceIds.h"
 
 CConditionDlgBase::CConditionDlgBase(CCondition* condition, DRubric* rubric, CRelationsArray* relations,
@@ -13,7 +14,7 @@ CConditionDlgBase::~CConditionDlgBase() { delete m_pCondition; }
 
 void CConditionDlgBase::SetCondition(CCondition* condition) {
   // Copied before the old copy goes: the condition given may be that copy or one of its children.
-  CCondition* copy = condition ? new CCondition(*condition) : new CCondition;
+  CCondition* copy = condition ? new CCondition(*condition) : orva::NewEditorCondition();
   delete m_pCondition;
   m_pCondition = copy;
 }

@@ -8,15 +8,15 @@
 
 class ORVA_EXPORT CConditionDlgBase {
  public:
-  // Copies `condition` (a new default condition when null).
+  // Copies `condition`, as SetCondition.
   explicit CConditionDlgBase(CCondition* condition = nullptr, DRubric* rubric = nullptr,
                              CRelationsArray* relations = gDefaultRelationsArray, CDialog* dialog = nullptr);
   virtual ~CConditionDlgBase();
   CConditionDlgBase(const CConditionDlgBase&) = delete;
   CConditionDlgBase& operator=(const CConditionDlgBase&) = delete;
 
-  // Destroys the owned copy, then owns a copy of `condition` with its sub-conditions (a new
-  // default condition when null).
+  // Destroys the owned copy, then owns a copy of `condition` with its sub-conditions (when
+  // null, a new every-record test: NewEditorCondition).
   void SetCondition(CCondition* condition);
   // The owned copy; it stays the dialog's and dies with it.
   CCondition* GetCondition() const { return m_pCondition; }

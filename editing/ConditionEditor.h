@@ -96,12 +96,14 @@ class ORVA_EXPORT ConditionEditor {
   // Shows the value control of the selected relation (none when nothing is selected).
   void ProcessSelchangeRelation(CCondition* condition);
 
-  // Puts the value control of relation `relationIndex` in place: the control is kept as it is
-  // (content and items, no Init) only when the relation has the same parameter kind, the same
-  // Init function and user value as the row that last prepared it and, for a row with an Init,
-  // the picker the same selected variable; otherwise the control in place is hidden, the new one shown, enabled,
-  // emptied and prepared by the row's Init with `condition`'s block (null without a condition).
-  // A kind above 7 keeps the previous control. An index outside the catalogue counts as row 0.
+  // Puts the value control of relation `relationIndex` in place. The control is kept as it is
+  // (content and items, no Init) only when the relation has the same parameter kind, Init
+  // function and user value as the row that last prepared it and, for a row with an Init, the
+  // picker shows the same variable (an Init prepares the control for its variable: the choices
+  // of a list, the length of a text). Otherwise the control in place is hidden, the new one
+  // shown, enabled, emptied and prepared by the row's Init with `condition`'s block (null
+  // without a condition). A kind above 7 keeps the previous control. An index outside the
+  // catalogue counts as a row with no parameter and no functions.
   void SetParameterWnd(WORD relationIndex, CCondition* condition);
   // Shows the condition's value in the control in place (the row's Set); nothing for a group.
   void FillParamControl(CCondition* condition);

@@ -23,8 +23,6 @@ class ORVA_EXPORT CFilterDlgBase : public CFilterDlgCommon {
   void ProcessAdd() override;
   // Saves the selected test first; no drag starts when it cannot be saved.
   void ProcessBegindragFiltertree(NMTREEVIEW* tree, LRESULT* result) override;
-  // The automatic name from the fields, also shown as the item's text.
-  void ReformatName(HTREEITEM item) override;
   // Refuses the move (result 1) when the old item's test cannot be saved.
   virtual void ProcessSelchangingFiltertree(NMTREEVIEW* tree, LRESULT* result);
   // Shows the fields of the newly selected condition.
@@ -51,6 +49,8 @@ class ORVA_EXPORT CFilterDlgBase : public CFilterDlgCommon {
   virtual void ProcessSelchangeParamcomboedit();
 
  protected:
+  // The automatic name from the fields, also shown as the item's text.
+  void ReformatName(HTREEITEM item) override;
   void FillVariablesControl(CCondition* condition);
   void SelectVariable(CCondition* condition);
   void EnableIndex(DVariable* variable);

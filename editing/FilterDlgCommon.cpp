@@ -2,6 +2,7 @@
 // tree (add, delete, drop, rename, conjunction) is made to both at once.
 #include "editing/FilterDlgCommon.h"
 
+#include "editing/NewCondition.h"
 #include "platform/Accelerator.h"
 #include "platform/Resources.h"
 #include "resources/ResourceIds.h"
@@ -45,13 +46,13 @@ CFilterDlgCommon::CFilterDlgCommon(DRubric* rubric, CCondition* condition, CRela
 }
 
 CFilterDlgCommon::~CFilterDlgCommon() {
-  if (m_dragItem) EndDrag();
+  EndDrag();
   if (m_workingTree != m_handedOverTree) delete m_workingTree;
 }
 
 void CFilterDlgCommon::SetCondition(CCondition* condition) {
   // Copied before the old tree goes: `condition` may lie inside it.
-  auto* copy = condition ? new CCondition(*condition) : new CCondition;
+  CCondition* copy = condition ? new CCondition(*condition) : orva::NewEditorCondition();
   if (m_workingTree != m_handedOverTree) delete m_workingTree;
   m_workingTree = copy;
   if (m_associated && m_tree.m_hWnd) FillTree();
@@ -161,10 +162,7 @@ void CFilterDlgCommon::ProcessAdd() {
   } else if (condition->GetType() != CCondition::eGroup) {
     group = m_tree.GetParentItem(selected);
   }
-  auto* added = new CCondition;
-  // A new condition names itself from its fields; with an empty manual name its item would
-  // show nothing.
-  added->m_automaticName = 1;
+  CCondition* added = orva::NewEditorCondition();
   HTREEITEM item = nullptr;
   if (group == selected) {
     condition->AddConjCondition(added);
@@ -264,13 +262,22 @@ void CFilterDlgCommon::ProcessMouseMove(UINT, CPoint point) {
 void CFilterDlgCommon::ProcessLButtonUp(UINT, CPoint) {
   if (!m_dragItem) return;
   const HTREEITEM dragged = m_dragItem;
+  // Taken first: releasing the capture ends the drag with its drop highlight (CaptureLost).
+  const HTREEITEM target = m_tree.GetDropHilightItem();
   ReleaseCapture();
   EndDrag();
-  DropItem(dragged, m_tree.GetDropHilightItem());
+  DropItem(dragged, target);
+  m_tree.SelectDropTarget(nullptr);
+}
+
+void CFilterDlgCommon::CaptureLost() {
+  if (!m_dragItem) return;
+  EndDrag();
   m_tree.SelectDropTarget(nullptr);
 }
 
 void CFilterDlgCommon::EndDrag() {
+  if (!m_dragItem) return;
   CImageList::DragLeave(m_tree.m_hWnd);
   CImageList::EndDrag();
   m_dragImage.reset();

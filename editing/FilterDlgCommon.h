@@ -32,9 +32,9 @@ class ORVA_EXPORT CFilterDlgCommon {
   CFilterDlgCommon(const CFilterDlgCommon&) = delete;
   CFilterDlgCommon& operator=(const CFilterDlgCommon&) = delete;
 
-  // Replaces the working tree by a copy of `condition` (a new empty test when null) and shows
-  // it when the tree control exists. A tree already handed over is let go, not destroyed: it
-  // belongs to the caller.
+  // Replaces the working tree by a copy of `condition` (when null, a new every-record test:
+  // NewEditorCondition) and shows it when the tree control exists. A tree already handed over
+  // is let go, not destroyed: it belongs to the caller.
   void SetCondition(CCondition* condition);
   // The handed-over working tree, pre-processed for the rubric and relations; null while it
   // has not been handed over. The caller owns what it gets.
@@ -57,8 +57,8 @@ class ORVA_EXPORT CFilterDlgCommon {
   virtual void ProcessRename();
   // Deletes the selected condition and its item; never the root (button 1009, Delete, Backspace).
   virtual void ProcessDelete();
-  // Adds a new empty condition: last in the selected group (a root test becomes a group of
-  // two first), or right after the selected test; the new item is selected.
+  // Adds a new every-record test (NewEditorCondition): last in the selected group (a root test
+  // becomes a group of two first), or right after the selected test; the new item is selected.
   virtual void ProcessAdd();
   // Records the point of a left-button press (in the associated window's coordinates).
   virtual void ProcessParentNotify(UINT message, LPARAM data);
@@ -101,6 +101,10 @@ class ORVA_EXPORT CFilterDlgCommon {
   void HandOverWorkingTree() { m_handedOverTree = m_workingTree; }
   // Takes a handed-over tree back: the controller owns it again.
   void TakeBackWorkingTree() { m_handedOverTree = nullptr; }
+  // The associated window lost the mouse capture (its WM_CAPTURECHANGED): a drag in progress
+  // ends there without a drop, so that a dialog closed by a key during a drag, or a window
+  // taking the capture, leaves no drag image nor drop highlight behind.
+  void CaptureLost();
   // A point of the associated window's client area in the tree's client coordinates.
   CPoint AssociatedToTree(CPoint point) const;
   // Deletes the items of the sub-conditions of `item` (the conditions are not touched).
@@ -124,5 +128,6 @@ class ORVA_EXPORT CFilterDlgCommon {
   bool m_useDicoFlags = true;
 
  private:
+  // Leaves and releases the drag image; nothing when no drag is in progress.
   void EndDrag();
 };

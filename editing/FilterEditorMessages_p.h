@@ -1,17 +1,19 @@
-// The thirty message-map entries shared by the tree filter dialog and page, and their handlers,
-// each of which only forwards to the CFilterDlgBase operation of the same name (On in place of
-// Process). Written once here so that the dialog and the page cannot drift apart.
+// The message-map entries that the filter editors' windows share, and their handlers, each of
+// which only forwards to the operation of the same name (On in place of Process): the tree
+// controller's, which the simple filter dialog uses too, and the thirty of the tree filter
+// dialog and page. Besides the operations' own messages, the capture lost by the window ends a
+// drag in progress. Written once here so that the windows cannot drift apart.
 #pragma once
 
 #include "platform/MessageMap.h"
 #include "platform/TreeView.h"
 #include "resources/ResourceIds.h"
 
-// Inside the class body of a window deriving from `windowBase` and CFilterDlgBase.
-#define ORVA_FILTER_EDITOR_HANDLERS(windowBase)                                                              \
+// Inside the class body of a window deriving from `windowBase` and a tree controller whose
+// class has ProcessSelchangedFiltertree.
+#define ORVA_FILTER_TREE_HANDLERS(windowBase)                                                                \
  protected:                                                                                                  \
-  void OnSelchangingFiltertree(NMHDR* h, LRESULT* r) { ProcessSelchangingFiltertree(reinterpret_cast<NMTREEVIEW*>(h), r); } \
-  void OnSelchangedFiltertree(NMHDR* h, LRESULT* r) { ProcessSelchangedFiltertree(reinterpret_cast<NMTREEVIEW*>(h), r); }   \
+  void OnSelchangedFiltertree(NMHDR* h, LRESULT* r) { ProcessSelchangedFiltertree(reinterpret_cast<NMTREEVIEW*>(h), r); } \
   void OnBeginlabeleditFiltertree(NMHDR* h, LRESULT* r) { ProcessBeginlabeleditFiltertree(reinterpret_cast<TVDISPINFO*>(h), r); } \
   void OnEndlabeleditFiltertree(NMHDR* h, LRESULT* r) { ProcessEndlabeleditFiltertree(reinterpret_cast<TVDISPINFO*>(h), r); } \
   void OnClickFiltertree(NMHDR* h, LRESULT* r) { ProcessClickFiltertree(h, r); }                            \
@@ -20,9 +22,47 @@
   void OnRename() { ProcessRename(); }                                                                       \
   void OnDelete() { ProcessDelete(); }                                                                       \
   void OnAdd() { ProcessAdd(); }                                                                             \
+  void OnChangeconj() { ProcessChangeconj(); }                                                               \
+  void OnParentNotify(UINT message, LPARAM data) {                                                           \
+    ProcessParentNotify(message, data);                                                                      \
+    windowBase::OnParentNotify(message, data);                                                               \
+  }                                                                                                          \
+  void OnMouseMove(UINT flags, CPoint point) {                                                               \
+    ProcessMouseMove(flags, point);                                                                          \
+    windowBase::OnMouseMove(flags, point);                                                                   \
+  }                                                                                                          \
+  void OnLButtonUp(UINT flags, CPoint point) {                                                               \
+    ProcessLButtonUp(flags, point);                                                                          \
+    windowBase::OnLButtonUp(flags, point);                                                                   \
+  }                                                                                                          \
+  void OnCaptureChanged(CWnd* window) {                                                                      \
+    CaptureLost();                                                                                           \
+    windowBase::OnCaptureChanged(window);                                                                    \
+  }
+
+// Between BEGIN_MESSAGE_MAP and END_MESSAGE_MAP of such a window.
+#define ORVA_FILTER_TREE_MESSAGE_ENTRIES()                                         \
+  ON_NOTIFY(TVN_SELCHANGED, IDC_FILTERTREE, &ThisClass::OnSelchangedFiltertree)     \
+  ON_NOTIFY(TVN_BEGINLABELEDIT, IDC_FILTERTREE, &ThisClass::OnBeginlabeleditFiltertree) \
+  ON_NOTIFY(TVN_ENDLABELEDIT, IDC_FILTERTREE, &ThisClass::OnEndlabeleditFiltertree) \
+  ON_NOTIFY(NM_CLICK, IDC_FILTERTREE, &ThisClass::OnClickFiltertree)                \
+  ON_NOTIFY(TVN_KEYDOWN, IDC_FILTERTREE, &ThisClass::OnKeydownFiltertree)           \
+  ON_NOTIFY(TVN_BEGINDRAG, IDC_FILTERTREE, &ThisClass::OnBegindragFiltertree)       \
+  ON_BN_CLICKED(IDC_RENAME, &ThisClass::OnRename)                                   \
+  ON_BN_CLICKED(IDC_DELETE, &ThisClass::OnDelete)                                   \
+  ON_BN_CLICKED(IDC_ADD, &ThisClass::OnAdd)                                         \
+  ON_COMMAND(IDC_CHANGECONJ, &ThisClass::OnChangeconj)                              \
+  ON_WM_PARENTNOTIFY()                                                              \
+  ON_WM_MOUSEMOVE()                                                                 \
+  ON_WM_LBUTTONUP()                                                                 \
+  ON_WM_CAPTURECHANGED()
+
+// Inside the class body of a window deriving from `windowBase` and CFilterDlgBase.
+#define ORVA_FILTER_EDITOR_HANDLERS(windowBase)                                                              \
+  ORVA_FILTER_TREE_HANDLERS(windowBase)                                                                      \
+  void OnSelchangingFiltertree(NMHDR* h, LRESULT* r) { ProcessSelchangingFiltertree(reinterpret_cast<NMTREEVIEW*>(h), r); } \
   void OnIstest() { ProcessIstest(); }                                                                       \
   void OnIsconj() { ProcessIsconj(); }                                                                       \
-  void OnChangeconj() { ProcessChangeconj(); }                                                               \
   void OnSelchangeVariable() { ProcessSelchangeVariable(); }                                                 \
   void OnSelchangeRelation() { ProcessSelchangeRelation(); }                                                 \
   void OnKillfocusIndex() { ProcessKillfocusIndex(); }                                                       \
@@ -39,35 +79,14 @@
   void OnVScroll(UINT code, UINT position, CScrollBar* bar) {                                                \
     ProcessVScroll(code, position, bar);                                                                     \
     windowBase::OnVScroll(code, position, bar);                                                              \
-  }                                                                                                          \
-  void OnParentNotify(UINT message, LPARAM data) {                                                           \
-    ProcessParentNotify(message, data);                                                                      \
-    windowBase::OnParentNotify(message, data);                                                               \
-  }                                                                                                          \
-  void OnMouseMove(UINT flags, CPoint point) {                                                               \
-    ProcessMouseMove(flags, point);                                                                          \
-    windowBase::OnMouseMove(flags, point);                                                                   \
-  }                                                                                                          \
-  void OnLButtonUp(UINT flags, CPoint point) {                                                               \
-    ProcessLButtonUp(flags, point);                                                                          \
-    windowBase::OnLButtonUp(flags, point);                                                                   \
   }
 
 // Between BEGIN_MESSAGE_MAP and END_MESSAGE_MAP of such a window.
 #define ORVA_FILTER_EDITOR_MESSAGE_ENTRIES()                                     \
+  ORVA_FILTER_TREE_MESSAGE_ENTRIES()                                              \
   ON_NOTIFY(TVN_SELCHANGING, IDC_FILTERTREE, &ThisClass::OnSelchangingFiltertree) \
-  ON_NOTIFY(TVN_SELCHANGED, IDC_FILTERTREE, &ThisClass::OnSelchangedFiltertree)   \
-  ON_NOTIFY(TVN_BEGINLABELEDIT, IDC_FILTERTREE, &ThisClass::OnBeginlabeleditFiltertree) \
-  ON_NOTIFY(TVN_ENDLABELEDIT, IDC_FILTERTREE, &ThisClass::OnEndlabeleditFiltertree) \
-  ON_NOTIFY(NM_CLICK, IDC_FILTERTREE, &ThisClass::OnClickFiltertree)              \
-  ON_NOTIFY(TVN_KEYDOWN, IDC_FILTERTREE, &ThisClass::OnKeydownFiltertree)         \
-  ON_NOTIFY(TVN_BEGINDRAG, IDC_FILTERTREE, &ThisClass::OnBegindragFiltertree)     \
-  ON_BN_CLICKED(IDC_RENAME, &ThisClass::OnRename)                                 \
-  ON_BN_CLICKED(IDC_DELETE, &ThisClass::OnDelete)                                 \
-  ON_BN_CLICKED(IDC_ADD, &ThisClass::OnAdd)                                       \
   ON_BN_CLICKED(IDC_ISTEST, &ThisClass::OnIstest)                                 \
   ON_BN_CLICKED(IDC_ISCONJ, &ThisClass::OnIsconj)                                 \
-  ON_COMMAND(IDC_CHANGECONJ, &ThisClass::OnChangeconj)                            \
   ON_CBN_SELCHANGE(IDC_VARIABLE, &ThisClass::OnSelchangeVariable)                 \
   ON_CBN_SELCHANGE(IDC_RELATION, &ThisClass::OnSelchangeRelation)                 \
   ON_EN_KILLFOCUS(IDC_INDEX, &ThisClass::OnKillfocusIndex)                        \
@@ -81,7 +100,4 @@
   ON_EN_KILLFOCUS(IDC_PARAMTIMEEDIT, &ThisClass::OnKillfocusParamtimeedit)        \
   ON_CBN_SELCHANGE(IDC_PARAMCOMBOLIST, &ThisClass::OnSelchangeParamcombolist)     \
   ON_CBN_SELCHANGE(IDC_PARAMCOMBOEDIT, &ThisClass::OnSelchangeParamcomboedit)     \
-  ON_WM_VSCROLL()                                                                 \
-  ON_WM_PARENTNOTIFY()                                                            \
-  ON_WM_MOUSEMOVE()                                                               \
-  ON_WM_LBUTTONUP()
+  ON_WM_VSCROLL()

@@ -8,21 +8,9 @@ CSimpleFilterDlg::CSimpleFilterDlg(DRubric* rubric, CCondition* condition, CRela
     : CDialog(IDD_SIMPLEFILTER, parent), CSimpleFilterDlgBase(rubric, condition, relations, this) {}
 
 BEGIN_MESSAGE_MAP(CSimpleFilterDlg, CDialog)
-  ON_NOTIFY(TVN_SELCHANGED, IDC_FILTERTREE, &CSimpleFilterDlg::OnSelchangedFiltertree)
-  ON_BN_CLICKED(IDC_RENAME, &CSimpleFilterDlg::OnRename)
-  ON_NOTIFY(TVN_BEGINLABELEDIT, IDC_FILTERTREE, &CSimpleFilterDlg::OnBeginlabeleditFiltertree)
-  ON_NOTIFY(TVN_ENDLABELEDIT, IDC_FILTERTREE, &CSimpleFilterDlg::OnEndlabeleditFiltertree)
-  ON_BN_CLICKED(IDC_DELETE, &CSimpleFilterDlg::OnDelete)
-  ON_BN_CLICKED(IDC_ADD, &CSimpleFilterDlg::OnAdd)
-  ON_WM_PARENTNOTIFY()
-  ON_NOTIFY(NM_CLICK, IDC_FILTERTREE, &CSimpleFilterDlg::OnClickFiltertree)
-  ON_NOTIFY(TVN_KEYDOWN, IDC_FILTERTREE, &CSimpleFilterDlg::OnKeydownFiltertree)
-  ON_NOTIFY(TVN_BEGINDRAG, IDC_FILTERTREE, &CSimpleFilterDlg::OnBegindragFiltertree)
-  ON_WM_MOUSEMOVE()
-  ON_WM_LBUTTONUP()
+  ORVA_FILTER_TREE_MESSAGE_ENTRIES()
   ON_BN_CLICKED(IDC_MODIFY, &CSimpleFilterDlg::OnModify)
   ON_NOTIFY(NM_DBLCLK, IDC_FILTERTREE, &CSimpleFilterDlg::OnDblclkFiltertree)
-  ON_COMMAND(IDC_CHANGECONJ, &CSimpleFilterDlg::OnChangeconj)
 END_MESSAGE_MAP()
 
 void CSimpleFilterDlg::InitTitle() { orva::InitFilterTitle(*this, m_title, m_rubric); }
@@ -55,37 +43,5 @@ void CSimpleFilterDlg::OnOK() {
   CDialog::OnOK();
 }
 
-void CSimpleFilterDlg::OnSelchangedFiltertree(NMHDR* header, LRESULT* result) {
-  ProcessSelchangedFiltertree(reinterpret_cast<NMTREEVIEW*>(header), result);
-}
-void CSimpleFilterDlg::OnRename() { ProcessRename(); }
-void CSimpleFilterDlg::OnBeginlabeleditFiltertree(NMHDR* header, LRESULT* result) {
-  ProcessBeginlabeleditFiltertree(reinterpret_cast<TVDISPINFO*>(header), result);
-}
-void CSimpleFilterDlg::OnEndlabeleditFiltertree(NMHDR* header, LRESULT* result) {
-  ProcessEndlabeleditFiltertree(reinterpret_cast<TVDISPINFO*>(header), result);
-}
-void CSimpleFilterDlg::OnDelete() { ProcessDelete(); }
-void CSimpleFilterDlg::OnAdd() { ProcessAdd(); }
-void CSimpleFilterDlg::OnParentNotify(UINT message, LPARAM data) {
-  ProcessParentNotify(message, data);
-  CDialog::OnParentNotify(message, data);
-}
-void CSimpleFilterDlg::OnClickFiltertree(NMHDR* header, LRESULT* result) { ProcessClickFiltertree(header, result); }
-void CSimpleFilterDlg::OnKeydownFiltertree(NMHDR* header, LRESULT* result) {
-  ProcessKeydownFiltertree(reinterpret_cast<TVKEYDOWN*>(header), result);
-}
-void CSimpleFilterDlg::OnBegindragFiltertree(NMHDR* header, LRESULT* result) {
-  ProcessBegindragFiltertree(reinterpret_cast<NMTREEVIEW*>(header), result);
-}
-void CSimpleFilterDlg::OnMouseMove(UINT flags, CPoint point) {
-  ProcessMouseMove(flags, point);
-  CDialog::OnMouseMove(flags, point);
-}
-void CSimpleFilterDlg::OnLButtonUp(UINT flags, CPoint point) {
-  ProcessLButtonUp(flags, point);
-  CDialog::OnLButtonUp(flags, point);
-}
 void CSimpleFilterDlg::OnModify() { ProcessModify(); }
 void CSimpleFilterDlg::OnDblclkFiltertree(NMHDR* header, LRESULT* result) { ProcessDblclkFiltertree(header, result); }
-void CSimpleFilterDlg::OnChangeconj() { ProcessChangeconj(); }

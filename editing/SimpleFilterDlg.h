@@ -3,6 +3,7 @@
 // tree with GetCondition() and owns it. User-interface thread only.
 #pragma once
 
+#include "editing/FilterEditorMessages_p.h"
 #include "editing/SimpleFilterDlgBase.h"
 #include "platform/Dialog.h"
 
@@ -26,23 +27,11 @@ class ORVA_EXPORT CSimpleFilterDlg : public CDialog, public CSimpleFilterDlgBase
   void DoDataExchange(CDataExchange* exchange) override;
   void OnOK() override;
 
-  void OnSelchangedFiltertree(NMHDR* header, LRESULT* result);
-  void OnRename();
-  void OnBeginlabeleditFiltertree(NMHDR* header, LRESULT* result);
-  void OnEndlabeleditFiltertree(NMHDR* header, LRESULT* result);
-  void OnDelete();
-  void OnAdd();
-  void OnParentNotify(UINT message, LPARAM data);
-  void OnClickFiltertree(NMHDR* header, LRESULT* result);
-  void OnKeydownFiltertree(NMHDR* header, LRESULT* result);
-  void OnBegindragFiltertree(NMHDR* header, LRESULT* result);
-  void OnMouseMove(UINT flags, CPoint point);
-  void OnLButtonUp(UINT flags, CPoint point);
   void OnModify();
   void OnDblclkFiltertree(NMHDR* header, LRESULT* result);
-  void OnChangeconj();
 
   CString m_title;
 
   DECLARE_MESSAGE_MAP()
+  ORVA_FILTER_TREE_HANDLERS(CDialog)
 };

@@ -9,6 +9,7 @@
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
 #include "editing/FilterDlg.h"
+#include "editing/NewCondition.h"
 #include "platform/ModalLoop.h"
 #include "platform/Resources.h"
 #include "relations/LibraryStrings.h"
@@ -214,7 +215,8 @@ BOOL CFilterListDlgBase::ProcessEdit() {
   return saved;
 }
 
-BOOL CFilterListDlgBase::ProcessNew() { return EditNew(new CCondition); }
+// A new filter starts from the editors' own new condition: a default one would be stored nameless.
+BOOL CFilterListDlgBase::ProcessNew() { return EditNew(orva::NewEditorCondition()); }
 
 BOOL CFilterListDlgBase::ProcessDuplicate() {
   const UINT id = GetSelectedIndex();

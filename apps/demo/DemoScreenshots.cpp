@@ -93,6 +93,22 @@ class CShownFilters {
 
 void SelectFirstFilter(orva::UserInput& user) { user.ClickListItem(IDC_FILTERLIST, 0); }
 
+// Runs a tree editor (the dialog or the simple one) on the sample filter, of which it edits a copy.
+template <class Editor>
+void RunEditor(SSample& sample) {
+  const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);
+  Editor dialog(sample.rubric, filter.get());
+  dialog.SetUseDicoFlags(false);
+  dialog.DoModal();
+}
+
+// Runs `page` as the one page of a property sheet.
+void RunInSheet(CPropertyPage& page) {
+  CPropertySheet sheet("Commandes");
+  sheet.AddPage(&page);
+  sheet.DoModal();
+}
+
 const SShot kShots[] = {
     {"filterlist",
      [](SSample& sample) {
@@ -105,37 +121,19 @@ const SShot kShots[] = {
      [](SSample& sample) {
        CShownFilters filters(*sample.rubric);
        CFilterListPage page(sample.rubric, filters.Storage());
-       CPropertySheet sheet("Commandes");
-       sheet.AddPage(&page);
-       sheet.DoModal();
+       RunInSheet(page);
      },
      SelectFirstFilter},
-    {"filter",
-     [](SSample& sample) {
-       const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);  // the dialog copies it
-       CFilterDlg dialog(sample.rubric, filter.get());
-       dialog.SetUseDicoFlags(false);
-       dialog.DoModal();
-     },
-     SelectSecondCondition},
+    {"filter", RunEditor<CFilterDlg>, SelectSecondCondition},
     {"filterpage",
      [](SSample& sample) {
        const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);
        CFilterPage page(sample.rubric, filter.get());
        page.SetUseDicoFlags(false);
-       CPropertySheet sheet("Commandes");
-       sheet.AddPage(&page);
-       sheet.DoModal();
+       RunInSheet(page);
      },
      SelectSecondCondition},
-    {"simplefilter",
-     [](SSample& sample) {
-       const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);
-       CSimpleFilterDlg dialog(sample.rubric, filter.get());
-       dialog.SetUseDicoFlags(false);
-       dialog.DoModal();
-     },
-     SelectSecondCondition},
+    {"simplefilter", RunEditor<CSimpleFilterDlg>, SelectSecondCondition},
     {"condition",
      [](SSample& sample) {
        std::unique_ptr<CCondition> test = FirstTest(*sample.rubric);

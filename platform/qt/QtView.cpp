@@ -8,6 +8,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Encoding.h"
+#include "platform/ImageList.h"
 #include "platform/Window.h"
 #include "platform/qt/WindowWidget.h"
 
@@ -24,12 +25,17 @@ CQtView* CQtView::Current() { return gCurrentView; }
 
 CQtView::CQtView(double scale) : m_scale(scale), m_driverScope(*this) {
   gCurrentView = this;
+  m_dragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+  m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+  m_dragImage->setAttribute(Qt::WA_TranslucentBackground);
+  SetDragImageObserver([this](const DragImageState& state) { FollowDragImage(state); });
   AddWindowObserver(*this);
   for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) Show(window);
 }
 
 CQtView::~CQtView() {
   gCurrentView = nullptr;
+  SetDragImageObserver({});
   RemoveWindowObserver(*this);
   m_widgets.clear();
   m_topLevels.clear();
@@ -134,6 +140,21 @@ int CQtView::MessageBox(HWND owner, const CString& text, const CString& caption,
   for (const SButton& button : buttons)
     if (box.clickedButton() == box.button(button.button)) return button.answer;
   return MessageBoxCloseAnswer(type);
+}
+
+// The drag image stands at the cursor less its hot spot, over the window the drag is entered in.
+void CQtView::FollowDragImage(const DragImageState& state) {
+  QWidget* over = state.lockWindow ? WidgetOf(state.lockWindow) : nullptr;
+  if (!state.list || !state.shown || !over) {
+    m_dragImage->hide();
+    return;
+  }
+  const QImage image = ImageOf(state.list, state.image);
+  m_dragImage->setPixmap(QPixmap::fromImage(image.scaled(image.size() * m_scale)));
+  m_dragImage->resize(image.size() * m_scale);
+  const QPoint cursor(int((state.position.x - state.hotSpot.x) * m_scale), int((state.position.y - state.hotSpot.y) * m_scale));
+  m_dragImage->move(over->mapToGlobal(cursor));
+  m_dragImage->show();
 }
 
 QImage CQtView::Grab(HWND window) {

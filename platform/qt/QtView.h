@@ -6,12 +6,14 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
 #include <map>
 #include <memory>
 
+#include "platform/ImageList.h"
 #include "platform/ModalLoop.h"
 #include "platform/Win32Types.h"
 #include "platform/WindowObserver.h"
@@ -40,6 +42,8 @@ class ORVA_EXPORT CQtView : public WindowObserver, public ModalDriver {
   QWidget* WidgetOf(HWND window) const;
   // The top-level window `window` belongs to, drawn as it is now.
   QImage Grab(HWND window);
+  // The window that shows the drag image over the windows while a drag goes on.
+  QWidget* DragImage() const { return m_dragImage.get(); }
 
   void OnWindowEvent(const WindowEvent& event) override;
   void RunModal(HWND dialog) override;
@@ -49,10 +53,12 @@ class ORVA_EXPORT CQtView : public WindowObserver, public ModalDriver {
   friend class CWindowWidget;
   void Show(HWND window);
   void Forget(HWND window);
+  void FollowDragImage(const DragImageState& state);
 
   double m_scale;
   std::map<HWND, CWindowWidget*> m_widgets;
   std::map<HWND, std::unique_ptr<QWidget>> m_topLevels;
+  std::unique_ptr<QLabel> m_dragImage;
   ModalDriverScope m_driverScope;
 };
 

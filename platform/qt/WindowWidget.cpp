@@ -42,23 +42,6 @@ std::string TextOf(HWND window) {
 
 DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
 
-// An image of an image list as a Qt image, its transparent pixels clear.
-QImage ImageOf(HIMAGELIST list, int index) {
-  const ImagePixels* pixels = list && index >= 0 ? GetImageListPixels(list, index) : nullptr;
-  if (!pixels || pixels->cx <= 0 || pixels->cy <= 0) return QImage();
-  QImage image(pixels->cx, pixels->cy, QImage::Format_ARGB32);
-  for (int y = 0; y < pixels->cy; ++y) {
-    for (int x = 0; x < pixels->cx; ++x) {
-      const std::size_t at = std::size_t(y) * std::size_t(pixels->cx) + std::size_t(x);
-      const COLORREF colour = pixels->colours[at];
-      const bool clear = !pixels->transparent.empty() && pixels->transparent[at];
-      image.setPixel(x, y, qRgba(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF),
-                                 clear ? 0 : 255));
-    }
-  }
-  return image;
-}
-
 QRect ToQRect(const RECT& rect, double scale) {
   return QRect(int(rect.left * scale), int(rect.top * scale), int((rect.right - rect.left) * scale),
                int((rect.bottom - rect.top) * scale));
@@ -103,6 +86,22 @@ QFont DialogFont(const QFont& desktop, double scale) {
 }
 
 }  // namespace
+
+QImage ImageOf(HIMAGELIST list, int index) {
+  const ImagePixels* pixels = list && index >= 0 ? GetImageListPixels(list, index) : nullptr;
+  if (!pixels || pixels->cx <= 0 || pixels->cy <= 0) return QImage();
+  QImage image(pixels->cx, pixels->cy, QImage::Format_ARGB32);
+  for (int y = 0; y < pixels->cy; ++y) {
+    for (int x = 0; x < pixels->cx; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(pixels->cx) + std::size_t(x);
+      const COLORREF colour = pixels->colours[at];
+      const bool clear = !pixels->transparent.empty() && pixels->transparent[at];
+      image.setPixel(x, y, qRgba(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF),
+                                 clear ? 0 : 255));
+    }
+  }
+  return image;
+}
 
 CWindowWidget::CWindowWidget(CQtView& view, HWND window, QWidget* parent)
     : QWidget(parent), m_view(view), m_window(window) {
@@ -261,12 +260,16 @@ void CWindowWidget::PaintSpin(QPainter& painter) {
   }
 }
 
-void CWindowWidget::PaintTree(QPainter& painter) {
-  const double scale = m_view.Scale();
+void CWindowWidget::PaintItemsBackground(QPainter& painter) {
   painter.fillRect(rect(), palette().base());
   QStyleOptionFrame frame;
   frame.initFrom(this);
   style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+}
+
+void CWindowWidget::PaintTree(QPainter& painter) {
+  const double scale = m_view.Scale();
+  PaintItemsBackground(painter);
   const DWORD style = StyleOf(m_window);
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL));
   const bool focused = GetFocus() == m_window;
@@ -340,10 +343,7 @@ void CWindowWidget::PaintTree(QPainter& painter) {
 
 void CWindowWidget::PaintList(QPainter& painter) {
   const double scale = m_view.Scale();
-  painter.fillRect(rect(), palette().base());
-  QStyleOptionFrame frame;
-  frame.initFrom(this);
-  style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+  PaintItemsBackground(painter);
   const DWORD style = StyleOf(m_window);
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, LVM_GETIMAGELIST, LVSIL_SMALL));
   const bool focused = GetFocus() == m_window;

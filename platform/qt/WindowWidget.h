@@ -3,6 +3,7 @@
 // mouse and key input to the user-input API. Internal to the Qt view.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "platform/Win32Types.h"
@@ -10,6 +11,9 @@
 namespace orva::qt {
 
 class CQtView;
+
+// An image of an image list as a Qt image, its transparent pixels clear; null when none.
+ORVA_EXPORT QImage ImageOf(HIMAGELIST list, int index);
 
 class ORVA_EXPORT CWindowWidget : public QWidget {
  public:
@@ -34,6 +38,8 @@ class ORVA_EXPORT CWindowWidget : public QWidget {
   void PaintEdit(QPainter& painter);
   void PaintCombo(QPainter& painter);
   void PaintSpin(QPainter& painter);
+  // The white, framed ground of a tree or list view.
+  void PaintItemsBackground(QPainter& painter);
   void PaintTree(QPainter& painter);
   void PaintList(QPainter& painter);
   void PaintTabs(QPainter& painter);

@@ -535,6 +535,21 @@ TEST_F(ConditionDlgTest, SetConditionTakesACopyOfTheDialogsOwnCondition) {
   EXPECT_EQ(dialog.GetCondition()->GetConjConditionCount(), 0);
 }
 
+// Without a condition the dialog edits a new every-record test, whose name follows its fields.
+TEST_F(ConditionDlgTest, WithoutAConditionANewTestNamesItselfFromItsFields) {
+  m_driver.Then([](HWND dialog, UserInput& user) {
+    EXPECT_EQ(Text(dialog, IDC_NAME), "<Tous>");
+    user.ChooseLine(IDC_VARIABLE, "Client");
+    user.ChooseLine(IDC_RELATION, A("Est égal à").c_str());
+    user.Type(IDC_PARAMEDIT, "Martin");
+    user.Click(IDOK);
+  });
+  CConditionDlg dialog(nullptr, m_rubric.get());
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetCondition()->GetName(), Ansi("Client Est égal à Martin"));
+  EXPECT_EQ(dialog.GetCondition()->m_automaticName, 1);
+}
+
 TEST_F(ConditionDlgTest, CancelLeavesTheCallersConditionAlone) {
   CCondition start = StoredTest("CLIENT", 35, 0, "Dupont");
   m_driver.Then([](HWND, UserInput& user) {

@@ -84,7 +84,7 @@ TEST(FilterDlgEndToEnd, AFilterBuiltByHandIsSavedToXmlAndEvaluatedByTheTool) {
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
   const std::string group = AnsiToUtf8(CCondition::DefaultConjString().str());
-  EXPECT_THAT(shown, ElementsAre("", "  Quantité Est supérieur à 100", "  Ville Est égal à Basel", "  " + group,
+  EXPECT_THAT(shown, ElementsAre(group, "  Quantité Est supérieur à 100", "  Ville Est égal à Basel", "  " + group,
                                  "    Date de commande Est après 01/06/2025"));
   const std::unique_ptr<CCondition> filter(dialog.GetCondition());
   ASSERT_TRUE(filter);

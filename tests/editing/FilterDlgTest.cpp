@@ -9,6 +9,8 @@
 
 #include "editing/FilterDlg.h"
 #include "platform/Dialog.h"
+#include "relations/ParamBlock.h"
+#include "tests/editing/EditingFixture.h"
 #include "tests/editing/FilterEditorFixture.h"
 #include "tests/storage/ConditionTrees.h"
 
@@ -212,6 +214,47 @@ TEST_F(FilterDlgTest, WhileADragRunsTheDraggedConditionIsTheOneAskedWhetherTheSe
     user.Click(IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// Moving between tests whose relation has the same kind, Init and variable keeps the value box
+// as it is (no Init) and only shows each test's value; a test on another variable prepares the
+// box again for that variable.
+TEST_F(FilterDlgTest, TheValueControlOutlivesTheSelectionOnlyForTheSameVariable) {
+  const auto rubric = MakeOrdersRubric();
+  const auto catalogue = MakeHostCatalogue();
+  const auto textTest = [](const char* variable, const char* value) {
+    auto test = MakeTest(value, variable, 0, 35);
+    WriteBlockText(test->m_param, value);
+    return test.release();
+  };
+  const auto tree = MakeGroup("R", CCondition::eAnd,
+                              {textTest("CLIENT", "Dupont"), textTest("CLIENT", "Durand"), textTest("VILLE", "Lyon")});
+  CFilterDlg dialog(rubric.get(), tree.get(), catalogue.get());
+  dialog.SetUseDicoFlags(false);
+  TextInitCount() = 0;
+  m_driver.Then([](HWND, UserInput& user) {
+    const TreeReader reader(user);
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0));
+    EXPECT_EQ(TextInitCount(), 1);
+    EXPECT_EQ(ShownText(user, IDC_PARAMEDIT), "Dupont");
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1));
+    EXPECT_EQ(ShownText(user, IDC_PARAMEDIT), "Durand");
+    EXPECT_EQ(TextInitCount(), 1);
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 2));
+    EXPECT_EQ(TextInitCount(), 2);
+    EXPECT_EQ(ShownText(user, IDC_PARAMEDIT), "Lyon");
+    user.Type(IDC_PARAMEDIT, "Marseille et environs");
+    EXPECT_EQ(ShownText(user, IDC_PARAMEDIT), "Marseille ") << "the city's own capacity";
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0));
+    EXPECT_EQ(ShownText(user, IDC_PARAMEDIT), "Dupont");
+    EXPECT_EQ(VisibleValueControls(user), 1);
+    user.Click(IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(dialog.GetCondition());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(BlockText(result->m_firstChild->m_param), "Dupont");
+  EXPECT_EQ(BlockText(result->m_firstChild->m_next->m_param), "Durand");
 }
 
 class GroupToTest : public FilterDlgTest, public testing::WithParamInterface<int> {};

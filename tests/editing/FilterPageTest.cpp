@@ -133,6 +133,7 @@ TEST(FilterPageCreation, ThePageIsMadeByItsRunTimeClassNameWithNoRubricAndNoCond
   driver.Then([](HWND, UserInput& user) {
     const TreeReader reader(user);
     EXPECT_EQ(reader.ChildCount(reader.Root()), 0);
+    EXPECT_EQ(reader.Text(reader.Root()), "<Tous>") << "a new condition names itself";
     EXPECT_TRUE(IsChecked(user, IDC_ISTEST));
     user.Click(IDOK);
   });

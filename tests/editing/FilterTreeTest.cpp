@@ -264,6 +264,53 @@ TEST_F(FilterTreeTest, ADragReleasedOverNoItemChangesNothingAndReleasesTheDragIm
   EXPECT_THAT(ConditionOutline(*result), ElementsAre("R", "  A", "  G", "    B", "  H", "    C", "  D"));
 }
 
+// A key that ends the dialog while a drag runs ends the drag too: the window loses the capture.
+// The dialog run again drags as before.
+struct DragEndedByTheDialogCase {
+  const char* name;
+  UINT key;
+  INT_PTR result;
+};
+
+const DragEndedByTheDialogCase kDragEndedByTheDialog[] = {
+    {"Escape", VK_ESCAPE, IDCANCEL},
+    {"Enter", VK_RETURN, IDOK},
+};
+
+class DragEndedByTheDialog : public FilterTreeTest, public testing::WithParamInterface<DragEndedByTheDialogCase> {};
+
+TEST_P(DragEndedByTheDialog, ReleasesTheDragImageAndTheNextRunDragsAgain) {
+  const auto tree = DropTree();
+  CFilterDlg dialog(SampleOrders(), tree.get());
+  m_driver.Then([](HWND, UserInput& user) {
+    const TreeReader reader(user);
+    user.BeginDragTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0));
+    user.MouseMove(reader.Window(), user.TreeItemPoint(IDC_FILTERTREE, reader.Child(reader.Root(), 3)));
+    ASSERT_NE(SendMessage(reader.Window(), TVM_GETNEXTITEM, TVGN_DROPHILITE), 0);
+    user.Key(GetParam().key);
+  });
+  ASSERT_EQ(dialog.DoModal(), GetParam().result);
+  EXPECT_EQ(GetDragImageState().list, nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  const std::unique_ptr<CCondition> taken(dialog.GetCondition());
+  dialog.SetCondition(tree.get());
+
+  m_driver.Then([](HWND, UserInput& user) {
+    const TreeReader reader(user);
+    user.DragTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0), reader.Child(reader.Root(), 3));
+    user.Click(IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(dialog.GetCondition());
+  ASSERT_TRUE(result);
+  EXPECT_THAT(ConditionOutline(*result), ElementsAre("R", "  G", "    B", "  H", "    C", "  D", "  A"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DragEndedByTheDialog, testing::ValuesIn(kDragEndedByTheDialog),
+                         [](const testing::TestParamInfo<DragEndedByTheDialogCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 struct LabelEditCase {
   const char* name;
   bool byF2;

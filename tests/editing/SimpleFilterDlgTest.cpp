@@ -220,7 +220,28 @@ TEST_F(SimpleFilterDlgTest, OkAlwaysClosesAndHandsTheTreeOverPreProcessed) {
   ASSERT_TRUE(edited);
   EXPECT_EQ(edited->GetConjConditionCount(), 3);
   const auto dupont = orva::test::MakeRecord(*m_rubric, {{"CLIENT", 0, "Dupont"}});
-  EXPECT_EQ(edited->Match(dupont.data()), 0) << "pre-processed: Dupont is not Durand, and the new test matches none";
+  EXPECT_EQ(edited->Match(dupont.data()), 0) << "pre-processed: Dupont is not Durand";
+}
+
+// The condition Add makes is the every-record test, named so at once, as the tree filter
+// editor's fields show it: not a nameless test that no record passes.
+TEST_F(SimpleFilterDlgTest, AddMakesAnEveryRecordTestThatShowsItsName) {
+  m_driver.Then([](HWND, UserInput& user) {
+    TreeReader tree(user);
+    user.SelectTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 1));
+    user.Click(IDC_ADD);
+    EXPECT_EQ(tree.Text(tree.Selected()), "<Tous>");
+    user.SelectTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 1));
+    user.Click(IDC_DELETE);
+    user.SelectTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 0));
+    user.Click(IDC_DELETE);
+    EXPECT_THAT(tree.Outline(), ElementsAre("<Groupe>", "  <Tous>"));
+    user.Click(IDOK);
+  });
+  const auto edited = Run(TwoClients());
+  ASSERT_TRUE(edited);
+  const auto anyone = orva::test::MakeRecord(*m_rubric, {{"CLIENT", 0, "Martin"}});
+  EXPECT_EQ(edited->Match(anyone.data()), 1);
 }
 
 TEST_F(SimpleFilterDlgTest, CancelHandsNothingOver) {

@@ -130,6 +130,25 @@ TEST_P(FilterListEditTest, NewStoresTheEditedFilterUnderANewIdentifierAtTheEndOf
   EXPECT_EQ(stored->GetType(), CCondition::eGroup);
 }
 
+// The editor starts a new filter from a test that names itself, so a filter kept as it opened
+// is listed and stored under a name, not an empty one.
+TEST_P(FilterListEditTest, NewStartsFromATestThatNamesItself) {
+  CFilterListDlg dialog(&ClientsRubric(), &Storage(), gDefaultRelationsArray, 0, 0);
+  std::vector<std::string> texts;
+  m_driver.Then([&](HWND, UserInput& user) {
+    user.Click(IDC_NEW);
+    texts = ListTexts(List(user));
+    user.Click(IDOK);
+  });
+  m_driver.Then([](HWND, UserInput& user) { user.Click(IDOK); });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_FALSE(texts[0].empty());
+  const std::vector<StoredFilter> stored = m_place.Stored(kClients);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].name, texts[0]);
+}
+
 TEST_P(FilterListEditTest, EditReplacesTheStoredTreeUnderItsIdentifierAndGivesTheLockBack) {
   const std::vector<UINT> ids = SaveFilters(Storage(), kClients, {"Paris", "Lyon"});
   CFilterListDlg dialog(&ClientsRubric(), &Storage(), gDefaultRelationsArray, 0, 0);

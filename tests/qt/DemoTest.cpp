@@ -130,20 +130,28 @@ std::string SampleFolder(const TemporaryDirectory& directory) {
   return directory.Path();
 }
 
+// The screenshots are checked where the demo wrote them, then published to build/screenshots
+// for a person to look at (each file renamed into place, so that runs side by side never see
+// half a file).
 TEST(DemoTest, RendersEveryDialogAndPageInBothLanguages) {
   TemporaryDirectory directory;
-  const std::string shots = ORVA_BINARY_DIR "/screenshots";
-  std::filesystem::remove_all(shots);
+  const std::string shots = directory.File("screenshots");
   DemoProcess demo({"--samples", SampleFolder(directory), "--screenshots", shots}, directory.File("out"), false);
-  ASSERT_EQ(demo.Wait(), 0);
+  ASSERT_EQ(demo.Wait(), 0) << ReadFile(directory.File("out"));
   const std::string printed = ReadFile(directory.File("out"));
+  const std::string published = ORVA_BINARY_DIR "/screenshots";
+  std::filesystem::create_directories(published);
   for (const char* dialog : {"filter", "filterlist", "filterlistpage", "filterpage", "simplefilter", "condition"}) {
     for (const char* language : {"fr", "de"}) {
-      const std::string path = shots + "/" + dialog + "-" + language + ".png";
+      const std::string name = std::string(dialog) + "-" + language + ".png";
+      const std::string path = shots + "/" + name;
       EXPECT_NE(printed.find(path + "\n"), std::string::npos) << path;
       const QImage image(QString::fromStdString(path));
       EXPECT_GT(image.width(), 200) << path;
       EXPECT_GT(image.height(), 60) << path;
+      const std::string staged = published + "/." + name + "." + std::to_string(getpid());
+      std::filesystem::copy_file(path, staged, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::rename(staged, published + "/" + name);
     }
     EXPECT_NE(QImage(QString::fromStdString(shots + "/" + dialog + "-fr.png")),
               QImage(QString::fromStdString(shots + "/" + dialog + "-de.png")))

@@ -93,8 +93,18 @@ TEST_P(FilterDlgViewTest, ADragOfOneRowOntoAGroupMovesTheCondition) {
     const QPoint from = Pixel(user, first, ItemPart::Label);
     const QPoint to = Pixel(user, group, ItemPart::Label);
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 4; ++step) QTest::mouseMove(widget, from + (to - from) * step / 4);
+    QPoint shownAt;
+    for (int step = 1; step <= 4; ++step) {
+      QTest::mouseMove(widget, from + (to - from) * step / 4);
+      QWidget* image = m_view->DragImage();
+      EXPECT_TRUE(image->isVisible()) << "the drag image shows at step " << step;
+      if (step > 1) {
+        EXPECT_GT(image->y(), shownAt.y()) << "and follows the mouse down";
+      }
+      shownAt = image->pos();
+    }
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_FALSE(m_view->DragImage()->isVisible()) << "the drag image goes with the drop";
   });
   ASSERT_TRUE(filter);
   ASSERT_EQ(filter->GetConjConditionCount(), 3);

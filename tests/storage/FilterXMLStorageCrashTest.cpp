@@ -159,7 +159,10 @@ TEST_F(FilterXMLStorageCrashTest, AKillDuringSaveOrCloseLeavesTheOldFileOrTheNew
   const int rounds = StressRounds(16);
   int outcomes[2] = {0, 0};
   int duringWrite = 0;
-  for (int round = 0; round < rounds; ++round) {
+  // On a loaded machine a kill may miss every write of the planned rounds: more rounds follow,
+  // a bounded number, until one has landed while the file was written.
+  constexpr int kExtraRounds = 64;
+  for (int round = 0; round < rounds || (duringWrite == 0 && round < rounds + kExtraRounds); ++round) {
     RestoreOldFile();
     TemporaryWatch watch(Path());
     int ready[2];
