@@ -20,23 +20,25 @@ build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: deps
-	scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	JOBS=$(JOBS) scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  scripts/run-tests $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON
+	  JOBS=$(JOBS) scripts/run-tests $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON
 
 # The long-running rounds of the crash and concurrency tests, many times over.
 stress: deps
-	ORVA_STRESS_ROUNDS=$${ORVA_STRESS_ROUNDS:-200} scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	JOBS=$(JOBS) ORVA_STRESS_ROUNDS=$${ORVA_STRESS_ROUNDS:-200} scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 demo: build
 	scripts/demo $(BUILD)
 
-bench: deps
+bench:
+	scripts/install-deps bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DORVA_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	scripts/run-benchmarks $(BENCH_BUILD)
 
-fuzz: deps
+fuzz:
+	scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVA_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $$(cd tests/fuzz && ls *.cpp | sed 's/\.cpp$$//')
 

@@ -7,7 +7,7 @@
 
 #include "platform/ComboBox.h"
 
-class CIconCombo : public CComboBox {
+class ORVA_EXPORT CIconCombo : public CComboBox {
  public:
   CIconCombo() = default;
   ~CIconCombo() override = default;

@@ -9,7 +9,7 @@
 #include "controls/KComboBoxEx.h"
 #include "platform/ImageList.h"
 
-class CIconComboEx : public KComboBoxEx {
+class ORVA_EXPORT CIconComboEx : public KComboBoxEx {
  public:
   CIconComboEx() = default;
   // Takes the image list away from the control before the list goes.

@@ -4,7 +4,7 @@
 
 #include "platform/ComboBoxEx.h"
 
-class KComboBoxEx : public CComboBoxEx {
+class ORVA_EXPORT KComboBoxEx : public CComboBoxEx {
  public:
   KComboBoxEx() = default;
   ~KComboBoxEx() override = default;

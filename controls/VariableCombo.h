@@ -7,7 +7,7 @@
 #include "controls/IconCombo.h"
 #include "controls/VariablePicker.h"
 
-class CVariableCombo : public orva::detail::VariablePicker<CIconCombo> {
+class ORVA_EXPORT CVariableCombo : public orva::detail::VariablePicker<CIconCombo> {
  public:
   // Replaces the lines by the variables of `rubric` (not null), leaving out those whose
   // attributes share a bit with `excludeFlags` and, unless `allVariables`, those not for the

@@ -6,7 +6,7 @@
 #include "controls/IconComboEx.h"
 #include "controls/VariablePicker.h"
 
-class CVariableComboEx : public orva::detail::VariablePicker<CIconComboEx> {
+class ORVA_EXPORT CVariableComboEx : public orva::detail::VariablePicker<CIconComboEx> {
  public:
   // As CVariableCombo::Fill, the variables ordered by header in name order (accented capitals
   // before A, a prefix before the longer header, letter case ignored); variables with equal

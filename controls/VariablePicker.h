@@ -14,7 +14,7 @@
 namespace orva::detail {
 
 // Holds the rubric's dictionary lock at level 1 for its lifetime.
-class DictionaryLock {
+class ORVA_EXPORT DictionaryLock {
  public:
   explicit DictionaryLock(DRubric* rubric);
   ~DictionaryLock();
@@ -28,21 +28,21 @@ class DictionaryLock {
 // The rubric's variables in walk order, without those whose attributes share a bit with
 // `excludeFlags` and, unless `allVariables`, without those not for the current country or not
 // marked for global macros. The walk stops at the first item that is not a variable.
-std::vector<DVariable*> CollectVariables(DRubric* rubric, unsigned long excludeFlags, bool allVariables);
+ORVA_EXPORT std::vector<DVariable*> CollectVariables(DRubric* rubric, unsigned long excludeFlags, bool allVariables);
 // `variables` by header in name order; equal headers keep their walk order.
-std::vector<DVariable*> InNameOrder(const std::vector<DVariable*>& variables);
+ORVA_EXPORT std::vector<DVariable*> InNameOrder(const std::vector<DVariable*>& variables);
 
 // The image of the variable icons for a value type code and attribute word.
-int VariableImage(signed char type, DWORD attributes);
+ORVA_EXPORT int VariableImage(signed char type, DWORD attributes);
 // The variable icons bitmap, 16 wide, pure green transparent; an empty list when it is missing.
-void LoadVariableImages(CImageList& images);
+ORVA_EXPORT void LoadVariableImages(CImageList& images);
 // The icon of `item` from `cache`, extracted from `images` at its first use (a null icon is
 // cached too).
-HICON CachedItemIcon(CImageList& images, std::map<int, HICON>& cache, DDicoBase* item);
-void DestroyCachedIcons(std::map<int, HICON>& cache);
+ORVA_EXPORT HICON CachedItemIcon(CImageList& images, std::map<int, HICON>& cache, DDicoBase* item);
+ORVA_EXPORT void DestroyCachedIcons(std::map<int, HICON>& cache);
 
 // The no-variable entry's text, from the library's own strings.
-CString NoVariableText();
+ORVA_EXPORT CString NoVariableText();
 
 enum class PickerOrder { Walk, Name };
 

@@ -9,9 +9,9 @@
 
 // The display name of a catalogue row: string `nameId` of the row's module (of the resource
 // chain when the row names no known module); empty for name id 0.
-CString LoadRelationName(const SRelation& relation);
+ORVA_EXPORT CString LoadRelationName(const SRelation& relation);
 
 // The name of a test on `variable` (null: no variable chosen) element `arrayIndex` (shown only
 // when the variable has more than one element) through `relation` (null: none chosen), whose
 // parameter is `block` (formatted with the row's Format and gListFormat).
-CString ComposeAutomaticName(DVariable* variable, int arrayIndex, const SRelation* relation, const BYTE* block);
+ORVA_EXPORT CString ComposeAutomaticName(DVariable* variable, int arrayIndex, const SRelation* relation, const BYTE* block);

@@ -23,7 +23,7 @@ class CConditionProgram;
 // matches no record.
 constexpr int kMaxConditionDepth = 256;
 
-class CCondition {
+class ORVA_EXPORT CCondition {
  public:
   // Fixed to int: a stored filter may carry any type number, and it must stay a valid value.
   enum Type : int { eTest = 0, eGroup = 1 };

@@ -6,7 +6,7 @@
 
 #include "dictionary/Condition.h"
 
-class CConditionAppender {
+class ORVA_EXPORT CConditionAppender {
  public:
   // Finds the group's current last child, if any (one walk of its ring).
   explicit CConditionAppender(CCondition& group);

@@ -25,9 +25,9 @@ struct SResolvedTest {
 };
 
 // Resolves a test condition against a rubric and a catalogue, as PreProcess does.
-SResolvedTest ResolveTest(const CCondition& test, DRubric* rubric, CRelationsArray* relations);
+ORVA_EXPORT SResolvedTest ResolveTest(const CCondition& test, DRubric* rubric, CRelationsArray* relations);
 
-class CConditionProgram {
+class ORVA_EXPORT CConditionProgram {
  public:
   // Records evaluated together, one test at a time.
   static constexpr std::size_t kBlockRecords = 1024;

@@ -18,7 +18,7 @@ constexpr DWORD kDicoAttrHidden = 0x2;
 constexpr DWORD kDicoAttrNotFilterable = 0x4;
 constexpr DWORD kDicoAttrGlobalMacro = 0x8000;
 
-class DDicoBase {
+class ORVA_EXPORT DDicoBase {
  public:
   DDicoBase(CString ddfName, CString header) : m_ddfName(std::move(ddfName)), m_header(std::move(header)) {}
   DDicoBase(const DDicoBase&) = delete;

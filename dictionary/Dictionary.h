@@ -7,7 +7,7 @@
 
 #include "dictionary/Rubric.h"
 
-class DDictionary {
+class ORVA_EXPORT DDictionary {
  public:
   DRubric* AddRubric(std::unique_ptr<DRubric> rubric) {
     m_rubrics.push_back(std::move(rubric));

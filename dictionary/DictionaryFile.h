@@ -51,4 +51,4 @@ struct DictionaryFileResult {
 // malformed XML, an unknown element or attribute, a missing or malformed value, an unknown type
 // code, a duplicate DDF name, an offset or capacity that does not fit the type or the record, a
 // record beyond kMaxRecordSize, or a list on a variable that is not 4 bytes wide. Never throws.
-DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary);
+ORVA_EXPORT DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary);

@@ -28,11 +28,11 @@
 
 // Stores `text` into element `index` of `variable` in `record`. On a bad cell returns false
 // with `error` saying why, and leaves the field unchanged.
-bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error);
+ORVA_EXPORT bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error);
 // The cell text that ReadField reads back to the same field.
-std::string FormatField(const DVariable& variable, int index, const void* record);
+ORVA_EXPORT std::string FormatField(const DVariable& variable, int index, const void* record);
 // A cell as a message shows it: a cell of more than 40 bytes is cut there (at a character
 // boundary) and followed by "... (N bytes)".
-std::string CellForMessage(std::string_view cell);
+ORVA_EXPORT std::string CellForMessage(std::string_view cell);
 // "NAME" for a variable of one element, "NAME[i]" for element i of an array (UTF-8).
-std::string ColumnName(const DVariable& variable, int index);
+ORVA_EXPORT std::string ColumnName(const DVariable& variable, int index);

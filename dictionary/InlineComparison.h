@@ -17,7 +17,7 @@ namespace orva {
 // Room for what a comparison prepares from the parameter block (its operand).
 constexpr int kInlineOperandSize = 96;
 
-struct SInlineComparison {
+struct ORVA_EXPORT SInlineComparison {
   // Prepares `operand` from the block for one field of `variable` (null for a test of every
   // variable). False when the comparison cannot stand for the Test on this variable (its
   // capacity is not the width the comparison reads, say): the Test is then called.
@@ -51,8 +51,8 @@ std::size_t NarrowSelection(const BYTE* fields, std::size_t stride, std::uint16_
 }
 
 // Adds comparisons for their Test functions; a later registration of one Test replaces the earlier.
-void RegisterInlineComparisons(const SInlineRegistration* registrations, std::size_t count);
+ORVA_EXPORT void RegisterInlineComparisons(const SInlineRegistration* registrations, std::size_t count);
 // The comparison registered for `test`, or null.
-const SInlineComparison* FindInlineComparison(RelTestFunction test);
+ORVA_EXPORT const SInlineComparison* FindInlineComparison(RelTestFunction test);
 
 }  // namespace orva

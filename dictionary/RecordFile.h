@@ -12,7 +12,7 @@
 #include "dictionary/Rubric.h"
 
 // Mapped records of one rubric, one after the other, each GetRecordSize() bytes.
-class CRecordSet {
+class ORVA_EXPORT CRecordSet {
  public:
   explicit CRecordSet(int recordSize) : m_recordSize(recordSize) {}
   int GetRecordSize() const { return m_recordSize; }
@@ -39,8 +39,8 @@ struct RecordFileResult {
 
 // Appends the records of `csv` (named `source` in messages) to `records`, whose record size
 // must be the rubric's. On failure `records` is left as it was.
-RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
+ORVA_EXPORT RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
                                 CRecordSet& records);
-RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records);
+ORVA_EXPORT RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records);
 // Writes every record with a column per variable element, in dictionary order.
-RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records);
+ORVA_EXPORT RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records);

@@ -10,7 +10,7 @@
 class DRubric;
 class DVariable;
 
-class CRelationsArray {
+class ORVA_EXPORT CRelationsArray {
  public:
   CRelationsArray() = default;
   CRelationsArray(const CRelationsArray&) = default;
@@ -40,6 +40,6 @@ class CRelationsArray {
 };
 
 // The process-wide catalogue, set by the library at start-up and cleared at shut-down.
-extern CRelationsArray* gDefaultRelationsArray;
+ORVA_EXPORT extern CRelationsArray* gDefaultRelationsArray;
 // Opaque pointer handed unchanged to the relations' Init and Format functions.
-extern void* gListFormat;
+ORVA_EXPORT extern void* gListFormat;

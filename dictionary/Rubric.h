@@ -10,7 +10,7 @@
 #include "dictionary/DicoHandler.h"
 #include "dictionary/Variable.h"
 
-class DRubric : public DDicoBase {
+class ORVA_EXPORT DRubric : public DDicoBase {
  public:
   DRubric(CString ddfName, CString header);
 

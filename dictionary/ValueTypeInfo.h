@@ -3,6 +3,8 @@
 // the dictionary file (capacity checks) and the record file (cell reading and writing).
 #pragma once
 
+#include "platform/Export.h"
+
 namespace orva {
 
 struct ValueTypeInfo {
@@ -13,6 +15,6 @@ struct ValueTypeInfo {
 
 // The layout of `type`, or null when the code has no relations (3, 8, 10, 11, 17, 25, the
 // pseudo codes and codes above 30).
-const ValueTypeInfo* FindValueType(int type);
+ORVA_EXPORT const ValueTypeInfo* FindValueType(int type);
 
 }  // namespace orva

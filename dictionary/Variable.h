@@ -13,7 +13,7 @@ struct VariableLayout {
   BYTE precision = 0;     // decimals shown for real numbers
 };
 
-class DVariable : public DDicoBase {
+class ORVA_EXPORT DVariable : public DDicoBase {
  public:
   DVariable(CString ddfName, CString header, const VariableLayout& layout, CString stringTable = CString());
 

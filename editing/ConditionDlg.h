@@ -5,7 +5,7 @@
 
 #include "editing/ConditionDlgBase.h"
 
-class CConditionDlg : public CDialog, public CConditionDlgBase {
+class ORVA_EXPORT CConditionDlg : public CDialog, public CConditionDlgBase {
  public:
   explicit CConditionDlg(CCondition* condition = nullptr, DRubric* rubric = nullptr,
                          CRelationsArray* relations = gDefaultRelationsArray, CWnd* parent = nullptr);

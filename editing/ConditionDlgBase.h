@@ -6,7 +6,7 @@
 
 #include "editing/ConditionEditor.h"
 
-class CConditionDlgBase {
+class ORVA_EXPORT CConditionDlgBase {
  public:
   // Copies `condition`, as SetCondition.
   explicit CConditionDlgBase(CCondition* condition = nullptr, DRubric* rubric = nullptr,

@@ -39,7 +39,7 @@ struct ConditionRowControls {
 // What differs between the editors that use the rules: where the rubric, the catalogue and the
 // options live, how a refreshed name is shown, and the virtual handlers the rules call back (so
 // that a class derived from an editor sees its own overrides run).
-class ConditionEditorHost {
+class ORVA_EXPORT ConditionEditorHost {
  public:
   virtual DRubric* EditorRubric() const = 0;
   // Null is taken as an empty catalogue: nothing is offered.
@@ -66,7 +66,7 @@ class ConditionEditorHost {
 // The rules. Every operation takes the current condition: the dialog's own copy, or the selected
 // tree item's condition (null when no item is selected: nothing is read or written then, and the
 // row is shown as for a condition that is not a test).
-class ConditionEditor {
+class ORVA_EXPORT ConditionEditor {
  public:
   // `parameterWnd` and `kindShown` are the editor class's members (in the order its layout
   // gives); the editor reads and writes them. After construction they must be null and 0.

@@ -6,7 +6,7 @@
 #include "editing/FilterDlgBase.h"
 #include "editing/FilterEditorMessages_p.h"
 
-class CFilterDlg : public CDialog, public CFilterDlgBase {
+class ORVA_EXPORT CFilterDlg : public CDialog, public CFilterDlgBase {
   DECLARE_DYNAMIC(CFilterDlg)
 
  public:

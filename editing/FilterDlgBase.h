@@ -13,7 +13,7 @@
 #include "platform/SpinButton.h"
 #include "platform/Static.h"
 
-class CFilterDlgBase : public CFilterDlgCommon {
+class ORVA_EXPORT CFilterDlgBase : public CFilterDlgCommon {
  public:
   CFilterDlgBase(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                  CRelationsArray* relations = gDefaultRelationsArray, CWnd* associated = nullptr);

@@ -23,7 +23,7 @@ constexpr int kAndImage = 1;
 constexpr int kOrImage = 2;
 constexpr int kRootImage = 6;
 
-class CFilterDlgCommon {
+class ORVA_EXPORT CFilterDlgCommon {
  public:
   CFilterDlgCommon(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                    CRelationsArray* relations = gDefaultRelationsArray, CWnd* associated = nullptr);

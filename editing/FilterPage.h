@@ -9,7 +9,7 @@
 #include "editing/FilterEditorMessages_p.h"
 #include "platform/PropertySheet.h"
 
-class CFilterPage : public CPropertyPage, public CFilterDlgBase {
+class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
   DECLARE_DYNCREATE(CFilterPage)
 
  public:

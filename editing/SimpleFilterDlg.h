@@ -7,7 +7,7 @@
 #include "editing/SimpleFilterDlgBase.h"
 #include "platform/Dialog.h"
 
-class CSimpleFilterDlg : public CDialog, public CSimpleFilterDlgBase {
+class ORVA_EXPORT CSimpleFilterDlg : public CDialog, public CSimpleFilterDlgBase {
  public:
   explicit CSimpleFilterDlg(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                             CRelationsArray* relations = gDefaultRelationsArray, CWnd* parent = nullptr);

@@ -6,7 +6,7 @@
 
 #include "editing/FilterDlgCommon.h"
 
-class CSimpleFilterDlgBase : public CFilterDlgCommon {
+class ORVA_EXPORT CSimpleFilterDlgBase : public CFilterDlgCommon {
  public:
   explicit CSimpleFilterDlgBase(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                                 CRelationsArray* relations = gDefaultRelationsArray, CWnd* associated = nullptr);

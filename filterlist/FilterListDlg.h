@@ -7,7 +7,7 @@
 #include "filterlist/FilterListDlgBase.h"
 #include "platform/Dialog.h"
 
-class CFilterListDlg : public CDialog, public CFilterListDlgBase {
+class ORVA_EXPORT CFilterListDlg : public CDialog, public CFilterListDlgBase {
  public:
   // The dialog is its own associated window; `parent` may be null.
   CFilterListDlg(DRubric* rubric, CFilterStorage* storage, CRelationsArray* relations, int forSelect,

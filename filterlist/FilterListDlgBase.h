@@ -16,7 +16,7 @@ class CFilterStorage;
 class CRelationsArray;
 class DRubric;
 
-class CFilterListDlgBase {
+class ORVA_EXPORT CFilterListDlgBase {
  public:
   // Loads the image list and the accelerator table; use-dictionary-flags on, nothing selected.
   CFilterListDlgBase(DRubric* rubric, CFilterStorage* storage, CRelationsArray* relations, int forSelect,

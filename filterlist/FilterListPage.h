@@ -9,7 +9,7 @@
 #include "filterlist/FilterListDlgBase.h"
 #include "platform/PropertySheet.h"
 
-class CFilterListPage : public CPropertyPage, public CFilterListDlgBase {
+class ORVA_EXPORT CFilterListPage : public CPropertyPage, public CFilterListDlgBase {
   DECLARE_DYNCREATE(CFilterListPage)
 
  public:

@@ -34,19 +34,19 @@ struct SFilterRow {
 };
 
 // Column names of the filter table, in the order of SFilterRow, for schema checks and messages.
-extern const char* const kFilterTableColumns[12];
+ORVA_EXPORT extern const char* const kFilterTableColumns[12];
 
 // Non-zero when `name` can name a table: a letter or "_", then letters, digits or "_", at most
 // 48 characters, so that it may be quoted into SQL text as an identifier.
-bool IsValidTableName(const std::string& name);
+ORVA_EXPORT bool IsValidTableName(const std::string& name);
 
 // The message for a table whose columns are not the filter table's, or empty when they are.
-std::string CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
+ORVA_EXPORT std::string CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
 
 // Stores the identifier, parent and order read from the database into `row`; false, with
 // `refused` saying why, when one of them does not fit (a row written by another program): the
 // row is refused, never truncated into another row's identifier.
-bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string& refused);
+ORVA_EXPORT bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string& refused);
 
 // The statements both databases run, over the quoted table name, with parameters written in the
 // database's way ("?1", "$1"). The row's columns are parameters 1 to 11 in the order of
@@ -61,9 +61,9 @@ struct SFilterTableSql {
   std::string readRoots;  // 1 rubric, 2 identifier above, 3 limit
 };
 enum class SqlDialect { kSqlite, kPostgres };
-SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect);
+ORVA_EXPORT SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect);
 
-class CDatabaseFilterTable : public CFilterTable {
+class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
  public:
   void SetID(UINT id) override { m_row.id = id; }
   void SetParentID(UINT parent) override { m_row.parent = parent; }

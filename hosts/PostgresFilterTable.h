@@ -18,7 +18,7 @@ struct pg_result;
 
 namespace orva {
 
-class CPostgresFilterTable : public CDatabaseFilterTable {
+class ORVA_EXPORT CPostgresFilterTable : public CDatabaseFilterTable {
  public:
   CPostgresFilterTable() = default;
   CPostgresFilterTable(const CPostgresFilterTable&) = delete;

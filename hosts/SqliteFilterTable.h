@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 
 namespace orva {
 
-class CSqliteFilterTable : public CDatabaseFilterTable {
+class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
  public:
   CSqliteFilterTable();
   CSqliteFilterTable(const CSqliteFilterTable&) = delete;

@@ -6,4 +6,4 @@
 #include "platform/WinMessages.h"
 
 // TRUE when the message was a key of the table and the command was sent to `window`.
-int TranslateAccelerator(HWND window, HACCEL table, LPMSG message);
+ORVA_EXPORT int TranslateAccelerator(HWND window, HACCEL table, LPMSG message);

@@ -23,9 +23,9 @@ struct Bitmap {
 
 // Decodes an uncompressed BMP file (an info header of 40 bytes or more; 1, 4, 8, 24 or 32 bits
 // per pixel; rows bottom-up or top-down). Null for any other or a truncated file.
-std::optional<Bitmap> DecodeBmp(std::span<const BYTE> file);
+ORVA_EXPORT std::optional<Bitmap> DecodeBmp(std::span<const BYTE> file);
 
 // Bitmap `id` of `module` in the current language, else in French; null when it has none.
-std::optional<Bitmap> LoadModuleBitmap(const ResourceModule& module, UINT id);
+ORVA_EXPORT std::optional<Bitmap> LoadModuleBitmap(const ResourceModule& module, UINT id);
 
 }  // namespace orva

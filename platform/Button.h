@@ -9,7 +9,7 @@
 
 constexpr const char* WC_BUTTON = "Button";
 
-class CButton : public CWnd {
+class ORVA_EXPORT CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
 
  public:
@@ -28,6 +28,6 @@ class CButton : public CWnd {
 namespace orva {
 // The button's group: itself and its siblings from the nearest one at or before it that has
 // WS_GROUP up to the next one with WS_GROUP (excluded). The first child starts a group.
-HWND FirstOfGroup(HWND control);
-HWND NextInGroup(HWND control);
+ORVA_EXPORT HWND FirstOfGroup(HWND control);
+ORVA_EXPORT HWND NextInGroup(HWND control);
 }  // namespace orva

@@ -9,7 +9,7 @@
 
 #include "platform/Win32Types.h"
 
-class CString {
+class ORVA_EXPORT CString {
  public:
   CString() = default;
   CString(const char* text) : m_text(text ? text : "") {}  // NOLINT: implicit as in MFC
@@ -108,6 +108,6 @@ class CString {
 
 namespace orva {
 // Windows-1252 letter casing of one byte, as CString's MakeUpper and MakeLower use it.
-char UpperAnsi(char ch);
-char LowerAnsi(char ch);
+ORVA_EXPORT char UpperAnsi(char ch);
+ORVA_EXPORT char LowerAnsi(char ch);
 }  // namespace orva

@@ -3,13 +3,15 @@
 // otherwise equal lines), and punctuation before digits before letters.
 #pragma once
 
+#include "platform/Export.h"
+
 namespace orva {
 
 // Negative, zero or positive; zero means the lines are equal for sorting (they differ at most
 // in letter case). Texts are Windows-1252.
-int CompareListText(const char* a, const char* b);
+ORVA_EXPORT int CompareListText(const char* a, const char* b);
 
 // True when `text` begins with `prefix`, without regard to letter case (Windows-1252 folding).
-bool StartsWithNoCase(const char* text, const char* prefix);
+ORVA_EXPORT bool StartsWithNoCase(const char* text, const char* prefix);
 
 }  // namespace orva

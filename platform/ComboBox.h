@@ -14,7 +14,7 @@ namespace orva {
 constexpr UINT kComboChooseLine = WM_USER + 0x300;
 }  // namespace orva
 
-class CComboBox : public CWnd {
+class ORVA_EXPORT CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
 
  public:

@@ -8,7 +8,7 @@
 
 constexpr const char* WC_COMBOBOXEX = "ComboBoxEx32";
 
-class CComboBoxEx : public CComboBox {
+class ORVA_EXPORT CComboBoxEx : public CComboBox {
   DECLARE_DYNAMIC(CComboBoxEx)
 
  public:

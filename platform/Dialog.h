@@ -18,26 +18,26 @@ namespace orva {
 
 // Dialog base units of a font: average character width and height in pixels. "MS Sans Serif"
 // at 8 points gives 6 x 13; other sizes scale with the point size.
-SIZE DialogBaseUnits(const std::string& fontName, WORD pointSize);
+ORVA_EXPORT SIZE DialogBaseUnits(const std::string& fontName, WORD pointSize);
 // A template rectangle in pixels for these base units (x * width / 4, y * height / 8, edges
 // mapped one by one, as MapDialogRect does).
-RECT DialogUnitsToPixels(const DialogRect& rect, SIZE baseUnits);
+ORVA_EXPORT RECT DialogUnitsToPixels(const DialogRect& rect, SIZE baseUnits);
 // The window class of a template control.
-LPCSTR ControlClassName(ControlClass controlClass);
+ORVA_EXPORT LPCSTR ControlClassName(ControlClass controlClass);
 
 // Creates the controls of `dialogTemplate` in `dialog`, in template order; false when one of
 // them could not be created.
-bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogTemplate);
+ORVA_EXPORT bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogTemplate);
 
 // Ends a dialog: its modal loop returns `result`. A modeless dialog is only marked.
-BOOL EndDialog(HWND dialog, INT_PTR result);
-bool IsDialogEnded(HWND dialog);
-INT_PTR DialogResult(HWND dialog);
+ORVA_EXPORT BOOL EndDialog(HWND dialog, INT_PTR result);
+ORVA_EXPORT bool IsDialogEnded(HWND dialog);
+ORVA_EXPORT INT_PTR DialogResult(HWND dialog);
 // Runs `dialog` modally through the current driver: disables its owner, shows it, runs the
 // driver until the dialog ends (cancelling it as Escape would if the driver stops first),
 // hides it, enables the owner again, gives the focus back to `restoreFocus` and returns the
 // result. The caller destroys the dialog.
-INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus);
+ORVA_EXPORT INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus);
 
 }  // namespace orva
 
@@ -45,14 +45,14 @@ INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus);
 // the tab stops, Enter presses the focused push button or the default one, Escape sends
 // IDCANCEL; each only when the focused control does not ask for the key (WM_GETDLGCODE). TRUE
 // when the key was used.
-BOOL IsDialogMessage(HWND dialog, LPMSG message);
+ORVA_EXPORT BOOL IsDialogMessage(HWND dialog, LPMSG message);
 // The next (or previous) enabled, visible tab stop among the children of `dialog` after
 // `control`, wrapping; null when there is none.
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
-BOOL MapDialogRect(HWND dialog, LPRECT rect);
+ORVA_EXPORT HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+ORVA_EXPORT BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
 // The state of one data exchange between a dialog and its members.
-class CDataExchange {
+class ORVA_EXPORT CDataExchange {
  public:
   CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
@@ -68,11 +68,11 @@ class CDataExchange {
 };
 
 // Attaches `control` to the dialog's control `id` (once; later exchanges leave it).
-void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
-void DDX_Text(CDataExchange* exchange, int id, CString& value);
-void DDX_Check(CDataExchange* exchange, int id, int& value);
+ORVA_EXPORT void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
+ORVA_EXPORT void DDX_Text(CDataExchange* exchange, int id, CString& value);
+ORVA_EXPORT void DDX_Check(CDataExchange* exchange, int id, int& value);
 
-class CDialog : public CWnd {
+class ORVA_EXPORT CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
 
  public:

@@ -32,10 +32,9 @@ DialogTemplate MakeDialogTemplate(const LocalizedDialog& dialog, LANGID language
   return result;
 }
 
-DialogTemplateRegistration::DialogTemplateRegistration(std::span<const LocalizedDialog> table) {
-  for (const LocalizedDialog& dialog : table)
-    for (LANGID language : {kLangFrench, kLangSwissGerman})
-      LibraryModule().AddDialogTemplate(MakeDialogTemplate(dialog, language));
+void ResourceModule::AddDialogTemplates(std::span<const LocalizedDialog> dialogs) {
+  for (const LocalizedDialog& dialog : dialogs)
+    for (LANGID language : {kLangFrench, kLangSwissGerman}) AddDialogTemplate(MakeDialogTemplate(dialog, language));
 }
 
 }  // namespace orva

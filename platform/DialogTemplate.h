@@ -49,7 +49,7 @@ struct DialogItemTemplate {
 };
 
 // A dialog template in one language.
-struct DialogTemplate {
+struct ORVA_EXPORT DialogTemplate {
   UINT id;
   LANGID language;
   std::string caption;  // Windows-1252
@@ -88,17 +88,10 @@ struct LocalizedDialog {
 };
 
 // The template of `dialog` in `language` (1036 or 2055), texts converted to Windows-1252.
-DialogTemplate MakeDialogTemplate(const LocalizedDialog& dialog, LANGID language);
-
-// Registers the French and the Swiss German template of every dialog of `table` with the
-// library's module while the library loads:
-//   const orva::DialogTemplateRegistration kRegistration(kDialogs);
-struct DialogTemplateRegistration {
-  explicit DialogTemplateRegistration(std::span<const LocalizedDialog> table);
-};
+ORVA_EXPORT DialogTemplate MakeDialogTemplate(const LocalizedDialog& dialog, LANGID language);
 
 // Template `id` from the first module of the resource chain that has it in the current
 // user-interface language, else from the first that has it in French; null when none has it.
-const DialogTemplate* FindResourceDialogTemplate(UINT id);
+ORVA_EXPORT const DialogTemplate* FindResourceDialogTemplate(UINT id);
 
 }  // namespace orva

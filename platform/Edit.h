@@ -7,7 +7,7 @@
 
 constexpr const char* WC_EDIT = "Edit";
 
-class CEdit : public CWnd {
+class ORVA_EXPORT CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
 
  public:

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Export.h"
+
 namespace orva {
 
 // Windows-1252 bytes to UTF-8. The five bytes that Windows-1252 leaves undefined map to the
 // C1 controls of the same value (U+0081, U+008D, U+008F, U+0090, U+009D).
-std::string AnsiToUtf8(std::string_view ansi);
+ORVA_EXPORT std::string AnsiToUtf8(std::string_view ansi);
 
 // UTF-8 to Windows-1252 bytes; each malformed sequence or unmappable character gives one "?".
-std::string Utf8ToAnsi(std::string_view utf8);
+ORVA_EXPORT std::string Utf8ToAnsi(std::string_view utf8);
 
 }  // namespace orva

@@ -10,10 +10,10 @@ namespace orva {
 constexpr int kGuidTextLength = 38;
 
 // Upper-case registry form with braces, 38 characters.
-CString GuidToText(const GUID& guid);
+ORVA_EXPORT CString GuidToText(const GUID& guid);
 
 // Reads exactly the registry form: braces, hyphens at their places, 32 hexadecimal digits of
 // either case, nothing before or after. On failure returns false and sets `guid` to zeros.
-bool TextToGuid(const char* text, GUID& guid);
+ORVA_EXPORT bool TextToGuid(const char* text, GUID& guid);
 
 }  // namespace orva

@@ -49,12 +49,12 @@ struct ImagePixels {
 };
 
 // The pixels of image `index` of `list`, or null.
-const ImagePixels* GetImageListPixels(HIMAGELIST list, int index);
+ORVA_EXPORT const ImagePixels* GetImageListPixels(HIMAGELIST list, int index);
 // The pixels of an icon, or null.
-const ImagePixels* GetIconPixels(HICON icon);
+ORVA_EXPORT const ImagePixels* GetIconPixels(HICON icon);
 // A new icon with these pixels (`cx * cy` colours, and a mask of the same size or none); the
 // caller destroys it with DestroyIcon. Null when the sizes do not fit.
-HICON CreateIconFromPixels(ImagePixels pixels);
+ORVA_EXPORT HICON CreateIconFromPixels(ImagePixels pixels);
 
 // The drag image: the list and image being dragged, where it is and whether it shows.
 struct DragImageState {
@@ -66,50 +66,50 @@ struct DragImageState {
   bool shown = false;
 };
 
-const DragImageState& GetDragImageState();
+ORVA_EXPORT const DragImageState& GetDragImageState();
 // Called after every change of the drag image state (a view draws the image from it); one
 // observer at a time, empty to remove it.
-void SetDragImageObserver(std::function<void(const DragImageState&)> observer);
+ORVA_EXPORT void SetDragImageObserver(std::function<void(const DragImageState&)> observer);
 
 }  // namespace orva
 
-HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
-BOOL ImageList_Destroy(HIMAGELIST list);
+ORVA_EXPORT HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+ORVA_EXPORT BOOL ImageList_Destroy(HIMAGELIST list);
 // Loads bitmap `id` of `module` (current language, else French) as an image list of images
 // `cx` wide and as high as the bitmap; the bitmap's width gives the count. With a mask colour
 // other than CLR_NONE, pixels of that colour become transparent (and black). LR_LOADTRANSPARENT
 // puts kWindowColour in place of the top left pixel's colour. Null when the bitmap is missing.
-HIMAGELIST ImageList_LoadImage(HINSTANCE module, UINT id, int cx, int grow, COLORREF mask, UINT type, UINT flags);
-int ImageList_GetImageCount(HIMAGELIST list);
-BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+ORVA_EXPORT HIMAGELIST ImageList_LoadImage(HINSTANCE module, UINT id, int cx, int grow, COLORREF mask, UINT type, UINT flags);
+ORVA_EXPORT int ImageList_GetImageCount(HIMAGELIST list);
+ORVA_EXPORT BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
 // Appends the images of `bitmap` (as many as its width holds); with a mask colour, pixels of
 // that colour become transparent. Returns the index of the first, -1 on failure.
-int ImageList_AddBitmap(HIMAGELIST list, const orva::Bitmap& bitmap, COLORREF mask);
+ORVA_EXPORT int ImageList_AddBitmap(HIMAGELIST list, const orva::Bitmap& bitmap, COLORREF mask);
 // Replaces image `index` by `icon`, or appends it when `index` is -1; returns its index, -1 on
 // failure (an icon of another size, an index out of range).
-int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
-int ImageList_AddIcon(HIMAGELIST list, HICON icon);
-BOOL ImageList_Remove(HIMAGELIST list, int index);  // -1 removes every image
+ORVA_EXPORT int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
+ORVA_EXPORT int ImageList_AddIcon(HIMAGELIST list, HICON icon);
+ORVA_EXPORT BOOL ImageList_Remove(HIMAGELIST list, int index);  // -1 removes every image
 // A new icon of image `index` with its mask; the caller destroys it. Null for a bad index.
-HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
-BOOL DestroyIcon(HICON icon);
+ORVA_EXPORT HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT flags);
+ORVA_EXPORT BOOL DestroyIcon(HICON icon);
 
 // The drag image: one at a time in the process. BeginDrag copies image `image` of `list`;
 // DragEnter locks the drag over a window and shows it at a point; DragMove moves it; DragLeave
 // hides it and unlocks; EndDrag ends the drag and forgets the copy.
-BOOL ImageList_BeginDrag(HIMAGELIST list, int image, int hotSpotX, int hotSpotY);
-BOOL ImageList_DragEnter(HWND lock, int x, int y);
-BOOL ImageList_DragMove(int x, int y);
-BOOL ImageList_DragLeave(HWND lock);
-BOOL ImageList_DragShowNolock(BOOL show);
-void ImageList_EndDrag();
+ORVA_EXPORT BOOL ImageList_BeginDrag(HIMAGELIST list, int image, int hotSpotX, int hotSpotY);
+ORVA_EXPORT BOOL ImageList_DragEnter(HWND lock, int x, int y);
+ORVA_EXPORT BOOL ImageList_DragMove(int x, int y);
+ORVA_EXPORT BOOL ImageList_DragLeave(HWND lock);
+ORVA_EXPORT BOOL ImageList_DragShowNolock(BOOL show);
+ORVA_EXPORT void ImageList_EndDrag();
 
 struct IMAGEINFO {
   RECT rcImage;
 };
 
 // The framework's wrapper: owns the list it created or attached, and destroys it with itself.
-class CImageList {
+class ORVA_EXPORT CImageList {
  public:
   CImageList() = default;
   ~CImageList();

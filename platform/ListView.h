@@ -174,7 +174,7 @@ struct LVHITTESTINFO {
 // - LVN_BEGINLABELEDIT (refusable), LVN_ENDLABELEDIT (null text when cancelled; a non-zero
 //   answer takes the text). The label edit box asks for every key (DLGC_WANTALLKEYS), so that
 //   in a dialog Enter and Escape end the edit rather than press OK or Cancel.
-class CListCtrl : public CWnd {
+class ORVA_EXPORT CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
 
  public:

@@ -29,7 +29,7 @@ struct AFX_MSGMAP_ENTRY {
   AFX_PMSGCALL pfn;
 };
 
-struct AFX_MSGMAP {
+struct ORVA_EXPORT AFX_MSGMAP {
   const AFX_MSGMAP* (*pfnGetBaseMap)();
   const AFX_MSGMAP_ENTRY* lpEntries;
 };

@@ -32,7 +32,7 @@ constexpr UINT MB_DEFMASK = 0x0F00;
 
 namespace orva {
 
-class ModalDriver {
+class ORVA_EXPORT ModalDriver {
  public:
   virtual ~ModalDriver() = default;
   // Runs the loop of `dialog`, which is shown with its owner disabled, until the dialog has
@@ -43,7 +43,7 @@ class ModalDriver {
 };
 
 // Makes `driver` the current one for its lifetime; scopes nest.
-class ModalDriverScope {
+class ORVA_EXPORT ModalDriverScope {
  public:
   explicit ModalDriverScope(ModalDriver& driver);
   ~ModalDriverScope();
@@ -55,22 +55,22 @@ class ModalDriverScope {
 };
 
 // The driver on top, or null.
-ModalDriver* CurrentModalDriver();
+ORVA_EXPORT ModalDriver* CurrentModalDriver();
 
 // The answer of a message box closed without a choice: IDCANCEL when it has a Cancel button,
 // IDNO for Yes/No, IDOK for OK, IDABORT for Abort/Retry/Ignore.
-int MessageBoxCloseAnswer(UINT type);
+ORVA_EXPORT int MessageBoxCloseAnswer(UINT type);
 // Whether `answer` is one of the buttons of a box of `type`.
-bool IsMessageBoxAnswer(UINT type, int answer);
+ORVA_EXPORT bool IsMessageBoxAnswer(UINT type, int answer);
 
 }  // namespace orva
 
 // Win32's MessageBox, through the current driver.
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+ORVA_EXPORT int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // The framework's message box, captioned with the application name.
-int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
+ORVA_EXPORT int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 // The same with string `promptId` of the resource chain.
-int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = 0);
+ORVA_EXPORT int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = 0);
 // The application name that captions AfxMessageBox (empty until the host sets one).
-LPCSTR AfxGetAppName();
-void AfxSetAppName(LPCSTR name);
+ORVA_EXPORT LPCSTR AfxGetAppName();
+ORVA_EXPORT void AfxSetAppName(LPCSTR name);

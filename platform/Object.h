@@ -7,7 +7,7 @@
 
 class CObject;
 
-struct CRuntimeClass {
+struct ORVA_EXPORT CRuntimeClass {
   LPCSTR m_lpszClassName;
   int m_nObjectSize;
   UINT m_wSchema;
@@ -23,7 +23,7 @@ struct CRuntimeClass {
 
 namespace orva::detail {
 // Makes a class findable by name; IMPLEMENT_DYNCREATE registers each creatable class.
-struct RuntimeClassRegistration {
+struct ORVA_EXPORT RuntimeClassRegistration {
   explicit RuntimeClassRegistration(const CRuntimeClass& runtimeClass);
 };
 }  // namespace orva::detail
@@ -54,7 +54,7 @@ struct RuntimeClassRegistration {
   static const orva::detail::RuntimeClassRegistration                              \
       kRuntimeClassRegistration##class_name(class_name::class##class_name);
 
-class CObject {
+class ORVA_EXPORT CObject {
  public:
   static const CRuntimeClass classCObject;
 

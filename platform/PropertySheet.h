@@ -54,7 +54,7 @@ constexpr UINT kIdsSheetApply = 0xF012;
 constexpr UINT kIdsSheetClose = 0xF013;
 }  // namespace orva
 
-class CPropertyPage : public CDialog {
+class ORVA_EXPORT CPropertyPage : public CDialog {
   DECLARE_DYNAMIC(CPropertyPage)
 
  public:
@@ -96,7 +96,7 @@ class CPropertyPage : public CDialog {
   bool m_firstSetActive = true;
 };
 
-class CPropertySheet : public CWnd {
+class ORVA_EXPORT CPropertySheet : public CWnd {
   DECLARE_DYNAMIC(CPropertySheet)
 
  public:

@@ -23,20 +23,20 @@ struct RegionalSettings {
 };
 
 // The settings in force: the override when one is set, else the process default.
-const RegionalSettings& GetRegionalSettings();
+ORVA_EXPORT const RegionalSettings& GetRegionalSettings();
 // Pins the settings until ResetRegionalSettings.
-void SetRegionalSettings(const RegionalSettings& settings);
+ORVA_EXPORT void SetRegionalSettings(const RegionalSettings& settings);
 // Drops the override; the default is computed again on the next read (environment and UI
 // language may have changed meanwhile).
-void ResetRegionalSettings();
+ORVA_EXPORT void ResetRegionalSettings();
 
 // The defaults of a user-interface language: French dd/MM/yyyy, HH:mm:ss, "," and " "; Swiss
 // German dd.MM.yyyy, HH:mm:ss, "." and "'".
-RegionalSettings RegionalSettingsForLanguage(LANGID language);
+ORVA_EXPORT RegionalSettings RegionalSettingsForLanguage(LANGID language);
 
 // The process default: date and time from the locale that LC_ALL, LC_TIME or LANG names, the
 // separators from the one LC_ALL, LC_NUMERIC or LANG names, each when it is a real locale
 // (not "C" or "POSIX" and known to the system); the rest from the user-interface language.
-RegionalSettings RegionalSettingsFromEnvironment();
+ORVA_EXPORT RegionalSettings RegionalSettingsFromEnvironment();
 
 }  // namespace orva

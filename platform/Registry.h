@@ -52,29 +52,29 @@ inline const HKEY HKEY_CURRENT_USER = reinterpret_cast<HKEY>(ULONG_PTR(0x8000000
 // Creates the key `subKey` (levels separated by "\", missing levels created) below `key`, or
 // opens it when it exists; `disposition` (may be null) tells which. An empty or null `subKey`
 // opens `key` again. `reserved`, `keyClass`, `options` and `security` are accepted and ignored.
-LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
+ORVA_EXPORT LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
                     void* security, PHKEY result, LPDWORD disposition);
 // Opens an existing key; ERROR_FILE_NOT_FOUND when it is missing.
-LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
-LONG RegCloseKey(HKEY key);
+ORVA_EXPORT LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
+ORVA_EXPORT LONG RegCloseKey(HKEY key);
 // Reads a value. With `data` null only its type and size are returned. When `*size` is too small
 // the result is ERROR_MORE_DATA and `*size` receives the size needed; the buffer is not written.
-LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
+ORVA_EXPORT LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
 // Writes a value of `size` bytes atomically (REG_SZ data is stored as given, terminator included
 // when the caller counts it).
-LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
+ORVA_EXPORT LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 // The name of the subkey at position `index` in case-insensitive name order ("1", "10", "2").
 // `*nameLength` holds the buffer size in characters, terminator included; on success it receives
 // the length without the terminator. ERROR_MORE_DATA when the name does not fit,
 // ERROR_NO_MORE_ITEMS past the last subkey.
-LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPSTR keyClass,
+ORVA_EXPORT LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPSTR keyClass,
                   LPDWORD keyClassLength, void* lastWriteTime);
 // Deletes a subkey that has no subkeys of its own, with its values (ERROR_ACCESS_DENIED when it
 // has subkeys). Handles still open on it then fail with ERROR_KEY_DELETED.
-LONG RegDeleteKey(HKEY key, LPCSTR subKey);
+ORVA_EXPORT LONG RegDeleteKey(HKEY key, LPCSTR subKey);
 // Deletes a subkey with all its subkeys and values at once: all of it goes, or, on an error,
 // nothing. Unlike Win32, a null or empty `subKey` is refused with ERROR_INVALID_PARAMETER.
-LONG RegDeleteTree(HKEY key, LPCSTR subKey);
+ORVA_EXPORT LONG RegDeleteTree(HKEY key, LPCSTR subKey);
 
 // A damaged hive may hold keys that no name can reach: a key whose name is empty or starts with a
 // zero byte (opening it by that name would reopen its parent), or the root key given a parent.
@@ -92,22 +92,22 @@ LONG RegDeleteTree(HKEY key, LPCSTR subKey);
 // the whole transaction in the same way.
 // The thread that begins a transaction ends it; other threads' calls wait until then. A process
 // must not fork while it holds one.
-LONG RegBeginTransaction(HKEY key);
+ORVA_EXPORT LONG RegBeginTransaction(HKEY key);
 // A transaction that only reads: the calls until its end read one state of the hive, what was
 // committed when its first read ran, however other processes write meanwhile. Writes inside it, and a
 // RegBeginTransaction nested in it, fail with ERROR_ACCESS_DENIED. It nests in a writing
 // transaction as a plain level of it. Ended by either call below.
-LONG RegBeginReadTransaction(HKEY key);
+ORVA_EXPORT LONG RegBeginReadTransaction(HKEY key);
 // ERROR_SUCCESS when every write of the transaction is stored (or, nested, may still be). When
 // the commit fails everything is rolled back and the error returned; ERROR_TRANSACTION_NOT_ACTIVE
 // when no transaction is open on the hive.
-LONG RegCommitTransaction(HKEY key);
-LONG RegRollbackTransaction(HKEY key);
+ORVA_EXPORT LONG RegCommitTransaction(HKEY key);
+ORVA_EXPORT LONG RegRollbackTransaction(HKEY key);
 
 // A transaction scope that rolls back unless committed, so that a failed step anywhere in a run
 // of writes leaves the hive as it was before the run; or, for reading, a run of reads that sees
 // one state of the hive.
-class CRegistryTransaction {
+class ORVA_EXPORT CRegistryTransaction {
  public:
   enum class Access { kReadWrite, kRead };
 
@@ -136,5 +136,5 @@ class CRegistryTransaction {
 
 namespace orva {
 // The hive file that HKEY_CURRENT_USER reaches now (from the environment, as described above).
-std::string RegistryHivePath();
+ORVA_EXPORT std::string RegistryHivePath();
 }  // namespace orva

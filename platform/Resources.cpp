@@ -182,15 +182,6 @@ LANGID UILanguageFromEnvironment() {
   return kLangFrench;
 }
 
-StringTableRegistration::StringTableRegistration(std::span<const LocalizedString> table) {
-  LibraryModule().AddStrings(table);
-}
-
-AcceleratorTableRegistration::AcceleratorTableRegistration(UINT id,
-                                                           std::span<const ACCEL> entries) {
-  LibraryModule().AddAcceleratorTable(id, entries);
-}
-
 }  // namespace orva
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE module) {

@@ -42,7 +42,7 @@ struct LocalizedString {
 // The kinds of resources a module holds, for finding the module that holds one.
 enum class ResourceType { String, Dialog, Accelerator, Bitmap };
 
-class ResourceModule {
+class ORVA_EXPORT ResourceModule {
  public:
   explicit ResourceModule(std::string name);
   ResourceModule(const ResourceModule&) = delete;
@@ -61,6 +61,8 @@ class ResourceModule {
 
   // A template replaces the one of the same id and language.
   void AddDialogTemplate(DialogTemplate dialog);
+  // The French and the Swiss German template of every dialog.
+  void AddDialogTemplates(std::span<const LocalizedDialog> dialogs);
   const DialogTemplate* FindDialogTemplate(UINT id, LANGID language) const;
 
   void AddAcceleratorTable(UINT id, std::span<const ACCEL> entries);
@@ -84,44 +86,33 @@ class ResourceModule {
   std::map<std::pair<UINT, LANGID>, std::span<const BYTE>> m_bitmaps;
 };
 
-// The library's own module; its resource files add their tables to it during static start-up.
-ResourceModule& LibraryModule();
+// The library's own module; the library's start-up adds the tables of resources/ to it.
+ORVA_EXPORT ResourceModule& LibraryModule();
 // The module behind a handle, or null.
-ResourceModule* ModuleFromHandle(HINSTANCE handle);
+ORVA_EXPORT ResourceModule* ModuleFromHandle(HINSTANCE handle);
 
 // The chain is searched front to back; a module appears in it at most once.
-void AddToResourceChain(ResourceModule& module);
-void RemoveFromResourceChain(ResourceModule& module);
-bool IsInResourceChain(const ResourceModule& module);
+ORVA_EXPORT void AddToResourceChain(ResourceModule& module);
+ORVA_EXPORT void RemoveFromResourceChain(ResourceModule& module);
+ORVA_EXPORT bool IsInResourceChain(const ResourceModule& module);
 
 // String `id` from the first module of the chain that has it, in the current language, else
 // in French; null when none has it.
-const std::string* FindResourceString(UINT id);
+ORVA_EXPORT const std::string* FindResourceString(UINT id);
 // The same lookup in one module only.
-const std::string* FindModuleString(const ResourceModule& module, UINT id);
+ORVA_EXPORT const std::string* FindModuleString(const ResourceModule& module, UINT id);
 // Template `id` of one module in the current language, else in French; null when it has none.
-const DialogTemplate* FindModuleDialogTemplate(const ResourceModule& module, UINT id);
+ORVA_EXPORT const DialogTemplate* FindModuleDialogTemplate(const ResourceModule& module, UINT id);
 // BMP file `id` of one module in the current language, else in French; empty when it has none.
-std::span<const BYTE> FindModuleBitmap(const ResourceModule& module, UINT id);
+ORVA_EXPORT std::span<const BYTE> FindModuleBitmap(const ResourceModule& module, UINT id);
 // The handle of the first module of the chain that holds resource `id` of `type`, or null.
-HINSTANCE FindResourceHandle(UINT id, ResourceType type);
+ORVA_EXPORT HINSTANCE FindResourceHandle(UINT id, ResourceType type);
 
 // The process's user-interface language: 1036 or 2055. By default it follows LC_ALL, then
 // LC_MESSAGES, then LANG ("de..." gives 2055, anything else 1036).
-LANGID GetUILanguage();
-void SetUILanguage(LANGID language);
-LANGID UILanguageFromEnvironment();
-
-// Registers `table` with the library's module while the library loads:
-//   const orva::StringTableRegistration kRegistration(kStrings);
-struct StringTableRegistration {
-  explicit StringTableRegistration(std::span<const LocalizedString> table);
-};
-
-// Registers accelerator table `id` with the library's module while the library loads.
-struct AcceleratorTableRegistration {
-  AcceleratorTableRegistration(UINT id, std::span<const ACCEL> entries);
-};
+ORVA_EXPORT LANGID GetUILanguage();
+ORVA_EXPORT void SetUILanguage(LANGID language);
+ORVA_EXPORT LANGID UILanguageFromEnvironment();
 
 
 }  // namespace orva
@@ -133,10 +124,10 @@ struct AFX_EXTENSION_MODULE {
 };
 
 // Records the module in `state`; the result is TRUE once the module is known.
-BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE module);
+ORVA_EXPORT BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HMODULE module);
 
 // Adds the extension module to the resource chain for its lifetime.
-class CDynLinkLibrary {
+class ORVA_EXPORT CDynLinkLibrary {
  public:
   explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL isSystemLibrary = FALSE);
   ~CDynLinkLibrary();
@@ -149,10 +140,10 @@ class CDynLinkLibrary {
 
 // Win32's LoadString: copies string `id` of `module` in the current language (French fallback)
 // into `buffer`, cut to `size - 1` bytes and terminated; returns the number of bytes copied.
-int LoadString(HINSTANCE module, UINT id, char* buffer, int size);
+ORVA_EXPORT int LoadString(HINSTANCE module, UINT id, char* buffer, int size);
 
 // Win32's LoadAccelerators: table `id` of `module`, or null. The table belongs to the module;
 // the handle stays valid as long as the module lives.
-HACCEL LoadAccelerators(HINSTANCE module, UINT id);
+ORVA_EXPORT HACCEL LoadAccelerators(HINSTANCE module, UINT id);
 // The entries behind a handle of LoadAccelerators; empty for null.
-std::span<const ACCEL> GetAcceleratorEntries(HACCEL table);
+ORVA_EXPORT std::span<const ACCEL> GetAcceleratorEntries(HACCEL table);

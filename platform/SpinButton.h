@@ -37,7 +37,7 @@ struct NMUPDOWN {
 };
 using LPNMUPDOWN = NMUPDOWN*;
 
-class CSpinButtonCtrl : public CWnd {
+class ORVA_EXPORT CSpinButtonCtrl : public CWnd {
   DECLARE_DYNAMIC(CSpinButtonCtrl)
 
  public:

@@ -6,7 +6,7 @@
 
 constexpr const char* WC_STATIC = "Static";
 
-class CStatic : public CWnd {
+class ORVA_EXPORT CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
 
  public:

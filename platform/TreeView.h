@@ -176,7 +176,7 @@ constexpr int kDefaultTreeIndent = 19;
 //   TVN_ITEMEXPANDING (refusable) and TVN_ITEMEXPANDED for the user's expansions only.
 // - TVN_BEGINLABELEDIT (refusable; the edit box exists already), TVN_ENDLABELEDIT (null text
 //   when cancelled; non-zero result takes the text).
-class CTreeCtrl : public CWnd {
+class ORVA_EXPORT CTreeCtrl : public CWnd {
   DECLARE_DYNAMIC(CTreeCtrl)
 
  public:

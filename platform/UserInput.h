@@ -23,7 +23,7 @@ enum class ItemPart { Label, Icon, Button, Indent, Right };
 // How the user ends a label edit.
 enum class LabelEditEnd { Enter, Escape };
 
-class UserInput {
+class ORVA_EXPORT UserInput {
  public:
   // Controls are addressed by id among the descendants of `root` (a dialog, a property sheet);
   // without a root, of the active window.
@@ -103,6 +103,6 @@ class UserInput {
 
 // Delivers one input message as the message loop would: pre-translation up to the top-level
 // window, then dispatch; a key down that is not consumed also produces its character.
-void DeliverInput(MSG message);
+ORVA_EXPORT void DeliverInput(MSG message);
 
 }  // namespace orva

@@ -32,16 +32,16 @@ struct WindowEvent {
   LPARAM item = 0;
 };
 
-class WindowObserver {
+class ORVA_EXPORT WindowObserver {
  public:
   virtual ~WindowObserver() = default;
   virtual void OnWindowEvent(const WindowEvent& event) = 0;
 };
 
 // Observers are told in the order they were added; an observer may remove itself while told.
-void AddWindowObserver(WindowObserver& observer);
-void RemoveWindowObserver(WindowObserver& observer);
+ORVA_EXPORT void AddWindowObserver(WindowObserver& observer);
+ORVA_EXPORT void RemoveWindowObserver(WindowObserver& observer);
 // For window classes: tells every observer.
-void NotifyWindowObservers(const WindowEvent& event);
+ORVA_EXPORT void NotifyWindowObservers(const WindowEvent& event);
 
 }  // namespace orva

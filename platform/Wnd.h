@@ -11,7 +11,7 @@
 #include "platform/Object.h"
 #include "platform/Window.h"
 
-class CCmdTarget : public CObject {
+class ORVA_EXPORT CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
 
  public:
@@ -24,7 +24,7 @@ class CCmdTarget : public CObject {
   virtual const AFX_MSGMAP* GetMessageMap() const;
 };
 
-class CWnd : public CCmdTarget {
+class ORVA_EXPORT CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
 
  public:
@@ -180,8 +180,8 @@ namespace orva {
 // wrapper (CEdit for "Edit", ...), so that casting GetDlgItem's result to the control's class
 // is sound. Window classes register theirs when the library loads.
 using TemporaryWrapperFactory = CWnd* (*)();
-bool RegisterTemporaryWrapper(LPCSTR className, TemporaryWrapperFactory create);
+ORVA_EXPORT bool RegisterTemporaryWrapper(LPCSTR className, TemporaryWrapperFactory create);
 }  // namespace orva
 
 // The framework's thread state, reduced to the message being handled.
-const MSG* AfxGetCurrentMessage();
+ORVA_EXPORT const MSG* AfxGetCurrentMessage();

@@ -30,7 +30,7 @@ enum : LONG {
 };
 
 // The process-wide default catalogue: rows 0 to 199 of the default table, in table order.
-class CDefaultRelationsArray : public CRelationsArray {
+class ORVA_EXPORT CDefaultRelationsArray : public CRelationsArray {
  public:
   CDefaultRelationsArray();
   CDefaultRelationsArray(const CDefaultRelationsArray&) = default;
@@ -43,9 +43,9 @@ extern "C" {
 // Builds the default catalogue into gDefaultRelationsArray, after writing the library's module
 // into the name module of every row from 1 to the end marker. Does nothing when
 // gDefaultRelationsArray is already set; leaves it null when allocation fails.
-void InitORVAFilters();
+ORVA_EXPORT void InitORVAFilters();
 // Deletes gDefaultRelationsArray and sets it to null; does nothing when it is null.
-void ExitORVAFilters();
+ORVA_EXPORT void ExitORVAFilters();
 
 }  // extern "C"
 
@@ -55,7 +55,7 @@ constexpr int kDefaultRelationCount = 200;
 
 // The default table: rows 0 to 199 and the end marker (all fields 0) at kDefaultRelationCount.
 // Its module fields are written by InitORVAFilters; nothing else changes it.
-const SRelation* DefaultRelationTable();
+ORVA_EXPORT const SRelation* DefaultRelationTable();
 
 // Names of a default row's Init, Get, Set and Format functions; empty texts where it has none.
 struct SRelationFunctionNames {
@@ -65,6 +65,6 @@ struct SRelationFunctionNames {
   const char* format;
 };
 // The names for row `index` of the default table; empty names outside 0 to 199.
-const SRelationFunctionNames& DefaultRelationFunctionNames(int index);
+ORVA_EXPORT const SRelationFunctionNames& DefaultRelationFunctionNames(int index);
 
 }  // namespace orva

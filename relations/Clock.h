@@ -4,15 +4,17 @@
 
 #include <ctime>
 
+#include "platform/Export.h"
+
 namespace orva {
 
 // Seconds since 1970-01-01 00:00 UTC: the system time, or the pinned time.
-std::time_t ClockNow();
+ORVA_EXPORT std::time_t ClockNow();
 // ClockNow() as a local calendar date and time (the system time zone, localtime_r).
-std::tm ClockLocalNow();
+ORVA_EXPORT std::tm ClockLocalNow();
 
 // Pins ClockNow() to `now` for the object's lifetime (restores the previous pin after).
-class ScopedClock {
+class ORVA_EXPORT ScopedClock {
  public:
   explicit ScopedClock(std::time_t now);
   ~ScopedClock();

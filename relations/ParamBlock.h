@@ -34,11 +34,11 @@ void WriteBlock(BYTE* block, T value) {
 }
 
 // Length of the block's text: up to its first zero byte, at most 79.
-int BlockTextLength(const BYTE* block);
+ORVA_EXPORT int BlockTextLength(const BYTE* block);
 // The block's text, as BlockTextLength bounds it.
-CString BlockText(const BYTE* block);
+ORVA_EXPORT CString BlockText(const BYTE* block);
 // Writes at most 79 bytes of `text` (up to its first zero) and a terminator; the bytes after
 // the terminator keep their values.
-void WriteBlockText(BYTE* block, const char* text);
+ORVA_EXPORT void WriteBlockText(BYTE* block, const char* text);
 
 }  // namespace orva

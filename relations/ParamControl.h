@@ -10,9 +10,9 @@
 namespace orva {
 
 // The control's window text; empty for a null control.
-CString ControlText(const CWnd* control);
+ORVA_EXPORT CString ControlText(const CWnd* control);
 // Sets the window text; nothing for a null control.
-void SetControlText(CWnd* control, const char* text);
+ORVA_EXPORT void SetControlText(CWnd* control, const char* text);
 
 // A `Control` (CEdit, CComboBox) over the window of `control` for the wrapper's lifetime.
 template <class Control>

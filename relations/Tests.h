@@ -16,25 +16,25 @@ extern "C" {
 // family's width and signedness. 32-bit decimals use Int32, 64-bit decimals and currency Int64,
 // list-format values Int32 (= and ≠ only). Reals follow IEEE: a NaN on either side makes every
 // comparison false except Different.
-RelTestSignature RelTestInt8Equal, RelTestInt8Different, RelTestInt8Less, RelTestInt8LessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestInt8Equal, RelTestInt8Different, RelTestInt8Less, RelTestInt8LessOrEqual,
     RelTestInt8Greater, RelTestInt8GreaterOrEqual;
-RelTestSignature RelTestUInt8Equal, RelTestUInt8Different, RelTestUInt8Less, RelTestUInt8LessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestUInt8Equal, RelTestUInt8Different, RelTestUInt8Less, RelTestUInt8LessOrEqual,
     RelTestUInt8Greater, RelTestUInt8GreaterOrEqual;
-RelTestSignature RelTestInt16Equal, RelTestInt16Different, RelTestInt16Less, RelTestInt16LessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestInt16Equal, RelTestInt16Different, RelTestInt16Less, RelTestInt16LessOrEqual,
     RelTestInt16Greater, RelTestInt16GreaterOrEqual;
-RelTestSignature RelTestUInt16Equal, RelTestUInt16Different, RelTestUInt16Less, RelTestUInt16LessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestUInt16Equal, RelTestUInt16Different, RelTestUInt16Less, RelTestUInt16LessOrEqual,
     RelTestUInt16Greater, RelTestUInt16GreaterOrEqual;
-RelTestSignature RelTestInt32Equal, RelTestInt32Different, RelTestInt32Less, RelTestInt32LessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestInt32Equal, RelTestInt32Different, RelTestInt32Less, RelTestInt32LessOrEqual,
     RelTestInt32Greater, RelTestInt32GreaterOrEqual;
-RelTestSignature RelTestUInt32Equal, RelTestUInt32Different, RelTestUInt32Less, RelTestUInt32LessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestUInt32Equal, RelTestUInt32Different, RelTestUInt32Less, RelTestUInt32LessOrEqual,
     RelTestUInt32Greater, RelTestUInt32GreaterOrEqual;
-RelTestSignature RelTestInt64Equal, RelTestInt64Different, RelTestInt64Less, RelTestInt64LessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestInt64Equal, RelTestInt64Different, RelTestInt64Less, RelTestInt64LessOrEqual,
     RelTestInt64Greater, RelTestInt64GreaterOrEqual;
-RelTestSignature RelTestUInt64Equal, RelTestUInt64Different, RelTestUInt64Less, RelTestUInt64LessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestUInt64Equal, RelTestUInt64Different, RelTestUInt64Less, RelTestUInt64LessOrEqual,
     RelTestUInt64Greater, RelTestUInt64GreaterOrEqual;
-RelTestSignature RelTestDoubleEqual, RelTestDoubleDifferent, RelTestDoubleLess, RelTestDoubleLessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestDoubleEqual, RelTestDoubleDifferent, RelTestDoubleLess, RelTestDoubleLessOrEqual,
     RelTestDoubleGreater, RelTestDoubleGreaterOrEqual;
-RelTestSignature RelTestFloatEqual, RelTestFloatDifferent, RelTestFloatLess, RelTestFloatLessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestFloatEqual, RelTestFloatDifferent, RelTestFloatLess, RelTestFloatLessOrEqual,
     RelTestFloatGreater, RelTestFloatGreaterOrEqual;
 
 // Dates (type 4) and time stamps (type 28, seconds since 1970-01-01 00:00 UTC, taken as their
@@ -43,14 +43,14 @@ RelTestSignature RelTestFloatEqual, RelTestFloatDifferent, RelTestFloatLess, Rel
 // après", GreaterOrEqual "Est à partir de". Quarter ("Est au"): (month - 1) / 3, truncated,
 // equals the block's 32-bit value. FromToday ("Date de"): the block's choice 0 to 12 around
 // today's local date, read from the clock at each call; any other choice gives 0.
-RelTestSignature RelTestDateEqual, RelTestDateDifferent, RelTestDateLess, RelTestDateLessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestDateEqual, RelTestDateDifferent, RelTestDateLess, RelTestDateLessOrEqual,
     RelTestDateGreater, RelTestDateGreaterOrEqual, RelTestDateQuarter, RelTestDateFromToday;
-RelTestSignature RelTestTimeStampEqual, RelTestTimeStampDifferent, RelTestTimeStampLess,
+ORVA_EXPORT RelTestSignature RelTestTimeStampEqual, RelTestTimeStampDifferent, RelTestTimeStampLess,
     RelTestTimeStampLessOrEqual, RelTestTimeStampGreater, RelTestTimeStampGreaterOrEqual,
     RelTestTimeStampQuarter, RelTestTimeStampFromToday;
 // Times (type 5): Equal and Different compare all four bytes; the ordering ones compare (hour,
 // minute, second, hundredths): LessOrEqual is "Est jusqu'à".
-RelTestSignature RelTestTimeEqual, RelTestTimeDifferent, RelTestTimeLess, RelTestTimeLessOrEqual,
+ORVA_EXPORT RelTestSignature RelTestTimeEqual, RelTestTimeDifferent, RelTestTimeLess, RelTestTimeLessOrEqual,
     RelTestTimeGreater, RelTestTimeGreaterOrEqual;
 
 // Texts (types 0, 9 and 7; the variable gives type and capacity). The field text stops at its
@@ -61,21 +61,21 @@ RelTestSignature RelTestTimeEqual, RelTestTimeDifferent, RelTestTimeLess, RelTes
 // field; one longer than the capacity or than the field text matches none. The ordering ones
 // compare as _stricmp does (A to Z folded to lower case, then unsigned bytes). Contains: the
 // parameter, cut to the capacity, occurs in the field ignoring case; an empty one always does.
-RelTestSignature RelTestTextEqual, RelTestTextDifferent, RelTestTextStartsWith, RelTestTextLess,
+ORVA_EXPORT RelTestSignature RelTestTextEqual, RelTestTextDifferent, RelTestTextStartsWith, RelTestTextLess,
     RelTestTextLessOrEqual, RelTestTextGreater, RelTestTextGreaterOrEqual, RelTestTextContains;
 // String objects (type 24): the field holds its text inline in its capacity, the block inline
 // in its 80 bytes; compared case-sensitively. StartsWith is false when the field is shorter.
-RelTestSignature RelTestCStringEqual, RelTestCStringDifferent, RelTestCStringStartsWith;
+ORVA_EXPORT RelTestSignature RelTestCStringEqual, RelTestCStringDifferent, RelTestCStringStartsWith;
 
 // Booleans. Bool8 (type 19, one byte): Equal ("Est") holds when (field != 0) equals (first
 // block byte != 0). Bool (type 6, 32 bits): Equal holds when the field is the block's position
 // or its digit character (position + 48). Different is the negation of Equal.
-RelTestSignature RelTestBool8Equal, RelTestBool8Different, RelTestBoolEqual, RelTestBoolDifferent;
+ORVA_EXPORT RelTestSignature RelTestBool8Equal, RelTestBool8Different, RelTestBoolEqual, RelTestBoolDifferent;
 // Characters (type 21): the field byte against the first block byte.
-RelTestSignature RelTestCharEqual, RelTestCharDifferent;
+ORVA_EXPORT RelTestSignature RelTestCharEqual, RelTestCharDifferent;
 // GUIDs (type 30): all 16 bytes.
-RelTestSignature RelTestGuidEqual, RelTestGuidDifferent;
+ORVA_EXPORT RelTestSignature RelTestGuidEqual, RelTestGuidDifferent;
 // Every record (1) and no record (0); neither reads the record.
-RelTestSignature RelTestEveryRecord, RelTestNoRecord;
+ORVA_EXPORT RelTestSignature RelTestEveryRecord, RelTestNoRecord;
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 // (one file for both languages), from the BMP files that the build embeds.
 #include "platform/Resources.h"
 #include "resources/EmbeddedFiles.h"
+#include "resources/LibraryResources.h"
 #include "resources/ResourceIds.h"
 
 namespace orva {
@@ -19,11 +20,10 @@ constexpr BitmapFile kBitmaps[] = {
     {IDB_VARIABLEICONS, kLangFrench, "VariableIcons.bmp"},
 };
 
-const bool kRegistered = [] {
-  for (const BitmapFile& bitmap : kBitmaps)
-    LibraryModule().AddBitmap(bitmap.language, bitmap.id, FindEmbeddedFile(bitmap.name));
-  return true;
-}();
-
 }  // namespace
+
+void AddBitmaps(ResourceModule& module) {
+  for (const BitmapFile& bitmap : kBitmaps) module.AddBitmap(bitmap.language, bitmap.id, FindEmbeddedFile(bitmap.name));
+}
+
 }  // namespace orva

@@ -2,6 +2,7 @@
 // (F2 renames, F4 changes the conjunction).
 #include "platform/Resources.h"
 #include "platform/WindowStyles.h"
+#include "resources/LibraryResources.h"
 #include "resources/ResourceIds.h"
 
 namespace orva {
@@ -28,8 +29,11 @@ constexpr ACCEL kFilterAccelerators[] = {
     {FVIRTKEY, VK_F4, IDC_CHANGECONJ},
 };
 
-const StringTableRegistration kStringRegistration(kStrings);
-const AcceleratorTableRegistration kAcceleratorRegistration(IDR_FILTERACCEL, kFilterAccelerators);
-
 }  // namespace
+
+void AddDialogStrings(ResourceModule& module) {
+  module.AddStrings(kStrings);
+  module.AddAcceleratorTable(IDR_FILTERACCEL, kFilterAccelerators);
+}
+
 }  // namespace orva

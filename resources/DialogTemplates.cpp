@@ -2,6 +2,8 @@
 // page, the simple filter dialog, the condition dialog, the filter list dialog and page.
 // Controls are listed in creation order, which is the tab order.
 #include "platform/DialogTemplate.h"
+#include "platform/Resources.h"
+#include "resources/LibraryResources.h"
 #include "resources/ResourceIds.h"
 
 namespace orva {
@@ -177,7 +179,8 @@ constexpr LocalizedDialog kDialogs[] = {
      kConditionDialog},
 };
 
-const DialogTemplateRegistration kRegistration(kDialogs);
-
 }  // namespace
+
+void AddDialogTemplates(ResourceModule& module) { module.AddDialogTemplates(kDialogs); }
+
 }  // namespace orva

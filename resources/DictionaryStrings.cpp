@@ -2,6 +2,7 @@
 // choice, in French (1036) and Swiss German (2055).
 #include "dictionary/DictionaryStringIds.h"
 #include "platform/Resources.h"
+#include "resources/LibraryResources.h"
 
 namespace {
 
@@ -10,6 +11,6 @@ const orva::LocalizedString kDictionaryStrings[] = {
     {IDS_DICO_DEFAULTALLVARS, "<Toutes les variables>", "<Alle Variablen>"},
 };
 
-const orva::StringTableRegistration kRegistration(kDictionaryStrings);
-
 }  // namespace
+
+void orva::AddDictionaryStrings(ResourceModule& module) { module.AddStrings(kDictionaryStrings); }

@@ -1,6 +1,7 @@
 // The labels of the window layer's own buttons (property sheets), in both languages.
 #include "platform/PropertySheet.h"
 #include "platform/Resources.h"
+#include "resources/LibraryResources.h"
 
 namespace {
 
@@ -11,6 +12,6 @@ constexpr orva::LocalizedString kPlatformStrings[] = {
     {orva::kIdsSheetClose, "Fermer", "Schliessen"},
 };
 
-const orva::StringTableRegistration kRegistration(kPlatformStrings);
-
 }  // namespace
+
+void orva::AddPlatformStrings(ResourceModule& module) { module.AddStrings(kPlatformStrings); }

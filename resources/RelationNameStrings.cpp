@@ -1,6 +1,7 @@
 // The relation names of the default catalogue, French and Swiss German.
 #include "platform/Resources.h"
 #include "relations/Catalogue.h"
+#include "resources/LibraryResources.h"
 
 namespace orva {
 namespace {
@@ -27,7 +28,8 @@ constexpr LocalizedString kStrings[] = {
     {IDS_REL_FROM_TODAY, "Date de", "Datiert auf den"},
 };
 
-const StringTableRegistration kRegistration(kStrings);
-
 }  // namespace
+
+void AddRelationNameStrings(ResourceModule& module) { module.AddStrings(kStrings); }
+
 }  // namespace orva

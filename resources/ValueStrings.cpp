@@ -2,6 +2,7 @@
 // the common word list (words separated by ";", counted from 0; 7 and 8 are true and false).
 #include "platform/Resources.h"
 #include "relations/LibraryStrings.h"
+#include "resources/LibraryResources.h"
 
 namespace orva {
 namespace {
@@ -27,7 +28,8 @@ constexpr LocalizedString kStrings[] = {
     {IDS_COMMONWORDS, "Oui;Non;Et;Ou;Aucun;Tous;Autre;Vrai;Faux;De;À", "Ja;Nein;Und;Oder;Keine;Alle;Andere;Richtig;Falsch;Von;Bis"},
 };
 
-const StringTableRegistration kRegistration(kStrings);
-
 }  // namespace
+
+void AddValueStrings(ResourceModule& module) { module.AddStrings(kStrings); }
+
 }  // namespace orva

@@ -31,7 +31,7 @@ struct SColumn {
   std::string name;    // a valid identifier
 };
 
-class CColumnMapping {
+class ORVA_EXPORT CColumnMapping {
  public:
   // One column per element of every variable of `rubric`, in dictionary order, named by the
   // default rule. Variables whose DDF name is no valid identifier get no column until a
@@ -58,10 +58,10 @@ class CColumnMapping {
 
 // The SQL type of a column for `variable` ("INTEGER", "REAL", "TEXT" in SQLite; "bigint",
 // "double precision", "text COLLATE \"C\"" in PostgreSQL).
-std::string ColumnType(const DVariable& variable, bool postgres);
+ORVA_EXPORT std::string ColumnType(const DVariable& variable, bool postgres);
 
 // True for the columns that hold NULL: reals, for NaN.
-bool IsNullableColumn(const DVariable& variable);
+ORVA_EXPORT bool IsNullableColumn(const DVariable& variable);
 
 // The column value of element `index` of `variable` in `record`:
 //   integers, decimals (their scaled integer), booleans, characters (the byte)  integer
@@ -74,9 +74,9 @@ bool IsNullableColumn(const DVariable& variable);
 //   GUIDs                                             text in registry form
 // Returns false with `error` when the field holds what the encoding cannot carry (a date or
 // time part above 99).
-bool EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value, std::string& error);
+ORVA_EXPORT bool EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value, std::string& error);
 // The reverse: writes `value` into the field. False with `error` for a value of another kind
 // or one that does not fit the field.
-bool DecodeField(const DVariable& variable, int index, const SqlValue& value, void* record, std::string& error);
+ORVA_EXPORT bool DecodeField(const DVariable& variable, int index, const SqlValue& value, void* record, std::string& error);
 
 }  // namespace orva::sql

@@ -32,7 +32,7 @@ struct SCompileOptions {
 // PreProcess leaves unresolved select no record, an empty group selects every record, "and"
 // binds tighter than "or". A test on an element that `mapping` gives no column counts as true
 // and makes the result inexact; callers that read rows back need a complete mapping.
-SCompiledFilter CompileFilter(const CCondition& root, DRubric& rubric, CRelationsArray& relations,
+ORVA_EXPORT SCompiledFilter CompileFilter(const CCondition& root, DRubric& rubric, CRelationsArray& relations,
                               const CColumnMapping& mapping, const SCompileOptions& options);
 
 }  // namespace orva::sql

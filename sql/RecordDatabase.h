@@ -20,7 +20,7 @@ struct SqlResult {
   explicit operator bool() const { return ok; }
 };
 
-class CRecordDatabase {
+class ORVA_EXPORT CRecordDatabase {
  public:
   virtual ~CRecordDatabase() = default;
   virtual Dialect GetDialect() const = 0;
@@ -43,6 +43,6 @@ class CRecordDatabase {
 
 // Opens "sqlite:PATH" (the file is created when missing) or "postgres:CONNINFO" (a libpq
 // connection string or URI). On failure `database` stays null.
-SqlResult OpenRecordDatabase(const std::string& name, std::unique_ptr<CRecordDatabase>& database);
+ORVA_EXPORT SqlResult OpenRecordDatabase(const std::string& name, std::unique_ptr<CRecordDatabase>& database);
 
 }  // namespace orva::sql

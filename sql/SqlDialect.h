@@ -5,26 +5,28 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Export.h"
+
 namespace orva::sql {
 
 enum class Dialect { eSqlite, ePostgres };
 
 // True for a name that may stand as a table or column name: a letter or "_", then letters,
 // digits or "_", at most 63 bytes (PostgreSQL's limit), ASCII only.
-bool IsValidIdentifier(std::string_view name);
+ORVA_EXPORT bool IsValidIdentifier(std::string_view name);
 // The name in double quotes. Only for names IsValidIdentifier accepts.
-std::string QuoteIdentifier(std::string_view name);
+ORVA_EXPORT std::string QuoteIdentifier(std::string_view name);
 
 // The marker of parameter `number` (1-based) of SQL type `castType` ("bigint", "float8",
 // "text"): "?NNN" in SQLite, "$NNN::type" in PostgreSQL.
-std::string ParameterMarker(Dialect dialect, int number, std::string_view castType);
+ORVA_EXPORT std::string ParameterMarker(Dialect dialect, int number, std::string_view castType);
 
 // `expression` with a to z turned to upper (or lower) case and no other character changed:
 // SQLite's upper() and lower() fold ASCII only; PostgreSQL's depend on the locale, so translate()
 // is used there. Comparisons of the results are byte for byte (COLLATE "C" in PostgreSQL).
-std::string FoldUpper(Dialect dialect, std::string_view expression);
-std::string FoldLower(Dialect dialect, std::string_view expression);
+ORVA_EXPORT std::string FoldUpper(Dialect dialect, std::string_view expression);
+ORVA_EXPORT std::string FoldLower(Dialect dialect, std::string_view expression);
 // The collation clause that makes text comparisons byte for byte ("" in SQLite).
-const char* ByteCollation(Dialect dialect);
+ORVA_EXPORT const char* ByteCollation(Dialect dialect);
 
 }  // namespace orva::sql

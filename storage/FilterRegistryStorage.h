@@ -8,7 +8,7 @@
 #include "platform/Registry.h"
 #include "storage/FilterStorage.h"
 
-class CFilterRegistryStorage : public CFilterStorage {
+class ORVA_EXPORT CFilterRegistryStorage : public CFilterStorage {
  public:
   // Not opened, no key.
   CFilterRegistryStorage();

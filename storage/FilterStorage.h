@@ -10,7 +10,7 @@ class CCondition;
 class CRelationsArray;
 class DRubric;
 
-class CFilterStorage {
+class ORVA_EXPORT CFilterStorage {
  public:
   CFilterStorage() = default;
   CFilterStorage(const CFilterStorage& other) = default;

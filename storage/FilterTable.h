@@ -9,7 +9,7 @@
 #include "platform/CString.h"
 #include "platform/Win32Types.h"
 
-class CFilterTable {
+class ORVA_EXPORT CFilterTable {
  public:
   CFilterTable() = default;
   CFilterTable(const CFilterTable&) = default;

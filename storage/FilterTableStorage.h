@@ -10,7 +10,7 @@
 #include "storage/FilterStorage.h"
 #include "storage/FilterTable.h"
 
-class CFilterTableStorage : public CFilterStorage {
+class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
  public:
   CFilterTableStorage() = default;
   explicit CFilterTableStorage(CFilterTable* const table);

@@ -11,7 +11,7 @@
 #include "storage/XmlIdentifierAllocator.h"
 #include "toolkit/KXMLReader.h"
 
-class CFilterXMLStorage : public CFilterStorage {
+class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
  public:
   // Not opened, with an empty path.
   CFilterXMLStorage();

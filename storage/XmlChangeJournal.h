@@ -15,7 +15,7 @@
 #include "platform/Win32Types.h"
 #include "toolkit/KXMLElement.h"
 
-class CXmlChangeJournal {
+class ORVA_EXPORT CXmlChangeJournal {
  public:
   struct Change {
     enum class Kind { kSaved, kDeleted, kRenamed };

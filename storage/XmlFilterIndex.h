@@ -9,7 +9,7 @@
 #include "platform/Win32Types.h"
 #include "toolkit/KXMLElement.h"
 
-class CXmlFilterIndex {
+class ORVA_EXPORT CXmlFilterIndex {
  public:
   // The filter's "id" as an unsigned 32-bit number.
   static UINT IdentifierOf(const KXMLElement& filter);

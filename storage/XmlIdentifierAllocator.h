@@ -19,7 +19,7 @@ namespace orva {
 class CFileLock;
 }
 
-class CXmlIdentifierAllocator {
+class ORVA_EXPORT CXmlIdentifierAllocator {
  public:
   // A new identifier for a filter of the file at `path`; `document` is the storage's document
   // (its "nextid" and its filters count as the file's). 0 when every identifier is used up, the

@@ -11,12 +11,12 @@ constexpr const char* kAppShortNameVariable = "App.ShortName";
 constexpr const char* kCountryVariable = "cdCountry";
 
 // The value of `name`; empty text when the host published none.
-CString GetApplicationVariable(const char* name);
+ORVA_EXPORT CString GetApplicationVariable(const char* name);
 // True and the value when the variable exists (it may be empty).
-bool LookupApplicationVariable(const char* name, CString& value);
-void SetApplicationVariable(const char* name, const CString& value);
-void RemoveApplicationVariable(const char* name);
+ORVA_EXPORT bool LookupApplicationVariable(const char* name, CString& value);
+ORVA_EXPORT void SetApplicationVariable(const char* name, const CString& value);
+ORVA_EXPORT void RemoveApplicationVariable(const char* name);
 // Forgets every variable (tests start from an empty dictionary).
-void ClearApplicationVariables();
+ORVA_EXPORT void ClearApplicationVariables();
 
 }  // namespace orva

@@ -7,7 +7,7 @@
 
 #include "toolkit/KVariant.h"
 
-class KXMLData {
+class ORVA_EXPORT KXMLData {
  public:
   // An absent attribute reads as an empty variant (0, false, "").
   KVariant Attrib(const char* name) const;

@@ -5,7 +5,7 @@
 
 #include "toolkit/KXMLData.h"
 
-class KXMLElement : public KXMLData {
+class ORVA_EXPORT KXMLElement : public KXMLData {
  public:
   KXMLElement() = default;
   explicit KXMLElement(pugi::xml_node node) : KXMLData(node) {}

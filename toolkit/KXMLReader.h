@@ -9,7 +9,7 @@
 
 #include "toolkit/KXMLElement.h"
 
-class KXMLReader {
+class ORVA_EXPORT KXMLReader {
  public:
   KXMLReader();
   // Deep copies of the document.

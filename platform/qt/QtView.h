@@ -23,10 +23,10 @@ namespace orva::qt {
 class CWindowWidget;
 
 // Windows-1252 text of the layer to Qt's and back (the only conversion at this edge).
-QString ToQt(const char* ansi);
-std::string FromQt(const QString& text);
+ORVA_EXPORT QString ToQt(const char* ansi);
+ORVA_EXPORT std::string FromQt(const QString& text);
 
-class CQtView : public WindowObserver, public ModalDriver {
+class ORVA_EXPORT CQtView : public WindowObserver, public ModalDriver {
  public:
   // `scale` multiplies the layer's pixels (1 on most screens; Qt scales for the device pixel
   // ratio on its own). Shows the top-level windows that exist already.

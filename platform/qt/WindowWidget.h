@@ -13,9 +13,9 @@ namespace orva::qt {
 class CQtView;
 
 // An image of an image list as a Qt image, its transparent pixels clear; null when none.
-QImage ImageOf(HIMAGELIST list, int index);
+ORVA_EXPORT QImage ImageOf(HIMAGELIST list, int index);
 
-class CWindowWidget : public QWidget {
+class ORVA_EXPORT CWindowWidget : public QWidget {
  public:
   CWindowWidget(CQtView& view, HWND window, QWidget* parent);
   HWND Window() const { return m_window; }
