@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -250,26 +251,45 @@ TEST(FilterRegistryStorageProcessTest, ProcessesSavingAtOnceKeepEveryReportedFil
 }
 
 // Loads and listings beside a process that keeps replacing filter 1: each load gives one of its
-// versions whole, and each listing shows every filter.
+// versions whole, and each listing shows every filter. The writer starts when the reader is
+// ready and goes on (a bounded number of saves) until the reader has loaded enough times, so
+// the two overlap however the machine is loaded.
 TEST(FilterRegistryStorageProcessTest, ReadersBesideAWriterSeeWholeFilters) {
   PrivateHive hive;
   SaveFirstFilters();
   const std::set<std::string> versions = {Dump(*StepTree(-1)), Dump(*StepTree(0)), Dump(*StepTree(1))};
   const int replaces = StressRounds(60);
+  constexpr int kLoadsBesideTheWriter = 20;
+  int start[2], stop[2];
+  ASSERT_EQ(0, pipe(start));
+  ASSERT_EQ(0, pipe(stop));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(start[1]);
+    close(stop[1]);
+    fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    char byte = 0;
+    if (read(start[0], &byte, 1) != 1) _exit(3);
     CFilterRegistryStorage storage(kApplication);
-    for (int i = 0; i < replaces; ++i) {
+    bool stopped = false;
+    for (int i = 0; (i < replaces || !stopped) && i < 100 * replaces; ++i) {
       UINT id = 1;
       if (!storage.SaveFilter(kRubric, id, StepTree(i % 2).get())) _exit(2);
+      stopped = stopped || read(stop[0], &byte, 1) == 1;
     }
     _exit(0);
   }
+  close(start[0]);
+  close(stop[0]);
   CFilterRegistryStorage storage(kApplication);
+  ASSERT_EQ(1, write(start[1], "g", 1));
   int loads = 0;
   int status = 0;
   for (bool writing = true; writing; ++loads) {
+    if (loads == kLoadsBesideTheWriter) {
+      ASSERT_EQ(1, write(stop[1], "s", 1));
+    }
     writing = waitpid(child, &status, WNOHANG) == 0;
     UINT id = 1;
     std::unique_ptr<CCondition> tree(storage.LoadFilter(kRubric, id, nullptr, nullptr));
@@ -279,8 +299,10 @@ TEST(FilterRegistryStorageProcessTest, ReadersBesideAWriterSeeWholeFilters) {
     for (int index = 0; index < 3; ++index)
       ASSERT_NE(0, storage.EnumFilters(index, kRubric, name, id)) << "listing " << loads << " ends at " << index;
   }
+  close(start[1]);
+  close(stop[1]);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed in the writer";
-  EXPECT_GT(loads, 1);
+  EXPECT_GT(loads, kLoadsBesideTheWriter);
 }
 
 // A change made by a child process that may write at most `limit` bytes into any file, after the
