@@ -15,7 +15,7 @@
 
 #include "apps/demo/DemoSample.h"
 #include "storage/FilterStorage.h"
-#include "storage/StorageName.h"
+#include "apps/storagenames/StorageName.h"
 
 
 namespace demo {

@@ -19,7 +19,7 @@
 #include "dictionary/RelationsArray.h"
 #include "platform/Encoding.h"
 #include "storage/ConditionDepth.h"
-#include "storage/StorageName.h"
+#include "apps/storagenames/StorageName.h"
 
 namespace orvafilter {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "dictionary/Condition.h"
-#include "storage/StorageName.h"
+#include "apps/storagenames/StorageName.h"
 #include "tests/storage/ConditionTrees.h"
 #include "tests/support/RunOrvafilter.h"
 #include "tests/support/TableDatabases.h"

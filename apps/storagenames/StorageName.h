@@ -1,6 +1,7 @@
-// Storages named by a text, for the command-line tool and the demo: "registry:APPLICATION" (the
-// registry storage of that application) or "xml:PATH" (an XML filter file), the part after the
-// first ":" being the storage's argument. Texts are UTF-8 here and Windows-1252 inside.
+// Storages named by a text, for the command-line tool and the demo host (not a part of the
+// library): "registry:APPLICATION", "xml:PATH", "sqlite:PATH", "postgres:CONNINFO" or a
+// PostgreSQL URI, the part after the first ":" being the storage's argument. Texts are UTF-8
+// here and Windows-1252 inside.
 #pragma once
 
 #include <memory>
@@ -22,16 +23,6 @@ struct StorageNameResult {
 // Makes and opens the storage that `name` designates. An unknown kind, an empty argument or a
 // storage that does not open gives no storage and a message.
 StorageNameResult OpenNamedStorage(const std::string& name);
-
-// Adds a kind of storage name "PREFIX:ARGUMENT" from a layer above the storages (the database
-// tables of hosts/), during static start-up. A secret argument (a connection string that may
-// hold a password) is never repeated in messages.
-using OpenStorageFunction = StorageNameResult (*)(const std::string& argument);
-enum class StorageArgument { kShown, kSecret };
-struct StorageKindRegistration {
-  StorageKindRegistration(const char* prefix, const char* argument, OpenStorageFunction open,
-                          StorageArgument shown = StorageArgument::kShown);
-};
 
 // `name` as messages show it: whole for a kind whose argument may be shown, "KIND:..." for a
 // secret kind and for a kind that is not known (its argument may be a connection string), "..."

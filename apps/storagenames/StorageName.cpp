@@ -1,16 +1,24 @@
-// One table of storage kinds, each with the function that makes and opens its storage.
-#include "storage/StorageName.h"
+// One table of storage kinds, each with the function that makes and opens its storage: the
+// registry, XML files, and the filter tables of SQLite and PostgreSQL ("sqlite:PATH",
+// "postgres:CONNINFO", or a "postgresql://..." / "postgres://..." URI as the whole name). A
+// table storage comes with its table, which the result keeps alive.
+#include "apps/storagenames/StorageName.h"
 
 #include <iterator>
-#include <vector>
 
+#include "hosts/PostgresFilterTable.h"
+#include "hosts/SqliteFilterTable.h"
 #include "platform/Encoding.h"
 #include "platform/FileReading.h"
 #include "platform/Registry.h"
 #include "storage/FilterRegistryStorage.h"
+#include "storage/FilterTableStorage.h"
 #include "storage/FilterXMLStorage.h"
 
 namespace {
+
+using orva::CPostgresFilterTable;
+using orva::CSqliteFilterTable;
 
 StorageNameResult OpenRegistry(const std::string& application) {
   StorageNameResult result;
@@ -38,6 +46,37 @@ StorageNameResult OpenXml(const std::string& path) {
   return result;
 }
 
+template <typename Table>
+StorageNameResult OpenTableStorage(const std::string& argument) {
+  StorageNameResult result;
+  auto table = std::make_shared<Table>();
+  if (!table->Open(argument)) {
+    result.message = table->LastError();
+    return result;
+  }
+  result.storage = std::make_unique<CFilterTableStorage>(table.get());
+  result.resources = std::move(table);
+  return result;
+}
+
+// After "postgres:" comes a connection string, unless the whole name is a "postgres://" URI.
+StorageNameResult OpenPostgres(const std::string& argument) {
+  return OpenTableStorage<CPostgresFilterTable>(argument.rfind("//", 0) == 0 ? "postgres:" + argument : argument);
+}
+
+StorageNameResult OpenPostgresUri(const std::string& argument) {
+  if (argument.rfind("//", 0) != 0) {
+    StorageNameResult result;
+    result.message = "a storage name that starts with \"postgresql:\" is a URI: postgresql://USER@HOST/DATABASE";
+    return result;
+  }
+  return OpenTableStorage<CPostgresFilterTable>("postgresql:" + argument);
+}
+
+using OpenStorageFunction = StorageNameResult (*)(const std::string& argument);
+// A secret argument (a connection string that may hold a password) is never repeated in messages.
+enum class StorageArgument { kShown, kSecret };
+
 struct StorageKind {
   const char* prefix;
   const char* argument;
@@ -48,33 +87,25 @@ struct StorageKind {
 const StorageKind kStorageKinds[] = {
     {"registry", "APPLICATION", OpenRegistry},
     {"xml", "PATH", OpenXml},
+    {"sqlite", "PATH", OpenTableStorage<CSqliteFilterTable>},
+    {"postgres", "CONNINFO", OpenPostgres, StorageArgument::kSecret},
+    {"postgresql", "//URI", OpenPostgresUri, StorageArgument::kSecret},
 };
-
-// The table above, then the kinds that higher layers register.
-std::vector<StorageKind>& Kinds() {
-  static std::vector<StorageKind> kinds(std::begin(kStorageKinds), std::end(kStorageKinds));
-  return kinds;
-}
 
 // The kind that `name` starts with, or null.
 const StorageKind* KindOf(const std::string& name) {
   const std::size_t colon = name.find(':');
   if (colon == std::string::npos) return nullptr;
-  for (const StorageKind& kind : Kinds())
+  for (const StorageKind& kind : kStorageKinds)
     if (name.compare(0, colon, kind.prefix) == 0) return &kind;
   return nullptr;
 }
 
 }  // namespace
 
-StorageKindRegistration::StorageKindRegistration(const char* prefix, const char* argument, OpenStorageFunction open,
-                                                 StorageArgument shown) {
-  Kinds().push_back({prefix, argument, open, shown});
-}
-
 std::string NamedStorageKinds() {
   std::string kinds;
-  for (const StorageKind& kind : Kinds()) {
+  for (const StorageKind& kind : kStorageKinds) {
     if (!kinds.empty()) kinds += " | ";
     kinds += std::string(kind.prefix) + ":" + kind.argument;
   }
