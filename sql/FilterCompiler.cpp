@@ -212,18 +212,16 @@ class CCompiler {
   std::string Condition(const CCondition& condition, int depth) {
     if (depth > kMaxConditionDepth) return kFalse;
     if (condition.m_type == CCondition::eTest) return Test(condition);
-    const CCondition* child = condition.m_firstChild;
-    if (!child) return kTrue;
+    if (condition.Children().empty()) return kTrue;
     std::string runs;
     std::string run;
-    do {
-      if (child != condition.m_firstChild && child->m_conj != CCondition::eAnd) {
+    for (const CCondition& child : condition.Children()) {
+      if (&child != condition.m_firstChild && child.m_conj != CCondition::eAnd) {
         runs += (runs.empty() ? "" : " OR ") + run;
         run.clear();
       }
-      run += (run.empty() ? "" : " AND ") + Condition(*child, depth + 1);
-      child = child->m_next;
-    } while (child != condition.m_firstChild);
+      run += (run.empty() ? "" : " AND ") + Condition(child, depth + 1);
+    }
     runs += (runs.empty() ? "" : " OR ") + run;
     return "(" + runs + ")";
   }

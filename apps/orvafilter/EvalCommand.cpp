@@ -100,9 +100,7 @@ void CollectUnresolved(const CCondition& condition, const DRubric& rubric, const
       reasons.push_back("the test " + Quoted(condition.GetName()) + " matches no record: " + reason);
     return;
   }
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    CollectUnresolved(*child, rubric, relations, depth + 1, reasons);
+  for (const CCondition& child : condition.Children()) CollectUnresolved(child, rubric, relations, depth + 1, reasons);
 }
 
 void PrintCsvCell(const std::string& cell, bool first) {
