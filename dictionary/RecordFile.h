@@ -42,5 +42,9 @@ struct RecordFileResult {
 RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
                                 CRecordSet& records);
 RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records);
-// Writes every record with a column per variable element, in dictionary order.
+// Appends one row in the columns of a record file to `out`: the column names when `record` is
+// null, else the record's cells; cells holding a comma, a quote or a line end are quoted.
+void AppendCsvRow(std::string& out, const DRubric& rubric, const void* record, std::string_view lineEnd = "\r\n");
+// Writes every record with a column per variable element, in dictionary order, replacing the
+// file atomically: a reader or a crash sees the old file or the new one, whole.
 RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records);

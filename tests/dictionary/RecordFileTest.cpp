@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "dictionary/Relation.h"
+#include "platform/FileReading.h"
 
 namespace {
 
@@ -37,6 +41,28 @@ class RecordFileTest : public testing::Test {
   DRubric m_rubric{"ORDERS", "Commandes"};
   CRecordSet m_records{40};
 };
+
+// Runs `work` in a child process (whose limits it may lower) and returns the message it gave;
+// the child must end normally.
+std::string MessageFromChild(const std::function<std::string()>& work) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string message = work();
+    const bool written = ::write(pipe[1], message.data(), message.size()) >= 0;
+    _exit(written ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t read; (read = ::read(pipe[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(read));
+  ::close(pipe[0]);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return message;
+}
 
 TEST_F(RecordFileTest, ReadsQuotedCellsWithSeparatorsQuotesAndLineBreaks) {
   ASSERT_TRUE(Read("NAME,QTY,TAGS[1]\n"
@@ -127,6 +153,34 @@ TEST_F(RecordFileTest, SavedFileLoadsBackToTheSameRecords) {
   EXPECT_EQ(std::memcmp(loaded.GetRecord(0), m_records.GetRecord(0), 80), 0);
 }
 
+// A save that the file size limit stops half-way: the file keeps its former records, whole, no
+// temporary file stays beside it, and the message says why.
+TEST_F(RecordFileTest, AFailedSaveLeavesTheFormerFileWhole) {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("orva-records-save-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  const std::string path = (directory / "orders.csv").string();
+  ASSERT_TRUE(Read("NAME,QTY\nformer,1\n"));
+  ASSERT_TRUE(SaveRecordFile(path, m_rubric, m_records));
+  std::string former;
+  std::string error;
+  ASSERT_TRUE(orva::ReadWholeFile(path, former, error)) << error;
+  for (int row = 0; row < 200; ++row) ASSERT_TRUE(Read("NAME,QTY\nlater,2\n"));
+  const std::string message = MessageFromChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{256, 256};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return SaveRecordFile(path, m_rubric, m_records).message;
+  });
+  EXPECT_EQ(message, path + ": cannot write the file: File too large");
+  std::string now;
+  ASSERT_TRUE(orva::ReadWholeFile(path, now, error)) << error;
+  EXPECT_EQ(now, former);
+  const auto entries = std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator());
+  std::filesystem::remove_all(directory);
+  EXPECT_EQ(entries, 1) << "a temporary file stayed beside the records";
+}
+
 TEST_F(RecordFileTest, MissingFileAndDirectoryAreNamed) {
   RecordFileResult result = LoadRecordFile("/nonexistent/orders.csv", m_rubric, m_records);
   EXPECT_EQ(result.message, "/nonexistent/orders.csv: cannot read the file: No such file or directory");
@@ -148,25 +202,12 @@ TEST_F(RecordFileTest, RunningOutOfMemoryIsReportedAsSuch) {
   huge.SetRecordSize(1 << 20);
   std::string csv = "N\n";
   for (int row = 0; row < 800; ++row) csv += "1\n";
-  int pipe[2];
-  ASSERT_EQ(::pipe(pipe), 0);
-  const pid_t child = fork();
-  if (child == 0) {
+  const std::string message = MessageFromChild([&] {
     const rlimit limit{std::size_t(512) << 20, std::size_t(512) << 20};
     setrlimit(RLIMIT_AS, &limit);
     CRecordSet records(huge.GetRecordSize());
-    const RecordFileResult result = ReadRecordsCsv(csv, "huge.csv", huge, records);
-    const bool written = ::write(pipe[1], result.message.data(), result.message.size()) >= 0;
-    _exit(written ? 0 : 1);
-  }
-  ::close(pipe[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t read; (read = ::read(pipe[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(read));
-  ::close(pipe[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return ReadRecordsCsv(csv, "huge.csv", huge, records).message;
+  });
   EXPECT_EQ(message, "huge.csv: not enough memory for its records of 1048576 bytes each");
 #endif
 }
