@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
 #include "relations/FromTodayWindows.h"
@@ -133,14 +134,6 @@ const char* OperatorText(Op op) {
 // Calendar helpers for dates read from fields and blocks.
 std::int64_t DateNumber(const std::chrono::year_month_day& date) {
   return std::int64_t(int(date.year())) * 10000 + unsigned(date.month()) * 100 + unsigned(date.day());
-}
-
-// `date` moved by `months`, the day clamped to the target month's length.
-std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date, int months) {
-  using namespace std::chrono;
-  const year_month target = year_month(date.year(), date.month()) + std::chrono::months(months);
-  const day last = year_month_day_last(target.year(), month_day_last(target.month())).day();
-  return {target.year(), target.month(), date.day() < last ? date.day() : last};
 }
 
 // The local calendar date of `stamp` in the system time zone, as the time stamp tests take it.
@@ -408,8 +401,8 @@ class CCompiler {
         high = year_month_day(sys_days(today) + days(window.days));
       }
       for (int step = 0; step < window.steps; ++step) {
-        low = ShiftMonths(low, -window.stepMonths);
-        high = ShiftMonths(high, window.stepMonths);
+        low = orva::ShiftMonths(low, -window.stepMonths);
+        high = orva::ShiftMonths(high, window.stepMonths);
       }
     }
     const bool inside = choice == 0 || choice % 2 == 1;
