@@ -27,36 +27,18 @@ struct TypeImage {
 };
 
 constexpr TypeImage kTypeImages[] = {
-    {eTypeText, 30, kDicoAttrGlobalMacro, 36},
-    {eTypeFixedText, 30, kDicoAttrGlobalMacro, 36},
-    {eTypeText2, 30, kDicoAttrGlobalMacro, 36},
-    {eTypeChar, 30, kDicoAttrGlobalMacro, 36},
-    {eTypeInt32, 32, kDicoAttrNotFilterable, 30},
-    {eTypeInt8, 32, kDicoAttrNotFilterable, 30},
-    {eTypeUInt8, 32, kDicoAttrNotFilterable, 30},
-    {eTypeInt16, 32, kDicoAttrNotFilterable, 30},
-    {eTypeUInt16, 32, kDicoAttrNotFilterable, 30},
-    {eTypeUInt32, 32, kDicoAttrNotFilterable, 30},
-    {eTypeInt64, 32, kDicoAttrNotFilterable, 30},
-    {eTypeUInt64, 32, kDicoAttrNotFilterable, 30},
-    {eTypeDouble, 31, 0, 31},
-    {eTypeDecimal32, 31, 0, 31},
-    {eTypeDecimal64, 31, 0, 31},
-    {eTypeFloat, 31, 0, 31},
-    {eTypeCurrency, 31, 0, 31},
-    {eTypeDate, 33, 0, 33},
-    {eTypeTime, 34, 0, 34},
-    {eTypeBoolInt, 35, 0, 35},
-    {eTypeBool8, 35, 0, 35},
-    {eTypeTimeStamp, 43, 0, 43},
-    {eTypeGuid, 44, 0, 44},
-    // Codes that the dictionary reports but no relation reads: they have no value type name.
-    {32, 37, 0, 37},
-    {33, 38, 0, 38},
-    {34, 39, 0, 39},
-    {35, 40, 0, 40},
-    {36, 41, 0, 41},
-    {37, 42, 0, 42},
+    {eTypeText, 30, kDicoAttrGlobalMacro, 36}, {eTypeFixedText, 30, kDicoAttrGlobalMacro, 36},
+    {eTypeText2, 30, kDicoAttrGlobalMacro, 36}, {eTypeChar, 30, kDicoAttrGlobalMacro, 36},
+    {eTypeInt32, 32, kDicoAttrNotFilterable, 30}, {eTypeInt8, 32, kDicoAttrNotFilterable, 30},
+    {eTypeUInt8, 32, kDicoAttrNotFilterable, 30}, {eTypeInt16, 32, kDicoAttrNotFilterable, 30},
+    {eTypeUInt16, 32, kDicoAttrNotFilterable, 30}, {eTypeUInt32, 32, kDicoAttrNotFilterable, 30},
+    {eTypeInt64, 32, kDicoAttrNotFilterable, 30}, {eTypeUInt64, 32, kDicoAttrNotFilterable, 30},
+    {eTypeDouble, 31, 0, 31}, {eTypeDecimal32, 31, 0, 31}, {eTypeDecimal64, 31, 0, 31},
+    {eTypeFloat, 31, 0, 31}, {eTypeCurrency, 31, 0, 31},
+    {eTypeDate, 33, 0, 33}, {eTypeTime, 34, 0, 34}, {eTypeBoolInt, 35, 0, 35}, {eTypeBool8, 35, 0, 35},
+    {eTypeTimeStamp, 43, 0, 43}, {eTypeGuid, 44, 0, 44},
+    // Codes that a dictionary may report and that have no value type name here.
+    {32, 37, 0, 37}, {33, 38, 0, 38}, {34, 39, 0, 39}, {35, 40, 0, 40}, {36, 41, 0, 41}, {37, 42, 0, 42},
 };
 
 }  // namespace
