@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,6 +15,7 @@
 
 #include "dictionary/Relation.h"
 #include "platform/FileReading.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -166,12 +166,11 @@ TEST_F(RecordFileTest, AFailedSaveLeavesTheFormerFileWhole) {
   std::string error;
   ASSERT_TRUE(orva::ReadWholeFile(path, former, error)) << error;
   for (int row = 0; row < 200; ++row) ASSERT_TRUE(Read("NAME,QTY\nlater,2\n"));
-  const std::string message = MessageFromChild([&] {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{256, 256};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    return SaveRecordFile(path, m_rubric, m_records).message;
-  });
+  std::string message;
+  {
+    const orva::test::FileSizeLimit limit(256);
+    message = SaveRecordFile(path, m_rubric, m_records).message;
+  }
   EXPECT_EQ(message, path + ": cannot write the file: File too large");
   std::string now;
   ASSERT_TRUE(orva::ReadWholeFile(path, now, error)) << error;
