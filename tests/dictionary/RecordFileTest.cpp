@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -41,28 +40,6 @@ class RecordFileTest : public testing::Test {
   DRubric m_rubric{"ORDERS", "Commandes"};
   CRecordSet m_records{40};
 };
-
-// Runs `work` in a child process (whose limits it may lower) and returns the message it gave;
-// the child must end normally.
-std::string MessageFromChild(const std::function<std::string()>& work) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    const std::string message = work();
-    const bool written = ::write(pipe[1], message.data(), message.size()) >= 0;
-    _exit(written ? 0 : 1);
-  }
-  ::close(pipe[1]);
-  std::string message;
-  char buffer[256];
-  for (ssize_t read; (read = ::read(pipe[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(read));
-  ::close(pipe[0]);
-  int status = 0;
-  EXPECT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  return message;
-}
 
 TEST_F(RecordFileTest, ReadsQuotedCellsWithSeparatorsQuotesAndLineBreaks) {
   ASSERT_TRUE(Read("NAME,QTY,TAGS[1]\n"
@@ -201,12 +178,25 @@ TEST_F(RecordFileTest, RunningOutOfMemoryIsReportedAsSuch) {
   huge.SetRecordSize(1 << 20);
   std::string csv = "N\n";
   for (int row = 0; row < 800; ++row) csv += "1\n";
-  const std::string message = MessageFromChild([&] {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = fork();
+  if (child == 0) {
     const rlimit limit{std::size_t(512) << 20, std::size_t(512) << 20};
     setrlimit(RLIMIT_AS, &limit);
     CRecordSet records(huge.GetRecordSize());
-    return ReadRecordsCsv(csv, "huge.csv", huge, records).message;
-  });
+    const RecordFileResult result = ReadRecordsCsv(csv, "huge.csv", huge, records);
+    const bool written = ::write(pipe[1], result.message.data(), result.message.size()) >= 0;
+    _exit(written ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t read; (read = ::read(pipe[0], buffer, sizeof buffer)) > 0;) message.append(buffer, std::size_t(read));
+  ::close(pipe[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(message, "huge.csv: not enough memory for its records of 1048576 bytes each");
 #endif
 }
