@@ -178,6 +178,9 @@ RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, 
   std::string out;
   AppendCsvRow(out, rubric, nullptr);
   for (int i = 0; i < records.GetCount(); ++i) AppendCsvRow(out, rubric, records.GetRecord(i));
-  if (!orva::ReplaceFileAtomically(path, out)) return {false, path + ": cannot write the file: " + std::strerror(errno)};
+  if (!orva::ReplaceFileAtomically(path, out)) {
+    const int error = errno;
+    return {false, path + ": cannot write the file: " + std::strerror(error), error};
+  }
   return {};
 }

@@ -10,6 +10,7 @@
 
 #include "dictionary/FieldText.h"
 #include "dictionary/Rubric.h"
+#include "platform/Result.h"
 
 // Mapped records of one rubric, one after the other, each GetRecordSize() bytes.
 class CRecordSet {
@@ -30,12 +31,8 @@ class CRecordSet {
   std::vector<BYTE> m_bytes;
 };
 
-struct RecordFileResult {
-  bool ok = true;
-  // On failure "SOURCE:LINE: what is wrong", naming the row and the column of a bad cell.
-  std::string message;
-  explicit operator bool() const { return ok; }
-};
+// On failure the message is "SOURCE:LINE: what is wrong", naming the row and the column of a bad cell.
+using RecordFileResult = orva::Result;
 
 // Appends the records of `csv` (named `source` in messages) to `records`, whose record size
 // must be the rubric's. On failure `records` is left as it was.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -143,12 +144,13 @@ TEST_F(RecordFileTest, AFailedSaveLeavesTheFormerFileWhole) {
   std::string error;
   ASSERT_TRUE(orva::ReadWholeFile(path, former, error)) << error;
   for (int row = 0; row < 200; ++row) ASSERT_TRUE(Read("NAME,QTY\nlater,2\n"));
-  std::string message;
+  RecordFileResult saved;
   {
     const orva::test::FileSizeLimit limit(256);
-    message = SaveRecordFile(path, m_rubric, m_records).message;
+    saved = SaveRecordFile(path, m_rubric, m_records);
   }
-  EXPECT_EQ(message, path + ": cannot write the file: File too large");
+  EXPECT_EQ(saved.message, path + ": cannot write the file: File too large");
+  EXPECT_EQ(saved.systemError, EFBIG);
   std::string now;
   ASSERT_TRUE(orva::ReadWholeFile(path, now, error)) << error;
   EXPECT_EQ(now, former);
