@@ -12,19 +12,19 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "platform/FileReading.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PrivateHive.h"
 
 namespace {
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  std::string text;
+  std::string error;
+  EXPECT_TRUE(orva::ReadWholeFile(path, text, error)) << error;
+  return text;
 }
 
 struct SFailureCase {
