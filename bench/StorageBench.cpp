@@ -58,9 +58,8 @@ struct RowCount {
 
 RowCount CountRows(const CCondition& condition) {
   RowCount count{1, condition.m_type == CCondition::eTest ? 8 : 4};
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next) {
-    const RowCount below = CountRows(*child);
+  for (const CCondition& child : condition.Children()) {
+    const RowCount below = CountRows(child);
     count.keys += below.keys;
     count.values += below.values;
   }

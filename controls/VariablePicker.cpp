@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Resources.h"
+#include "relations/Catalogue.h"
 #include "resources/ResourceIds.h"
 #include "toolkit/CountrySetting.h"
 #include "toolkit/NameOrder.h"
@@ -12,7 +13,8 @@
 namespace orva::detail {
 namespace {
 
-constexpr UINT kNoVariableString = 10619;
+// The every-variable choice shows the catalogue's "no relation" name.
+constexpr UINT kNoVariableString = IDS_REL_NONE;
 constexpr int kDefaultImage = 30;
 constexpr COLORREF kMaskColour = RGB(0, 255, 0);
 
@@ -25,12 +27,17 @@ struct TypeImage {
 };
 
 constexpr TypeImage kTypeImages[] = {
-    {0, 30, kDicoAttrGlobalMacro, 36},  {7, 30, kDicoAttrGlobalMacro, 36},  {9, 30, kDicoAttrGlobalMacro, 36},
-    {21, 30, kDicoAttrGlobalMacro, 36}, {1, 32, kDicoAttrNotFilterable, 30}, {13, 32, kDicoAttrNotFilterable, 30},
-    {14, 32, kDicoAttrNotFilterable, 30}, {15, 32, kDicoAttrNotFilterable, 30}, {16, 32, kDicoAttrNotFilterable, 30},
-    {18, 32, kDicoAttrNotFilterable, 30}, {26, 32, kDicoAttrNotFilterable, 30}, {27, 32, kDicoAttrNotFilterable, 30},
-    {2, 31, 0, 31},  {12, 31, 0, 31}, {20, 31, 0, 31}, {23, 31, 0, 31}, {29, 31, 0, 31},
-    {4, 33, 0, 33},  {5, 34, 0, 34},  {6, 35, 0, 35},  {19, 35, 0, 35}, {28, 43, 0, 43}, {30, 44, 0, 44},
+    {eTypeText, 30, kDicoAttrGlobalMacro, 36}, {eTypeFixedText, 30, kDicoAttrGlobalMacro, 36},
+    {eTypeText2, 30, kDicoAttrGlobalMacro, 36}, {eTypeChar, 30, kDicoAttrGlobalMacro, 36},
+    {eTypeInt32, 32, kDicoAttrNotFilterable, 30}, {eTypeInt8, 32, kDicoAttrNotFilterable, 30},
+    {eTypeUInt8, 32, kDicoAttrNotFilterable, 30}, {eTypeInt16, 32, kDicoAttrNotFilterable, 30},
+    {eTypeUInt16, 32, kDicoAttrNotFilterable, 30}, {eTypeUInt32, 32, kDicoAttrNotFilterable, 30},
+    {eTypeInt64, 32, kDicoAttrNotFilterable, 30}, {eTypeUInt64, 32, kDicoAttrNotFilterable, 30},
+    {eTypeDouble, 31, 0, 31}, {eTypeDecimal32, 31, 0, 31}, {eTypeDecimal64, 31, 0, 31},
+    {eTypeFloat, 31, 0, 31}, {eTypeCurrency, 31, 0, 31},
+    {eTypeDate, 33, 0, 33}, {eTypeTime, 34, 0, 34}, {eTypeBoolInt, 35, 0, 35}, {eTypeBool8, 35, 0, 35},
+    {eTypeTimeStamp, 43, 0, 43}, {eTypeGuid, 44, 0, 44},
+    // Codes that a dictionary may report and that have no value type name here.
     {32, 37, 0, 37}, {33, 38, 0, 38}, {34, 39, 0, 39}, {35, 40, 0, 40}, {36, 41, 0, 41}, {37, 42, 0, 42},
 };
 

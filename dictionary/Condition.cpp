@@ -44,14 +44,8 @@ CCondition::~CCondition() {
 }
 
 void CCondition::CopyChildrenOf(const CCondition& other) {
-  const CCondition* first = other.m_firstChild;
-  if (!first) return;
   CConditionAppender appender(*this);
-  const CCondition* child = first;
-  do {
-    appender.Append(new CCondition(*child));
-    child = child->m_next;
-  } while (child != first);
+  for (const CCondition& child : other.Children()) appender.Append(new CCondition(child));
 }
 
 CCondition::Type CCondition::SetType(Type type) {
@@ -114,13 +108,8 @@ CCondition* CCondition::RemoveFirstConjCondition() {
 void CCondition::AddConjCondition(CCondition* child) { CConditionAppender(*this).Append(child); }
 
 int CCondition::GetConjConditionCount() const {
-  if (!m_firstChild) return 0;
   int count = 0;
-  const CCondition* child = m_firstChild;
-  do {
-    ++count;
-    child = child->m_next;
-  } while (child != m_firstChild);
+  for ([[maybe_unused]] const CCondition& child : Children()) ++count;
   return count;
 }
 
@@ -177,12 +166,7 @@ void CCondition::PreProcessAt(DRubric* rubric, CRelationsArray* relations, int d
   m_program.reset();
   if (depth > kMaxConditionDepth) return;
   if (m_type != eTest) {
-    CCondition* child = m_firstChild;
-    if (!child) return;
-    do {
-      child->PreProcessAt(rubric, relations, depth + 1);
-      child = child->m_next;
-    } while (child != m_firstChild);
+    for (CCondition& child : Children()) child.PreProcessAt(rubric, relations, depth + 1);
     return;
   }
   const orva::SResolvedTest resolved = orva::ResolveTest(*this, rubric, relations);
@@ -208,24 +192,21 @@ int CCondition::Match(const void* record) const { return MatchAt(record, 1); }
 int CCondition::MatchAt(const void* record, int depth) const {
   if (depth > kMaxConditionDepth) return 0;
   if (m_type == eTest) return MatchTest(record);
-  const CCondition* child = m_firstChild;
-  if (!child) return 1;
-  // The children form runs joined by "and"; the group holds when one run holds. A child's
-  // conjunction joins it to the previous sibling, so an "or" child starts a new run.
+  // The children form runs joined by "and"; the group holds when one run holds (an empty group
+  // holds). A child's conjunction joins it to the previous sibling, so an "or" child starts a new run.
   bool run = true;
-  do {
-    if (child != m_firstChild && child->m_conj != eAnd) {
+  for (const CCondition& child : Children()) {
+    if (&child != m_firstChild && child.m_conj != eAnd) {
       if (run) return 1;
       run = true;
     }
     // A test child is called directly: most children are tests, and a call less per child shows.
     // A cheap one is called whatever the run's state (the Tests are pure), so that the outcome of
     // the test before it costs no branch; the others are passed over once the run has failed.
-    if (child->m_type == eTest && child->m_resolvedCheap)
-      run = (child->MatchTest(record) != 0) & run;
+    if (child.m_type == eTest && child.m_resolvedCheap)
+      run = (child.MatchTest(record) != 0) & run;
     else if (run)
-      run = (child->m_type == eTest ? child->MatchTest(record) : child->MatchAt(record, depth + 1)) != 0;
-    child = child->m_next;
-  } while (child != m_firstChild);
+      run = (child.m_type == eTest ? child.MatchTest(record) : child.MatchAt(record, depth + 1)) != 0;
+  }
   return run ? 1 : 0;
 }

@@ -106,6 +106,12 @@ class ORVA_EXPORT CCondition {
   // updates its group. DeleteConjConditions is linear in the number of children.
   void AddConjCondition(CCondition* child);
   int GetConjConditionCount() const;
+  // The children in sibling order, for a range-for: `for (const CCondition& child : group.Children())`.
+  // The loop's body must not unlink or delete the child it is visiting.
+  template <typename Node>
+  class ChildRange;
+  ChildRange<CCondition> Children();
+  ChildRange<const CCondition> Children() const;
 
   // Advances the conjunction to its next value: "and" becomes "or" and "or" becomes "and".
   void SetToNextConj();
@@ -137,3 +143,45 @@ class ORVA_EXPORT CCondition {
 
   friend class orva::CConditionProgram;
 };
+
+// A view of a group's sibling ring from its first child; a test or an empty group has none.
+template <typename Node>
+class CCondition::ChildRange {
+ public:
+  class iterator {
+   public:
+    using value_type = Node;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(Node* current, Node* first) : m_current(current), m_first(first) {}
+    Node& operator*() const { return *m_current; }
+    Node* operator->() const { return m_current; }
+    iterator& operator++() {
+      m_current = m_current->m_next == m_first ? nullptr : m_current->m_next;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator previous = *this;
+      ++*this;
+      return previous;
+    }
+    bool operator==(const iterator& other) const { return m_current == other.m_current; }
+
+   private:
+    Node* m_current = nullptr;
+    Node* m_first = nullptr;
+  };
+
+  explicit ChildRange(Node* first) : m_first(first) {}
+  iterator begin() const { return iterator(m_first, m_first); }
+  iterator end() const { return iterator(); }
+  bool empty() const { return m_first == nullptr; }
+
+ private:
+  Node* m_first;
+};
+
+inline CCondition::ChildRange<CCondition> CCondition::Children() { return ChildRange<CCondition>(m_firstChild); }
+inline CCondition::ChildRange<const CCondition> CCondition::Children() const {
+  return ChildRange<const CCondition>(m_firstChild);
+}

@@ -133,12 +133,11 @@ struct CConditionProgram::SBuilder {
     program.m_groupLevels = std::max(program.m_groupLevels, groupLevel);
     std::vector<std::uint32_t> children;
     std::vector<bool> runStarts;
-    const CCondition* first = condition.m_firstChild;
-    for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next) {
-      const bool startsRun = child != first && child->m_conj != CCondition::eAnd;
+    for (const CCondition& child : condition.Children()) {
+      const bool startsRun = &child != condition.m_firstChild && child.m_conj != CCondition::eAnd;
       oneRun = oneRun && !startsRun;
       runStarts.push_back(startsRun);
-      children.push_back(Add(*child, depth + 1));
+      children.push_back(Add(child, depth + 1));
     }
     --groupLevel;
     SNode& node = program.m_nodes[index];
@@ -192,9 +191,8 @@ bool CConditionProgram::DescribesAt(const CCondition& condition, std::uint32_t& 
     return shape.relation == condition.m_relation && shape.arrayIndex == condition.m_arrayIndex &&
            shape.variable == condition.m_variable && std::memcmp(shape.param, condition.m_param, kParamBlockSize) == 0 &&
            m_nodes[index].end == node;
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    if (!DescribesAt(*child, node, depth + 1)) return false;
+  for (const CCondition& child : condition.Children())
+    if (!DescribesAt(child, node, depth + 1)) return false;
   return m_nodes[index].end == node;
 }
 

@@ -34,17 +34,14 @@
 #include <string>
 
 #include "dictionary/Dictionary.h"
+#include "platform/Result.h"
 
 // The largest mapped record a dictionary file describes: every field ends within 1 MB, so that
 // a careless capacity or offset cannot make each record a huge allocation.
 constexpr long long kMaxRecordSize = 1 << 20;
 
-struct DictionaryFileResult {
-  bool ok = true;
-  // On failure "PATH:LINE: what is wrong" (UTF-8); empty on success.
-  std::string message;
-  explicit operator bool() const { return ok; }
-};
+// On failure the message is "PATH:LINE: what is wrong".
+using DictionaryFileResult = orva::Result;
 
 // Adds the rubrics of the file at `path` to `dictionary`. On failure the dictionary is left
 // unchanged and the result names the file, the line and the fault: a file that cannot be read,

@@ -11,6 +11,7 @@
 
 #include "dictionary/Relation.h"
 #include "dictionary/ValueTypeInfo.h"
+#include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
 
@@ -99,14 +100,6 @@ bool ParsePattern(std::string_view text, std::string_view pattern, int* fields) 
   return true;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-bool IsValidDate(int year, int month, int day) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  return day <= kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
-}
-
 bool IsValidTime(int hour, int minute, int second) { return hour <= 23 && minute <= 59 && second <= 59; }
 
 template <typename T>
@@ -158,7 +151,7 @@ bool ParseTimeStamp(std::string_view text, int64_t& seconds, std::string& error)
   const bool utc = text.ends_with('Z');
   if (utc) text.remove_suffix(1);
   int f[6];
-  if (!ParsePattern(text, "9999-99-99T99:99:99", f) || !IsValidDate(f[0], f[1], f[2]) || !IsValidTime(f[3], f[4], f[5]))
+  if (!ParsePattern(text, "9999-99-99T99:99:99", f) || !orva::IsValidDate(f[0], f[1], f[2]) || !IsValidTime(f[3], f[4], f[5]))
     return false;
   std::tm time{};
   time.tm_year = f[0] - 1900;
@@ -228,7 +221,7 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
         std::memset(field, 0, 4);
         return true;
       }
-      if (!ParsePattern(text, "9999-99-99", f) || !IsValidDate(f[0], f[1], f[2])) return false;
+      if (!ParsePattern(text, "9999-99-99", f) || !orva::IsValidDate(f[0], f[1], f[2])) return false;
       field[0] = BYTE(f[2]);
       field[1] = BYTE(f[1]);
       Store(field + 2, uint16_t(f[0]));

@@ -6,12 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <new>
 
 #include "platform/Encoding.h"
 #include "platform/FileReading.h"
+#include "toolkit/AtomicFile.h"
 
 namespace {
 
@@ -161,26 +161,26 @@ RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, 
   return ReadRecordsCsv(text, path, rubric, records);
 }
 
+void AppendCsvRow(std::string& out, const DRubric& rubric, const void* record, std::string_view lineEnd) {
+  bool first = true;
+  for (int position = 0; position < rubric.GetVariableCount(); ++position) {
+    const DVariable& variable = *rubric.GetVariable(position);
+    for (int index = 0; index < int(variable.GetElementCount()); ++index) {
+      if (!first) out += ',';
+      first = false;
+      AppendCell(out, record ? FormatField(variable, index, record) : ColumnName(variable, index));
+    }
+  }
+  out += lineEnd;
+}
+
 RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records) {
   std::string out;
-  const auto forEachColumn = [&](auto&& cell) {
-    bool first = true;
-    for (int position = 0; position < rubric.GetVariableCount(); ++position) {
-      const DVariable& variable = *rubric.GetVariable(position);
-      for (int index = 0; index < variable.GetElementCount(); ++index) {
-        if (!first) out += ',';
-        first = false;
-        AppendCell(out, cell(variable, index));
-      }
-    }
-    out += "\r\n";
-  };
-  forEachColumn([](const DVariable& variable, int index) { return ColumnName(variable, index); });
-  for (int i = 0; i < records.GetCount(); ++i)
-    forEachColumn([&](const DVariable& variable, int index) { return FormatField(variable, index, records.GetRecord(i)); });
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(out.data(), std::streamsize(out.size()));
-  file.close();
-  if (!file) return {false, path + ": cannot write the file: " + std::strerror(errno)};
+  AppendCsvRow(out, rubric, nullptr);
+  for (int i = 0; i < records.GetCount(); ++i) AppendCsvRow(out, rubric, records.GetRecord(i));
+  if (!orva::ReplaceFileAtomically(path, out)) {
+    const int error = errno;
+    return {false, path + ": cannot write the file: " + std::strerror(error), error};
+  }
   return {};
 }

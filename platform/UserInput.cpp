@@ -206,12 +206,12 @@ void UserInput::ChooseLine(int id, const char* text) {
   }
 }
 
-void UserInput::Step(int id, bool up) {
+void UserInput::Step(int id, StepArrow arrow) {
   const HWND window = Control(id);
   if (!window) return;
   RECT rect{};
   GetClientRect(window, &rect);
-  ClickAt(window, {rect.right / 2, up ? rect.bottom / 4 : rect.bottom * 3 / 4});
+  ClickAt(window, {rect.right / 2, arrow == StepArrow::Up ? rect.bottom / 4 : rect.bottom * 3 / 4});
 }
 
 namespace {

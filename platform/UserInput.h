@@ -22,6 +22,8 @@ constexpr UINT kClickTimeElapsed = WM_USER + 0x303;
 enum class ItemPart { Label, Icon, Button, Indent, Right };
 // How the user ends a label edit.
 enum class LabelEditEnd { Enter, Escape };
+// The arrow of an up-down control that a step clicks.
+enum class StepArrow { Up, Down };
 
 class ORVA_EXPORT UserInput {
  public:
@@ -60,8 +62,8 @@ class ORVA_EXPORT UserInput {
   void ChooseLine(int id, int index);
   void ChooseLine(int id, const char* text);
 
-  // One click on the up (`up` true) or down arrow of an up-down control.
-  void Step(int id, bool up);
+  // One click on the up or the down arrow of an up-down control.
+  void Step(int id, StepArrow arrow);
   // Tree views, by control id. A click on a part of the item's row, after which the double-click
   // time passes (so a click on the label of the selected item begins its edit); nothing when
   // the item is not visible or its row has no such part.

@@ -1,10 +1,11 @@
 // The date tests (type 4), the time stamp tests (type 28, by their local calendar date), the
 // time tests (type 5), the quarter and the relative-date ("Date de") tests.
-#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <limits>
 
+#include "platform/Calendar.h"
 #include "relations/Clock.h"
 #include "relations/FromTodayWindows.h"
 #include "relations/Tests.h"
@@ -49,54 +50,35 @@ std::int64_t TimeStampOrdinal(const BYTE* bytes) { return TimeStampDate(bytes).O
 // (hundredths, second, minute, hour) read as little-endian 32 bits orders by hour first.
 std::uint32_t TimeOrdinal(const BYTE* bytes) { return ReadBlock<std::uint32_t>(bytes); }
 
-bool IsLeapYear(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+std::int64_t DayNumber(const SDate& date) { return orva::DayNumber(date.year, date.month, date.day); }
 
-int DaysInMonth(std::int64_t year, int month) {
-  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+SDate FromChrono(const std::chrono::year_month_day& date) {
+  return {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))};
 }
 
-std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
-  const std::int64_t quotient = value / divisor;
-  return quotient * divisor > value ? quotient - 1 : quotient;
-}
-
-// Julian day number (Gregorian calendar); defined for any field values.
-std::int64_t JulianDay(const SDate& date) {
-  const std::int64_t a = FloorDiv(14 - date.month, 12);
-  const std::int64_t y = date.year + 4800 - a;
-  const std::int64_t m = date.month + 12 * a - 3;
-  return date.day + FloorDiv(153 * m + 2, 5) + 365 * y + FloorDiv(y, 4) - FloorDiv(y, 100) + FloorDiv(y, 400) - 32045;
-}
-
-// `date` (a real date) moved by `months`, the day clamped to the target month's length.
-SDate ShiftMonth(const SDate& date, int months) {
-  const std::int64_t index = date.year * 12 + (date.month - 1) + months;
-  const std::int64_t year = FloorDiv(index, 12);
-  const int month = int(index - year * 12) + 1;
-  return {year, month, std::min(date.day, DaysInMonth(year, month))};
-}
-
-bool InWindow(const SDate& date, const SDate& today, const orva::SFromTodayWindow& window) {
+bool InWindow(const SDate& date, const std::chrono::year_month_day& today, const orva::SFromTodayWindow& window) {
   if (window.steps == 0) {
-    const std::int64_t distance = JulianDay(date) - JulianDay(today);
+    const std::int64_t distance = DayNumber(date) - DayNumber(FromChrono(today));
     return distance <= window.days && -distance <= window.days;
   }
-  SDate low = today;
-  SDate high = today;
+  std::chrono::year_month_day low = today;
+  std::chrono::year_month_day high = today;
   for (int step = 0; step < window.steps; ++step) {
-    low = ShiftMonth(low, -window.stepMonths);
-    high = ShiftMonth(high, window.stepMonths);
+    low = orva::ShiftMonths(low, -window.stepMonths);
+    high = orva::ShiftMonths(high, window.stepMonths);
   }
-  return low.Ordinal() <= date.Ordinal() && date.Ordinal() <= high.Ordinal();
+  return FromChrono(low).Ordinal() <= date.Ordinal() && date.Ordinal() <= FromChrono(high).Ordinal();
 }
 
 bool FromToday(const SDate& date, std::int32_t choice) {
   if (choice < 0 || choice >= orva::kFromTodayChoices) return false;
   const std::tm now = orva::ClockLocalNow();
-  const SDate today{std::int64_t(now.tm_year) + 1900, now.tm_mon + 1, now.tm_mday};
+  const std::chrono::year_month_day todayDate{std::chrono::year(now.tm_year + 1900),
+                                              std::chrono::month(unsigned(now.tm_mon + 1)),
+                                              std::chrono::day(unsigned(now.tm_mday))};
+  const SDate today = FromChrono(todayDate);
   if (choice == 0) return date == today;
-  const bool inside = InWindow(date, today, orva::kFromTodayWindows[(choice - 1) / 2]);
+  const bool inside = InWindow(date, todayDate, orva::kFromTodayWindows[(choice - 1) / 2]);
   return choice % 2 == 1 ? inside : !inside;
 }
 

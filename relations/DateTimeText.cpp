@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Calendar.h"
 #include "relations/Clock.h"
 #include "relations/ParamBlock.h"
 
@@ -44,13 +45,6 @@ std::string_view Trimmed(const char* text) {
   while (!view.empty() && std::isspace(static_cast<unsigned char>(view.front()))) view.remove_prefix(1);
   while (!view.empty() && std::isspace(static_cast<unsigned char>(view.back()))) view.remove_suffix(1);
   return view;
-}
-
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 // Removes a trailing AM or PM marker (any case); 0 none, 1 AM, 2 PM.
@@ -122,7 +116,7 @@ DateValue ReadDateText(const char* text, const RegionalSettings& settings) {
   const Number& m = numbers[std::size_t(month)];
   const Number& d = numbers[std::size_t(day)];
   if (y.digits != 4 || y.value == 0 || m.digits > 2 || d.digits > 2) return DateValue{};
-  if (m.value < 1 || m.value > 12 || d.value < 1 || d.value > DaysInMonth(y.value, m.value)) return DateValue{};
+  if (!orva::IsValidDate(y.value, m.value, d.value)) return DateValue{};
   return DateValue{BYTE(d.value), BYTE(m.value), WORD(y.value)};
 }
 

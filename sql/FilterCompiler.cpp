@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
 #include "relations/FromTodayWindows.h"
@@ -135,14 +136,6 @@ std::int64_t DateNumber(const std::chrono::year_month_day& date) {
   return std::int64_t(int(date.year())) * 10000 + unsigned(date.month()) * 100 + unsigned(date.day());
 }
 
-// `date` moved by `months`, the day clamped to the target month's length.
-std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date, int months) {
-  using namespace std::chrono;
-  const year_month target = year_month(date.year(), date.month()) + std::chrono::months(months);
-  const day last = year_month_day_last(target.year(), month_day_last(target.month())).day();
-  return {target.year(), target.month(), date.day() < last ? date.day() : last};
-}
-
 // The local calendar date of `stamp` in the system time zone, as the time stamp tests take it.
 bool LocalDate(std::int64_t stamp, std::chrono::year_month_day& date, long& offset) {
   const std::time_t seconds = stamp;
@@ -212,18 +205,16 @@ class CCompiler {
   std::string Condition(const CCondition& condition, int depth) {
     if (depth > kMaxConditionDepth) return kFalse;
     if (condition.m_type == CCondition::eTest) return Test(condition);
-    const CCondition* child = condition.m_firstChild;
-    if (!child) return kTrue;
+    if (condition.Children().empty()) return kTrue;
     std::string runs;
     std::string run;
-    do {
-      if (child != condition.m_firstChild && child->m_conj != CCondition::eAnd) {
+    for (const CCondition& child : condition.Children()) {
+      if (&child != condition.m_firstChild && child.m_conj != CCondition::eAnd) {
         runs += (runs.empty() ? "" : " OR ") + run;
         run.clear();
       }
-      run += (run.empty() ? "" : " AND ") + Condition(*child, depth + 1);
-      child = child->m_next;
-    } while (child != condition.m_firstChild);
+      run += (run.empty() ? "" : " AND ") + Condition(child, depth + 1);
+    }
     runs += (runs.empty() ? "" : " OR ") + run;
     return "(" + runs + ")";
   }
@@ -410,8 +401,8 @@ class CCompiler {
         high = year_month_day(sys_days(today) + days(window.days));
       }
       for (int step = 0; step < window.steps; ++step) {
-        low = ShiftMonths(low, -window.stepMonths);
-        high = ShiftMonths(high, window.stepMonths);
+        low = orva::ShiftMonths(low, -window.stepMonths);
+        high = orva::ShiftMonths(high, window.stepMonths);
       }
     }
     const bool inside = choice == 0 || choice % 2 == 1;

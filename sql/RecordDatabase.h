@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dictionary/RecordFile.h"
+#include "platform/Result.h"
 #include "sql/ColumnMapping.h"
 #include "sql/FilterCompiler.h"
 
@@ -14,11 +15,7 @@ namespace orva::sql {
 
 // The result of a database operation; `message` says what failed, ending with the database's
 // own reason, and never quotes the connection string.
-struct SqlResult {
-  bool ok = true;
-  std::string message;
-  explicit operator bool() const { return ok; }
-};
+using SqlResult = orva::Result;
 
 class ORVA_EXPORT CRecordDatabase {
  public:

@@ -8,12 +8,8 @@ namespace {
 
 bool DeeperThan(const CCondition& condition, int remaining) {
   if (remaining == 0) return true;
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child;) {
-    if (DeeperThan(*child, remaining - 1)) return true;
-    child = child->m_next;
-    if (child == first) break;
-  }
+  for (const CCondition& child : condition.Children())
+    if (DeeperThan(child, remaining - 1)) return true;
   return false;
 }
 

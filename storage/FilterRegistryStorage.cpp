@@ -105,9 +105,8 @@ bool IsReadable(const CCondition& condition) {
   if (!IsReadable(condition.GetName())) return false;
   if (condition.m_type == CCondition::eTest) return IsReadable(condition.GetVariable());
   if (condition.m_type != CCondition::eGroup) return true;
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    if (!IsReadable(*child)) return false;
+  for (const CCondition& child : condition.Children())
+    if (!IsReadable(child)) return false;
   return true;
 }
 
@@ -145,10 +144,9 @@ LONG WriteConditionInto(HKEY key, const CCondition& condition) {
     return RegSetValueEx(key, "Value", 0, REG_BINARY, condition.m_param, kParamBlockSize);
   }
   if (condition.m_type == CCondition::eGroup) {
-    const CCondition* first = condition.m_firstChild;
     UINT number = 1;
-    for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-      if (LONG error = WriteCondition(key, KeyName(number++), *child)) return error;
+    for (const CCondition& child : condition.Children())
+      if (LONG error = WriteCondition(key, KeyName(number++), child)) return error;
   }
   return ERROR_SUCCESS;
 }

@@ -83,15 +83,11 @@ int CFilterTableStorage::SaveCondition(const CString& rubric, UINT& id, UINT par
   if (!m_table->Update()) return 0;
   if (isNew) id = m_table->GetID();
   if (condition->m_type != CCondition::eGroup) return 1;
-  const CCondition* first = condition->m_firstChild;
-  if (!first) return 1;
-  const CCondition* child = first;
   UINT k = 0;
-  do {
+  for (const CCondition& child : condition->Children()) {
     UINT childId = 0;
-    if (!SaveCondition(rubric, childId, id, k++, child)) return 0;
-    child = child->m_next;
-  } while (child != first);
+    if (!SaveCondition(rubric, childId, id, k++, &child)) return 0;
+  }
   return 1;
 }
 

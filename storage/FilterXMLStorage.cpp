@@ -67,9 +67,8 @@ void StartDocumentLike(KXMLReader& reader, const KXMLElement& model) {
 bool CanHoldTexts(const CCondition& condition) {
   if (!KXMLData::CanHold(condition.GetName())) return false;
   if (condition.m_type == CCondition::eTest) return KXMLData::CanHold(condition.GetVariable());
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    if (!CanHoldTexts(*child)) return false;
+  for (const CCondition& child : condition.Children())
+    if (!CanHoldTexts(child)) return false;
   return true;
 }
 
@@ -136,12 +135,7 @@ KXMLElement WriteCondition(KXMLElement& parent, const CCondition& condition, boo
     element.SetAttrib("value", EncodeParameterBlock(condition.m_param));
     return element;
   }
-  const CCondition* firstChild = condition.m_firstChild;
-  for (const CCondition* child = firstChild; child;) {
-    WriteCondition(element, *child, child == firstChild);
-    child = child->m_next;
-    if (child == firstChild) break;
-  }
+  for (const CCondition& child : condition.Children()) WriteCondition(element, child, &child == condition.m_firstChild);
   return element;
 }
 

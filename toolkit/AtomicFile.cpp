@@ -33,6 +33,7 @@ bool WriteAll(int fd, std::string_view contents) {
   while (!contents.empty()) {
     const ssize_t written = ::write(fd, contents.data(), contents.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;
     if (written <= 0) return false;
     contents.remove_prefix(std::size_t(written));
   }
@@ -103,9 +104,13 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {
   struct stat old {};
   bool written = (::stat(target.c_str(), &old) != 0 || KeepAttributes(fd, old)) &&
                  WriteAll(fd, contents) && ::fsync(fd) == 0;
-  written = ::close(fd) == 0 && written;
-  if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+  // The first failure is the one to tell: the clean-up below may set errno again.
+  int error = written ? 0 : errno;
+  if (::close(fd) != 0 && written) written = false, error = errno;
+  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) written = false, error = errno;
+  if (!written) {
     ::unlink(temporary.c_str());
+    errno = error;
     return false;
   }
   // The new file is in place either way; a failed directory flush is reported all the same,

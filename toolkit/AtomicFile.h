@@ -16,9 +16,9 @@ std::string ResolveLinks(const std::string& path);
 // Replaces (or creates) the file at `path` (UTF-8) with `contents`. Through a symbolic link the
 // link's target is replaced and the link stays. A replaced file keeps its permission bits, and
 // its owner and group where the process may give them; a new one gets 0666 less the umask. On
-// failure the old file is untouched, the temporary file is removed, and the result is false.
-// False also when the directory cannot be flushed after the rename (the new file is then in
-// place but maybe not durable).
+// failure the old file is untouched, the temporary file is removed, the result is false and
+// errno says why. False also when the directory cannot be flushed after the rename (the new
+// file is then in place but maybe not durable).
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents);
 
 // Removes the temporary files that writers killed in the middle of ReplaceFileAtomically(path)

@@ -17,12 +17,7 @@ namespace {
 void NameAutomatically(CCondition& condition, DRubric& rubric) {
   condition.SetName("", 1);
   condition.FormatAutomaticName(&rubric, gDefaultRelationsArray);
-  if (!condition.m_firstChild) return;
-  CCondition* child = condition.m_firstChild;
-  do {
-    NameAutomatically(*child, rubric);
-    child = child->m_next;
-  } while (child != condition.m_firstChild);
+  for (CCondition& child : condition.Children()) NameAutomatically(child, rubric);
 }
 
 }  // namespace

@@ -100,36 +100,14 @@ void CollectUnresolved(const CCondition& condition, const DRubric& rubric, const
       reasons.push_back("the test " + Quoted(condition.GetName()) + " matches no record: " + reason);
     return;
   }
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    CollectUnresolved(*child, rubric, relations, depth + 1, reasons);
+  for (const CCondition& child : condition.Children()) CollectUnresolved(child, rubric, relations, depth + 1, reasons);
 }
 
-void PrintCsvCell(const std::string& cell, bool first) {
-  if (!first) std::fputc(',', stdout);
-  if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-    std::fputs(cell.c_str(), stdout);
-    return;
-  }
-  std::fputc('"', stdout);
-  for (char ch : cell) {
-    if (ch == '"') std::fputc('"', stdout);
-    std::fputc(ch, stdout);
-  }
-  std::fputc('"', stdout);
-}
-
-// A header row, then the record's cells, in the columns of the record files.
+// The header row (null `record`) or a record's cells, in the columns of the record files.
 void PrintCsvRow(const DRubric& rubric, const void* record) {
-  bool first = true;
-  for (int position = 0; position < rubric.GetVariableCount(); ++position) {
-    const DVariable& variable = *rubric.GetVariable(position);
-    for (int index = 0; index < int(variable.GetElementCount()); ++index) {
-      PrintCsvCell(record ? FormatField(variable, index, record) : ColumnName(variable, index), first);
-      first = false;
-    }
-  }
-  std::fputc('\n', stdout);
+  std::string row;
+  AppendCsvRow(row, rubric, record, "\n");
+  std::fwrite(row.data(), 1, row.size(), stdout);
 }
 
 int RunEval(std::span<const std::string> args) {

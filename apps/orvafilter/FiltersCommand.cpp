@@ -104,9 +104,8 @@ void PrintTree(const CCondition& condition, int level, bool showConj, DRubric* r
   std::printf("%s%s\n", std::string(std::size_t(level) * 2, ' ').c_str(),
               DescribeCondition(condition, showConj, rubric).c_str());
   if (condition.GetType() != CCondition::eGroup) return;
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    PrintTree(*child, level + 1, child != first, rubric);
+  for (const CCondition& child : condition.Children())
+    PrintTree(child, level + 1, &child != condition.m_firstChild, rubric);
 }
 
 int RunList(const Options& options) {
@@ -173,9 +172,8 @@ int RunShow(const Options& options) {
 bool ReachesDepthBound(const CCondition& condition, int level = 1) {
   if (condition.GetType() != CCondition::eGroup) return false;
   if (level >= orva::kMaxConditionDepth) return true;
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    if (ReachesDepthBound(*child, level + 1)) return true;
+  for (const CCondition& child : condition.Children())
+    if (ReachesDepthBound(child, level + 1)) return true;
   return false;
 }
 
@@ -188,17 +186,13 @@ bool SameTree(const CCondition& a, const CCondition& b, bool compareConj = false
   if (a.GetType() == CCondition::eTest)
     return a.GetVariable() == b.GetVariable() && a.m_arrayIndex == b.m_arrayIndex && a.m_relation == b.m_relation &&
            std::memcmp(a.m_param, b.m_param, kParamBlockSize) == 0;
-  const CCondition* x = a.m_firstChild;
-  const CCondition* y = b.m_firstChild;
-  if (!x || !y) return !x && !y;
-  bool first = true;
-  do {
-    if (!SameTree(*x, *y, !first)) return false;
-    first = false;
-    x = x->m_next;
-    y = y->m_next;
-  } while (x != a.m_firstChild && y != b.m_firstChild);
-  return x == a.m_firstChild && y == b.m_firstChild;
+  const auto ys = b.Children();
+  auto y = ys.begin();
+  for (const CCondition& x : a.Children()) {
+    if (y == ys.end() || !SameTree(x, *y, &x != a.m_firstChild)) return false;
+    ++y;
+  }
+  return y == ys.end();
 }
 
 struct CopiedFilter {

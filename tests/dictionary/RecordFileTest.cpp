@@ -7,11 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "dictionary/Relation.h"
+#include "platform/FileReading.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -125,6 +129,34 @@ TEST_F(RecordFileTest, SavedFileLoadsBackToTheSameRecords) {
   ASSERT_TRUE(result) << result.message;
   ASSERT_EQ(loaded.GetCount(), 2);
   EXPECT_EQ(std::memcmp(loaded.GetRecord(0), m_records.GetRecord(0), 80), 0);
+}
+
+// A save that the file size limit stops half-way: the file keeps its former records, whole, no
+// temporary file stays beside it, and the message says why.
+TEST_F(RecordFileTest, AFailedSaveLeavesTheFormerFileWhole) {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("orva-records-save-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  const std::string path = (directory / "orders.csv").string();
+  ASSERT_TRUE(Read("NAME,QTY\nformer,1\n"));
+  ASSERT_TRUE(SaveRecordFile(path, m_rubric, m_records));
+  std::string former;
+  std::string error;
+  ASSERT_TRUE(orva::ReadWholeFile(path, former, error)) << error;
+  for (int row = 0; row < 200; ++row) ASSERT_TRUE(Read("NAME,QTY\nlater,2\n"));
+  RecordFileResult saved;
+  {
+    const orva::test::FileSizeLimit limit(256);
+    saved = SaveRecordFile(path, m_rubric, m_records);
+  }
+  EXPECT_EQ(saved.message, path + ": cannot write the file: File too large");
+  EXPECT_EQ(saved.systemError, EFBIG);
+  std::string now;
+  ASSERT_TRUE(orva::ReadWholeFile(path, now, error)) << error;
+  EXPECT_EQ(now, former);
+  const auto entries = std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator());
+  std::filesystem::remove_all(directory);
+  EXPECT_EQ(entries, 1) << "a temporary file stayed beside the records";
 }
 
 TEST_F(RecordFileTest, MissingFileAndDirectoryAreNamed) {

@@ -107,7 +107,7 @@ TEST_P(ValueKindTest, TypedInTheDialogStoredInTheBlockAndMatchedOnRecords) {
       [&](HWND dialog, UserInput& user) {
         user.ChooseLine(IDC_VARIABLE, A(c.variable).c_str());
         user.ChooseLine(IDC_RELATION, A(c.relation).c_str());
-        for (int step = 0; step < c.indexSteps; ++step) user.Step(IDC_INDEXSPIN, true);
+        for (int step = 0; step < c.indexSteps; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
         EXPECT_THAT(orva::test::VisibleValueControls(dialog), ElementsAre(c.valueControl));
         if (c.entry == Entry::Type) user.Type(c.valueControl, A(c.value).c_str());
         else user.ChooseLine(c.valueControl, A(c.value).c_str());
@@ -360,12 +360,12 @@ TEST_F(ConditionDlgTest, TheAutomaticNameFollowsTheUpDownControlWithinTheArray) 
     EXPECT_EQ(Text(dialog, IDC_NAME), A("Montant[0] Est supérieur à 100"));
     const char* const expected[] = {"Montant[1] Est supérieur à 100", "Montant[2] Est supérieur à 100"};
     for (const char* name : expected) {
-      user.Step(IDC_INDEXSPIN, true);
+      user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
       EXPECT_EQ(Text(dialog, IDC_NAME), A(name));
     }
-    user.Step(IDC_INDEXSPIN, false);
+    user.Step(IDC_INDEXSPIN, orva::StepArrow::Down);
     EXPECT_EQ(Text(dialog, IDC_INDEX), "1");
-    for (int step = 0; step < 6; ++step) user.Step(IDC_INDEXSPIN, true);
+    for (int step = 0; step < 6; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
     EXPECT_EQ(Text(dialog, IDC_INDEX), "4");
     EXPECT_EQ(Text(dialog, IDC_NAME), A("Montant[4] Est supérieur à 100"));
     user.Click(IDOK);

@@ -67,7 +67,7 @@ TEST_F(SimpleFilterDlgTest, ModifyEditsTheSelectedTestInTheConditionDialog) {
     EXPECT_EQ(orva::test::ShownText(user, IDC_NAME), "Client Est égal à Durand");
     user.ChooseLine(IDC_VARIABLE, "Montant");
     user.ChooseLine(IDC_RELATION, Ansi("Est supérieur à"));
-    for (int step = 0; step < 3; ++step) user.Step(IDC_INDEXSPIN, true);
+    for (int step = 0; step < 3; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
     user.Type(IDC_PARAMEDIT, "500");
     user.Click(IDOK);
   });

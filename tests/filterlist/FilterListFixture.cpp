@@ -185,9 +185,7 @@ std::string DescribeTree(const CCondition& tree) {
             std::to_string(tree.m_relation) + " param " +
             std::string(reinterpret_cast<const char*>(tree.m_param), strnlen(reinterpret_cast<const char*>(tree.m_param), sizeof tree.m_param));
   }
-  const CCondition* first = tree.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    text += " " + DescribeTree(*child);
+  for (const CCondition& child : tree.Children()) text += " " + DescribeTree(child);
   return text + "]";
 }
 

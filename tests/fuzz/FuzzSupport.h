@@ -45,16 +45,13 @@ inline bool SameTree(const CCondition& a, const CCondition& b, bool first) {
   if (a.m_type == CCondition::eTest)
     return a.m_relation == b.m_relation && a.GetVariable() == b.GetVariable() && a.m_arrayIndex == b.m_arrayIndex &&
            std::equal(std::begin(a.m_param), std::end(a.m_param), std::begin(b.m_param));
-  const CCondition* childA = a.m_firstChild;
-  const CCondition* childB = b.m_firstChild;
-  if (!childA || !childB) return !childA && !childB;
-  for (bool firstChild = true;; firstChild = false) {
-    if (!SameTree(*childA, *childB, firstChild)) return false;
-    childA = childA->m_next;
-    childB = childB->m_next;
-    if ((childA == a.m_firstChild) != (childB == b.m_firstChild)) return false;
-    if (childA == a.m_firstChild) return true;
+  const auto childrenB = b.Children();
+  auto childB = childrenB.begin();
+  for (const CCondition& childA : a.Children()) {
+    if (childB == childrenB.end() || !SameTree(childA, *childB, &childA == a.m_firstChild)) return false;
+    ++childB;
   }
+  return childB == childrenB.end();
 }
 
 // Saves `tree` as a new filter of `copy` (an opened, empty storage) and aborts unless it loads

@@ -22,9 +22,8 @@ using orva::fuzz::WriteInput;
 bool CanHoldTexts(const CString& rubric, const CCondition& tree) {
   if (!KXMLData::CanHold(rubric) || !KXMLData::CanHold(tree.GetName())) return false;
   if (tree.m_type == CCondition::eTest) return KXMLData::CanHold(tree.GetVariable());
-  const CCondition* first = tree.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    if (!CanHoldTexts("", *child)) return false;
+  for (const CCondition& child : tree.Children())
+    if (!CanHoldTexts("", child)) return false;
   return true;
 }
 

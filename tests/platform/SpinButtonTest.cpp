@@ -69,9 +69,9 @@ TEST_F(SpinButtonTest, UserStepsWriteTheBuddyAndScrollTheParentWithinTheRange) {
   m_spin.SetRange(0, 2);
   m_index.SetWindowText("1");
   m_spy.Clear();
-  m_user.Step(1022, true);
+  m_user.Step(1022, orva::StepArrow::Up);
   EXPECT_EQ(WindowText(m_index), "2");
-  m_user.Step(1022, true);
+  m_user.Step(1022, orva::StepArrow::Up);
   EXPECT_EQ(WindowText(m_index), "2");
   const std::string deltaPos = "1022:" + std::to_string(UDN_DELTAPOS);
   EXPECT_THAT(m_spy.LogOf(1022), ElementsAre(deltaPos, "1022:WM_VSCROLL 4,2", "1022:WM_VSCROLL 8,2", deltaPos,
@@ -90,7 +90,7 @@ TEST_F(SpinButtonTest, RefusedDeltaLeavesThePosition) {
   m_spin.SetPos(3);
   EXPECT_EQ(WindowText(m_index), "3");
   m_spy.refuse = true;
-  m_user.Step(1022, true);
+  m_user.Step(1022, orva::StepArrow::Up);
   EXPECT_EQ(WindowText(m_index), "3");
   EXPECT_EQ(m_spin.GetPos(), 3);
 }

@@ -36,6 +36,8 @@ const ChoiceFormatCase kChoiceCases[] = {
     {"BoolOtherIsEmpty", RelFormatBool, 2, "", ""},
     {"BoolMinusOneIsEmpty", RelFormatBool, -1, "", ""},
     {"OldBoolIsBool", RelFormatOldBool, 1, "Vrai", "Richtig"},
+    {"OldBoolFalse", RelFormatOldBool, 0, "Faux", "Falsch"},
+    {"OldBoolOtherIsEmpty", RelFormatOldBool, 2, "", ""},
     {"FirstQuarter", RelFormatQuarter, 0, "Premier trimestre", "Erstes Quartal"},
     {"FourthQuarter", RelFormatQuarter, 3, "Quatrième trimestre", "Viertes Quartal"},
     {"FifthQuarterIsEmpty", RelFormatQuarter, 4, "", ""},
@@ -58,10 +60,6 @@ TEST_P(ChoiceFormat, ShowsTheLibraryStringInTheCurrentLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ChoiceFormat, testing::ValuesIn(kChoiceCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(OldBool, IsTheSameFunctionAsBool) {
-  EXPECT_EQ(reinterpret_cast<void*>(&RelFormatOldBool), reinterpret_cast<void*>(&RelFormatBool));
-}
 
 TEST(CommonWords, MissingWordIsEmpty) {
   ScopedLanguage language(kLangFrench);

@@ -75,9 +75,8 @@ inline std::unique_ptr<CCondition> MakeChain(int levels) {
 // Number of levels of the tree, the root being level 1.
 inline int Depth(const CCondition& condition) {
   int deepest = 0;
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next) {
-    const int depth = Depth(*child);
+  for (const CCondition& child : condition.Children()) {
+    const int depth = Depth(child);
     if (depth > deepest) deepest = depth;
   }
   return deepest + 1;
@@ -86,13 +85,7 @@ inline int Depth(const CCondition& condition) {
 // The names of a group's children, in sibling order.
 inline std::vector<std::string> ChildNames(const CCondition* group) {
   std::vector<std::string> names;
-  if (const CCondition* first = group->m_firstChild) {
-    const CCondition* child = first;
-    do {
-      names.push_back(child->GetName().str());
-      child = child->m_next;
-    } while (child != first);
-  }
+  for (const CCondition& child : group->Children()) names.push_back(child.GetName().str());
   return names;
 }
 
@@ -113,12 +106,11 @@ inline void ExpectSameTree(const CCondition& expected, const CCondition& actual,
     return;
   }
   ASSERT_EQ(expected.GetConjConditionCount(), actual.GetConjConditionCount());
-  const CCondition* want = expected.m_firstChild;
-  const CCondition* got = actual.m_firstChild;
-  for (int i = 0; want; ++i) {
-    ExpectSameTree(*want, *got, i > 0, path + "/" + std::to_string(i + 1));
-    want = want->m_next == expected.m_firstChild ? nullptr : want->m_next;
-    got = got->m_next;
+  auto got = actual.Children().begin();
+  int i = 0;
+  for (const CCondition& want : expected.Children()) {
+    ExpectSameTree(want, *got++, i > 0, path + "/" + std::to_string(i + 1));
+    ++i;
   }
 }
 

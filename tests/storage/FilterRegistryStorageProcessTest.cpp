@@ -46,9 +46,8 @@ void DumpCondition(const CCondition& condition, std::string& out) {
     return;
   }
   out += '(';
-  const CCondition* first = condition.m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next) {
-    DumpCondition(*child, out);
+  for (const CCondition& child : condition.Children()) {
+    DumpCondition(child, out);
     out += ';';
   }
   out += ')';

@@ -349,9 +349,7 @@ TEST_F(FilterRegistryStorageTest, SubConditionsLoadInNumericOrderOfTheirKeys) {
   auto loaded = Load(id);
   ASSERT_NE(nullptr, loaded);
   std::vector<std::string> names;
-  const CCondition* first = loaded->m_firstChild;
-  for (const CCondition* child = first; child; child = child->m_next == first ? nullptr : child->m_next)
-    names.push_back(child->GetName().str());
+  for (const CCondition& child : loaded->Children()) names.push_back(child.GetName().str());
   EXPECT_EQ((std::vector<std::string>{"n1", "n2", "n3", "n12"}), names);
 }
 

@@ -53,13 +53,7 @@ std::unique_ptr<CCondition> Chain(int levels) {
 
 int Depth(const CCondition* condition) {
   int deepest = 0;
-  if (const CCondition* first = condition->m_firstChild) {
-    const CCondition* child = first;
-    do {
-      deepest = std::max(deepest, Depth(child));
-      child = child->m_next;
-    } while (child != first);
-  }
+  for (const CCondition& child : condition->Children()) deepest = std::max(deepest, Depth(&child));
   return deepest + 1;
 }
 
@@ -546,13 +540,8 @@ class DamagedTable : public CDatabaseFilterTable {
 
 const CCondition* FindByName(const CCondition* condition, const char* name) {
   if (condition->GetName().Compare(name) == 0) return condition;
-  const CCondition* first = condition->m_firstChild;
-  if (!first) return nullptr;
-  const CCondition* child = first;
-  do {
-    if (const CCondition* found = FindByName(child, name)) return found;
-    child = child->m_next;
-  } while (child != first);
+  for (const CCondition& child : condition->Children())
+    if (const CCondition* found = FindByName(&child, name)) return found;
   return nullptr;
 }
 

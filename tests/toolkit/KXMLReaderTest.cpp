@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PrivateHive.h"
 #include "toolkit/AtomicFile.h"
 
@@ -168,26 +169,6 @@ TEST_F(KXMLReaderTest, TenThousandLevelsReadCopyAndWriteWithoutOverflow) {
   EXPECT_EQ(depth, 10000);
 }
 
-// A failing write without a fake: the file size limit makes write() fail part-way through.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_previous);
-    m_handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_previous;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_previous);
-    signal(SIGXFSZ, m_handler);
-  }
-
- private:
-  rlimit m_previous{};
-  sighandler_t m_handler;
-};
-
 TEST_F(KXMLReaderTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryBehind) {
   const std::string path = Path("kept.xml");
   WriteBytes(path, "<old/>");
@@ -196,7 +177,7 @@ TEST_F(KXMLReaderTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryBehind) {
   KXMLElement root = reader.Create("new");
   root.SetAttrib("big", CString(std::string(100000, 'x')));
   {
-    const FileSizeLimit limit(4096);
+    const orva::test::FileSizeLimit limit(4096);
     EXPECT_FALSE(reader.Write(path.c_str()));
   }
   EXPECT_EQ(ReadBytes(path), "<old/>");
