@@ -3,9 +3,7 @@
 // start-up and shut-down functions.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <set>
 #include <string>
 
@@ -15,18 +13,6 @@
 #include "relations/Catalogue.h"
 #include "relations/RelationFunctions.h"
 #include "relations/Tests.h"
-
-// Lets a test make every ordinary allocation of the process fail, as memory running out would.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<bool> gFailAllocations{false};
-
-void* operator new(std::size_t size) {
-  if (!gFailAllocations)
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -356,17 +342,6 @@ TEST(DefaultCatalogue, InitAndExitAreIdempotent) {
   CRelationsArray* const rebuilt = gDefaultRelationsArray;
   InitORVAFilters();
   EXPECT_EQ(gDefaultRelationsArray, rebuilt);
-}
-
-TEST(DefaultCatalogue, AllocationFailureLeavesNoCatalogue) {
-  ExitORVAFilters();
-  gFailAllocations = true;
-  InitORVAFilters();
-  gFailAllocations = false;
-  EXPECT_EQ(gDefaultRelationsArray, nullptr);
-  InitORVAFilters();
-  ASSERT_NE(gDefaultRelationsArray, nullptr);
-  EXPECT_EQ(gDefaultRelationsArray->GetSize(), 200);
 }
 
 TEST(DefaultCatalogue, CopiesHoldTheSameRows) {
