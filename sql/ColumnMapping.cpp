@@ -152,14 +152,18 @@ bool CColumnMapping::ReadText(const std::string& text, const std::string& source
   return true;
 }
 
-std::string ColumnType(const DVariable& variable, bool postgres) {
+ColumnKind ColumnKindOf(const DVariable& variable) {
   const int type = variable.GetType();
-  if (IsTextType(type) || type == eTypeGuid) return postgres ? "text COLLATE \"C\"" : "TEXT";
-  if (IsRealType(type)) return postgres ? "double precision" : "REAL";
-  return postgres ? "bigint" : "INTEGER";
+  if (IsTextType(type) || type == eTypeGuid) return ColumnKind::eText;
+  return IsRealType(type) ? ColumnKind::eReal : ColumnKind::eInteger;
 }
 
-bool IsNullableColumn(const DVariable& variable) { return IsRealType(variable.GetType()); }
+std::string ColumnType(const DVariable& variable, bool postgres) {
+  const ColumnKind kind = ColumnKindOf(variable);
+  if (kind == ColumnKind::eText) return postgres ? "text COLLATE \"C\"" : "TEXT";
+  if (kind == ColumnKind::eReal) return postgres ? "double precision" : "REAL";
+  return postgres ? "bigint" : "INTEGER";
+}
 
 bool EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value, std::string& error) {
   const BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);

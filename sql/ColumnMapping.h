@@ -56,12 +56,13 @@ class ORVA_EXPORT CColumnMapping {
   std::string m_tableName;
 };
 
+// What a column for `variable` holds: integers, reals (NULL for NaN) or text.
+enum class ColumnKind { eInteger, eReal, eText };
+ORVA_EXPORT ColumnKind ColumnKindOf(const DVariable& variable);
+
 // The SQL type of a column for `variable` ("INTEGER", "REAL", "TEXT" in SQLite; "bigint",
 // "double precision", "text COLLATE \"C\"" in PostgreSQL).
 ORVA_EXPORT std::string ColumnType(const DVariable& variable, bool postgres);
-
-// True for the columns that hold NULL: reals, for NaN.
-ORVA_EXPORT bool IsNullableColumn(const DVariable& variable);
 
 // The column value of element `index` of `variable` in `record`:
 //   integers, decimals (their scaled integer), booleans, characters (the byte)  integer

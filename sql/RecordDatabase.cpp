@@ -29,7 +29,7 @@ std::string CreateStatement(const std::string& table, const CColumnMapping& mapp
                     " PRIMARY KEY";
   for (const SColumn& column : mapping.Columns())
     sql += ", " + QuoteIdentifier(column.name) + " " + ColumnType(*column.variable, postgres) +
-           (IsNullableColumn(*column.variable) ? "" : " NOT NULL");
+           (ColumnKindOf(*column.variable) == ColumnKind::eReal ? "" : " NOT NULL");  // NULL is NaN
   return sql + ")";
 }
 
@@ -262,9 +262,11 @@ class CPostgresRecordDatabase : public CRecordDatabase {
   static SqlValue Cell(PGresult* rows, int row, int column, const DVariable& variable) {
     if (PQgetisnull(rows, row, column)) return std::monostate();
     const char* text = PQgetvalue(rows, row, column);
-    const std::string type = ColumnType(variable, true);
-    if (type == "bigint") return std::int64_t(std::strtoll(text, nullptr, 10));
-    if (type == "double precision") return std::strtod(text, nullptr);
+    switch (ColumnKindOf(variable)) {
+      case ColumnKind::eInteger: return std::int64_t(std::strtoll(text, nullptr, 10));
+      case ColumnKind::eReal: return std::strtod(text, nullptr);
+      case ColumnKind::eText: break;
+    }
     return std::string(text);
   }
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "dictionary/FieldText.h"
 #include "dictionary/RelationsArray.h"
@@ -146,9 +147,12 @@ void CDemoWindow::FillTable() {
   const CRecordSet& records = *m_sample.records;
   m_table->clear();
   m_table->setColumnCount(int(std::size(kShownVariables)));
+  std::vector<const DVariable*> columns;
   QStringList headers;
-  for (const char* name : kShownVariables)
-    headers << orva::qt::ToQt(rubric.FindVariable(name)->GetHeader().GetString());
+  for (const char* name : kShownVariables) {
+    columns.push_back(rubric.FindVariable(name));
+    headers << orva::qt::ToQt(columns.back()->GetHeader().GetString());
+  }
   m_table->setHorizontalHeaderLabels(headers);
   std::vector<int> shown;
   for (int i = 0; i < records.GetCount(); ++i)
@@ -156,9 +160,8 @@ void CDemoWindow::FillTable() {
   m_matchCount = int(shown.size());
   m_table->setRowCount(m_matchCount);
   for (int row = 0; row < m_matchCount; ++row) {
-    for (int column = 0; column < int(std::size(kShownVariables)); ++column) {
-      const DVariable& variable = *rubric.FindVariable(kShownVariables[column]);
-      const std::string cell = FormatField(variable, 0, records.GetRecord(shown[std::size_t(row)]));
+    for (int column = 0; column < int(columns.size()); ++column) {
+      const std::string cell = FormatField(*columns[std::size_t(column)], 0, records.GetRecord(shown[std::size_t(row)]));
       m_table->setItem(row, column, new QTableWidgetItem(QString::fromStdString(cell)));
     }
   }
