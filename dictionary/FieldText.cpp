@@ -126,8 +126,12 @@ bool ReadBoolean(std::string_view text, BYTE* field, std::size_t size) {
   return true;
 }
 
-// The cell's text into a text field of `capacity` bytes; `terminated` keeps room for the zero.
-bool ReadText(std::string_view text, BYTE* field, int capacity, bool terminated, std::string& error) {
+// Whether a text field keeps room for a terminating zero or may be filled to its last byte.
+enum class TextEnd { eTerminated, eFillsField };
+
+// The cell's text into a text field of `capacity` bytes.
+bool ReadText(std::string_view text, BYTE* field, int capacity, TextEnd end, std::string& error) {
+  const bool terminated = end == TextEnd::eTerminated;
   const std::string ansi = orva::Utf8ToAnsi(text);
   // A text ends at its first zero byte: one inside would cut what is written back.
   if (ansi.find('\0') != std::string::npos) {
@@ -248,8 +252,9 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
       field[0] = BYTE(ansi[0]);
       return true;
     }
-    case eTypeText: case eTypeText2: case eTypeStringObject: return ReadText(text, field, capacity, true, error);
-    case eTypeFixedText: return ReadText(text, field, capacity, false, error);
+    case eTypeText: case eTypeText2: case eTypeStringObject:
+      return ReadText(text, field, capacity, TextEnd::eTerminated, error);
+    case eTypeFixedText: return ReadText(text, field, capacity, TextEnd::eFillsField, error);
     default: return false;
   }
 }

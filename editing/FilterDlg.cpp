@@ -1,4 +1,4 @@
-// The tree filter dialog: template 10500, its caption, OK and the accelerators.
+// The tree filter dialog: template IDD_FILTER, its caption, OK and the accelerators.
 #include "editing/FilterDlg.h"
 
 #include "editing/FilterTitle.h"
@@ -28,7 +28,7 @@ BOOL CFilterDlg::PreTranslateMessage(MSG* message) {
 
 void CFilterDlg::DoDataExchange(CDataExchange* exchange) {
   CDialog::DoDataExchange(exchange);
-  ExchangeControls(exchange, true);
+  ExchangeControls(exchange, DialogButtons::eOkAndCancel);
 }
 
 void CFilterDlg::OnOK() {

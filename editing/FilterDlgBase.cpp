@@ -116,7 +116,7 @@ void CFilterDlgBase::ProcessKillfocusParamtimeedit() { RefreshSelectedName(); }
 void CFilterDlgBase::ProcessSelchangeParamcombolist() { RefreshSelectedName(); }
 void CFilterDlgBase::ProcessSelchangeParamcomboedit() { RefreshSelectedName(); }
 
-void CFilterDlgBase::ExchangeControls(CDataExchange* exchange, bool withDialogButtons) {
+void CFilterDlgBase::ExchangeControls(CDataExchange* exchange, DialogButtons buttons) {
   DDX_Control(exchange, IDC_INDEXSPIN, m_indexSpin);
   DDX_Control(exchange, IDC_INDEXLABEL, m_indexLabel);
   DDX_Control(exchange, IDC_ISCONJ, m_isConjButton);
@@ -132,7 +132,7 @@ void CFilterDlgBase::ExchangeControls(CDataExchange* exchange, bool withDialogBu
   DDX_Control(exchange, IDC_FILTERTREE, m_tree);
   DDX_Control(exchange, IDC_PARAMNONE, m_paramNoneEdit);
   DDX_Control(exchange, IDC_INDEX, m_indexEdit);
-  if (withDialogButtons) {
+  if (buttons == DialogButtons::eOkAndCancel) {
     DDX_Control(exchange, IDOK, m_okButton);
     DDX_Control(exchange, IDCANCEL, m_cancelButton);
   }

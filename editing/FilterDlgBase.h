@@ -63,9 +63,10 @@ class ORVA_EXPORT CFilterDlgBase : public CFilterDlgCommon {
   // Whether the test being dragged (while a drag runs), else the selected one, could be saved.
   int CanChangeSelection();
   static int CanDoDDX(CDataExchange* exchange, CWnd& control);
-  // Attaches the controls of the template to the members; `withDialogButtons` for OK and
-  // Cancel, which the page does not have.
-  void ExchangeControls(CDataExchange* exchange, bool withDialogButtons);
+  // Attaches the controls of the template to the members, OK and Cancel only where the
+  // template has them (the dialog; the page has not).
+  enum class DialogButtons { eOkAndCancel, eNone };
+  void ExchangeControls(CDataExchange* exchange, DialogButtons buttons);
 
   CButton m_isConjButton;
   CButton m_isTestButton;

@@ -1,4 +1,4 @@
-// The tree filter page: template 10503, activation and deactivation, and the sheet's Cancel.
+// The tree filter page: template IDD_FILTERPAGE, activation and deactivation, and the sheet's Cancel.
 #include "editing/FilterPage.h"
 
 IMPLEMENT_DYNCREATE(CFilterPage, CPropertyPage)
@@ -38,5 +38,5 @@ BOOL CFilterPage::PreTranslateMessage(MSG* message) {
 
 void CFilterPage::DoDataExchange(CDataExchange* exchange) {
   CPropertyPage::DoDataExchange(exchange);
-  ExchangeControls(exchange, false);
+  ExchangeControls(exchange, DialogButtons::eNone);
 }

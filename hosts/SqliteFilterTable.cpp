@@ -353,8 +353,10 @@ bool CSqliteFilterTable::InsertRow(SFilterRow& row) {
   return true;
 }
 
-bool CSqliteFilterTable::ChangedOneRow(bool written, int changes, UINT id) {
-  return written && (changes == 1 || Failed(m_path + ": cannot write row " + std::to_string(id) + ": there is no such row"));
+bool CSqliteFilterTable::WriteOneRow(sqlite3_stmt* statement, UINT id) {
+  int changes = 0;
+  return WriteInTransaction(statement, changes) &&
+         (changes == 1 || Failed(m_path + ": cannot write row " + std::to_string(id) + ": there is no such row"));
 }
 
 bool CSqliteFilterTable::ReplaceRow(const SFilterRow& row) {
@@ -362,18 +364,14 @@ bool CSqliteFilterTable::ReplaceRow(const SFilterRow& row) {
   sqlite3_stmt* statement = m_statements->replace.get();
   BindRow(statement, row);
   sqlite3_bind_int64(statement, 12, row.id);
-  int changes = 0;
-  const bool written = WriteInTransaction(statement, changes);
-  return ChangedOneRow(written, changes, row.id);
+  return WriteOneRow(statement, row.id);
 }
 
 bool CSqliteFilterTable::DeleteRow(UINT id) {
   if (!IsOpen()) return Fail("cannot delete");
   sqlite3_stmt* statement = m_statements->remove.get();
   sqlite3_bind_int64(statement, 1, id);
-  int changes = 0;
-  const bool written = WriteInTransaction(statement, changes);
-  return ChangedOneRow(written, changes, id);
+  return WriteOneRow(statement, id);
 }
 
 bool CSqliteFilterTable::StepToRow(sqlite3_stmt* statement, SFilterRow& row, const std::string& what) {

@@ -70,8 +70,9 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   // Runs a prepared write statement inside the running transaction, or as its own immediate
   // transaction; the number of changed rows goes to `changes`.
   bool WriteInTransaction(sqlite3_stmt* statement, int& changes);
-  // Whether a write that needs to change row `id` did (a missing row is a failure with a reason).
-  bool ChangedOneRow(bool written, int changes, UINT id);
+  // Runs a bound write statement that must change row `id` (a missing row is a failure with a
+  // reason), as WriteInTransaction does.
+  bool WriteOneRow(sqlite3_stmt* statement, UINT id);
   // Steps a bound query to its first row; false when there is none or the read failed.
   bool StepToRow(sqlite3_stmt* statement, SFilterRow& row, const std::string& what);
   bool StepAllRows(sqlite3_stmt* statement, std::vector<SFilterRow>& rows, const std::string& what);

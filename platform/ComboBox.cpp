@@ -21,8 +21,11 @@ struct ComboLine {
   int indent = 0;
 };
 
+// The two classes share one procedure; the extended one adds the image fields.
+enum class ComboClass { ePlain, eExtended };
+
 struct ComboState : orva::WindowExtra {
-  explicit ComboState(bool isExtended) : extended(isExtended) {}
+  explicit ComboState(ComboClass comboClass) : extended(comboClass == ComboClass::eExtended) {}
   bool extended;
   std::vector<ComboLine> lines;
   int current = -1;
@@ -310,8 +313,8 @@ LRESULT ComboMessage(HWND window, ComboState& state, UINT message, WPARAM wParam
   }
 }
 
-LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool extended) {
-  auto* state = orva::ClassStateFor<ComboState>(window, message, extended);
+LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, ComboClass comboClass) {
+  auto* state = orva::ClassStateFor<ComboState>(window, message, comboClass);
   if (!state) return DefWindowProc(window, message, wParam, lParam);
   switch (message) {
     case WM_NCCREATE:
@@ -358,11 +361,11 @@ LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 LRESULT PlainComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ComboProcedure(window, message, wParam, lParam, false);
+  return ComboProcedure(window, message, wParam, lParam, ComboClass::ePlain);
 }
 
 LRESULT ExtendedComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ComboProcedure(window, message, wParam, lParam, true);
+  return ComboProcedure(window, message, wParam, lParam, ComboClass::eExtended);
 }
 
 const BOOL kComboClass = RegisterWindowClass(WC_COMBOBOX, &PlainComboProcedure);

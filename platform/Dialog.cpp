@@ -288,15 +288,15 @@ const orva::DialogTemplate* CDialog::Template() const {
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   m_nIDTemplate = templateId;
   const orva::DialogTemplate* dialogTemplate = Template();
-  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, (dialogTemplate->style & WS_VISIBLE) != 0);
+  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, Visibility::eAsTemplate);
 }
 
 BOOL CDialog::CreateIndirect(const orva::DialogTemplate* dialogTemplate, CWnd* parent) {
   m_lpDialogTemplate = dialogTemplate;
-  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, (dialogTemplate->style & WS_VISIBLE) != 0);
+  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, Visibility::eAsTemplate);
 }
 
-BOOL CDialog::CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWnd* parent, bool show) {
+BOOL CDialog::CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWnd* parent, Visibility visibility) {
   const SIZE baseUnits = orva::DialogBaseUnits(dialogTemplate.fontName, dialogTemplate.pointSize);
   const orva::DialogRect& place = dialogTemplate.rect;
   const RECT size = orva::DialogUnitsToPixels({0, 0, place.cx, place.cy}, baseUnits);
@@ -317,7 +317,7 @@ BOOL CDialog::CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWn
   if (!::IsWindow(window)) return FALSE;
   if (focusDefault && !child)
     if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) GotoControl(first);
-  if (show) ShowWindow(SW_SHOWNORMAL);
+  if (visibility == Visibility::eAsTemplate && (dialogTemplate.style & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
   return TRUE;
 }
 
@@ -326,7 +326,7 @@ INT_PTR CDialog::DoModal() {
   if (!dialogTemplate || !orva::CurrentModalDriver() || m_hWnd) return -1;
   const HWND restoreFocus = ::GetFocus();
   const HWND owner = ::GetAncestorTopLevel(m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
-  if (!CreateFromTemplate(*dialogTemplate, CWnd::FromHandle(owner), false)) return -1;
+  if (!CreateFromTemplate(*dialogTemplate, CWnd::FromHandle(owner), Visibility::eHidden)) return -1;
   const INT_PTR result = orva::RunModalDialog(m_hWnd, restoreFocus);
   DestroyWindow();
   return result;

@@ -111,8 +111,11 @@ class ORVA_EXPORT CDialog : public CWnd {
   virtual void OnCancel();
   virtual void DoDataExchange(CDataExchange*) {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // Creates the window and its controls, sends WM_INITDIALOG; shown when `show`.
-  BOOL CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWnd* parent, bool show);
+  // Whether the new window is shown: as the template's WS_VISIBLE says, or hidden (modal
+  // dialogs and property pages are shown by whoever runs them).
+  enum class Visibility { eAsTemplate, eHidden };
+  // Creates the window and its controls, sends WM_INITDIALOG, then shows it as `visibility` says.
+  BOOL CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWnd* parent, Visibility visibility);
   const orva::DialogTemplate* Template() const;
 
   UINT m_nIDTemplate = 0;

@@ -80,17 +80,22 @@ HWND BeginLabelEdit(HWND control, Item item, const RECT& rect, const std::string
   return edit;
 }
 
+// How a label edit ends: offering the typed text to the parent, or cancelled. Messages carry
+// it as their wParam, non-zero to cancel.
+enum class LabelEditEnd { eOfferText, eCancel };
+inline LabelEditEnd LabelEditEndOf(WPARAM cancel) { return cancel ? LabelEditEnd::eCancel : LabelEditEnd::eOfferText; }
+
 // Ends the edit in progress: `askEnd(item, text)` sends the end notification with the typed
 // text, or null when cancelled, and takes the text when the answer says so; then the box goes.
 // FALSE when no edit was in progress (or its end is being told already).
 template <class Item, class Session, class AskEnd>
-BOOL EndLabelEdit(HWND control, bool cancel, Session session, AskEnd askEnd) {
+BOOL EndLabelEdit(HWND control, LabelEditEnd end, Session session, AskEnd askEnd) {
   LabelEditState<Item>* state = session();
   if (!state || !state->edit || state->ending) return FALSE;
   state->ending = true;
   const HWND edit = state->edit;
   std::string text = LabelEditText(edit);
-  askEnd(state->item, cancel ? nullptr : &text);
+  askEnd(state->item, end == LabelEditEnd::eCancel ? nullptr : &text);
   if ((state = session())) *state = {};
   if (IsWindow(edit)) DestroyLabelEdit(control, edit);
   return TRUE;

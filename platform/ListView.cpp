@@ -15,6 +15,8 @@ namespace {
 
 using orva::detail::ItemIconWidth;
 using orva::detail::ItemRowHeight;
+using orva::detail::LabelEditEnd;
+using orva::detail::LabelEditEndOf;
 
 struct ListItem {
   std::string text;
@@ -179,7 +181,7 @@ void CopyText(const std::string& text, LPSTR buffer, int size) {
   buffer[count] = '\0';
 }
 
-BOOL EndEdit(HWND window, bool cancel);
+BOOL EndEdit(HWND window, LabelEditEnd end);
 
 LRESULT Insert(HWND window, ListState& state, const LVITEM& from) {
   if (from.iSubItem != 0) return -1;
@@ -202,7 +204,8 @@ LRESULT Insert(HWND window, ListState& state, const LVITEM& from) {
 BOOL Delete(HWND window, int index) {
   ListState* state = StateOf(window);
   if (!state || !IsValid(*state, index)) return FALSE;
-  if (state->label.edit && state->label.item == index && (EndEdit(window, true), !(state = StateOf(window)) || !IsValid(*state, index)))
+  if (state->label.edit && state->label.item == index &&
+      (EndEdit(window, LabelEditEnd::eCancel), !(state = StateOf(window)) || !IsValid(*state, index)))
     return FALSE;
   NMLISTVIEW deleted{};
   deleted.iItem = index;
@@ -219,7 +222,7 @@ BOOL Delete(HWND window, int index) {
 }
 
 BOOL DeleteAll(HWND window) {
-  EndEdit(window, true);
+  EndEdit(window, LabelEditEnd::eCancel);
   NMLISTVIEW all{};
   all.iItem = -1;
   const LRESULT noItemNotifications = Notify(window, all.hdr, LVN_DELETEALLITEMS);
@@ -273,9 +276,9 @@ orva::detail::LabelEditState<int>* EditOf(HWND window) {
   return state ? &state->label : nullptr;
 }
 
-BOOL EndEdit(HWND window, bool cancel) {
+BOOL EndEdit(HWND window, LabelEditEnd end) {
   const BOOL ended = orva::detail::EndLabelEdit<int>(
-      window, cancel, [window] { return EditOf(window); }, [window](int index, std::string* text) {
+      window, end, [window] { return EditOf(window); }, [window](int index, std::string* text) {
         ListState* state = StateOf(window);
         LVDISPINFO info{};
         info.item.mask = LVIF_TEXT | LVIF_PARAM;
@@ -304,7 +307,9 @@ LRESULT ListLabelEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
 HWND BeginEdit(HWND window, int index) {
   ListState* state = StateOf(window);
   if (!state || !(StyleOf(window) & LVS_EDITLABELS) || !IsValid(*state, index)) return nullptr;
-  if (state->label.edit && (EndEdit(window, false), !(state = StateOf(window)) || !IsValid(*state, index))) return nullptr;
+  if (state->label.edit &&
+      (EndEdit(window, LabelEditEnd::eOfferText), !(state = StateOf(window)) || !IsValid(*state, index)))
+    return nullptr;
   if (GetFocus() != window) SetFocus(window);
   if (!(state = StateOf(window)) || !IsValid(*state, index)) return nullptr;
   EnsureVisible(window, *state, index);
@@ -522,10 +527,10 @@ LRESULT ListMessage(HWND window, ListState& state, UINT message, WPARAM wParam, 
     case LVM_GETEDITCONTROL:
       return reinterpret_cast<LRESULT>(state.label.edit);
     case LVM_CANCELEDITLABEL:
-      EndEdit(window, true);
+      EndEdit(window, LabelEditEnd::eCancel);
       return 0;
     case orva::detail::kLabelEditEnd:
-      return EndEdit(window, wParam != 0);
+      return EndEdit(window, LabelEditEndOf(wParam));
     default:
       return ColumnMessage(window, state, message, wParam, lParam);
   }

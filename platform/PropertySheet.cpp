@@ -129,7 +129,7 @@ BOOL CPropertyPage::CreatePage(CWnd* sheet, const RECT& place) {
   child.rect.x = 0;
   child.rect.y = 0;
   m_firstSetActive = true;
-  if (!CreateFromTemplate(child, sheet, false)) return FALSE;
+  if (!CreateFromTemplate(child, sheet, Visibility::eHidden)) return FALSE;
   MoveWindow(&place);
   return TRUE;
 }
@@ -197,7 +197,9 @@ CPropertyPage* CPropertySheet::GetPage(int index) const {
 
 CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(m_active); }
 
-BOOL CPropertySheet::SetActivePage(int index) { return m_hWnd ? Activate(index, true) : (m_startPage = UINT(index), TRUE); }
+BOOL CPropertySheet::SetActivePage(int index) {
+  return m_hWnd ? Activate(index, Leaving::eAskActivePage) : (m_startPage = UINT(index), TRUE);
+}
 
 BOOL CPropertySheet::SetActivePage(CPropertyPage* page) {
   const auto at = std::find(m_pages.begin(), m_pages.end(), page);
@@ -253,11 +255,11 @@ LRESULT CPropertySheet::AskPage(int index, UINT code) {
   return ::SendMessage(page->m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notification));
 }
 
-BOOL CPropertySheet::Activate(int index, bool askActive) {
+BOOL CPropertySheet::Activate(int index, Leaving leaving) {
   CPropertyPage* page = GetPage(index);
   if (!page) return FALSE;
   if (index == m_active) return TRUE;
-  if (askActive && AskPage(m_active, PSN_KILLACTIVE)) return FALSE;
+  if (leaving == Leaving::eAskActivePage && AskPage(m_active, PSN_KILLACTIVE)) return FALSE;
   const CRect place(kMargin + kTabBorder, kMargin + kTabRow + kTabBorder, kMargin + kTabBorder + page->TemplateSize().cx,
                     kMargin + kTabRow + kTabBorder + page->TemplateSize().cy);
   if (!page->m_hWnd && !page->CreatePage(this, place)) return FALSE;
@@ -269,17 +271,17 @@ BOOL CPropertySheet::Activate(int index, bool askActive) {
   return TRUE;
 }
 
-void CPropertySheet::PressOK(bool end) {
+void CPropertySheet::PressOK(AfterApply after) {
   if (AskPage(m_active, PSN_KILLACTIVE)) return;
   for (int index = 0; index < GetPageCount(); ++index) {
     const LRESULT applied = AskPage(index, PSN_APPLY);
     if (applied == PSNRET_NOERROR) continue;
-    if (applied == PSNRET_INVALID) Activate(index, false);
+    if (applied == PSNRET_INVALID) Activate(index, Leaving::eWithoutAsking);
     return;
   }
   m_modified.clear();
   UpdateApply();
-  if (end) orva::EndDialog(m_hWnd, IDOK);
+  if (after == AfterApply::eEndDialog) orva::EndDialog(m_hWnd, IDOK);
 }
 
 void CPropertySheet::PressCancel() {
@@ -295,7 +297,7 @@ INT_PTR CPropertySheet::DoModal() {
   const HWND restoreFocus = ::GetFocus();
   if (!CreateSheet()) return -1;
   const int start = m_startPage < m_pages.size() ? int(m_startPage) : 0;
-  if (!Activate(start, false)) {
+  if (!Activate(start, Leaving::eWithoutAsking)) {
     DestroyWindow();
     return -1;
   }
@@ -324,7 +326,7 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ::SetWindowText(::GetDlgItem(m_hWnd, IDCANCEL), LoadLabel(orva::kIdsSheetClose));
       return 0;
     case PSM_SETCURSEL:
-      return Activate(int(INT_PTR(wParam)), true);
+      return Activate(int(INT_PTR(wParam)), Leaving::eAskActivePage);
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -332,9 +334,9 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
-    case IDOK: PressOK(true); return TRUE;
+    case IDOK: PressOK(AfterApply::eEndDialog); return TRUE;
     case IDCANCEL: PressCancel(); return TRUE;
-    case ID_APPLY_NOW: PressOK(false); return TRUE;
+    case ID_APPLY_NOW: PressOK(AfterApply::eStayOpen); return TRUE;
     default: return CWnd::OnCommand(wParam, lParam);
   }
 }
@@ -347,7 +349,7 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       return TRUE;
     }
     if (header->code == TCN_SELCHANGE) {
-      Activate(int(::SendMessage(header->hwndFrom, TCM_GETCURSEL)), false);
+      Activate(int(::SendMessage(header->hwndFrom, TCM_GETCURSEL)), Leaving::eWithoutAsking);
       return TRUE;
     }
   }

@@ -127,8 +127,13 @@ class ORVA_EXPORT CPropertySheet : public CWnd {
  private:
   BOOL CreateSheet();
   LRESULT AskPage(int index, UINT code);
-  BOOL Activate(int index, bool askActive);
-  void PressOK(bool end);
+  // Whether the active page is asked (PSN_KILLACTIVE) before another one is shown; not when the
+  // sheet opens, after a page refused its values, or when the tab row has asked already.
+  enum class Leaving { eAskActivePage, eWithoutAsking };
+  BOOL Activate(int index, Leaving leaving);
+  // OK and Apply both apply every page; only OK then closes the sheet.
+  enum class AfterApply { eEndDialog, eStayOpen };
+  void PressOK(AfterApply after);
   void PressCancel();
   void UpdateApply();
 

@@ -178,7 +178,8 @@ class Hive {
   bool InCallersTransaction() const { return m_transactionDepth > 0; }
   enum class Access { kReadWrite, kRead };
   LONG BeginCallersTransaction(Access access);
-  LONG EndCallersTransaction(bool commit);
+  enum class Ending { kCommit, kRollback };
+  LONG EndCallersTransaction(Ending ending);
   // ERROR_SUCCESS while the caller's transaction can still commit. SQLite rolls a transaction
   // back by itself after some errors (a full disk, for one); later writes would then be stored
   // one by one, so from that moment every write fails until the caller ends the transaction.
@@ -299,8 +300,9 @@ LONG Hive::BeginCallersTransaction(Access access) {
   return ERROR_SUCCESS;
 }
 
-LONG Hive::EndCallersTransaction(bool commit) {
+LONG Hive::EndCallersTransaction(Ending ending) {
   if (m_transactionDepth == 0) return ERROR_TRANSACTION_NOT_ACTIVE;
+  const bool commit = ending == Ending::kCommit;
   if (!commit) m_transactionAborted = true;
   LONG state = CallersTransactionState();
   if (--m_transactionDepth > 0) return commit ? state : ERROR_SUCCESS;
@@ -695,13 +697,13 @@ LONG BeginTransaction(HKEY key, Hive::Access access) {
   return ERROR_SUCCESS;
 }
 
-LONG EndTransaction(HKEY key, bool commit) {
+LONG EndTransaction(HKEY key, Hive::Ending ending) {
   RegistryState& state = State();
   std::lock_guard lock(state.mutex);
   OpenKey open;
   if (LONG error = Resolve(key, open)) return error;
   if (!open.hive->InCallersTransaction()) return ERROR_TRANSACTION_NOT_ACTIVE;
-  const LONG result = open.hive->EndCallersTransaction(commit);
+  const LONG result = open.hive->EndCallersTransaction(ending);
   state.mutex.unlock();  // the hold taken by RegBeginTransaction
   return result;
 }
@@ -712,6 +714,6 @@ LONG RegBeginTransaction(HKEY key) { return BeginTransaction(key, Hive::Access::
 
 LONG RegBeginReadTransaction(HKEY key) { return BeginTransaction(key, Hive::Access::kRead); }
 
-LONG RegCommitTransaction(HKEY key) { return EndTransaction(key, true); }
+LONG RegCommitTransaction(HKEY key) { return EndTransaction(key, Hive::Ending::kCommit); }
 
-LONG RegRollbackTransaction(HKEY key) { return EndTransaction(key, false); }
+LONG RegRollbackTransaction(HKEY key) { return EndTransaction(key, Hive::Ending::kRollback); }

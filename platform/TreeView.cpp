@@ -18,6 +18,8 @@ namespace {
 
 using orva::detail::ItemIconWidth;
 using orva::detail::ItemRowHeight;
+using orva::detail::LabelEditEnd;
+using orva::detail::LabelEditEndOf;
 
 struct TreeItem {
   HTREEITEM parent = nullptr;  // null at the root level
@@ -295,7 +297,8 @@ BOOL SelectCaret(HWND window, HTREEITEM handle, UINT action) {
 
 // By code silently; by the user with TVN_ITEMEXPANDING (refusable) and TVN_ITEMEXPANDED.
 // Collapsing over the selected item moves the selection to the collapsed item.
-BOOL ExpandItem(HWND window, HTREEITEM handle, UINT code, bool byUser) {
+enum class ExpandedBy { eCode, eUser };
+BOOL ExpandItem(HWND window, HTREEITEM handle, UINT code, ExpandedBy by) {
   TreeState* state = StateOf(window);
   TreeItem* item = state ? Find(*state, handle) : nullptr;
   if (!item) return FALSE;
@@ -306,13 +309,13 @@ BOOL ExpandItem(HWND window, HTREEITEM handle, UINT code, bool byUser) {
   NMTREEVIEW change{};
   change.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
   change.itemNew = Describe(*state, handle);
-  if (byUser && Notify(window, change.hdr, TVN_ITEMEXPANDING)) return FALSE;
+  if (by == ExpandedBy::eUser && Notify(window, change.hdr, TVN_ITEMEXPANDING)) return FALSE;
   state = StateOf(window);
   if (!state || !(item = Find(*state, handle))) return FALSE;
   item->state = expand ? (item->state | TVIS_EXPANDED | TVIS_EXPANDEDONCE) : (item->state & ~TVIS_EXPANDED);
   Tell(orva::WindowChange::Expansion, window, handle);
   if (!expand && IsAncestor(*state, handle, state->selected)) SelectCaret(window, handle, TVC_UNKNOWN);
-  if (byUser && (state = StateOf(window)) != nullptr) {
+  if (by == ExpandedBy::eUser && (state = StateOf(window)) != nullptr) {
     change.itemNew = Describe(*state, handle);
     Notify(window, change.hdr, TVN_ITEMEXPANDED);
   }
@@ -334,9 +337,9 @@ orva::detail::LabelEditState<HTREEITEM>* EditOf(HWND window) {
   return state ? &state->label : nullptr;
 }
 
-BOOL EndEdit(HWND window, bool cancel) {
+BOOL EndEdit(HWND window, LabelEditEnd end) {
   const BOOL ended = orva::detail::EndLabelEdit<HTREEITEM>(
-      window, cancel, [window] { return EditOf(window); }, [window](HTREEITEM handle, std::string* text) {
+      window, end, [window] { return EditOf(window); }, [window](HTREEITEM handle, std::string* text) {
         TVDISPINFO info{};
         if (TreeState* state = StateOf(window)) info.item = Describe(*state, handle);
         info.item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT;
@@ -356,7 +359,7 @@ BOOL EndEdit(HWND window, bool cancel) {
 HWND BeginEdit(HWND window, HTREEITEM handle) {
   TreeState* state = StateOf(window);
   if (!state || !(StyleOf(window) & TVS_EDITLABELS) || !Find(*state, handle)) return nullptr;
-  if (state->label.edit) EndEdit(window, false);
+  if (state->label.edit) EndEdit(window, LabelEditEnd::eOfferText);
   if (GetFocus() != window) SetFocus(window);
   if (!SelectCaret(window, handle, TVC_UNKNOWN) || !(state = StateOf(window)) || !Find(*state, handle)) return nullptr;
   RECT rect{};
@@ -385,7 +388,7 @@ BOOL Delete(HWND window, HTREEITEM target) {
     return item && (all || item == target || IsAncestor(in, target, item));
   };
   if (state->label.edit && within(*state, state->label.item)) {
-    EndEdit(window, true);
+    EndEdit(window, LabelEditEnd::eCancel);
     if (!(state = StateOf(window)) || (!all && !Find(*state, target))) return FALSE;
   }
   std::vector<HTREEITEM> doomed;
@@ -459,7 +462,7 @@ void ButtonDown(HWND window, POINT point) {
   const TVHITTESTINFO hit = HitTest(window, *state, point);
   if (hit.flags & TVHT_ONITEMBUTTON) {
     state->press = {};
-    ExpandItem(window, hit.hItem, TVE_TOGGLE, true);
+    ExpandItem(window, hit.hItem, TVE_TOGGLE, ExpandedBy::eUser);
     return;
   }
   state->press = {true, hit.hItem, point, hit.flags,
@@ -500,7 +503,8 @@ void DoubleClick(HWND window, POINT point) {
   state->editPending = nullptr;
   const TVHITTESTINFO hit = HitTest(window, *state, point);
   NMHDR header{};
-  if (!Notify(window, header, NM_DBLCLK) && (hit.flags & TVHT_ONITEM)) ExpandItem(window, hit.hItem, TVE_TOGGLE, true);
+  if (!Notify(window, header, NM_DBLCLK) && (hit.flags & TVHT_ONITEM))
+    ExpandItem(window, hit.hItem, TVE_TOGGLE, ExpandedBy::eUser);
 }
 
 HTREEITEM KeyTarget(TreeState& state, UINT key) {
@@ -527,8 +531,9 @@ void KeyDown(HWND window, UINT key) {
   if (!state) return;
   TreeItem* selected = Find(*state, state->selected);
   const bool expanded = selected && (selected->state & TVIS_EXPANDED);
-  if (key == VK_LEFT && expanded) ExpandItem(window, state->selected, TVE_COLLAPSE, true);
-  else if (key == VK_RIGHT && selected && !expanded && HasChildren(*selected)) ExpandItem(window, state->selected, TVE_EXPAND, true);
+  if (key == VK_LEFT && expanded) ExpandItem(window, state->selected, TVE_COLLAPSE, ExpandedBy::eUser);
+  else if (key == VK_RIGHT && selected && !expanded && HasChildren(*selected))
+    ExpandItem(window, state->selected, TVE_EXPAND, ExpandedBy::eUser);
   else if (HTREEITEM target = KeyTarget(*state, key); target != state->selected) SelectCaret(window, target, TVC_BYKEYBOARD);
 }
 
@@ -591,7 +596,7 @@ LRESULT TreeMessage(HWND window, TreeState& state, UINT message, WPARAM wParam, 
     case TVM_DELETEITEM:
       return Delete(window, item());
     case TVM_EXPAND:
-      return ExpandItem(window, item(), UINT(wParam), false);
+      return ExpandItem(window, item(), UINT(wParam), ExpandedBy::eCode);
     case TVM_GETITEMRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
       if (!rect) return FALSE;
@@ -655,7 +660,7 @@ LRESULT TreeMessage(HWND window, TreeState& state, UINT message, WPARAM wParam, 
       return reinterpret_cast<LRESULT>(state.label.edit);
     case TVM_ENDEDITLABELNOW:
     case orva::detail::kLabelEditEnd:
-      return EndEdit(window, wParam != 0);
+      return EndEdit(window, LabelEditEndOf(wParam));
     case TVM_HITTEST: {
       auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
       if (!info) return 0;

@@ -44,8 +44,8 @@ POINT CenterOf(HWND window) {
 // Holds the modifier keys down for the length of one action.
 class HeldModifiers {
  public:
-  explicit HeldModifiers(unsigned modifiers) : m_modifiers(modifiers) { Set(true); }
-  ~HeldModifiers() { Set(false); }
+  explicit HeldModifiers(unsigned modifiers) : m_modifiers(modifiers) { Set(KeyState::eDown); }
+  ~HeldModifiers() { Set(KeyState::eUp); }
   HeldModifiers(const HeldModifiers&) = delete;
   HeldModifiers& operator=(const HeldModifiers&) = delete;
   WPARAM MouseFlags() const {
@@ -53,10 +53,10 @@ class HeldModifiers {
   }
 
  private:
-  void Set(bool down) const {
-    if (m_modifiers & kShift) SetKeyDown(int(VK_SHIFT), down);
-    if (m_modifiers & kControl) SetKeyDown(int(VK_CONTROL), down);
-    if (m_modifiers & kAlt) SetKeyDown(int(VK_MENU), down);
+  void Set(KeyState state) const {
+    if (m_modifiers & kShift) SetKeyState(int(VK_SHIFT), state);
+    if (m_modifiers & kControl) SetKeyState(int(VK_CONTROL), state);
+    if (m_modifiers & kAlt) SetKeyState(int(VK_MENU), state);
   }
   unsigned m_modifiers;
 };
@@ -180,9 +180,9 @@ void UserInput::TypeKeys(const char* text) {
 void UserInput::Key(UINT virtualKey, unsigned modifiers) {
   const HeldModifiers held(modifiers);
   const bool alt = (modifiers & kAlt) != 0;
-  SetKeyDown(int(virtualKey), true);
+  SetKeyState(int(virtualKey), KeyState::eDown);
   if (HWND target = KeyTarget()) DeliverInput({target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1, 0, {0, 0}});
-  SetKeyDown(int(virtualKey), false);
+  SetKeyState(int(virtualKey), KeyState::eUp);
   if (HWND target = KeyTarget()) DeliverInput({target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 1, 0, {0, 0}});
 }
 

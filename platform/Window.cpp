@@ -552,11 +552,11 @@ LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
   return SendMessage(record->parent, WM_NOTIFY, WPARAM(record->id), reinterpret_cast<LPARAM>(&header));
 }
 
-bool SetKeyDown(int virtualKey, bool down) {
-  if (virtualKey < 0 || virtualKey > 255) return false;
-  const bool old = System().keys[virtualKey];
-  System().keys[virtualKey] = down;
-  return old;
+KeyState SetKeyState(int virtualKey, KeyState state) {
+  if (virtualKey < 0 || virtualKey > 255) return KeyState::eUp;
+  const bool wasDown = System().keys[virtualKey];
+  System().keys[virtualKey] = state == KeyState::eDown;
+  return wasDown ? KeyState::eDown : KeyState::eUp;
 }
 
 CWnd* GetAttachedWnd(HWND window) {

@@ -154,8 +154,9 @@ TimeValue ReadTimeText(const char* text, const RegionalSettings& settings) {
 CString TimeText(const TimeValue& time, const RegionalSettings& settings) {
   const bool patternHasSeconds = settings.timePattern.Find('s') >= 0;
   // What the pattern cannot show is written after its last field, so that reading gives it back.
-  const auto appendTail = [&](std::string& text, bool withSeconds) {
-    if (withSeconds) {
+  enum class Seconds { eWritten, eShownAlready };
+  const auto appendTail = [&](std::string& text, Seconds seconds) {
+    if (seconds == Seconds::eWritten) {
       text += settings.timeSeparator.str();
       AppendNumber(text, time.second, 2);
     }
@@ -170,11 +171,11 @@ CString TimeText(const TimeValue& time, const RegionalSettings& settings) {
       case 'h': AppendNumber(text, time.hour % 12 == 0 ? 12 : time.hour % 12, run); return true;
       case 'm':
         AppendNumber(text, time.minute, run);
-        if (!patternHasSeconds && (time.second || time.hundredths)) appendTail(text, true);
+        if (!patternHasSeconds && (time.second || time.hundredths)) appendTail(text, Seconds::eWritten);
         return true;
       case 's':
         AppendNumber(text, time.second, run);
-        appendTail(text, false);
+        appendTail(text, Seconds::eShownAlready);
         return true;
       case 't': text += time.hour < 12 ? "AM" : "PM"; return true;
       default: return false;

@@ -158,7 +158,8 @@ ColumnKind ColumnKindOf(const DVariable& variable) {
   return IsRealType(type) ? ColumnKind::eReal : ColumnKind::eInteger;
 }
 
-std::string ColumnType(const DVariable& variable, bool postgres) {
+std::string ColumnType(const DVariable& variable, Dialect dialect) {
+  const bool postgres = dialect == Dialect::ePostgres;
   const ColumnKind kind = ColumnKindOf(variable);
   if (kind == ColumnKind::eText) return postgres ? "text COLLATE \"C\"" : "TEXT";
   if (kind == ColumnKind::eReal) return postgres ? "double precision" : "REAL";

@@ -18,6 +18,7 @@
 
 #include "dictionary/Rubric.h"
 #include "dictionary/Variable.h"
+#include "sql/SqlDialect.h"
 
 namespace orva::sql {
 
@@ -62,7 +63,7 @@ ORVA_EXPORT ColumnKind ColumnKindOf(const DVariable& variable);
 
 // The SQL type of a column for `variable` ("INTEGER", "REAL", "TEXT" in SQLite; "bigint",
 // "double precision", "text COLLATE \"C\"" in PostgreSQL).
-ORVA_EXPORT std::string ColumnType(const DVariable& variable, bool postgres);
+ORVA_EXPORT std::string ColumnType(const DVariable& variable, Dialect dialect);
 
 // The column value of element `index` of `variable` in `record`:
 //   integers, decimals (their scaled integer), booleans, characters (the byte)  integer

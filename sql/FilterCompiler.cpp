@@ -177,10 +177,12 @@ std::string AnsiText(const BYTE* bytes, int length) {
   return std::string(reinterpret_cast<const char*>(bytes), std::size_t(length));
 }
 
-std::string Fold(std::string text, bool upper) {
+// The parameter's side of the column's FoldUpper or FoldLower: a to z only.
+enum class LetterCase { eUpper, eLower };
+std::string Fold(std::string text, LetterCase letterCase) {
   for (char& ch : text) {
-    if (upper && ch >= 'a' && ch <= 'z') ch = char(ch - 0x20);
-    if (!upper && ch >= 'A' && ch <= 'Z') ch = char(ch + 0x20);
+    if (letterCase == LetterCase::eUpper && ch >= 'a' && ch <= 'z') ch = char(ch - 0x20);
+    if (letterCase == LetterCase::eLower && ch >= 'A' && ch <= 'Z') ch = char(ch + 0x20);
   }
   return text;
 }
@@ -281,10 +283,10 @@ class CCompiler {
       }
       case Form::eStampDate: return StampComparison(column, form.op, block);
       case Form::eStampQuarter: return Inexact();
-      case Form::eStampFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), true);
+      case Form::eStampFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::eTimeStamps);
       case Form::eDateQuarter:
         return "((((" + column + " / 100) % 100) - 1) / 3 = " + Integer(ReadBlock<std::int32_t>(block)) + ")";
-      case Form::eDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), false);
+      case Form::eDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::eDateNumbers);
       case Form::eBool8:
         return "(" + column + ((block[0] != 0) == equal ? " <> 0)" : " = 0)");
       case Form::eBool: {
@@ -304,7 +306,7 @@ class CCompiler {
         std::string text = BlockTextOf(block);
         if (variable.GetType() == eTypeFixedText && int(text.size()) > variable.GetCapacity())
           text.resize(std::size_t(variable.GetCapacity()));
-        return "(" + FoldUpper(dialect, column) + OperatorText(form.op) + Text(Fold(text, true)) +
+        return "(" + FoldUpper(dialect, column) + OperatorText(form.op) + Text(Fold(text, LetterCase::eUpper)) +
                ByteCollation(dialect) + ")";
       }
       case Form::eTextOrder: {
@@ -313,21 +315,22 @@ class CCompiler {
         // them after every ASCII character: against an ASCII text the orders agree.
         if (!IsAscii(text)) return Inexact();
         return "(" + FoldLower(dialect, column) + ByteCollation(dialect) + OperatorText(form.op) +
-               Text(Fold(text, false)) + ")";
+               Text(Fold(text, LetterCase::eLower)) + ")";
       }
       case Form::eTextStartsWith: {
         const std::string text = BlockTextOf(block);
         if (text.empty()) return kTrue;
         if (int(text.size()) > variable.GetCapacity()) return kFalse;
         return "(substr(" + FoldUpper(dialect, column) + ", 1, " + std::to_string(text.size()) +
-               ")" + ByteCollation(dialect) + " = " + Text(Fold(text, true)) + ")";
+               ")" + ByteCollation(dialect) + " = " + Text(Fold(text, LetterCase::eUpper)) + ")";
       }
       case Form::eTextContains: {
         std::string text = BlockTextOf(block);
         if (int(text.size()) > variable.GetCapacity()) text.resize(std::size_t(std::max(variable.GetCapacity(), 0)));
         if (text.empty()) return kTrue;
         const char* find = dialect == Dialect::eSqlite ? "instr(" : "strpos(";
-        return "(" + std::string(find) + FoldUpper(dialect, column) + ", " + Text(Fold(text, true)) + ") > 0)";
+        return "(" + std::string(find) + FoldUpper(dialect, column) + ", " + Text(Fold(text, LetterCase::eUpper)) +
+               ") > 0)";
       }
       case Form::eCStringEqual:
         return "(" + column + OperatorText(form.op) + Text(BlockTextOf(block)) + ByteCollation(dialect) + ")";
@@ -389,7 +392,8 @@ class CCompiler {
 
   // "Date de": today itself, or the dates inside or outside a window around today. Dates are
   // compared as their numbers, time stamps through the first stamps of the local days.
-  std::string FromToday(const std::string& column, std::int32_t choice, bool stamps) {
+  enum class DateColumn { eDateNumbers, eTimeStamps };
+  std::string FromToday(const std::string& column, std::int32_t choice, DateColumn holds) {
     using namespace std::chrono;
     if (choice < 0 || choice >= kFromTodayChoices) return kFalse;
     const year_month_day today = m_options.today;
@@ -407,7 +411,7 @@ class CCompiler {
     }
     const bool inside = choice == 0 || choice % 2 == 1;
     std::string first, afterLast;
-    if (stamps) {
+    if (holds == DateColumn::eTimeStamps) {
       std::int64_t start = 0, end = 0;
       if (!LocalDayStart(low, start) || !LocalDayStart(year_month_day(sys_days(high) + days(1)), end)) return Inexact();
       first = Integer(start);

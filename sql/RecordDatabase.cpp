@@ -24,11 +24,12 @@ std::string CheckNames(const std::string& table, const CColumnMapping& mapping) 
   return std::string();
 }
 
-std::string CreateStatement(const std::string& table, const CColumnMapping& mapping, bool postgres) {
-  std::string sql = "CREATE TABLE " + QuoteIdentifier(table) + " (" + kRowColumn + (postgres ? " bigint" : " INTEGER") +
+std::string CreateStatement(const std::string& table, const CColumnMapping& mapping, Dialect dialect) {
+  std::string sql = "CREATE TABLE " + QuoteIdentifier(table) + " (" + kRowColumn +
+                    (dialect == Dialect::ePostgres ? " bigint" : " INTEGER") +
                     " PRIMARY KEY";
   for (const SColumn& column : mapping.Columns())
-    sql += ", " + QuoteIdentifier(column.name) + " " + ColumnType(*column.variable, postgres) +
+    sql += ", " + QuoteIdentifier(column.name) + " " + ColumnType(*column.variable, dialect) +
            (ColumnKindOf(*column.variable) == ColumnKind::eReal ? "" : " NOT NULL");  // NULL is NaN
   return sql + ")";
 }
@@ -104,7 +105,7 @@ class CSqliteRecordDatabase : public CRecordDatabase {
   const char* BeginWriting() const override { return "BEGIN IMMEDIATE"; }
 
   SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) override {
-    if (SqlResult created = Execute(CreateStatement(table, mapping, false)); !created) return created;
+    if (SqlResult created = Execute(CreateStatement(table, mapping, Dialect::eSqlite)); !created) return created;
     std::string sql = "INSERT INTO " + QuoteIdentifier(table) + " VALUES (?1";
     for (std::size_t i = 0; i < mapping.Columns().size(); ++i) sql += ", ?" + std::to_string(i + 2);
     sql += ")";
@@ -232,7 +233,7 @@ class CPostgresRecordDatabase : public CRecordDatabase {
   const char* BeginWriting() const override { return "BEGIN"; }
 
   SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) override {
-    if (SqlResult created = Execute(CreateStatement(table, mapping, true)); !created) return created;
+    if (SqlResult created = Execute(CreateStatement(table, mapping, Dialect::ePostgres)); !created) return created;
     PGresult* started = PQexec(m_connection, ("COPY " + QuoteIdentifier(table) + " FROM STDIN").c_str());
     const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
     PQclear(started);

@@ -122,11 +122,14 @@ CString EncodeParameterBlock(const BYTE (&block)[kParamBlockSize]) {
   return KBase64::Encode(block, length, KBase64::eOneLine);
 }
 
-KXMLElement WriteCondition(KXMLElement& parent, const CCondition& condition, bool first) {
+// The first of a ring of siblings (and the root) has no "conj": nothing joins it to one before.
+enum class ConjAttribute { eOmitted, eWritten };
+
+KXMLElement WriteCondition(KXMLElement& parent, const CCondition& condition, ConjAttribute conj) {
   KXMLElement element = parent.Add(kFilterElement);
   element.SetAttrib("name", condition.GetName());
   element.SetAttrib("automaticname", condition.m_automaticName ? 1 : 0);
-  if (!first) element.SetAttrib("conj", condition.m_conj == CCondition::eAnd ? "and" : "or");
+  if (conj == ConjAttribute::eWritten) element.SetAttrib("conj", condition.m_conj == CCondition::eAnd ? "and" : "or");
   element.SetAttrib("type", condition.m_type);
   if (condition.m_type == CCondition::eTest) {
     element.SetAttrib("relation", int(condition.m_relation));
@@ -135,7 +138,10 @@ KXMLElement WriteCondition(KXMLElement& parent, const CCondition& condition, boo
     element.SetAttrib("value", EncodeParameterBlock(condition.m_param));
     return element;
   }
-  for (const CCondition& child : condition.Children()) WriteCondition(element, child, &child == condition.m_firstChild);
+  for (const CCondition& child : condition.Children()) {
+    const bool first = &child == condition.m_firstChild;
+    WriteCondition(element, child, first ? ConjAttribute::eOmitted : ConjAttribute::eWritten);
+  }
   return element;
 }
 
@@ -274,7 +280,7 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
     root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
   if (!rubricElement) rubricElement = AddRubric(root, rubric);
-  KXMLElement filter = WriteCondition(rubricElement, *condition, true);
+  KXMLElement filter = WriteCondition(rubricElement, *condition, ConjAttribute::eOmitted);
   filter.SetAttrib("id", savedId);
   m_index.Added(rubricElement, savedId, filter);
   m_journal.Saved(rubric, savedId, filter);

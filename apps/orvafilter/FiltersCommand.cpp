@@ -80,10 +80,17 @@ std::string NoFilters(const std::string& rubric, const std::string& storage) {
   return "rubric \"" + rubric + "\" has no filters in " + ShownStorageName(storage);
 }
 
-// How one condition reads on a line: conjunction (not for a root or a first child), name, then
-// the variable, relation name and formatted value of a test.
-std::string DescribeCondition(const CCondition& condition, bool showConj, DRubric* rubric) {
-  std::string line = showConj ? (condition.m_conj ? "or | " : "and | ") : "";
+// Whether a condition's conjunction joins it to a sibling before it: not for a root or a first
+// child, whose conjunction joins nothing and need not be kept by a storage.
+enum class ConjRole { eJoinsNothing, eJoinsPrevious };
+ConjRole ConjRoleOfChild(const CCondition& group, const CCondition& child) {
+  return &child == group.m_firstChild ? ConjRole::eJoinsNothing : ConjRole::eJoinsPrevious;
+}
+
+// How one condition reads on a line: conjunction (where it joins something), name, then the
+// variable, relation name and formatted value of a test.
+std::string DescribeCondition(const CCondition& condition, ConjRole conj, DRubric* rubric) {
+  std::string line = conj == ConjRole::eJoinsPrevious ? (condition.m_conj ? "or | " : "and | ") : "";
   line += AnsiToUtf8(condition.GetName().str());
   if (condition.GetType() != CCondition::eTest) return line + " | (group)";
   CString variableText = condition.GetVariable();
@@ -100,12 +107,12 @@ std::string DescribeCondition(const CCondition& condition, bool showConj, DRubri
   return line + " | " + AnsiToUtf8(LoadRelationName(relation).str()) + " | " + AnsiToUtf8(value.str());
 }
 
-void PrintTree(const CCondition& condition, int level, bool showConj, DRubric* rubric) {
+void PrintTree(const CCondition& condition, int level, ConjRole conj, DRubric* rubric) {
   std::printf("%s%s\n", std::string(std::size_t(level) * 2, ' ').c_str(),
-              DescribeCondition(condition, showConj, rubric).c_str());
+              DescribeCondition(condition, conj, rubric).c_str());
   if (condition.GetType() != CCondition::eGroup) return;
   for (const CCondition& child : condition.Children())
-    PrintTree(child, level + 1, &child != condition.m_firstChild, rubric);
+    PrintTree(child, level + 1, ConjRoleOfChild(condition, child), rubric);
 }
 
 int RunList(const Options& options) {
@@ -163,7 +170,7 @@ int RunShow(const Options& options) {
   UINT loadedId = *id;
   std::unique_ptr<CCondition> tree(opened.storage->LoadFilter(rubric, loadedId, nullptr, nullptr));
   if (!tree) return Fail("no filter " + std::to_string(*id) + " in " + where);
-  PrintTree(*tree, 0, false, rubricItem);
+  PrintTree(*tree, 0, ConjRole::eJoinsNothing, rubricItem);
   return 0;
 }
 
@@ -177,11 +184,10 @@ bool ReachesDepthBound(const CCondition& condition, int level = 1) {
   return false;
 }
 
-// Whether two trees mean the same: every field a storage keeps, children in order. The
-// conjunction of a root or a first child joins nothing, and storages need not keep it.
-bool SameTree(const CCondition& a, const CCondition& b, bool compareConj = false) {
+// Whether two trees mean the same: every field a storage keeps, children in order.
+bool SameTree(const CCondition& a, const CCondition& b, ConjRole conj = ConjRole::eJoinsNothing) {
   if (a.GetName() != b.GetName() || (a.m_automaticName != 0) != (b.m_automaticName != 0) || a.m_type != b.m_type ||
-      (compareConj && (a.m_conj != 0) != (b.m_conj != 0)))
+      (conj == ConjRole::eJoinsPrevious && (a.m_conj != 0) != (b.m_conj != 0)))
     return false;
   if (a.GetType() == CCondition::eTest)
     return a.GetVariable() == b.GetVariable() && a.m_arrayIndex == b.m_arrayIndex && a.m_relation == b.m_relation &&
@@ -189,7 +195,7 @@ bool SameTree(const CCondition& a, const CCondition& b, bool compareConj = false
   const auto ys = b.Children();
   auto y = ys.begin();
   for (const CCondition& x : a.Children()) {
-    if (y == ys.end() || !SameTree(x, *y, &x != a.m_firstChild)) return false;
+    if (y == ys.end() || !SameTree(x, *y, ConjRoleOfChild(a, x))) return false;
     ++y;
   }
   return y == ys.end();
