@@ -1,4 +1,4 @@
-// CConditionDlg: the modal condition dialog (template 10505) carrying CConditionDlgBase. Its
+// CConditionDlg: the modal condition dialog (template IDD_CONDITION) carrying CConditionDlgBase. Its
 // handlers only forward to the logic; after DoModal returns IDOK the caller reads the edited
 // copy with GetCondition() before destroying the dialog. User-interface thread only.
 #pragma once

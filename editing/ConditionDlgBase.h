@@ -1,5 +1,5 @@
 // CConditionDlgBase: the logic of the condition dialog, which edits one condition on its own:
-// its name (box 1027), whether it is a test or a group, and a test's variable, index, relation
+// its name (box IDC_NAME), whether it is a test or a group, and a test's variable, index, relation
 // and value. It owns a copy of the condition from SetCondition to its destruction; the caller
 // reads the edited copy with GetCondition before the object goes. User-interface thread only.
 #pragma once
@@ -24,7 +24,7 @@ class ORVA_EXPORT CConditionDlgBase {
   DRubric* GetRubric() const { return m_pRubric; }
   void SetRelationsArray(CRelationsArray* relations) { m_pRelations = relations; }
   CRelationsArray* GetRelationsArray() const { return m_pRelations; }
-  // The dialog whose radio buttons 1006 and 1007 are set and read.
+  // The dialog whose radio buttons IDC_ISCONJ and IDC_ISTEST are set and read.
   void SetDlg(CDialog* dialog) { m_pDlg = dialog; }
   void SetUseDicoFlags(bool useDicoFlags) { m_bUseDicoFlags = useDicoFlags; }
   bool GetUseDicoFlags() const { return m_bUseDicoFlags; }
@@ -75,23 +75,23 @@ class ORVA_EXPORT CConditionDlgBase {
   virtual int ProcessOK();
 
  protected:
-  CEdit m_nameEdit;                // 1027
-  CButton m_isConj;                // 1006
-  CButton m_isTest;                // 1007
+  CEdit m_nameEdit;                // IDC_NAME
+  CButton m_isConj;                // IDC_ISCONJ
+  CButton m_isTest;                // IDC_ISTEST
   CButton m_okButton;              // 1
   CButton m_cancelButton;          // 2
-  CVariableComboEx m_variable;     // 1001
-  CComboBox m_relation;            // 1002
-  CSpinButtonCtrl m_indexSpin;     // 1022
-  CEdit m_paramNone;               // 1003
-  CStatic m_variableLabel;         // 1011
-  CStatic m_indexLabel;            // 1023
-  CStatic m_relationLabel;         // 1012
-  CStatic m_paramLabel;            // 1013
-  CEdit m_index;                   // 1020
-  CEdit m_paramEdit;               // 1005
-  CComboBox m_paramComboList;      // 1010
-  CComboBox m_paramComboEdit;      // 1019
+  CVariableComboEx m_variable;     // IDC_VARIABLE
+  CComboBox m_relation;            // IDC_RELATION
+  CSpinButtonCtrl m_indexSpin;     // IDC_INDEXSPIN
+  CEdit m_paramNone;               // IDC_PARAMNONE
+  CStatic m_variableLabel;         // IDC_VARIABLELABEL
+  CStatic m_indexLabel;            // IDC_INDEXLABEL
+  CStatic m_relationLabel;         // IDC_RELATIONLABEL
+  CStatic m_paramLabel;            // IDC_PARAMLABEL
+  CEdit m_index;                   // IDC_INDEX
+  CEdit m_paramEdit;               // IDC_PARAMEDIT
+  CComboBox m_paramComboList;      // IDC_PARAMCOMBOLIST
+  CComboBox m_paramComboEdit;      // IDC_PARAMCOMBOEDIT
   CDialog* m_pDlg;
   CCondition* m_pCondition = nullptr;
   CRelationsArray* m_pRelations;
@@ -115,7 +115,7 @@ class ORVA_EXPORT CConditionDlgBase {
     CConditionDlgBase& m_owner;
   };
 
-  // Whether radio button 1007 (a single condition) is checked.
+  // Whether radio button IDC_ISTEST (a single condition) is checked.
   bool IsTestChecked() const;
 
   EditorHost m_editorHost{*this};

@@ -51,7 +51,7 @@ void ConditionEditor::FillVariablesControl(CCondition* condition) {
     return;
   }
   if (DRubric* rubric = m_host.EditorRubric()) {
-    if (m_host.EditorUsesDicoFlags()) m_controls.variable.Fill(rubric, 2, false);
+    if (m_host.EditorUsesDicoFlags()) m_controls.variable.Fill(rubric, kDicoAttrHidden, false);
     else m_controls.variable.Fill(rubric, 0, true);
   }
   const int position = m_controls.variable.AddString(CCondition::DefaultAllVarsString(), HICON(nullptr));

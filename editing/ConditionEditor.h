@@ -1,7 +1,8 @@
-// The rules that bind one row of test controls (variable picker 1001, index 1020 with its
-// up-down 1022, relation list 1002, value controls 1003/1005/1010/1019) to a condition and to the
-// relation catalogue. Written once, used by the condition dialog and the tree filter editor,
-// which own the controls and the state and tell the editor what differs. User-interface thread.
+// The rules that bind one row of test controls (variable picker IDC_VARIABLE, index IDC_INDEX with
+// its up-down IDC_INDEXSPIN, relation list IDC_RELATION, value controls IDC_PARAMNONE,
+// IDC_PARAMEDIT, IDC_PARAMCOMBOLIST, IDC_PARAMCOMBOEDIT) to a condition and to the relation
+// catalogue. Written once, used by the condition dialog and the tree filter editor, which own the
+// controls and the state and tell the editor what differs. User-interface thread.
 #pragma once
 
 #include "controls/VariableComboEx.h"
@@ -20,20 +21,20 @@ namespace orva {
 // The control wrappers of the test row, members of the editor class (attached by its data
 // exchange). The editor never owns them; each must outlive it.
 struct ConditionRowControls {
-  CButton& isConj;             // 1006
-  CButton& isTest;             // 1007
-  CVariableComboEx& variable;  // 1001
-  CComboBox& relation;         // 1002
-  CSpinButtonCtrl& indexSpin;  // 1022
-  CEdit& paramNone;            // 1003
-  CStatic& variableLabel;      // 1011
-  CStatic& indexLabel;         // 1023
-  CStatic& relationLabel;      // 1012
-  CStatic& paramLabel;         // 1013
-  CEdit& index;                // 1020
-  CEdit& paramEdit;            // 1005
-  CComboBox& paramComboList;   // 1010
-  CComboBox& paramComboEdit;   // 1019
+  CButton& isConj;             // IDC_ISCONJ
+  CButton& isTest;             // IDC_ISTEST
+  CVariableComboEx& variable;  // IDC_VARIABLE
+  CComboBox& relation;         // IDC_RELATION
+  CSpinButtonCtrl& indexSpin;  // IDC_INDEXSPIN
+  CEdit& paramNone;            // IDC_PARAMNONE
+  CStatic& variableLabel;      // IDC_VARIABLELABEL
+  CStatic& indexLabel;         // IDC_INDEXLABEL
+  CStatic& relationLabel;      // IDC_RELATIONLABEL
+  CStatic& paramLabel;         // IDC_PARAMLABEL
+  CEdit& index;                // IDC_INDEX
+  CEdit& paramEdit;            // IDC_PARAMEDIT
+  CComboBox& paramComboList;   // IDC_PARAMCOMBOLIST
+  CComboBox& paramComboEdit;   // IDC_PARAMCOMBOEDIT
 };
 
 // What differs between the editors that use the rules: where the rubric, the catalogue and the
@@ -44,10 +45,11 @@ class ORVA_EXPORT ConditionEditorHost {
   virtual DRubric* EditorRubric() const = 0;
   // Null is taken as an empty catalogue: nothing is offered.
   virtual CRelationsArray* EditorRelations() const = 0;
-  // Fill(rubric, 2, false) when true, Fill(rubric, 0, true) otherwise.
+  // Fill(rubric, kDicoAttrHidden, false) when true (hidden variables and those not for this
+  // country and global macros left out), Fill(rubric, 0, true) otherwise.
   virtual bool EditorUsesDicoFlags() const = 0;
 
-  // "Refresh the name" of the rules: the condition dialog runs FillNameControl (name box 1027),
+  // "Refresh the name" of the rules: the condition dialog runs FillNameControl (name box IDC_NAME),
   // the tree editor ReformatName(selected item) (the item's text).
   virtual void RefreshName(CCondition* condition) = 0;
   // The editor's virtual ProcessSelchangeVariable and ProcessSelchangeRelation.
@@ -123,10 +125,10 @@ class ORVA_EXPORT ConditionEditor {
   // spaces between the parts that are not empty. Stored as an automatic name.
   void ReformatName(CCondition* condition);
 
-  // The radio button 1007 was clicked: a group becomes a test; with sub-conditions, after the
-  // question of string 10506 (on No the group stays and 1006 is checked again).
+  // The radio button IDC_ISTEST was clicked: a group becomes a test; with sub-conditions, after the
+  // question of string IDS_CHANGETYPE (on No the group stays and IDC_ISCONJ is checked again).
   void ProcessIstest(CCondition* condition);
-  // The radio button 1006 was clicked: a test becomes a group; its test fields stay.
+  // The radio button IDC_ISCONJ was clicked: a test becomes a group; its test fields stay.
   void ProcessIsconj(CCondition* condition);
   // The index, the up-down control or a value control changed or lost the focus: the name follows.
   void ProcessFieldChange(CCondition* condition);

@@ -1,4 +1,4 @@
-// CFilterDlg: the modal tree filter dialog (template 10500) over CFilterDlgBase. After DoModal
+// CFilterDlg: the modal tree filter dialog (template IDD_FILTER) over CFilterDlgBase. After DoModal
 // returns IDOK the host takes the edited tree with GetCondition() and owns it; after Cancel the
 // dialog keeps its tree and destroys it. User-interface thread only.
 #pragma once
@@ -17,8 +17,8 @@ class ORVA_EXPORT CFilterDlg : public CDialog, public CFilterDlgBase {
   void GetTitle(CString& title) const { title = m_title; }
   // The caption the dialog shows; empty leaves the caption to InitTitle's rubric rule.
   void SetTitle(const CString& title) { m_title = title; }
-  // A title set becomes the caption; without one, with a rubric, string 10508 with the rubric's
-  // header; otherwise the template's caption stays.
+  // A title set becomes the caption; without one, with a rubric, string IDS_FILTERTITLE with the
+  // rubric's header; otherwise the template's caption stays.
   virtual void InitTitle();
 
   BOOL OnInitDialog() override;

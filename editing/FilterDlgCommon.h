@@ -1,7 +1,7 @@
-// CFilterDlgCommon: the condition tree controller shared by the tree filter editor and the
-// simple filter editor. It shows a private copy of a filter (the working tree) in tree control
-// 1000 and grows, prunes, renames and reorders it; the dialog or page holding the controls (the
-// associated window) forwards its messages here. User-interface thread only.
+// CFilterDlgCommon: the condition tree controller shared by the tree filter editor and the simple
+// filter editor. It shows a private copy of a filter (the working tree) in tree control
+// IDC_FILTERTREE and grows, prunes, renames and reorders it; the dialog or page holding the
+// controls (the associated window) forwards its messages here. User-interface thread only.
 //
 // Ownership: the rubric, the relations and the associated window belong to the caller. The
 // working tree belongs to the controller until a derived class hands it over (OK); from then
@@ -17,7 +17,7 @@
 #include "platform/ImageList.h"
 #include "platform/TreeView.h"
 
-// Images of bitmap 10514 that the tree items show.
+// Images of bitmap IDB_CONDITIONIMAGES that the tree items show.
 constexpr int kFirstConjImage = 0;
 constexpr int kAndImage = 1;
 constexpr int kOrImage = 2;
@@ -53,16 +53,16 @@ class ORVA_EXPORT CFilterDlgCommon {
   virtual void ProcessBeginlabeleditFiltertree(TVDISPINFO* info, LRESULT* result);
   // A kept text becomes the condition's manual name; the hook is removed.
   virtual void ProcessEndlabeleditFiltertree(TVDISPINFO* info, LRESULT* result);
-  // Begins editing the selected item's label (button 1004, F2).
+  // Begins editing the selected item's label (button IDC_RENAME, F2).
   virtual void ProcessRename();
-  // Deletes the selected condition and its item; never the root (button 1009, Delete, Backspace).
+  // Deletes the selected condition and its item; never the root (button IDC_DELETE, Delete, Backspace).
   virtual void ProcessDelete();
   // Adds a new every-record test (NewEditorCondition): last in the selected group (a root test
   // becomes a group of two first), or right after the selected test; the new item is selected.
   virtual void ProcessAdd();
   // Records the point of a left-button press (in the associated window's coordinates).
   virtual void ProcessParentNotify(UINT message, LPARAM data);
-  // Toggles the conjunction of the selected item (command 1029, F4).
+  // Toggles the conjunction of the selected item (command IDC_CHANGECONJ, F4).
   virtual void ProcessChangeconj();
   // A click on an item's mark toggles its conjunction.
   virtual void ProcessClickFiltertree(NMHDR* header, LRESULT* result);

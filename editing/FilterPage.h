@@ -1,4 +1,4 @@
-// CFilterPage: the tree filter editor as a property page (template 10503) of a host's sheet.
+// CFilterPage: the tree filter editor as a property page (template IDD_FILTERPAGE) of a host's sheet.
 // Leaving the page (another tab, or the sheet's OK) saves the selected test and hands the tree
 // over; activating it again takes the tree back; the sheet's Cancel takes it back for good, so
 // that GetCondition() gives null and the page destroys its tree. Dynamically creatable as

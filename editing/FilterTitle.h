@@ -1,5 +1,6 @@
 // The caption of the filter editors' dialogs: a title the host set, else "Filtre sur la table %s"
-// (string 10508) with the rubric's header, else the template's own caption. User-interface thread.
+// (string IDS_FILTERTITLE) with the rubric's header, else the template's own caption.
+// User-interface thread.
 #pragma once
 
 #include "dictionary/Rubric.h"

@@ -1,6 +1,6 @@
-// CSimpleFilterDlg: the modal simple filter dialog (template 10504) over CSimpleFilterDlgBase.
-// Its handlers only forward to the logic. After DoModal returns IDOK the host takes the edited
-// tree with GetCondition() and owns it. User-interface thread only.
+// CSimpleFilterDlg: the modal simple filter dialog (template IDD_SIMPLEFILTER) over
+// CSimpleFilterDlgBase. Its handlers only forward to the logic. After DoModal returns IDOK the host
+// takes the edited tree with GetCondition() and owns it. User-interface thread only.
 #pragma once
 
 #include "editing/FilterEditorMessages_p.h"
@@ -15,8 +15,8 @@ class ORVA_EXPORT CSimpleFilterDlg : public CDialog, public CSimpleFilterDlgBase
   CString& GetTitle() { return m_title; }
   void GetTitle(CString& title) { title = m_title; }
   void SetTitle(CString& title) { m_title = title; }
-  // A title set becomes the caption; without one, with a rubric, string 10508 with the rubric's
-  // header; otherwise the template's caption stays.
+  // A title set becomes the caption; without one, with a rubric, string IDS_FILTERTITLE with the
+  // rubric's header; otherwise the template's caption stays.
   virtual void InitTitle();
 
   BOOL OnInitDialog() override;

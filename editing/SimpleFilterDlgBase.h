@@ -1,6 +1,6 @@
 // CSimpleFilterDlgBase: the simple filter editor's logic over the condition tree controller. The
 // tree shows the filter with Add, Rename and Delete; a condition's fields are edited in the
-// condition dialog, opened by Modify... (1005) or a double click on an item, and the names of
+// condition dialog, opened by Modify... (IDC_MODIFY) or a double click on an item, and the names of
 // automatically named conditions come from the condition itself. User-interface thread only.
 #pragma once
 
@@ -30,5 +30,5 @@ class ORVA_EXPORT CSimpleFilterDlgBase : public CFilterDlgCommon {
  protected:
   CButton m_okButton;      // 1
   CButton m_cancelButton;  // 2
-  CButton m_modifyButton;  // 1005
+  CButton m_modifyButton;  // IDC_MODIFY
 };

@@ -1,4 +1,4 @@
-// CFilterListDlg: the modal dialog (template 10501) in which a user manages the filters of a
+// CFilterListDlg: the modal dialog (template IDD_FILTERLIST) in which a user manages the filters of a
 // rubric or chooses one. Outside for-select mode it has a single closing button ("Fermer")
 // that acts as OK; in for-select mode OK and Cancel, and a double click chooses. After DoModal
 // the host reads GetSelected(). User-interface thread only.
@@ -28,9 +28,11 @@ class ORVA_EXPORT CFilterListDlg : public CDialog, public CFilterListDlgBase {
   // Ends with OK only when the controller lets the window close.
   void OnOK() override;
   void OnCancel() override;
-  // The title when set, else string 10509 with the rubric's header; else the template's caption.
+  // The title when set, else string IDS_FILTERLISTTITLE with the rubric's header; else the
+  // template's caption.
   virtual void InitTitle();
-  // Cancel shown and OK labelled 10512 in for-select mode; else Cancel hidden and OK 10513.
+  // Cancel shown and OK labelled IDS_OKBUTTON in for-select mode; else Cancel hidden and OK
+  // IDS_CLOSEBUTTON.
   void InitButtons() override;
 
   void OnItemchangedFilterlist(NMHDR* header, LRESULT* result);

@@ -31,7 +31,8 @@ class ORVA_EXPORT CFilterListDlgBase {
   // mode, the first one). Called once the controls are attached.
   virtual BOOL ProcessInitDialog();
   virtual void ProcessItemchangedFilterlist(NMLISTVIEW* change, LRESULT* result);
-  // Asks string 10507 (Yes/No), then deletes the selected filter and selects its successor.
+  // Asks string IDS_CONFIRMDELETEFILTER (Yes/No), then deletes the selected filter and selects its
+  // successor.
   virtual BOOL ProcessDelete();
   // Begins editing the selected item's label; ProcessEndlabeleditFilterlist completes it.
   virtual void ProcessRename();
@@ -107,12 +108,12 @@ class ORVA_EXPORT CFilterListDlgBase {
   void ExchangeListControls(CDataExchange* exchange);
 
   // The controls, attached by the window's data exchange.
-  CButton m_renameButton;     // 1004
-  CButton m_newButton;        // 12603
-  CButton m_editButton;       // 12602
-  CButton m_deleteButton;     // 1009
-  CButton m_duplicateButton;  // 12604
-  CListCtrl m_filterList;     // 1006
+  CButton m_renameButton;     // IDC_RENAME
+  CButton m_newButton;        // IDC_NEW
+  CButton m_editButton;       // IDC_EDIT
+  CButton m_deleteButton;     // IDC_DELETE
+  CButton m_duplicateButton;  // IDC_DUPLICATE
+  CListCtrl m_filterList;     // IDC_FILTERLIST
   HACCEL m_accelerators = nullptr;
   CWnd* m_associatedDlg = nullptr;
   CImageList m_imageList;

@@ -1,7 +1,7 @@
-// CFilterListPage: the filter list as a page (template 10502) of the host's property sheet. Its
-// check box 1028 tells whether a filter is to be used: checked exactly while a filter is
-// selected, enabled while the list has items. Changes already written to the storage turn the
-// sheet's Cancel into Close. After the sheet ends with OK, GetSelected() is the chosen filter,
+// CFilterListPage: the filter list as a page (template IDD_FILTERLISTPAGE) of the host's property
+// sheet. Its check box IDC_USEFILTER tells whether a filter is to be used: checked exactly while a
+// filter is selected, enabled while the list has items. Changes already written to the storage turn
+// the sheet's Cancel into Close. After the sheet ends with OK, GetSelected() is the chosen filter,
 // 0 for none. User-interface thread only.
 #pragma once
 
@@ -42,7 +42,7 @@ class ORVA_EXPORT CFilterListPage : public CPropertyPage, public CFilterListDlgB
   void OnUsefilter();
   void OnKeydownFilterlist(NMHDR* header, LRESULT* result);
 
-  CButton m_useFilter;   // 1028
+  CButton m_useFilter;   // IDC_USEFILTER
   int m_changedSinceOK = 0;
 
  private:
