@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,105 +14,15 @@
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
 #include "platform/Resources.h"
-
-// Counts the allocations of the whole process while a test asks for it. The replacements pair
-// malloc with free, which GCC cannot see across its inlining of new-expressions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<bool> gCountAllocations{false};
-std::atomic<int> gAllocations{0};
-
-// Every unaligned form is replaced, so that whatever allocates here also frees here.
-void* CountedAllocation(std::size_t size) noexcept {
-  if (gCountAllocations) ++gAllocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size) {
-  if (void* memory = CountedAllocation(size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#include "tests/dictionary/ConditionMatchFixture.h"
 
 namespace {
 
-// The fixture's relations: every record, no record, int32 equality, a placeholder, a date row
-// and a text row whose Test counts its calls.
-int TestAlways(const void*, DVariable*, int, const BYTE*, long) { return 1; }
-int TestNever(const void*, DVariable*, int, const BYTE*, long) { return 0; }
-int TestInt32Equal(const void* record, DVariable* variable, int index, const BYTE* block, long userValue) {
-  LONG field;
-  LONG parameter;
-  std::memcpy(&field, variable->GetFieldAdrInMappedRecord(record, index), sizeof field);
-  std::memcpy(&parameter, block, sizeof parameter);
-  return field == parameter + userValue;
-}
-
-int gTextTestCalls = 0;
-int TestCountedText(const void*, DVariable*, int, const BYTE*, long) {
-  ++gTextTestCalls;
-  return 1;
-}
-
-enum FixtureRelation : WORD {
-  kEmpty = 0,
-  kAlways = 1,
-  kNever = 2,
-  kIntEqual = 3,
-  kPlaceholder = 4,
-  kDateEqual = 5,
-  kCountedText = 6,
-};
-
-SRelation Row(LONG type, RelTestFunction test) {
-  SRelation row{};
-  row.type = type;
-  row.test = test;
-  return row;
-}
-
-CRelationsArray MakeRelations() {
-  const SRelation rows[] = {
-      Row(eTypeText, nullptr),          Row(eTypeEveryRecord, TestAlways), Row(eTypeEveryRecord, TestNever),
-      Row(eTypeInt32, TestInt32Equal),  Row(eTypeText, kPlaceholderTest),  Row(eTypeDate, TestAlways),
-      Row(eTypeText, TestCountedText),
-  };
-  CRelationsArray relations;
-  for (const SRelation& row : rows) relations.AddRelation(&row);
-  return relations;
-}
-
-// A rubric of one int32 "N", an int32 array "A" of three elements and a text "S" over the bytes
-// of N; records are 16 bytes.
-std::unique_ptr<DRubric> MakeRubric() {
-  auto rubric = std::make_unique<DRubric>("R", "Rubric");
-  rubric->AddVariable(std::make_unique<DVariable>("N", "Number", VariableLayout{eTypeInt32, 4, 1, 0, 0}));
-  rubric->AddVariable(std::make_unique<DVariable>("A", "Array", VariableLayout{eTypeInt32, 4, 3, 4, 0}));
-  rubric->AddVariable(std::make_unique<DVariable>("S", "Text", VariableLayout{eTypeText, 4, 1, 0, 0}));
-  return rubric;
-}
-
-CCondition* NewTest(const char* variable, WORD relation, LONG parameter = 0, int index = 0) {
-  auto* test = new CCondition;
-  test->SetVariable(variable);
-  test->m_relation = relation;
-  test->m_arrayIndex = index;
-  std::memcpy(test->m_param, &parameter, sizeof parameter);
-  return test;
-}
-
-CCondition* NewGroup(CCondition::Conj conj = CCondition::eAnd) {
-  auto* group = new CCondition;
-  group->SetType(CCondition::eGroup);
-  group->m_conj = conj;
-  return group;
-}
+using orva::test::ConditionMatch;
+using orva::test::gTextTestCalls;
+using orva::test::NewGroup;
+using orva::test::NewTest;
+using enum orva::test::FixtureRelation;
 
 // The names of a group's children in ring order, read through m_next from the first child.
 std::vector<std::string> ChildNames(const CCondition& group) {
@@ -407,20 +314,6 @@ TEST(ConditionStrings, DefaultTextsFollowTheLanguage) {
   orva::SetUILanguage(saved);
 }
 
-// Evaluation fixture: a rubric, the relation table and records of the rubric.
-class ConditionMatch : public testing::Test {
- protected:
-  bool Matches(CCondition& tree, LONG n = 0, std::initializer_list<LONG> array = {0, 0, 0}) {
-    LONG record[4] = {n};
-    std::copy(array.begin(), array.end(), record + 1);
-    tree.PreProcess(m_rubric.get(), &m_relations);
-    return tree.Match(record) != 0;
-  }
-
-  std::unique_ptr<DRubric> m_rubric = MakeRubric();
-  CRelationsArray m_relations = MakeRelations();
-};
-
 // Trees written as text: T and F are tests that hold and fail, (...) a group, "and"/"or" the
 // conjunction of the next condition with its previous sibling.
 struct PrecedenceCase {
@@ -619,28 +512,6 @@ TEST_F(ConditionMatch, CopyOfAPreProcessedTreeEvaluatesAlike) {
   EXPECT_EQ(copy.Match(eight), 0);
 }
 
-TEST_F(ConditionMatch, EvaluationAllocatesNothing) {
-  CCondition root;
-  root.SetType(CCondition::eGroup);
-  // N = 7 and (A[1] = 2 or MISSING = 2)
-  CCondition* inner = NewGroup();
-  inner->AddConjCondition(NewTest("A", kIntEqual, 2, 1));
-  CCondition* missing = NewTest("MISSING", kIntEqual, 2);
-  missing->m_conj = CCondition::eOr;
-  inner->AddConjCondition(missing);
-  root.AddConjCondition(NewTest("N", kIntEqual, 7));
-  root.AddConjCondition(inner);
-  root.PreProcess(m_rubric.get(), &m_relations);
-  const LONG records[3][4] = {{7, 0, 2, 0}, {7, 0, 0, 0}, {1, 0, 2, 0}};
-  int matched = 0;
-  gAllocations = 0;
-  gCountAllocations = true;
-  for (int pass = 0; pass < 100; ++pass)
-    for (const auto& record : records) matched += root.Match(record);
-  gCountAllocations = false;
-  EXPECT_EQ(gAllocations, 0);
-  EXPECT_EQ(matched, 100);
-}
 
 // A chain of nested groups with a test of every record at the bottom.
 std::unique_ptr<CCondition> NestedChain(int levels) {
