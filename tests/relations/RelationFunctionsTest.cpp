@@ -1,6 +1,6 @@
-// The relation functions as a whole: Set then Get gives back every value of every type, a Get
-// writes only the bytes of its value, the no-op Inits change nothing, and the functions
-// exported under two names are one.
+// The relation functions as a whole: Set then Get gives back every value of every type (under
+// both names of the functions exported under two), a Get writes only the bytes of its value,
+// and the no-op Inits change nothing.
 #include "relations/RelationFunctions.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,8 @@ const RoundTripCase kRoundTripCases[] = {
     {"IntMin", RelSetInt, RelGetInt, BlockWith(kMin<std::int32_t>), 4},
     {"IntMax", RelSetInt, RelGetInt, BlockWith(kMax<std::int32_t>), 4},
     {"Int32Zero", RelSetInt32, RelGetInt32, BlockWith<std::int32_t>(0), 4},
+    {"Int32Min", RelSetInt32, RelGetInt32, BlockWith(kMin<std::int32_t>), 4},
+    {"Int32Max", RelSetInt32, RelGetInt32, BlockWith(kMax<std::int32_t>), 4},
     {"UInt32Max", RelSetUInt32, RelGetUInt32, BlockWith(kMax<std::uint32_t>), 4},
     {"Int64Min", RelSetInt64, RelGetInt64, BlockWith(kMin<std::int64_t>), 8},
     {"Int64Max", RelSetInt64, RelGetInt64, BlockWith(kMax<std::int64_t>), 8},
@@ -125,14 +127,6 @@ TEST(NoOpInit, LeavesTheEditBoxAsItWas) {
     EXPECT_STREQ(ControlText(&controls.m_edit), "12");
     EXPECT_EQ(controls.m_edit.GetLimitText(), limit);
   }
-}
-
-TEST(TwoNames, AreOneFunction) {
-  EXPECT_EQ(reinterpret_cast<void*>(&RelGetInt32), reinterpret_cast<void*>(&RelGetInt));
-  EXPECT_EQ(reinterpret_cast<void*>(&RelSetInt32), reinterpret_cast<void*>(&RelSetInt));
-  EXPECT_EQ(reinterpret_cast<void*>(&RelGetComboText), reinterpret_cast<void*>(&RelGetText));
-  EXPECT_EQ(reinterpret_cast<void*>(&RelSetComboText), reinterpret_cast<void*>(&RelSetText));
-  EXPECT_EQ(reinterpret_cast<void*>(&RelFormatOldBool), reinterpret_cast<void*>(&RelFormatBool));
 }
 
 }  // namespace
