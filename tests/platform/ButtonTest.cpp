@@ -12,9 +12,22 @@
 
 namespace {
 
+using orva::test::Notified;
 using orva::test::NotificationSpy;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+// The ids of the controls the tests make.
+constexpr int kTestRadio = 1007;
+constexpr int kGroupRadio = 1006;
+constexpr int kOtherRadio = 1030;
+constexpr int kOutsideRadio = 1031;
+constexpr int kPlainCheckBox = 1028;
+constexpr int kAutoCheckBox = 1040;
+constexpr int kGroupBox = 1041;
+constexpr int kEdit = 1005;
+constexpr int kDisabledButton = 1008;
+constexpr int kHiddenCheckBox = 1009;
 
 class ButtonTest : public testing::Test {
  protected:
@@ -36,19 +49,19 @@ class ButtonTest : public testing::Test {
 
 TEST_F(ButtonTest, AutomaticRadioChecksItselfAndClearsOnlyItsGroup) {
   CButton test, group, other, outside;
-  Make(test, 1007, BS_AUTORADIOBUTTON | WS_GROUP);
-  Make(group, 1006, BS_AUTORADIOBUTTON);
-  Make(other, 1030, BS_AUTORADIOBUTTON | WS_GROUP);
-  Make(outside, 1031, BS_AUTORADIOBUTTON);
+  Make(test, kTestRadio, BS_AUTORADIOBUTTON | WS_GROUP);
+  Make(group, kGroupRadio, BS_AUTORADIOBUTTON);
+  Make(other, kOtherRadio, BS_AUTORADIOBUTTON | WS_GROUP);
+  Make(outside, kOutsideRadio, BS_AUTORADIOBUTTON);
   test.SetCheck(BST_CHECKED);
   other.SetCheck(BST_CHECKED);
   EXPECT_THAT(m_spy.Log(), IsEmpty()) << "BM_SETCHECK does not notify";
-  m_user.Click(1006);
+  m_user.Click(kGroupRadio);
   EXPECT_EQ(Checks({&test, &group, &other, &outside}), (std::vector<int>{0, 1, 1, 0}));
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1006:BN_CLICKED"));
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kGroupRadio, "BN_CLICKED")));
   m_spy.Clear();
-  m_user.Click(1006);
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1006:BN_CLICKED")) << "a checked radio button still notifies";
+  m_user.Click(kGroupRadio);
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kGroupRadio, "BN_CLICKED"))) << "a checked radio button still notifies";
   EXPECT_EQ(group.GetCheck(), BST_CHECKED);
 }
 
@@ -63,36 +76,36 @@ TEST_F(ButtonTest, FirstChildStartsAGroupWithoutTheStyle) {
 
 TEST_F(ButtonTest, PlainCheckBoxLeavesItsStateToTheParent) {
   CButton plain, automatic;
-  Make(plain, 1028, BS_CHECKBOX);
-  Make(automatic, 1040, BS_AUTOCHECKBOX);
-  m_user.Click(1028);
-  m_user.Click(1040);
+  Make(plain, kPlainCheckBox, BS_CHECKBOX);
+  Make(automatic, kAutoCheckBox, BS_AUTOCHECKBOX);
+  m_user.Click(kPlainCheckBox);
+  m_user.Click(kAutoCheckBox);
   EXPECT_EQ(plain.GetCheck(), BST_UNCHECKED);
   EXPECT_EQ(automatic.GetCheck(), BST_CHECKED);
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1028:BN_CLICKED", "1040:BN_CLICKED"));
-  m_user.Click(1040);
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kPlainCheckBox, "BN_CLICKED"), Notified(kAutoCheckBox, "BN_CLICKED")));
+  m_user.Click(kAutoCheckBox);
   EXPECT_EQ(automatic.GetCheck(), BST_UNCHECKED);
 }
 
 TEST_F(ButtonTest, ClickMovesTheFocusFirstSoTheEditReportsBeforeTheClick) {
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_TABSTOP, CRect(0, 100, 80, 114), &m_spy, 1005));
+  ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_TABSTOP, CRect(0, 100, 80, 114), &m_spy, kEdit));
   CButton ok;
   Make(ok, IDOK, BS_DEFPUSHBUTTON, "&OK");
-  m_user.Type(1005, "100");
+  m_user.Type(kEdit, "100");
   m_spy.Clear();
   m_user.Click(IDOK);
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_KILLFOCUS", "1:BN_CLICKED"));
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kEdit, "EN_KILLFOCUS"), Notified(IDOK, "BN_CLICKED")));
   EXPECT_EQ(GetFocus(), ok.m_hWnd);
 }
 
 TEST_F(ButtonTest, DisabledOrHiddenButtonIgnoresClicks) {
   CButton disabled, hidden;
-  Make(disabled, 1008, BS_PUSHBUTTON | WS_DISABLED);
-  Make(hidden, 1009, BS_AUTOCHECKBOX);
+  Make(disabled, kDisabledButton, BS_PUSHBUTTON | WS_DISABLED);
+  Make(hidden, kHiddenCheckBox, BS_AUTOCHECKBOX);
   hidden.ShowWindow(SW_HIDE);
-  m_user.Click(1008);
-  m_user.Click(1009);
+  m_user.Click(kDisabledButton);
+  m_user.Click(kHiddenCheckBox);
   EXPECT_THAT(m_spy.Log(), IsEmpty());
   EXPECT_EQ(hidden.GetCheck(), BST_UNCHECKED);
   EXPECT_EQ(GetFocus(), nullptr);
@@ -100,13 +113,13 @@ TEST_F(ButtonTest, DisabledOrHiddenButtonIgnoresClicks) {
 
 TEST_F(ButtonTest, SpaceOnTheFocusedButtonClicksItAndGroupBoxesTakeNoClick) {
   CButton box, frame;
-  Make(box, 1040, BS_AUTOCHECKBOX);
-  Make(frame, 1041, BS_GROUPBOX);
+  Make(box, kAutoCheckBox, BS_AUTOCHECKBOX);
+  Make(frame, kGroupBox, BS_GROUPBOX);
   box.SetFocus();
   m_user.Key(VK_SPACE);
   EXPECT_EQ(box.GetCheck(), BST_CHECKED);
-  m_user.Click(1041);
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1040:BN_CLICKED"));
+  m_user.Click(kGroupBox);
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kAutoCheckBox, "BN_CLICKED")));
   EXPECT_EQ(GetFocus(), box.m_hWnd);
 }
 
@@ -116,24 +129,26 @@ class CheckSeam : public orva::WindowObserver {
   CheckSeam() { orva::AddWindowObserver(*this); }
   ~CheckSeam() override { orva::RemoveWindowObserver(*this); }
   void OnWindowEvent(const orva::WindowEvent& event) override {
-    if (event.change == orva::WindowChange::Checked)
-      events.push_back(std::to_string(GetDlgCtrlID(event.window)) + "=" + std::to_string(int(event.item)));
+    if (event.change == orva::WindowChange::Checked) events.push_back(Entry(GetDlgCtrlID(event.window), int(event.item)));
   }
+  static std::string Entry(int id, int check) { return std::to_string(id) + "=" + std::to_string(check); }
   std::vector<std::string> events;
 };
 
 TEST_F(ButtonTest, TheViewSeamIsToldOfEveryCheckChange) {
   CButton test, group, plain;
-  Make(test, 1007, BS_AUTORADIOBUTTON | WS_GROUP);
-  Make(group, 1006, BS_AUTORADIOBUTTON);
-  Make(plain, 1028, BS_CHECKBOX | WS_GROUP);
+  Make(test, kTestRadio, BS_AUTORADIOBUTTON | WS_GROUP);
+  Make(group, kGroupRadio, BS_AUTORADIOBUTTON);
+  Make(plain, kPlainCheckBox, BS_CHECKBOX | WS_GROUP);
   CheckSeam seam;
   test.SetCheck(BST_CHECKED);
-  m_user.Click(1006);
-  m_user.Click(1028);
+  m_user.Click(kGroupRadio);
+  m_user.Click(kPlainCheckBox);
   plain.SetCheck(BST_CHECKED);
   plain.SetCheck(BST_CHECKED);
-  EXPECT_THAT(seam.events, ElementsAre("1007=1", "1006=1", "1007=0", "1028=1"))
+  EXPECT_THAT(seam.events, ElementsAre(CheckSeam::Entry(kTestRadio, BST_CHECKED), CheckSeam::Entry(kGroupRadio, BST_CHECKED),
+                                       CheckSeam::Entry(kTestRadio, BST_UNCHECKED),
+                                       CheckSeam::Entry(kPlainCheckBox, BST_CHECKED)))
       << "a click on a plain check box changes nothing; setting the same state again is no change";
 }
 

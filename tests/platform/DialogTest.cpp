@@ -22,11 +22,18 @@ using testing::ElementsAre;
 
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
+// The controls of the template, and the commands of the accelerator tests.
+constexpr int kEdit = 1005;
+constexpr int kSpareEdit = 1016;
+constexpr int kAddButton = 1008;
+constexpr int kRenameCommand = 1004;
+constexpr int kChangeConjCommand = 1029;
+
 const orva::DialogTemplate kTemplate = {
     0, kLangFrench, "Essai", {0, 0, 200, 100}, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "MS Sans Serif", 8,
-    {{1005, ControlClass::Edit, "", {10, 10, 50, 13}, kTab | WS_BORDER | ES_AUTOHSCROLL},
-     {1016, ControlClass::Edit, "", {10, 10, 50, 13}, WS_TABSTOP | WS_DISABLED},
-     {1008, ControlClass::Button, "Ajo&uter", {10, 30, 50, 14}, kTab | WS_DISABLED},
+    {{kEdit, ControlClass::Edit, "", {10, 10, 50, 13}, kTab | WS_BORDER | ES_AUTOHSCROLL},
+     {kSpareEdit, ControlClass::Edit, "", {10, 10, 50, 13}, WS_TABSTOP | WS_DISABLED},
+     {kAddButton, ControlClass::Button, "Ajo&uter", {10, 30, 50, 14}, kTab | WS_DISABLED},
      {IDOK, ControlClass::Button, "&OK", {140, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
      {IDCANCEL, ControlClass::Button, "&Annuler", {140, 24, 50, 14}, kTab},
      {IDC_STATIC, ControlClass::Static, "Type ", {10, 50, 26, 10}, WS_VISIBLE}}};
@@ -66,8 +73,8 @@ class TestDialog : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override {
-    if (m_hungry) DDX_Control(exchange, 1005, m_hungryEdit);
-    else DDX_Control(exchange, 1005, m_edit);
+    if (m_hungry) DDX_Control(exchange, kEdit, m_hungryEdit);
+    else DDX_Control(exchange, kEdit, m_edit);
     DDX_Control(exchange, IDOK, m_ok);
   }
   void OnOK() override {
@@ -78,7 +85,7 @@ class TestDialog : public CDialog {
     m_log.push_back("cancel");
     CDialog::OnCancel();
   }
-  void OnKillfocusEdit() { m_log.push_back("killfocus 1005"); }
+  void OnKillfocusEdit() { m_log.push_back("killfocus edit"); }
   void OnRename() { m_log.push_back("rename"); }
   void OnChangeConj() { m_log.push_back("changeconj"); }
   void OnParentNotify(UINT message, LPARAM point) {
@@ -93,9 +100,9 @@ class TestDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
-  ON_EN_KILLFOCUS(1005, &TestDialog::OnKillfocusEdit)
-  ON_COMMAND(1004, &TestDialog::OnRename)
-  ON_COMMAND(1029, &TestDialog::OnChangeConj)
+  ON_EN_KILLFOCUS(kEdit, &TestDialog::OnKillfocusEdit)
+  ON_COMMAND(kRenameCommand, &TestDialog::OnRename)
+  ON_COMMAND(kChangeConjCommand, &TestDialog::OnChangeConj)
   ON_WM_PARENTNOTIFY()
 END_MESSAGE_MAP()
 
@@ -123,16 +130,16 @@ TEST_F(DialogTest, ControlsFollowTheTemplateInOrderStateAndPixelGeometry) {
     std::vector<int> ids;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
       ids.push_back(GetDlgCtrlID(child));
-    EXPECT_THAT(ids, ElementsAre(1005, 1016, 1008, IDOK, IDCANCEL, 0xFFFF));
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 1016)));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, 1008)));
+    EXPECT_THAT(ids, ElementsAre(kEdit, kSpareEdit, kAddButton, IDOK, IDCANCEL, WORD(IDC_STATIC)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kSpareEdit)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kAddButton)));
     EXPECT_TRUE(IsWindowVisible(window));
     CString caption;
-    dialog.GetDlgItem(1008)->GetWindowText(caption);
+    dialog.GetDlgItem(kAddButton)->GetWindowText(caption);
     EXPECT_EQ(caption, "Ajo&uter");
-    EXPECT_NE(dynamic_cast<CButton*>(dialog.GetDlgItem(1008)), nullptr) << "a control's wrapper has its class";
+    EXPECT_NE(dynamic_cast<CButton*>(dialog.GetDlgItem(kAddButton)), nullptr) << "a control's wrapper has its class";
     EXPECT_NE(dynamic_cast<CStatic*>(CWnd::FromHandle(GetDlgItem(window, IDC_STATIC))), nullptr);
-    EXPECT_EQ(dialog.GetDlgItem(1005), &dialog.m_edit) << "a bound control answers with its member";
+    EXPECT_EQ(dialog.GetDlgItem(kEdit), &dialog.m_edit) << "a bound control answers with its member";
     CRect client;
     dialog.GetClientRect(&client);
     EXPECT_EQ(client.Size(), CSize(300, 162)) << "200 x 100 dialog units of the 8-point font";
@@ -164,7 +171,7 @@ TEST_P(DialogEnding, UserActionsEndTheDialogInWindowsOrder) {
   ScriptedModalDriver driver;
   TestDialog dialog(m_log);
   driver.Then([](HWND, orva::UserInput& user) {
-    user.Type(1005, "100");
+    user.Type(kEdit, "100");
     GetParam().act(user);
   });
   EXPECT_EQ(dialog.DoModal(), GetParam().result);
@@ -175,15 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
     Dialog, DialogEnding,
     testing::Values(
         EndingCase{"ClickOnOKKillsTheEditFocusFirst", [](orva::UserInput& user) { user.Click(IDOK); }, IDOK,
-                   {"init", "killfocus 1005", "ok"}},
+                   {"init", "killfocus edit", "ok"}},
         EndingCase{"EnterPressesTheDefaultButtonWithoutMovingTheFocus",
-                   [](orva::UserInput& user) { user.Key(VK_RETURN); }, IDOK, {"init", "ok", "killfocus 1005"}},
+                   [](orva::UserInput& user) { user.Key(VK_RETURN); }, IDOK, {"init", "ok", "killfocus edit"}},
         EndingCase{"EscapeCancels", [](orva::UserInput& user) { user.Key(VK_ESCAPE); }, IDCANCEL,
-                   {"init", "cancel", "killfocus 1005"}},
+                   {"init", "cancel", "killfocus edit"}},
         EndingCase{"CloseBoxCancels", [](orva::UserInput& user) { user.Close(); }, IDCANCEL,
-                   {"init", "cancel", "killfocus 1005"}},
+                   {"init", "cancel", "killfocus edit"}},
         EndingCase{"DriverThatStopsGetsTheDialogCancelled", [](orva::UserInput&) {}, IDCANCEL,
-                   {"init", "cancel", "killfocus 1005"}}),
+                   {"init", "cancel", "killfocus edit"}}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
 TEST_F(DialogTest, ControlThatAsksForAllKeysKeepsEnterAndEscape) {
@@ -197,7 +204,7 @@ TEST_F(DialogTest, ControlThatAsksForAllKeysKeepsEnterAndEscape) {
     user.Click(IDOK);
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_THAT(m_log, ElementsAre("init", "killfocus 1005", "ok"));
+  EXPECT_THAT(m_log, ElementsAre("init", "killfocus edit", "ok"));
 }
 
 TEST_F(DialogTest, TabMovesAmongEnabledVisibleTabStopsBothWays) {
@@ -211,14 +218,16 @@ TEST_F(DialogTest, TabMovesAmongEnabledVisibleTabStopsBothWays) {
     }
     user.Key(VK_TAB, orva::kShift);
     visited.push_back(GetDlgCtrlID(GetFocus()));
-    EXPECT_THAT(visited, ElementsAre(IDOK, IDCANCEL, 1005, IDCANCEL));
+    EXPECT_THAT(visited, ElementsAre(IDOK, IDCANCEL, kEdit, IDCANCEL));
     orva::EndDialog(window, 42);
   });
   EXPECT_EQ(dialog.DoModal(), 42);
 }
 
 TEST_F(DialogTest, AcceleratorsBecomeCommandsBeforeTheFocusedControlSeesTheKey) {
-  const ACCEL entries[] = {{FVIRTKEY, WORD(VK_F2), 1004}, {FVIRTKEY, WORD(VK_F4), 1029}, {FVIRTKEY | FCONTROL, WORD('A'), 1008}};
+  const ACCEL entries[] = {{FVIRTKEY, WORD(VK_F2), kRenameCommand},
+                           {FVIRTKEY, WORD(VK_F4), kChangeConjCommand},
+                           {FVIRTKEY | FCONTROL, WORD('A'), kAddButton}};
   static orva::ResourceModule module("accelerators");  // modules live as long as the process
   module.AddAcceleratorTable(1, entries);
   ScriptedModalDriver driver;
@@ -233,7 +242,7 @@ TEST_F(DialogTest, AcceleratorsBecomeCommandsBeforeTheFocusedControlSeesTheKey) 
     user.Key(VK_ESCAPE);
   });
   dialog.DoModal();
-  EXPECT_THAT(m_log, ElementsAre("init", "rename", "changeconj", "cancel", "killfocus 1005"))
+  EXPECT_THAT(m_log, ElementsAre("init", "rename", "changeconj", "cancel", "killfocus edit"))
       << "a modifier the entry does not name keeps the key from matching";
 }
 
@@ -264,7 +273,7 @@ TEST_F(DialogTest, NestedDialogDisablesItsOwnerAndGivesTheFocusBack) {
   TestDialog outer(m_log);
   std::vector<std::string> innerLog;
   driver.Then([&](HWND window, orva::UserInput& user) {
-    user.Type(1005, "1");
+    user.Type(kEdit, "1");
     TestDialog inner(innerLog, false, &outer);
     EXPECT_EQ(inner.DoModal(), IDOK);
     EXPECT_TRUE(IsWindowEnabled(window));
@@ -278,9 +287,9 @@ TEST_F(DialogTest, NestedDialogDisablesItsOwnerAndGivesTheFocusBack) {
     user.Click(IDOK);
   });
   EXPECT_EQ(outer.DoModal(), IDCANCEL);
-  EXPECT_THAT(m_log, ElementsAre("init", "killfocus 1005", "killfocus 1005", "cancel"))
+  EXPECT_THAT(m_log, ElementsAre("init", "killfocus edit", "killfocus edit", "cancel"))
       << "opening the inner dialog took the focus from the outer edit box, which got it back after";
-  EXPECT_THAT(innerLog, ElementsAre("init", "killfocus 1005", "ok")) << "an ended dialog takes no more input";
+  EXPECT_THAT(innerLog, ElementsAre("init", "killfocus edit", "ok")) << "an ended dialog takes no more input";
   EXPECT_EQ(driver.WindowsRun(), (std::vector<std::string>{"Essai", "Essai"}));
 }
 
@@ -288,14 +297,14 @@ TEST_F(DialogTest, PressesReachTheDialogOnlyFromControlsThatTellTheirParent) {
   ScriptedModalDriver driver;
   TestDialog dialog(m_log);
   driver.Then([&](HWND, orva::UserInput& user) {
-    user.Click(1005);
+    user.Click(kEdit);
     m_log.push_back("--");
-    dialog.GetDlgItem(1005)->ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
-    user.Click(1005);
+    dialog.GetDlgItem(kEdit)->ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
+    user.Click(kEdit);
     user.Key(VK_ESCAPE);
   });
   dialog.DoModal();
-  EXPECT_THAT(m_log, ElementsAre("init", "--", "press 52,26", "cancel", "killfocus 1005"))
+  EXPECT_THAT(m_log, ElementsAre("init", "--", "press 52,26", "cancel", "killfocus edit"))
       << "the press is told in the dialog's coordinates before the box takes the focus";
 }
 

@@ -87,8 +87,10 @@ CString WindowText(HWND window) {
   return text;
 }
 
+std::string Notified(int id, std::string_view what) { return std::to_string(id) + ":" + std::string(what); }
+
 std::vector<std::string> NotificationSpy::LogOf(int id) const {
-  const std::string prefix = std::to_string(id) + ":";
+  const std::string prefix = Notified(id, "");
   std::vector<std::string> entries;
   for (const std::string& entry : m_log)
     if (entry.compare(0, prefix.size(), prefix) == 0) entries.push_back(entry);
@@ -97,17 +99,16 @@ std::vector<std::string> NotificationSpy::LogOf(int id) const {
 
 LRESULT NotificationSpy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && lParam) {
-    m_log.push_back(std::to_string(LOWORD(wParam)) + ":" +
-                    CodeName(reinterpret_cast<HWND>(lParam), message, HIWORD(wParam)));
+    m_log.push_back(Notified(LOWORD(wParam), CodeName(reinterpret_cast<HWND>(lParam), message, HIWORD(wParam))));
   } else if (message == WM_COMMAND) {
-    m_log.push_back(std::to_string(LOWORD(wParam)) + ":COMMAND");
+    m_log.push_back(Notified(LOWORD(wParam), "COMMAND"));
   } else if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    m_log.push_back(std::to_string(header->idFrom) + ":" + CodeName(header->hwndFrom, message, header->code));
+    m_log.push_back(Notified(int(header->idFrom), CodeName(header->hwndFrom, message, header->code)));
   } else if (message == WM_VSCROLL || message == WM_HSCROLL) {
     const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-    m_log.push_back(std::to_string(id) + (message == WM_VSCROLL ? ":WM_VSCROLL " : ":WM_HSCROLL ") +
-                    std::to_string(LOWORD(wParam)) + "," + std::to_string(SHORT(HIWORD(wParam))));
+    m_log.push_back(Notified(id, (message == WM_VSCROLL ? "WM_VSCROLL " : "WM_HSCROLL ") + std::to_string(LOWORD(wParam)) +
+                                     "," + std::to_string(SHORT(HIWORD(wParam)))));
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Wnd.h"
@@ -31,6 +32,10 @@ class NotificationSpy : public CWnd {
  private:
   std::vector<std::string> m_log;
 };
+
+// The log entry of `what` from control `id`: Notified(kEditId, "EN_KILLFOCUS") is the entry of
+// EN_KILLFOCUS from that edit box.
+std::string Notified(int id, std::string_view what);
 
 // The window's text as GetWindowText gives it.
 CString WindowText(HWND window);
