@@ -12,8 +12,8 @@
 
 namespace {
 
-using orva::test::Notified;
 using orva::test::NotificationSpy;
+using orva::test::Notified;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -129,7 +129,8 @@ class CheckSeam : public orva::WindowObserver {
   CheckSeam() { orva::AddWindowObserver(*this); }
   ~CheckSeam() override { orva::RemoveWindowObserver(*this); }
   void OnWindowEvent(const orva::WindowEvent& event) override {
-    if (event.change == orva::WindowChange::Checked) events.push_back(Entry(GetDlgCtrlID(event.window), int(event.item)));
+    if (event.change == orva::WindowChange::Checked)
+      events.push_back(Entry(GetDlgCtrlID(event.window), int(event.item)));
   }
   static std::string Entry(int id, int check) { return std::to_string(id) + "=" + std::to_string(check); }
   std::vector<std::string> events;
@@ -146,9 +147,9 @@ TEST_F(ButtonTest, TheViewSeamIsToldOfEveryCheckChange) {
   m_user.Click(kPlainCheckBox);
   plain.SetCheck(BST_CHECKED);
   plain.SetCheck(BST_CHECKED);
-  EXPECT_THAT(seam.events, ElementsAre(CheckSeam::Entry(kTestRadio, BST_CHECKED), CheckSeam::Entry(kGroupRadio, BST_CHECKED),
-                                       CheckSeam::Entry(kTestRadio, BST_UNCHECKED),
-                                       CheckSeam::Entry(kPlainCheckBox, BST_CHECKED)))
+  EXPECT_THAT(seam.events,
+              ElementsAre(CheckSeam::Entry(kTestRadio, BST_CHECKED), CheckSeam::Entry(kGroupRadio, BST_CHECKED),
+                          CheckSeam::Entry(kTestRadio, BST_UNCHECKED), CheckSeam::Entry(kPlainCheckBox, BST_CHECKED)))
       << "a click on a plain check box changes nothing; setting the same state again is no change";
 }
 

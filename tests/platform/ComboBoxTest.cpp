@@ -15,11 +15,14 @@
 namespace {
 
 using orva::test::NotificationSpy;
+using orva::test::Notified;
 using orva::test::WindowText;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 constexpr UINT kComboId = 1002;
+constexpr UINT kExtendedComboId = 1001;
 
 class ComboBoxTest : public testing::Test {
  protected:
@@ -200,11 +203,11 @@ TEST_F(ComboBoxTest, UserChoiceNotifiesSelectionChangeAfterFocus) {
   m_user.ChooseLine(kComboId, "b");
   EXPECT_EQ(m_combo.GetCurSel(), 1);
   EXPECT_EQ(WindowText(m_combo), "b");
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1002:CBN_SETFOCUS", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE",
-                                       "1002:CBN_SELENDOK", "1002:CBN_CLOSEUP"));
+  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kComboId, {"CBN_SETFOCUS", "CBN_DROPDOWN", "CBN_SELCHANGE",
+                                                                "CBN_SELENDOK", "CBN_CLOSEUP"})));
   m_spy.Clear();
   m_user.ChooseLine(kComboId, 1);
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1002:CBN_DROPDOWN", "1002:CBN_SELENDOK", "1002:CBN_CLOSEUP"))
+  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kComboId, {"CBN_DROPDOWN", "CBN_SELENDOK", "CBN_CLOSEUP"})))
       << "choosing the line already selected changes nothing";
 }
 
@@ -215,7 +218,8 @@ TEST_F(ComboBoxTest, EditableBoxTakesTheChosenLineAsItsText) {
   EXPECT_FALSE(m_combo.GetDroppedState()) << "a click in the edit part does not open the list";
   m_user.ChooseLine(kComboId, "Mardi");
   EXPECT_EQ(WindowText(m_combo), "Mardi");
-  EXPECT_THAT(m_spy.Log(), testing::IsSupersetOf({"1002:CBN_EDITCHANGE", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE"}));
+  EXPECT_THAT(m_spy.Log(),
+              testing::IsSupersetOf(Notified(kComboId, {"CBN_EDITCHANGE", "CBN_DROPDOWN", "CBN_SELCHANGE"})));
 }
 
 TEST_F(ComboBoxTest, ArrowKeysMoveTheSelectionAndNotify) {
@@ -227,7 +231,7 @@ TEST_F(ComboBoxTest, ArrowKeysMoveTheSelectionAndNotify) {
   m_user.Key(VK_DOWN);
   m_user.Key(VK_DOWN);
   EXPECT_EQ(m_combo.GetCurSel(), 1);
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1002:CBN_SELCHANGE", "1002:CBN_SELCHANGE"));
+  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kComboId, {"CBN_SELCHANGE", "CBN_SELCHANGE"})));
 }
 
 TEST_F(ComboBoxTest, DisabledComboTakesNoChoice) {
@@ -249,7 +253,7 @@ TEST_F(ComboBoxTest, EditableTextObeysTheLimitWhenTyped) {
   m_combo.LimitText(0);
   m_user.Type(kComboId, "1234567890");
   EXPECT_EQ(WindowText(m_combo), "1234567890");
-  EXPECT_THAT(m_spy.LogOf(kComboId), testing::Contains("1002:CBN_EDITCHANGE"));
+  EXPECT_THAT(m_spy.LogOf(kComboId), testing::Contains(Notified(kComboId, "CBN_EDITCHANGE")));
 }
 
 TEST_F(ComboBoxTest, TypingInADropDownListSelectsByFirstLetter) {
@@ -303,15 +307,16 @@ TEST(ComboBox, ControlDestroyedByItsNotificationStopsThere) {
   combo.AddString("a");
   orva::UserInput(spy.m_hWnd).ChooseLine(kComboId, 0);
   EXPECT_EQ(combo.m_hWnd, nullptr);
-  EXPECT_THAT(spy.Log(), ElementsAre("1002:CBN_SETFOCUS", "1002:CBN_DROPDOWN", "1002:CBN_SELCHANGE",
-                                     "1002:CBN_SELENDCANCEL", "1002:CBN_CLOSEUP", "1002:CBN_KILLFOCUS"))
+  EXPECT_THAT(spy.Log(), ElementsAreArray(Notified(kComboId, {"CBN_SETFOCUS", "CBN_DROPDOWN", "CBN_SELCHANGE",
+                                                              "CBN_SELENDCANCEL", "CBN_CLOSEUP", "CBN_KILLFOCUS"})))
       << "the destroyed box loses the focus with its list open, and sends nothing after";
 }
 
 class ComboBoxExTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_combo.Create(CBS_DROPDOWNLIST | CBS_SORT | WS_VISIBLE, CRect(0, 0, 100, 200), &m_spy, 1001));
+    ASSERT_TRUE(
+        m_combo.Create(CBS_DROPDOWNLIST | CBS_SORT | WS_VISIBLE, CRect(0, 0, 100, 200), &m_spy, kExtendedComboId));
   }
   int Insert(const char* text, int image, int index = -1) {
     COMBOBOXEXITEM item{};

@@ -13,9 +13,16 @@
 namespace {
 
 using orva::test::NotificationSpy;
+using orva::test::Notified;
 using orva::test::WindowText;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
+
+// The edit boxes the tests make: a plain one, a number box, and another to take the focus.
+constexpr int kEdit = 1005;
+constexpr int kNumberEdit = 1020;
+constexpr int kOtherEdit = 1027;
 
 class EditTest : public testing::Test {
  protected:
@@ -31,7 +38,7 @@ class EditTest : public testing::Test {
 };
 
 TEST_F(EditTest, DefaultLimitIsWin32sAndZeroMeansLargest) {
-  Make(m_edit, 1005);
+  Make(m_edit, kEdit);
   EXPECT_EQ(m_edit.GetLimitText(), 32767u);
   m_edit.LimitText(10);
   EXPECT_EQ(m_edit.GetLimitText(), 10u);
@@ -42,7 +49,7 @@ TEST_F(EditTest, DefaultLimitIsWin32sAndZeroMeansLargest) {
 }
 
 TEST_F(EditTest, LimitStopsTypingButNotCode) {
-  Make(m_edit, 1005);
+  Make(m_edit, kEdit);
   m_edit.SetWindowText(std::string(32766, 'x').c_str());
   m_edit.SetFocus();
   m_user.TypeKeys("ab");
@@ -51,9 +58,9 @@ TEST_F(EditTest, LimitStopsTypingButNotCode) {
   m_edit.LimitText(2);
   m_edit.SetWindowText("longer than two");
   EXPECT_EQ(WindowText(m_edit), "longer than two");
-  m_user.Type(1005, "12345");
+  m_user.Type(kEdit, "12345");
   EXPECT_EQ(WindowText(m_edit), "12");
-  EXPECT_THAT(m_spy.LogOf(1005), testing::Contains("1005:EN_MAXTEXT"));
+  EXPECT_THAT(m_spy.LogOf(kEdit), testing::Contains(Notified(kEdit, "EN_MAXTEXT")));
 }
 
 struct RefusalCase {
@@ -67,8 +74,8 @@ struct RefusalCase {
 class TypingStyles : public EditTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(TypingStyles, StyleFiltersWhatTheUserTypes) {
-  Make(m_edit, 1020, GetParam().style);
-  m_user.Type(1020, GetParam().typed);
+  Make(m_edit, kNumberEdit, GetParam().style);
+  m_user.Type(kNumberEdit, GetParam().typed);
   EXPECT_EQ(WindowText(m_edit), GetParam().shown);
   EXPECT_EQ(GetFocus(), m_edit.m_hWnd) << "the box takes the focus in every style";
 }
@@ -81,48 +88,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST_F(EditTest, DigitsOnlyDoesNotCheckTextSetByCode) {
-  Make(m_edit, 1020, ES_NUMBER);
+  Make(m_edit, kNumberEdit, ES_NUMBER);
   m_edit.SetWindowText("-12x");
   EXPECT_EQ(WindowText(m_edit), "-12x");
 }
 
 TEST_F(EditTest, SetWindowTextNotifiesChangeAsTypingDoes) {
-  Make(m_edit, 1005);
+  Make(m_edit, kEdit);
   m_edit.SetWindowText("abc");
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_UPDATE", "1005:EN_CHANGE"));
+  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kEdit, {"EN_UPDATE", "EN_CHANGE"})));
   m_spy.Clear();
   m_edit.SetFocus();
   m_user.TypeKeys("d");
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_SETFOCUS", "1005:EN_UPDATE", "1005:EN_CHANGE"));
+  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kEdit, {"EN_SETFOCUS", "EN_UPDATE", "EN_CHANGE"})));
   EXPECT_EQ(WindowText(m_edit), "dabc");
   EXPECT_TRUE(m_edit.GetModify());
 }
 
 TEST_F(EditTest, ClickingAnotherBoxKillsTheFocusOfTheFirstBeforeAnythingElse) {
-  Make(m_edit, 1005);
-  Make(m_other, 1027);
-  m_user.Type(1005, "1");
+  Make(m_edit, kEdit);
+  Make(m_other, kOtherEdit);
+  m_user.Type(kEdit, "1");
   m_spy.Clear();
-  m_user.Type(1027, "2");
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_KILLFOCUS", "1027:EN_SETFOCUS", "1027:EN_UPDATE", "1027:EN_CHANGE"));
+  m_user.Type(kOtherEdit, "2");
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kEdit, "EN_KILLFOCUS"), Notified(kOtherEdit, "EN_SETFOCUS"),
+                                       Notified(kOtherEdit, "EN_UPDATE"), Notified(kOtherEdit, "EN_CHANGE")));
 }
 
 TEST_F(EditTest, DisablingTheFocusedBoxLeavesTheFocusNowhere) {
-  Make(m_edit, 1005);
+  Make(m_edit, kEdit);
   m_edit.SetFocus();
   m_spy.Clear();
   m_edit.EnableWindow(FALSE);
   EXPECT_EQ(GetFocus(), nullptr);
-  EXPECT_THAT(m_spy.Log(), ElementsAre("1005:EN_KILLFOCUS"));
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kEdit, "EN_KILLFOCUS")));
 }
 
 TEST_F(EditTest, DisabledOrHiddenBoxTakesNoInput) {
-  Make(m_edit, 1005);
-  Make(m_other, 1027);
+  Make(m_edit, kEdit);
+  Make(m_other, kOtherEdit);
   m_edit.EnableWindow(FALSE);
   m_other.ShowWindow(SW_HIDE);
-  m_user.Type(1005, "x");
-  m_user.Type(1027, "y");
+  m_user.Type(kEdit, "x");
+  m_user.Type(kOtherEdit, "y");
   EXPECT_EQ(WindowText(m_edit), "");
   EXPECT_EQ(WindowText(m_other), "");
   EXPECT_THAT(m_spy.Log(), IsEmpty());

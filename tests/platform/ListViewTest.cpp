@@ -19,7 +19,9 @@ namespace {
 
 using orva::LabelEditEnd;
 using orva::test::NotificationSpy;
+using orva::test::Notified;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 constexpr UINT kListId = 1006;
@@ -173,8 +175,8 @@ TEST_F(ListViewTest, AUserClickTakesFocusClearsTheOtherSelectionSelectsThenSends
   m_parent.Clear();
   m_parent.details.clear();
   m_user.ClickListItem(int(kListId), 2);
-  EXPECT_THAT(ListLog(), ElementsAre("1006:NM_SETFOCUS", "1006:LVN_ITEMCHANGED", "1006:LVN_ITEMCHANGED",
-                                     "1006:LVN_ITEMCHANGED", "1006:NM_CLICK"));
+  EXPECT_THAT(ListLog(), ElementsAreArray(Notified(kListId, {"NM_SETFOCUS", "LVN_ITEMCHANGED", "LVN_ITEMCHANGED",
+                                                             "LVN_ITEMCHANGED", "NM_CLICK"})));
   EXPECT_THAT(m_parent.details, ElementsAre("changed 0 3->1", "changed 0 1->0", "changed 2 0->3", "click 2"));
   EXPECT_EQ(Selected(), 2);
   EXPECT_EQ(m_list.GetSelectedCount(), 1u);

@@ -16,10 +16,14 @@ using orva::test::ScriptedModalDriver;
 using orva::test::WindowText;
 using testing::ElementsAre;
 
+// The controls of every page.
+constexpr int kEdit = 1005;
+constexpr int kDeleteButton = 1009;
+
 orva::DialogTemplate PageTemplate(const char* caption) {
   return {0, kLangFrench, caption, {0, 0, 120, 60}, WS_CHILD | WS_CAPTION, "MS Sans Serif", 8,
-          {{1005, ControlClass::Edit, "", {7, 7, 60, 13}, WS_VISIBLE | WS_TABSTOP | WS_BORDER},
-           {1009, ControlClass::Button, "&Supprimer", {7, 25, 50, 14}, WS_VISIBLE | WS_TABSTOP}}};
+          {{kEdit, ControlClass::Edit, "", {7, 7, 60, 13}, WS_VISIBLE | WS_TABSTOP | WS_BORDER},
+           {kDeleteButton, ControlClass::Button, "&Supprimer", {7, 25, 50, 14}, WS_VISIBLE | WS_TABSTOP}}};
 }
 
 class LoggingPage : public CPropertyPage {
@@ -53,7 +57,7 @@ class LoggingPage : public CPropertyPage {
 };
 
 BEGIN_MESSAGE_MAP(LoggingPage, CPropertyPage)
-  ON_BN_CLICKED(1009, &LoggingPage::OnDelete)
+  ON_BN_CLICKED(kDeleteButton, &LoggingPage::OnDelete)
 END_MESSAGE_MAP()
 
 class PropertySheetTest : public testing::Test {
@@ -116,7 +120,7 @@ TEST_F(PropertySheetTest, ModifiedPageEnablesApplyAndCancelBecomesClose) {
     const HWND cancel = GetDlgItem(sheet, IDCANCEL);
     EXPECT_FALSE(IsWindowEnabled(apply));
     EXPECT_EQ(WindowText(cancel), "Annuler");
-    user.Click(1009);
+    user.Click(kDeleteButton);
     EXPECT_TRUE(IsWindowEnabled(apply));
     EXPECT_EQ(WindowText(cancel), "Fermer");
     m_first.SetModified(FALSE);
@@ -138,7 +142,7 @@ TEST_F(PropertySheetTest, TabsShowThePageCaptionsAndTheFirstPageHasTheFocus) {
     CString caption;
     SendMessage(tabs, TCM_GETITEMTEXT, 2, reinterpret_cast<LPARAM>(&caption));
     EXPECT_EQ(caption, "Autres");
-    EXPECT_EQ(GetFocus(), m_first.GetDlgItem(1005)->m_hWnd);
+    EXPECT_EQ(GetFocus(), m_first.GetDlgItem(kEdit)->m_hWnd);
     user.Close();
   });
   EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
@@ -154,7 +158,7 @@ TEST_F(PropertySheetTest, APageWrittenDisabledTakesInputOnceShown) {
   sheet.AddPage(&page);
   m_driver.Then([&](HWND window, orva::UserInput& user) {
     EXPECT_TRUE(IsWindowEnabled(page.m_hWnd));
-    user.Click(1009);
+    user.Click(kDeleteButton);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, ID_APPLY_NOW)));
     user.Click(IDCANCEL);
   });

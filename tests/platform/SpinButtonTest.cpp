@@ -12,9 +12,14 @@
 namespace {
 
 using orva::test::NotificationSpy;
+using orva::test::Notified;
 using orva::test::WindowText;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+// The index box and its up-down control.
+constexpr int kIndexEdit = 1020;
+constexpr int kSpin = 1022;
 
 class RefusingSpy : public NotificationSpy {
  public:
@@ -31,9 +36,10 @@ class RefusingSpy : public NotificationSpy {
 class SpinButtonTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_index.Create(WS_VISIBLE | WS_TABSTOP | ES_NUMBER, CRect(222, 257, 262, 278), &m_spy, 1020));
-    ASSERT_TRUE(m_spin.Create(WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
-                              CRect(256, 257, 265, 278), &m_spy, 1022));
+    ASSERT_TRUE(m_index.Create(WS_VISIBLE | WS_TABSTOP | ES_NUMBER, CRect(222, 257, 262, 278), &m_spy, kIndexEdit));
+    ASSERT_TRUE(
+        m_spin.Create(WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
+                      CRect(256, 257, 265, 278), &m_spy, kSpin));
     m_spy.Clear();
   }
 
@@ -69,13 +75,14 @@ TEST_F(SpinButtonTest, UserStepsWriteTheBuddyAndScrollTheParentWithinTheRange) {
   m_spin.SetRange(0, 2);
   m_index.SetWindowText("1");
   m_spy.Clear();
-  m_user.Step(1022, orva::StepArrow::Up);
+  m_user.Step(kSpin, orva::StepArrow::Up);
   EXPECT_EQ(WindowText(m_index), "2");
-  m_user.Step(1022, orva::StepArrow::Up);
+  m_user.Step(kSpin, orva::StepArrow::Up);
   EXPECT_EQ(WindowText(m_index), "2");
-  const std::string deltaPos = "1022:" + std::to_string(UDN_DELTAPOS);
-  EXPECT_THAT(m_spy.LogOf(1022), ElementsAre(deltaPos, "1022:WM_VSCROLL 4,2", "1022:WM_VSCROLL 8,2", deltaPos,
-                                             "1022:WM_VSCROLL 8,2"))
+  const std::string deltaPos = Notified(kSpin, std::to_string(UDN_DELTAPOS));
+  EXPECT_THAT(m_spy.LogOf(kSpin),
+              ElementsAre(deltaPos, Notified(kSpin, "WM_VSCROLL 4,2"), Notified(kSpin, "WM_VSCROLL 8,2"), deltaPos,
+                          Notified(kSpin, "WM_VSCROLL 8,2")))
       << "a step at the end of the range moves nothing and reports no new position";
   EXPECT_EQ(GetFocus(), m_index.m_hWnd) << "the buddy takes the focus";
   m_user.Key(VK_DOWN);
@@ -90,7 +97,7 @@ TEST_F(SpinButtonTest, RefusedDeltaLeavesThePosition) {
   m_spin.SetPos(3);
   EXPECT_EQ(WindowText(m_index), "3");
   m_spy.refuse = true;
-  m_user.Step(1022, orva::StepArrow::Up);
+  m_user.Step(kSpin, orva::StepArrow::Up);
   EXPECT_EQ(WindowText(m_index), "3");
   EXPECT_EQ(m_spin.GetPos(), 3);
 }

@@ -21,10 +21,14 @@ namespace {
 using orva::ItemPart;
 using orva::LabelEditEnd;
 using orva::test::NotificationSpy;
+using orva::test::Notified;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 constexpr UINT kTreeId = 1000;
+// A control beside the tree, to take the focus from it.
+constexpr UINT kOtherControlId = 1005;
 constexpr DWORD kTreeStyle = WS_VISIBLE | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                              TVS_EDITLABELS | TVS_SHOWSELALWAYS;
 
@@ -122,7 +126,7 @@ TEST_F(TreeViewTest, ChangesByCodeSendNoSelectionNotification) {
   m_tree.Expand(m_a, TVE_EXPAND);
   m_tree.SelectDropTarget(m_b);
   EXPECT_TRUE(m_tree.DeleteItem(added));
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:TVN_DELETEITEM"));
+  EXPECT_THAT(TreeLog(), ElementsAre(Notified(kTreeId, "TVN_DELETEITEM")));
   EXPECT_EQ(m_tree.GetSelectedItem(), nullptr);
   EXPECT_EQ(m_tree.GetDropHilightItem(), m_b);
 }
@@ -198,8 +202,8 @@ TEST_P(DeleteSelected, SelectionMovesToNextSiblingElsePreviousElseParentWithoutO
   EXPECT_EQ(Text(m_tree.GetSelectedItem()), GetParam().successor);
   const std::vector<std::string> log = TreeLog();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "1000:TVN_SELCHANGED") << "after every TVN_DELETEITEM";
-  EXPECT_EQ(std::count(log.begin(), log.end(), "1000:TVN_SELCHANGING"), 0);
+  EXPECT_EQ(log.back(), Notified(kTreeId, "TVN_SELCHANGED")) << "after every TVN_DELETEITEM";
+  EXPECT_EQ(std::count(log.begin(), log.end(), Notified(kTreeId, "TVN_SELCHANGING")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TreeViewTest, SelectionByCodeNotifiesAndARefusalLeavesTheSelection) {
   ASSERT_TRUE(m_tree.SelectItem(m_a));
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:TVN_SELCHANGING", "1000:TVN_SELCHANGED"));
+  EXPECT_THAT(TreeLog(), ElementsAreArray(Notified(kTreeId, {"TVN_SELCHANGING", "TVN_SELCHANGED"})));
   m_parent.Clear();
   EXPECT_TRUE(m_tree.SelectItem(m_a));
   EXPECT_THAT(TreeLog(), IsEmpty()) << "selecting the selected item sends nothing";
@@ -224,7 +228,8 @@ TEST_F(TreeViewTest, SelectionByCodeNotifiesAndARefusalLeavesTheSelection) {
   EXPECT_EQ(m_tree.GetSelectedItem(), m_a);
   EXPECT_EQ(m_tree.GetItemState(m_a, TVIS_SELECTED), TVIS_SELECTED);
   EXPECT_EQ(m_tree.GetItemState(m_c, TVIS_SELECTED), 0u);
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:TVN_SELCHANGING", "1000:NM_SETFOCUS", "1000:NM_CLICK", "1000:TVN_SELCHANGING"));
+  EXPECT_THAT(TreeLog(),
+              ElementsAreArray(Notified(kTreeId, {"TVN_SELCHANGING", "NM_SETFOCUS", "NM_CLICK", "TVN_SELCHANGING"})));
 }
 
 TEST_F(TreeViewTest, SelectionNotificationsCarryTheOldAndTheNewItemWithTheirData) {
@@ -260,7 +265,8 @@ TEST_F(TreeViewTest, UserClickTakesFocusThenNmClickBeforeTheSelectionMoves) {
     return LRESULT(0);
   };
   m_user.ClickTreeItem(int(kTreeId), m_b);
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:NM_SETFOCUS", "1000:NM_CLICK", "1000:TVN_SELCHANGING", "1000:TVN_SELCHANGED"));
+  EXPECT_THAT(TreeLog(),
+              ElementsAreArray(Notified(kTreeId, {"NM_SETFOCUS", "NM_CLICK", "TVN_SELCHANGING", "TVN_SELCHANGED"})));
   EXPECT_EQ(::GetFocus(), m_tree.m_hWnd);
   EXPECT_EQ(selectedDuringClick, m_a) << "the selection has not moved while NM_CLICK is handled";
   EXPECT_EQ(hitDuringClick, m_b) << "a handler hit-tests the click point";
@@ -332,7 +338,7 @@ TEST_F(TreeViewTest, ExpandByCodeIsSilentAndTheUsersButtonToggleDoesNotSelect) {
   m_user.ClickTreeItem(int(kTreeId), m_a, ItemPart::Button);
   EXPECT_EQ(m_tree.GetItemState(m_a, TVIS_EXPANDED), TVIS_EXPANDED);
   EXPECT_EQ(m_tree.GetSelectedItem(), nullptr);
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:NM_SETFOCUS", "1000:TVN_ITEMEXPANDING", "1000:TVN_ITEMEXPANDED"));
+  EXPECT_THAT(TreeLog(), ElementsAreArray(Notified(kTreeId, {"NM_SETFOCUS", "TVN_ITEMEXPANDING", "TVN_ITEMEXPANDED"})));
 }
 
 TEST_F(TreeViewTest, CollapsingOverTheSelectedItemSelectsTheCollapsedOne) {
@@ -341,15 +347,16 @@ TEST_F(TreeViewTest, CollapsingOverTheSelectedItemSelectsTheCollapsedOne) {
   m_parent.Clear();
   m_tree.Expand(m_a, TVE_COLLAPSE);
   EXPECT_EQ(m_tree.GetSelectedItem(), m_a);
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:TVN_SELCHANGING", "1000:TVN_SELCHANGED"));
+  EXPECT_THAT(TreeLog(), ElementsAreArray(Notified(kTreeId, {"TVN_SELCHANGING", "TVN_SELCHANGED"})));
 }
 
 TEST_F(TreeViewTest, DoubleClickSendsNmDblClkThenTogglesUnlessTheHandlerRefuses) {
   m_user.DoubleClickTreeItem(int(kTreeId), m_a);
   EXPECT_EQ(m_tree.GetItemState(m_a, TVIS_EXPANDED), TVIS_EXPANDED);
   EXPECT_EQ(m_tree.GetEditControl(), nullptr) << "a double click starts no edit";
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:NM_SETFOCUS", "1000:NM_CLICK", "1000:TVN_SELCHANGING", "1000:TVN_SELCHANGED",
-                                     "1000:NM_DBLCLK", "1000:TVN_ITEMEXPANDING", "1000:TVN_ITEMEXPANDED"));
+  EXPECT_THAT(TreeLog(),
+              ElementsAreArray(Notified(kTreeId, {"NM_SETFOCUS", "NM_CLICK", "TVN_SELCHANGING", "TVN_SELCHANGED",
+                                                  "NM_DBLCLK", "TVN_ITEMEXPANDING", "TVN_ITEMEXPANDED"})));
   m_parent.onNotify = [](NMHDR* header) { return LRESULT(header->code == NM_DBLCLK); };
   m_user.DoubleClickTreeItem(int(kTreeId), m_a);
   EXPECT_EQ(m_tree.GetItemState(m_a, TVIS_EXPANDED), TVIS_EXPANDED);
@@ -371,8 +378,8 @@ TEST_F(TreeViewTest, KeysSendTvnKeyDownBeforeTheTreeMovesTheSelection) {
   EXPECT_THAT(seen, ElementsAre(std::to_string(VK_DOWN) + " on A", std::to_string(VK_F2) + " on B",
                                 std::to_string(VK_RIGHT) + " on B"));
   EXPECT_EQ(m_tree.GetSelectedItem(), m_b);
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:TVN_KEYDOWN", "1000:TVN_SELCHANGING", "1000:TVN_SELCHANGED",
-                                     "1000:TVN_KEYDOWN", "1000:TVN_KEYDOWN"));
+  EXPECT_THAT(TreeLog(), ElementsAreArray(Notified(kTreeId, {"TVN_KEYDOWN", "TVN_SELCHANGING", "TVN_SELCHANGED",
+                                                             "TVN_KEYDOWN", "TVN_KEYDOWN"})));
 }
 
 struct LabelEditCase {
@@ -419,7 +426,7 @@ TEST_P(TreeLabelEdit, EnterKeepsTheTextWhenTheHandlerTakesItAndEscapeCancels) {
   EXPECT_EQ(m_tree.GetEditControl(), nullptr);
   EXPECT_EQ(::GetFocus(), m_tree.m_hWnd) << "the focus goes back to the tree";
   const std::vector<std::string> log = TreeLog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "1000:TVN_ENDLABELEDIT"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), Notified(kTreeId, "TVN_ENDLABELEDIT")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -439,19 +446,19 @@ TEST_F(TreeViewTest, BeginLabelEditMayRefuseAndTheEditBoxExistsWhileItIsAsked) {
   EXPECT_TRUE(editExisted) << "so that the handler can subclass it";
   EXPECT_EQ(m_tree.GetEditControl(), nullptr);
   const std::vector<std::string> log = TreeLog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "1000:TVN_ENDLABELEDIT"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), Notified(kTreeId, "TVN_ENDLABELEDIT")), 0);
 }
 
 TEST_F(TreeViewTest, ASlowSecondClickOnTheSelectedLabelBeginsTheEdit) {
   CEdit other;
-  ASSERT_TRUE(other.Create(WS_VISIBLE | WS_TABSTOP, CRect(220, 10, 300, 30), &m_parent, 1005));
+  ASSERT_TRUE(other.Create(WS_VISIBLE | WS_TABSTOP, CRect(220, 10, 300, 30), &m_parent, kOtherControlId));
   m_user.ClickTreeItem(int(kTreeId), m_b);
   EXPECT_EQ(m_tree.GetEditControl(), nullptr) << "the first click only selects";
   m_user.ClickTreeItem(int(kTreeId), m_b, ItemPart::Icon);
   EXPECT_EQ(m_tree.GetEditControl(), nullptr) << "a click on the icon does not edit";
   m_user.ClickTreeItem(int(kTreeId), m_b);
   ASSERT_NE(m_tree.GetEditControl(), nullptr);
-  m_user.Click(1005);
+  m_user.Click(kOtherControlId);
   EXPECT_EQ(m_tree.GetEditControl(), nullptr) << "the loss of focus ends the edit";
   EXPECT_EQ(::GetFocus(), other.m_hWnd);
   EXPECT_EQ(Text(m_b), "B") << "the handler answered 0";
@@ -499,7 +506,8 @@ TEST_F(TreeViewTest, DragBeginsBeyondTheDragDistanceAndTheParentDrivesCaptureAnd
   EXPECT_EQ(m_tree.GetDropHilightItem(), nullptr);
   EXPECT_EQ(::GetCapture(), nullptr);
   EXPECT_THAT(m_parent.mouse, ElementsAre("move", "up"));
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:NM_SETFOCUS", "1000:TVN_BEGINDRAG")) << "no click after a drag";
+  EXPECT_THAT(TreeLog(), ElementsAreArray(Notified(kTreeId, {"NM_SETFOCUS", "TVN_BEGINDRAG"})))
+      << "no click after a drag";
   EXPECT_EQ(m_tree.GetSelectedItem(), nullptr);
 }
 
@@ -508,7 +516,8 @@ TEST_F(TreeViewTest, APressWithinTheDragDistanceIsAClick) {
   m_user.MouseDown(m_tree.m_hWnd, start);
   m_user.MouseMove(m_tree.m_hWnd, {start.x + 3, start.y - 3});
   m_user.MouseUp(m_tree.m_hWnd, {start.x + 3, start.y - 3});
-  EXPECT_THAT(TreeLog(), ElementsAre("1000:NM_SETFOCUS", "1000:NM_CLICK", "1000:TVN_SELCHANGING", "1000:TVN_SELCHANGED"));
+  EXPECT_THAT(TreeLog(),
+              ElementsAreArray(Notified(kTreeId, {"NM_SETFOCUS", "NM_CLICK", "TVN_SELCHANGING", "TVN_SELCHANGED"})));
   EXPECT_EQ(m_tree.GetSelectedItem(), m_c);
 }
 

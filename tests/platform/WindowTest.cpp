@@ -131,6 +131,7 @@ TEST(Window, DestroyingTheFocusedControlSendsItsKillFocusFirst) {
 }
 
 // A wrapper with a message map: commands by id and code, reflection to the sender first.
+constexpr int kAcceleratorCommand = 1029;
 class Host : public CWnd {
  public:
   std::vector<std::string> calls;
@@ -142,7 +143,7 @@ class Host : public CWnd {
 
 BEGIN_MESSAGE_MAP(Host, CWnd)
   ON_EN_CHANGE(7, &Host::OnFirstChange)
-  ON_COMMAND(1029, &Host::OnAccelerator)
+  ON_COMMAND(kAcceleratorCommand, &Host::OnAccelerator)
   ON_CONTROL_RANGE(EN_KILLFOCUS, 7, 9, &Host::OnCommandRange)
 END_MESSAGE_MAP()
 
@@ -170,7 +171,7 @@ TEST(MessageMap, RoutesCommandsByIdAndCodeAndReflectsToTheSenderFirst) {
   second.SetWindowText("y");
   first.SetFocus();
   second.SetFocus();
-  host.SendMessage(WM_COMMAND, MAKEWPARAM(1029, 1), 0);
+  host.SendMessage(WM_COMMAND, MAKEWPARAM(kAcceleratorCommand, 1), 0);
   EXPECT_THAT(host.calls, ElementsAre("first change", "command 7", "accelerator"));
   EXPECT_EQ(second.changes, 1);
 }

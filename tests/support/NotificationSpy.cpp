@@ -89,6 +89,12 @@ CString WindowText(HWND window) {
 
 std::string Notified(int id, std::string_view what) { return std::to_string(id) + ":" + std::string(what); }
 
+std::vector<std::string> Notified(int id, std::initializer_list<std::string_view> whats) {
+  std::vector<std::string> entries;
+  for (std::string_view what : whats) entries.push_back(Notified(id, what));
+  return entries;
+}
+
 std::vector<std::string> NotificationSpy::LogOf(int id) const {
   const std::string prefix = Notified(id, "");
   std::vector<std::string> entries;
@@ -107,8 +113,8 @@ LRESULT NotificationSpy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     m_log.push_back(Notified(int(header->idFrom), CodeName(header->hwndFrom, message, header->code)));
   } else if (message == WM_VSCROLL || message == WM_HSCROLL) {
     const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-    m_log.push_back(Notified(id, (message == WM_VSCROLL ? "WM_VSCROLL " : "WM_HSCROLL ") + std::to_string(LOWORD(wParam)) +
-                                     "," + std::to_string(SHORT(HIWORD(wParam)))));
+    m_log.push_back(Notified(id, (message == WM_VSCROLL ? "WM_VSCROLL " : "WM_HSCROLL ") +
+                                     std::to_string(LOWORD(wParam)) + "," + std::to_string(SHORT(HIWORD(wParam)))));
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -36,6 +36,8 @@ class NotificationSpy : public CWnd {
 // The log entry of `what` from control `id`: Notified(kEditId, "EN_KILLFOCUS") is the entry of
 // EN_KILLFOCUS from that edit box.
 std::string Notified(int id, std::string_view what);
+// The entries of several notifications from one control, in order.
+std::vector<std::string> Notified(int id, std::initializer_list<std::string_view> whats);
 
 // The window's text as GetWindowText gives it.
 CString WindowText(HWND window);
