@@ -15,8 +15,19 @@ namespace {
 
 // The every-variable choice shows the catalogue's "no relation" name.
 constexpr UINT kNoVariableString = IDS_REL_NONE;
-constexpr int kDefaultImage = 30;
 constexpr COLORREF kMaskColour = RGB(0, 255, 0);
+
+// Images of the variable icons bitmap.
+constexpr int kTextImage = 30;
+constexpr int kRealImage = 31;
+constexpr int kIntegerImage = 32;
+constexpr int kDateImage = 33;
+constexpr int kTimeImage = 34;
+constexpr int kBoolImage = 35;
+constexpr int kGlobalMacroTextImage = 36;
+constexpr int kTimeStampImage = 43;
+constexpr int kGuidImage = 44;
+constexpr int kDefaultImage = kTextImage;
 
 // Image per value type code; with the attribute bit set, the other image.
 struct TypeImage {
@@ -27,17 +38,30 @@ struct TypeImage {
 };
 
 constexpr TypeImage kTypeImages[] = {
-    {eTypeText, 30, kDicoAttrGlobalMacro, 36}, {eTypeFixedText, 30, kDicoAttrGlobalMacro, 36},
-    {eTypeText2, 30, kDicoAttrGlobalMacro, 36}, {eTypeChar, 30, kDicoAttrGlobalMacro, 36},
-    {eTypeInt32, 32, kDicoAttrNotFilterable, 30}, {eTypeInt8, 32, kDicoAttrNotFilterable, 30},
-    {eTypeUInt8, 32, kDicoAttrNotFilterable, 30}, {eTypeInt16, 32, kDicoAttrNotFilterable, 30},
-    {eTypeUInt16, 32, kDicoAttrNotFilterable, 30}, {eTypeUInt32, 32, kDicoAttrNotFilterable, 30},
-    {eTypeInt64, 32, kDicoAttrNotFilterable, 30}, {eTypeUInt64, 32, kDicoAttrNotFilterable, 30},
-    {eTypeDouble, 31, 0, 31}, {eTypeDecimal32, 31, 0, 31}, {eTypeDecimal64, 31, 0, 31},
-    {eTypeFloat, 31, 0, 31}, {eTypeCurrency, 31, 0, 31},
-    {eTypeDate, 33, 0, 33}, {eTypeTime, 34, 0, 34}, {eTypeBoolInt, 35, 0, 35}, {eTypeBool8, 35, 0, 35},
-    {eTypeTimeStamp, 43, 0, 43}, {eTypeGuid, 44, 0, 44},
-    // Codes that a dictionary may report and that have no value type name here.
+    {eTypeText, kTextImage, kDicoAttrGlobalMacro, kGlobalMacroTextImage},
+    {eTypeFixedText, kTextImage, kDicoAttrGlobalMacro, kGlobalMacroTextImage},
+    {eTypeText2, kTextImage, kDicoAttrGlobalMacro, kGlobalMacroTextImage},
+    {eTypeChar, kTextImage, kDicoAttrGlobalMacro, kGlobalMacroTextImage},
+    {eTypeInt32, kIntegerImage, kDicoAttrNotFilterable, kTextImage},
+    {eTypeInt8, kIntegerImage, kDicoAttrNotFilterable, kTextImage},
+    {eTypeUInt8, kIntegerImage, kDicoAttrNotFilterable, kTextImage},
+    {eTypeInt16, kIntegerImage, kDicoAttrNotFilterable, kTextImage},
+    {eTypeUInt16, kIntegerImage, kDicoAttrNotFilterable, kTextImage},
+    {eTypeUInt32, kIntegerImage, kDicoAttrNotFilterable, kTextImage},
+    {eTypeInt64, kIntegerImage, kDicoAttrNotFilterable, kTextImage},
+    {eTypeUInt64, kIntegerImage, kDicoAttrNotFilterable, kTextImage},
+    {eTypeDouble, kRealImage, 0, kRealImage},
+    {eTypeDecimal32, kRealImage, 0, kRealImage},
+    {eTypeDecimal64, kRealImage, 0, kRealImage},
+    {eTypeFloat, kRealImage, 0, kRealImage},
+    {eTypeCurrency, kRealImage, 0, kRealImage},
+    {eTypeDate, kDateImage, 0, kDateImage},
+    {eTypeTime, kTimeImage, 0, kTimeImage},
+    {eTypeBoolInt, kBoolImage, 0, kBoolImage},
+    {eTypeBool8, kBoolImage, 0, kBoolImage},
+    {eTypeTimeStamp, kTimeStampImage, 0, kTimeStampImage},
+    {eTypeGuid, kGuidImage, 0, kGuidImage},
+    // Codes that a dictionary may report and that have no value type name here: images 37 to 42.
     {32, 37, 0, 37}, {33, 38, 0, 38}, {34, 39, 0, 39}, {35, 40, 0, 40}, {36, 41, 0, 41}, {37, 42, 0, 42},
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/VariableComboEx.h"
+#include "dictionary/Relation.h"
 #include "platform/Encoding.h"
 #include "platform/Resources.h"
 #include "tests/support/NotificationSpy.h"
@@ -222,11 +223,16 @@ struct IconCase {
 };
 
 const IconCase kIconCases[] = {
-    {0, 0, 30},      {7, 0, 30},       {9, 0, 30},  {21, 0, 30}, {0, 0x8000, 36}, {21, 0x8000, 36},
-    {1, 0, 32},      {22, 0, 30},      {27, 0, 32}, {1, 0x4, 30}, {16, 0x4, 30},  {2, 0, 31},
-    {23, 0, 31},     {4, 0, 33},       {5, 0, 34},  {6, 0, 35},  {19, 0, 35},     {28, 0, 43},
-    {30, 0, 44},     {32, 0, 37},      {37, 0, 42}, {24, 0, 30}, {3, 0, 30},      {-2, 0, 30},
-    {38, 0, 30},     {2, 0x8004, 31},
+    // Codes 3, 32 to 38 and the every-record code have no value type name.
+    {eTypeText, 0, 30}, {eTypeFixedText, 0, 30}, {eTypeText2, 0, 30},
+    {eTypeChar, 0, 30}, {eTypeText, kDicoAttrGlobalMacro, 36}, {eTypeChar, kDicoAttrGlobalMacro, 36},
+    {eTypeInt32, 0, 32}, {eTypeInt32b, 0, 30}, {eTypeUInt64, 0, 32},
+    {eTypeInt32, kDicoAttrNotFilterable, 30}, {eTypeUInt16, kDicoAttrNotFilterable, 30}, {eTypeDouble, 0, 31},
+    {eTypeFloat, 0, 31}, {eTypeDate, 0, 33}, {eTypeTime, 0, 34},
+    {eTypeBoolInt, 0, 35}, {eTypeBool8, 0, 35}, {eTypeTimeStamp, 0, 43},
+    {eTypeGuid, 0, 44}, {32, 0, 37}, {37, 0, 42},
+    {eTypeStringObject, 0, 30}, {3, 0, 30}, {eTypeEveryRecord, 0, 30},
+    {38, 0, 30}, {eTypeDouble, kDicoAttrGlobalMacro | kDicoAttrNotFilterable, 31},
 };
 
 bool SamePicture(const orva::ImagePixels& a, const orva::ImagePixels& b) {
@@ -255,9 +261,9 @@ TYPED_TEST(VariablePickerTest, EachValueTypeShowsItsIcon) {
 }
 
 TYPED_TEST(VariablePickerTest, FillingTwiceReplacesTheLinesAndReusesTheIcons) {
-  this->Add({"Nom", 0});
-  this->Add({"Numéro", 1});
-  this->Add({"Prénom", 0});
+  this->Add({"Nom", eTypeText});
+  this->Add({"Numéro", eTypeInt32});
+  this->Add({"Prénom", eTypeText});
   TypeParam picker;
   this->Create(picker);
   picker.Fill(&this->m_rubric, 0, true);
@@ -294,12 +300,12 @@ struct FilterCase {
 
 // The rubric of the filter cases, in walk order.
 const VariableSpec kFilterRubric[] = {
-    {"Partout", 0, 0, {}, true},
-    {"Suisse", 0, 0, {"CH"}, true},
-    {"France", 0, 0, {"FR"}, true},
-    {"Sans macro", 0, 0, {}, false},
-    {"Cachée", 0, kDicoAttrHidden, {}, true},
-    {"Globale", 0, kDicoAttrGlobalMacro, {"CH", "FR"}, true},
+    {"Partout", eTypeText, 0, {}, true},
+    {"Suisse", eTypeText, 0, {"CH"}, true},
+    {"France", eTypeText, 0, {"FR"}, true},
+    {"Sans macro", eTypeText, 0, {}, false},
+    {"Cachée", eTypeText, kDicoAttrHidden, {}, true},
+    {"Globale", eTypeText, kDicoAttrGlobalMacro, {"CH", "FR"}, true},
 };
 
 const FilterCase kFilterCases[] = {
@@ -363,8 +369,8 @@ TEST_F(PickerOrderTest, HeadersComeInNameOrderWithEqualHeadersInWalkOrder) {
 
 // The picker owns its icons: they live as long as the picker, shared by its lines, and die with it.
 TEST_F(PickerOrderTest, DestroyingThePickerDestroysItsCachedIcons) {
-  Add({"Nom", 0});
-  Add({"Pr\xC3\xA9nom", 0});
+  Add({"Nom", eTypeText});
+  Add({"Pr\xC3\xA9nom", eTypeText});
   HICON icon = nullptr;
   {
     CVariableCombo picker;
@@ -381,9 +387,9 @@ TEST_F(PickerOrderTest, DestroyingThePickerDestroysItsCachedIcons) {
 // A host that wants the walk sorted gives the combo box the sort style: each line keeps its own
 // icon and variable wherever the combo box puts it.
 TEST_F(PickerOrderTest, SortedComboBoxKeepsEachLinesIconAndVariable) {
-  Add({"Zone", 0});
-  Add({"Date", 4});
-  Add({"\xC3\xA2ge", 1});
+  Add({"Zone", eTypeText});
+  Add({"Date", eTypeDate});
+  Add({"\xC3\xA2ge", eTypeInt32});
   CVariableCombo picker;
   ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(10, 10, 200, 300), &m_parent,
                             kPickerId));

@@ -305,10 +305,10 @@ TEST(ConditionCopy, AssignmentFromADescendantCopiesItFirst) {
 
 TEST(ConditionStrings, DefaultTextsFollowTheLanguage) {
   const LANGID saved = orva::GetUILanguage();
-  orva::SetUILanguage(1036);
+  orva::SetUILanguage(kLangFrench);
   EXPECT_EQ(CCondition::DefaultConjString(), CString("<Groupe>"));
   EXPECT_EQ(CCondition::DefaultAllVarsString(), CString("<Toutes les variables>"));
-  orva::SetUILanguage(2055);
+  orva::SetUILanguage(kLangSwissGerman);
   EXPECT_EQ(CCondition::DefaultConjString(), CString("<Gruppe>"));
   EXPECT_EQ(CCondition::DefaultAllVarsString(), CString("<Alle Variablen>"));
   orva::SetUILanguage(saved);

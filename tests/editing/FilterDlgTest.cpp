@@ -195,7 +195,7 @@ TEST_F(FilterDlgTest, WhileADragRunsTheDraggedConditionIsTheOneAskedWhetherTheSe
   // A host's catalogue with one more integer relation whose value never reads ("Commence par").
   CRelationsArray relations(*gDefaultRelationsArray);
   SRelation unreadable = relations[13];
-  unreadable.nameId = 10632;
+  unreadable.nameId = IDS_REL_STARTS_WITH;
   unreadable.get = &ReadNothing;
   relations.AddRelation(&unreadable);
   const auto tree = MakeGroup("R", CCondition::eAnd, {Named("A"), MakeGroup("G", 0, {}).release()});

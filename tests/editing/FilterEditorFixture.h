@@ -96,7 +96,7 @@ inline bool IsChecked(const UserInput& user, int id) { return SendMessage(user.C
 inline bool IsShown(const UserInput& user, int id) { return IsWindowVisible(user.Control(id)) != FALSE; }
 inline bool IsEnabled(const UserInput& user, int id) { return IsWindowEnabled(user.Control(id)) != FALSE; }
 
-// How many of the value controls (1003, 1005, 1010, 1019 and the spare boxes 1014 to 1018) show.
+// How many of the value controls (the four in use and the five spare boxes) show.
 inline int VisibleValueControls(const UserInput& user) {
   int visible = 0;
   for (int id : {IDC_PARAMNONE, IDC_PARAMEDIT, IDC_PARAMCOMBOLIST, IDC_PARAMCOMBOEDIT, IDC_PARAMTIMEEDIT,
@@ -105,7 +105,7 @@ inline int VisibleValueControls(const UserInput& user) {
   return visible;
 }
 
-// The caption rule of the filter editors' dialogs: a title set, else string 10508 with the
+// The caption rule of the filter editors' dialogs: a title set, else string IDS_FILTERTITLE with the
 // rubric's header, else the template's caption, in both languages.
 struct FilterCaptionCase {
   const char* name;

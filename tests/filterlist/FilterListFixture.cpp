@@ -142,7 +142,7 @@ std::string StorageUnderTest::ToolName() const {
 DRubric& ClientsRubric() {
   static DRubric* rubric = [] {
     auto* made = new DRubric("CLIENTS", "Clients");
-    made->AddVariable(std::make_unique<DVariable>("VILLE", "Ville", VariableLayout{0, 30, 1, 0, 0}))
+    made->AddVariable(std::make_unique<DVariable>("VILLE", "Ville", VariableLayout{eTypeText, 30, 1, 0, 0}))
         ->SetForGlobalMacros(true);
     made->AddVariable(std::make_unique<DVariable>("AGE", "Age", VariableLayout{3, 4, 1, 30, 0}));
     return made;

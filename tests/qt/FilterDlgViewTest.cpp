@@ -39,7 +39,7 @@ HTREEITEM Next(HWND tree, HTREEITEM item, UINT relation) {
 class FilterDlgViewTest : public testing::TestWithParam<double> {
  protected:
   void SetUp() override {
-    SetUILanguage(1036);
+    SetUILanguage(kLangFrench);
     std::filesystem::copy_file(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_directory.File("dictionary.xml"));
     std::string error;
     ASSERT_TRUE(demo::LoadSample(m_directory.Path(), m_sample, error)) << error;
@@ -131,7 +131,7 @@ TEST_P(FilterDlgViewTest, TheLanguageSwitchOpensTheDialogsWithTheOtherTexts) {
   for (QPushButton* button : window.findChildren<QPushButton*>())
     if (button->text().contains(QString::fromUtf8("wählen"))) QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(caption.rfind("Verf\xFCgbare Filter", 0), 0u) << "the filter list in Swiss German: " << caption;
-  SetUILanguage(1036);
+  SetUILanguage(kLangFrench);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, FilterDlgViewTest, testing::Values(1.0, 2.0),

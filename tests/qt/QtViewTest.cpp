@@ -59,7 +59,7 @@ void TypeText(QWidget* window, const QString& text) {
 class QtViewTest : public testing::TestWithParam<double> {
  protected:
   void SetUp() override {
-    orva::SetUILanguage(1036);
+    orva::SetUILanguage(kLangFrench);
     m_view = std::make_unique<CQtView>(GetParam());
     ASSERT_TRUE(m_dialog.Create(IDD_CONDITION));
   }
