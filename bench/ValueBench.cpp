@@ -9,12 +9,11 @@
 #include <cstring>
 
 #include "dictionary/Variable.h"
-#include "platform/ComboBox.h"
-#include "platform/Edit.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Resources.h"
 #include "relations/ParamBlock.h"
 #include "relations/RelationFunctions.h"
+#include "tests/relations/ParamControlFixture.h"
 
 namespace {
 
@@ -115,35 +114,19 @@ BENCHMARK_CAPTURE(FormatBench, RelFormatFromToday, RelFormatFromToday, BlockWith
 
 // ---- Get -----------------------------------------------------------------------------------
 
-LRESULT ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(window, message, wParam, lParam);
-}
-
 // The parameter controls of the condition editors, created once.
-struct Controls {
-  Controls() {
-    RegisterWindowClass("OrvaValueBenchParent", ParentProcedure);
-    parent.CreateEx(0, "OrvaValueBenchParent", "", WS_POPUP, RECT{0, 0, 300, 200}, nullptr, 0);
-    edit.Create(WS_VISIBLE | ES_AUTOHSCROLL, RECT{0, 0, 200, 20}, &parent, 1005);
-    list.Create(WS_VISIBLE | CBS_DROPDOWNLIST, RECT{0, 30, 200, 200}, &parent, 1010);
-  }
-  CWnd parent;
-  CEdit edit;
-  CComboBox list;
-};
-
-Controls& TheControls() {
-  static Controls controls;
+orva::test::ParamControlFixture& TheControls() {
+  static orva::test::ParamControlFixture controls;
   return controls;
 }
 
 void GetBench(benchmark::State& state, RelGetFunction get, const char* text) {
   Pin();
-  Controls& controls = TheControls();
-  controls.edit.SetWindowText(text);
+  orva::test::ParamControlFixture& controls = TheControls();
+  controls.m_edit.SetWindowText(text);
   Block block{};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(get(&controls.edit, block.data(), nullptr, 0));
+    benchmark::DoNotOptimize(get(&controls.m_edit, block.data(), nullptr, 0));
     benchmark::ClobberMemory();
   }
 }
@@ -170,13 +153,13 @@ BENCHMARK_CAPTURE(GetBench, RelGetGuid, RelGetGuid, "{00112233-4455-6677-8899-AA
 
 void ListGetBench(benchmark::State& state, RelGetFunction get) {
   Pin();
-  Controls& controls = TheControls();
-  controls.list.ResetContent();
-  RelFormatListInit(nullptr, &ListVariable(), 0, &controls.list, nullptr, nullptr, 0);
-  controls.list.SetCurSel(3);
+  orva::test::ParamControlFixture& controls = TheControls();
+  controls.m_list.ResetContent();
+  RelFormatListInit(nullptr, &ListVariable(), 0, &controls.m_list, nullptr, nullptr, 0);
+  controls.m_list.SetCurSel(3);
   Block block{};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(get(&controls.list, block.data(), nullptr, 0));
+    benchmark::DoNotOptimize(get(&controls.m_list, block.data(), nullptr, 0));
     benchmark::ClobberMemory();
   }
 }
