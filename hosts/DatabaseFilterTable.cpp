@@ -90,8 +90,8 @@ bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string&
   return true;
 }
 
-bool CDatabaseFilterTable::Failed(const std::string& message) {
-  m_lastError = message;
+bool CDatabaseFilterTable::Failed(const orva::Result& failure) {
+  m_lastFailure = failure;
   if (m_inTransaction) m_transactionFailed = true;
   return false;
 }
@@ -218,7 +218,7 @@ int CDatabaseFilterTable::CommitTransaction() {
   ForgetSubRows();
   if (!m_inTransaction) return Failed("no transaction to commit");
   if (m_transactionFailed) {
-    // m_lastError keeps the failure that spoiled the transaction.
+    // m_lastFailure keeps the failure that spoiled the transaction.
     RollbackWork();
     m_inTransaction = false;
     return 0;

@@ -119,7 +119,7 @@ CSqliteFilterTable::~CSqliteFilterTable() { CloseAll(); }
 
 void CSqliteFilterTable::CloseAll() {
   UnlockAll();
-  m_lockError.clear();
+  m_lockFailure = {};
   m_statements.reset();
   if (m_db) sqlite3_close(m_db);
   m_db = nullptr;
@@ -127,46 +127,39 @@ void CSqliteFilterTable::CloseAll() {
   m_lockFile = -1;
 }
 
-bool CSqliteFilterTable::CloseKeepingError() {
-  const std::string error = m_lastError;
-  CloseAll();
-  m_lastError = error;
-  return false;
-}
-
 bool CSqliteFilterTable::Fail(const std::string& what) {
   std::string reason = m_db ? sqlite3_errmsg(m_db) : "the database is not open";
   // The system's reason only where SQLite's says a file could not be opened or used: otherwise
   // it may be left from a harmless probe for a file that is not there.
   const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
-  if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && sqlite3_system_errno(m_db) != 0)
-    reason += std::string(" (") + std::strerror(sqlite3_system_errno(m_db)) + ")";
-  return Failed(m_path + ": " + what + ": " + reason);
+  const int systemError = code == SQLITE_CANTOPEN || code == SQLITE_IOERR ? sqlite3_system_errno(m_db) : 0;
+  if (systemError != 0) reason += std::string(" (") + std::strerror(systemError) + ")";
+  return Failed(orva::Result{false, m_path + ": " + what + ": " + reason, systemError});
 }
 
-bool CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
+orva::Result CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
   CloseAll();
   m_path = path;
-  m_lastError.clear();
+  m_lastFailure = {};
   if (!IsValidTableName(table)) {
-    m_lastError = "\"" + table + "\" cannot name a filter table: use letters, digits and \"_\"";
-    return false;
+    m_lastFailure = {false, "\"" + table + "\" cannot name a filter table: use letters, digits and \"_\""};
+    return m_lastFailure;
   }
   if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) {
-    m_lastError = "\"" + path + "\": a filter table needs a plain database file path";
-    return false;
+    m_lastFailure = {false, "\"" + path + "\": a filter table needs a plain database file path"};
+    return m_lastFailure;
   }
   // A database that this user may only read opens for reading: filters list and load, and
   // every write fails with the database's reason.
   if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     Fail("cannot open the database");
-    return CloseKeepingError();
+    return KeepingLastFailure([this] { CloseAll(); });
   }
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
   OpenLockFile();
   const int setUp = SetUpDatabase(table);
   if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
-    return CloseKeepingError();
+    return KeepingLastFailure([this] { CloseAll(); });
   const SFilterTableSql sql = MakeFilterTableSql(table, SqlDialect::kSqlite);
   const std::string begin = "BEGIN IMMEDIATE", commit = "COMMIT", rollback = "ROLLBACK";
   m_statements = std::make_unique<SStatements>();
@@ -180,20 +173,20 @@ bool CSqliteFilterTable::Open(const std::string& path, const std::string& table)
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v3(m_db, text->c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
       Fail("cannot prepare \"" + *text + "\"");
-      return CloseKeepingError();
+      return KeepingLastFailure([this] { CloseAll(); });
     }
     statement->reset(prepared);
   }
-  m_lastError.clear();
-  return true;
+  m_lastFailure = {};
+  return {};
 }
 
 void CSqliteFilterTable::OpenLockFile() {
   const std::string lockPath = m_path + "-locks";
   m_lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (m_lockFile < 0)
-    m_lockError = lockPath + ": cannot open the lock file for writing, so no filter can be locked: " +
-                  std::strerror(errno);
+    m_lockFailure =
+        orva::SystemFailure(lockPath + ": cannot open the lock file for writing, so no filter can be locked", errno);
 }
 
 bool CSqliteFilterTable::IsWriteRefused(int code) {
@@ -234,7 +227,7 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
   if (!columns.empty()) {
     const std::string problem = CheckFilterTableColumns(table, columns);
     if (!problem.empty()) {
-      m_lastError = m_path + ": " + problem;
+      m_lastFailure = {false, m_path + ": " + problem};
       return SQLITE_ERROR;
     }
     // WAL lets readers go on while one user writes. A database this user may only read keeps
@@ -262,9 +255,9 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
     code = sqlite3_extended_errcode(m_db);
     Fail("cannot create the filter table \"" + table + "\"");
   }
-  const std::string error = m_lastError;
-  if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-  m_lastError = error;
+  KeepingLastFailure([this] {
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  });
   return code;
 }
 
@@ -312,9 +305,9 @@ bool CSqliteFilterTable::CommitWork() { return Step(m_statements->commit.get(), 
 void CSqliteFilterTable::RollbackWork() {
   // A failed commit may have ended the transaction already; the first failure's message stays.
   if (!m_db || sqlite3_get_autocommit(m_db)) return;
-  const std::string error = m_lastError;
+  const orva::Result failure = m_lastFailure;
   Step(m_statements->rollback.get(), "cannot roll back");
-  if (!error.empty()) m_lastError = error;
+  if (!failure) m_lastFailure = failure;
 }
 
 bool CSqliteFilterTable::WriteInTransaction(sqlite3_stmt* statement, int& changes) {
@@ -437,10 +430,10 @@ int SetRowLock(int lockFile, UINT id, short type) {
 
 bool CSqliteFilterTable::TryLock(UINT id) {
   if (!IsOpen()) return Fail("cannot lock row " + std::to_string(id));
-  if (m_lockFile < 0) return Failed(m_lockError);
+  if (m_lockFile < 0) return Failed(m_lockFailure);
   if (SetRowLock(m_lockFile, id, F_WRLCK) == 0) return true;
   if (errno != EAGAIN && errno != EACCES)
-    Failed(m_path + "-locks: cannot lock row " + std::to_string(id) + ": " + std::strerror(errno));
+    Failed(orva::SystemFailure(m_path + "-locks: cannot lock row " + std::to_string(id), errno));
   return false;
 }
 

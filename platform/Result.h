@@ -1,8 +1,10 @@
 // The result of the library's own operations that can fail for a reason a person must read
-// (the dictionary and record files, the record databases): success, or a message that names
-// the file, the line or the row, with the system's error number where a file call failed.
+// (the dictionary, record and filter files, the record databases, the filter tables, the
+// tool's storage names): success, or a message that names the file, the line or the row, with
+// the system's error number where a file call failed.
 #pragma once
 
+#include <cstring>
 #include <string>
 
 namespace orva {
@@ -15,5 +17,11 @@ struct Result {
   int systemError = 0;
   explicit operator bool() const { return ok; }
 };
+
+// The failure of a system call: `what` (naming the file), ": " and the system's text for
+// `systemError`, which the result keeps.
+inline Result SystemFailure(const std::string& what, int systemError) {
+  return {false, what + ": " + std::strerror(systemError), systemError};
+}
 
 }  // namespace orva

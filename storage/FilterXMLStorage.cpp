@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "dictionary/Condition.h"
@@ -183,6 +185,7 @@ CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) 
     return FindLastFilter(FindRubric(root, change.rubric), change.id);
   });
   m_identifiers = other.m_identifiers;
+  m_lastClose = other.m_lastClose;
   return *this;
 }
 
@@ -206,6 +209,7 @@ int CFilterXMLStorage::Open(void* const arg) {
     m_index.Clear();
     m_journal.Clear();
     m_identifiers.Clear();
+    m_lastClose = {};
     m_opened = 1;
     m_path = path;
     return 1;
@@ -216,27 +220,34 @@ int CFilterXMLStorage::Open(void* const arg) {
 
 void CFilterXMLStorage::Close() {
   if (!m_opened) return;
-  bool written = m_journal.IsEmpty();
-  try {
-    written = written || WriteChanges();
-  } catch (...) {
-    // An exception while writing is a failed write: the storage stays opened.
+  if (m_journal.IsEmpty()) {
+    m_lastClose = {};
+  } else {
+    try {
+      m_lastClose = WriteChanges();
+    } catch (const std::bad_alloc&) {
+      m_lastClose = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: not enough memory"};
+    } catch (...) {
+      m_lastClose = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: an unexpected error"};
+    }
   }
-  if (!written) return;
+  if (!m_lastClose) return;
   m_opened = 0;
   m_path.Empty();
 }
 
-bool CFilterXMLStorage::WriteChanges() {
+orva::Result CFilterXMLStorage::WriteChanges() {
   const std::string file = orva::AnsiToUtf8(m_path.str());
+  const std::string cannotWrite = file + ": cannot write the filter file";
   struct stat status {};
-  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
+  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return orva::SystemFailure(cannotWrite, EISDIR);
   const orva::CFileLock lock(file);
-  if (!lock) return false;
+  if (!lock) return orva::SystemFailure(file + ": cannot take the lock of the filter file", lock.SystemError());
   KXMLReader current;
   if (IsExistingFile(m_path)) {
     const KXMLElement root = current.Read(m_path);
-    if (!root || std::string_view(root.Name()) != kRootElement) return false;
+    if (!root || std::string_view(root.Name()) != kRootElement)
+      return {false, cannotWrite + ": it cannot be read again or is no longer a filter document"};
   } else {
     StartDocumentLike(current, m_reader.Root());
   }
@@ -247,11 +258,11 @@ bool CFilterXMLStorage::WriteChanges() {
                                   CXmlIdentifierAllocator::ReservedCounter(lock)});
   if (next > counter) root.SetAttrib("nextid", next);
   orva::RemoveStaleTemporaries(file);
-  if (!current.Write(m_path)) return false;
+  if (!current.Write(m_path)) return orva::SystemFailure(cannotWrite, errno);
   m_reader = std::move(current);
   m_index.Clear();
   m_journal.Clear();
-  return true;
+  return {};
 }
 
 KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {

@@ -5,6 +5,7 @@
 // file's lock, to the file as it is then, and new identifiers are handed out under that lock.
 #pragma once
 
+#include "platform/Result.h"
 #include "storage/FilterStorage.h"
 #include "storage/XmlChangeJournal.h"
 #include "storage/XmlFilterIndex.h"
@@ -34,8 +35,11 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   // symbolic link stays and its target is replaced. On success the storage is closed; on
   // failure (the file cannot be written, is no longer a filter document, or its lock cannot
   // be taken) it stays opened with its document and its changes (a later Close tries again)
-  // and the file is untouched.
+  // and the file is untouched; LastCloseResult says why.
   void Close() override;
+  // How the last Close since Open went: ok when it wrote, had nothing to write or did not run;
+  // else the message names the file and the reason, with the errno of the failed system call.
+  const orva::Result& LastCloseResult() const { return m_lastClose; }
   // `id` 0, or an identifier not stored, gets a new identifier: never 0, never one that a
   // filter of the file holds or that another storage handed out (from the document-wide
   // counter, under the file's lock). A stored filter is replaced and moves to the end of its
@@ -58,8 +62,8 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
  private:
   // The rubric's element; null when no rubric matches.
   KXMLElement FindRubricElement(const CString& rubric) const;
-  // Writes this storage's changes into the file as it is now; false when they could not be.
-  bool WriteChanges();
+  // Writes this storage's changes into the file as it is now, or says why they could not be.
+  orva::Result WriteChanges();
 
   KXMLReader m_reader;
   CString m_path;
@@ -67,4 +71,5 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   CXmlFilterIndex m_index;
   CXmlChangeJournal m_journal;
   CXmlIdentifierAllocator m_identifiers;
+  orva::Result m_lastClose;
 };

@@ -21,7 +21,10 @@ constexpr std::size_t kRecordDigits = 20;
 CFileLock::CFileLock(const std::string& path) {
   const std::string lockPath = ResolveLinks(path) + "-lock";
   m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (m_fd < 0) return;
+  if (m_fd < 0) {
+    m_systemError = errno;
+    return;
+  }
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
@@ -30,6 +33,7 @@ CFileLock::CFileLock(const std::string& path) {
     locked = ::fcntl(m_fd, F_OFD_SETLKW, &whole);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
+    m_systemError = errno;
     ::close(m_fd);
     m_fd = -1;
   }

@@ -19,6 +19,8 @@ class CFileLock {
   CFileLock& operator=(const CFileLock&) = delete;
 
   explicit operator bool() const { return m_fd >= 0; }
+  // Why the lock is not held: the errno of the failed open or lock; 0 while it is held.
+  int SystemError() const { return m_systemError; }
 
   // A number that the holders of the lock keep between them, 0 until one is written (or when
   // the record is damaged). Written in one piece of fixed width, so that a holder killed at any
@@ -28,6 +30,7 @@ class CFileLock {
 
  private:
   int m_fd = -1;
+  int m_systemError = 0;
 };
 
 }  // namespace orva

@@ -259,8 +259,7 @@ int RunCopy(const Options& options) {
   // A storage that writes at Close (an XML file) would otherwise write its unchanged document
   // over the copies when both name the same file.
   from.storage->Close();
-  to.storage->Close();
-  if (to.storage->IsOpened()) return Fail("storage \"" + target + "\" could not be written");
+  if (const orva::Result closed = CloseNamedStorage(*to.storage, toName); !closed) return Fail(closed.message);
 
   StorageNameResult written = OpenNamedStorage(toName);
   if (!written) return Fail(written.message);
@@ -279,8 +278,7 @@ int RunCopy(const Options& options) {
                                      (removed ? "; the copy was removed" : "; the changed copy could not be removed"));
     ++failures;
   }
-  written.storage->Close();
-  if (written.storage->IsOpened()) return Fail("storage \"" + target + "\" could not be written");
+  if (const orva::Result closed = CloseNamedStorage(*written.storage, toName); !closed) return Fail(closed.message);
   if (failures) return Fail(std::to_string(failures) + " of " + std::to_string(filters.size()) + " filters not copied");
   return 0;
 }

@@ -261,7 +261,7 @@ TEST(FiltersCommandPostgresTest, ErrorsNeverRepeatThePassword) {
   TableDatabase database(Database::ePostgres);
   ORVA_REQUIRE_DATABASE(database);
   CPostgresFilterTable table;
-  ASSERT_TRUE(table.Open(database.Location())) << table.LastError();
+  ASSERT_TRUE(table.Open(database.Location())) << table.LastFailure().message;
   CFilterTableStorage storage(&table);
   // The storage name reaches the default table, which other tests share: a rubric of its own.
   const std::string rubric = "CLIENTS_" + std::to_string(getpid());

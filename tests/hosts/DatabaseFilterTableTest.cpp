@@ -37,7 +37,7 @@ class DatabaseFilterTableTest : public testing::TestWithParam<Database> {
     m_table->SetName(name);
     const BYTE value[80] = {};
     m_table->SetValue(value);
-    EXPECT_TRUE(m_table->Update()) << m_table->LastError();
+    EXPECT_TRUE(m_table->Update()) << m_table->LastFailure().message;
     return m_table->GetID();
   }
 
@@ -45,14 +45,14 @@ class DatabaseFilterTableTest : public testing::TestWithParam<Database> {
   bool OpenOther(const std::string& table, std::string& error) {
     if (m_database.Kind() == Database::eSqlite) {
       CSqliteFilterTable other;
-      const bool opened = other.Open(m_database.Location(), table);
-      error = other.LastError();
-      return opened;
+      const orva::Result opened = other.Open(m_database.Location(), table);
+      error = opened.message;
+      return opened.ok;
     }
     CPostgresFilterTable other;
-    const bool opened = other.Open(m_database.Location(), table);
-    error = other.LastError();
-    return opened;
+    const orva::Result opened = other.Open(m_database.Location(), table);
+    error = opened.message;
+    return opened.ok;
   }
 
   TableDatabase m_database{GetParam()};
@@ -91,7 +91,7 @@ TEST_P(DatabaseFilterTableTest, FindSubSeesTheRowsAsThisUserLastWroteThem) {
     m_table->SetParentID(root);
     m_table->SetOrder(order);
     m_table->SetName(name);
-    EXPECT_TRUE(m_table->Update()) << m_table->LastError();
+    EXPECT_TRUE(m_table->Update()) << m_table->LastFailure().message;
     return m_table->GetID();
   };
   const UINT first = insertChild(0, "first");
@@ -209,8 +209,8 @@ TEST(SqliteFilterTableTest, TheLockFileSitsBesideTheDatabaseAndLocksNothingElse)
   const std::string path = directory.File("filters.db");
   CSqliteFilterTable first;
   CSqliteFilterTable second;
-  ASSERT_TRUE(first.Open(path)) << first.LastError();
-  ASSERT_TRUE(second.Open(path)) << second.LastError();
+  ASSERT_TRUE(first.Open(path)) << first.LastFailure().message;
+  ASSERT_TRUE(second.Open(path)) << second.LastFailure().message;
   EXPECT_TRUE(std::filesystem::exists(path + "-locks"));
   first.SetID(0);
   first.SetRubric("CLIENTS");
@@ -220,7 +220,7 @@ TEST(SqliteFilterTableTest, TheLockFileSitsBesideTheDatabaseAndLocksNothingElse)
   // The other user still writes the database while the row is locked.
   second.SetID(0);
   second.SetRubric("CLIENTS");
-  EXPECT_TRUE(second.Update()) << second.LastError();
+  EXPECT_TRUE(second.Update()) << second.LastFailure().message;
   EXPECT_FALSE(second.Find(id, 1));
 }
 
@@ -231,7 +231,7 @@ TEST(SqliteFilterTableTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
   std::ofstream(path, std::ios::binary) << garbage;
   CSqliteFilterTable table;
   EXPECT_FALSE(table.Open(path));
-  EXPECT_NE(table.LastError().find(path), std::string::npos) << table.LastError();
+  EXPECT_NE(table.LastFailure().message.find(path), std::string::npos) << table.LastFailure().message;
   EXPECT_FALSE(table.Find(1, 0));
   std::ifstream file(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), garbage);
@@ -240,8 +240,8 @@ TEST(SqliteFilterTableTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
 TEST(PostgresFilterTableTest, ABadConnectionStringGivesAClearErrorWithoutRepeatingIt) {
   CPostgresFilterTable table;
   EXPECT_FALSE(table.Open("host=/nonexistent-socket-dir port=1 password=secret-word connect_timeout=2"));
-  EXPECT_NE(table.LastError().find("cannot connect"), std::string::npos) << table.LastError();
-  EXPECT_EQ(table.LastError().find("secret-word"), std::string::npos);
+  EXPECT_NE(table.LastFailure().message.find("cannot connect"), std::string::npos) << table.LastFailure().message;
+  EXPECT_EQ(table.LastFailure().message.find("secret-word"), std::string::npos);
   EXPECT_FALSE(table.Find(1, 0));
 }
 
