@@ -2,11 +2,12 @@
 // its inode, mode and links, and create nothing; writes go through symbolic links and keep the
 // mode; two storages over one file keep each other's changes; new identifiers skip the ones the
 // file holds and run out cleanly; names the file cannot hold are refused; deep trees are
-// written in bounded space.
+// written in bounded space; a Close that cannot write says why.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -165,6 +166,51 @@ TEST_F(FilterXMLStorageFileTest, AFileThatIsNoLongerAFilterDocumentIsNotReplaced
   EXPECT_FALSE(storage.IsOpened());
   EXPECT_NE(ReadBytes(Path()).find("name=\"t\""), std::string::npos);
 }
+
+// Ways a file changes under an opened storage so that its Close cannot write: the storage
+// stays opened and tells why, naming the file, with the system's error where a call failed.
+struct CloseFailureCase {
+  const char* name;
+  void (*spoil)(const std::string& path);
+  const char* message;  // what follows the file's name
+  int systemError;
+};
+
+const CloseFailureCase kCloseFailures[] = {
+    {"TargetReplacedByADirectory",
+     [](const std::string& path) {
+       fs::remove(path);
+       fs::create_directory(path);
+     },
+     ": cannot write the filter file: Is a directory", EISDIR},
+    {"LockFileReplacedByADirectory",
+     [](const std::string& path) {
+       fs::remove(path + "-lock");
+       fs::create_directory(path + "-lock");
+     },
+     ": cannot take the lock of the filter file: Is a directory", EISDIR},
+    {"NoLongerAFilterDocument", [](const std::string& path) { WriteBytes(path, "<settings/>"); },
+     ": cannot write the filter file: it cannot be read again or is no longer a filter document", 0},
+};
+
+class CloseFailureTest : public XmlStorageTest, public testing::WithParamInterface<CloseFailureCase> {};
+
+TEST_P(CloseFailureTest, KeepsTheStorageOpenedAndTellsWhy) {
+  CFilterXMLStorage storage;
+  ASSERT_TRUE(Open(storage, Path()));
+  UINT id = 0;
+  ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("t", "V", 1).get()));
+  GetParam().spoil(Path());
+  storage.Close();
+  EXPECT_TRUE(storage.IsOpened());
+  const orva::Result& closed = storage.LastCloseResult();
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(closed.message, Path() + GetParam().message);
+  EXPECT_EQ(closed.systemError, GetParam().systemError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CloseFailureTest, testing::ValuesIn(kCloseFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct IdentifierCase {
   const char* name;
