@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace orva {
 
@@ -22,6 +23,14 @@ struct Result {
 // `systemError`, which the result keeps.
 inline Result SystemFailure(const std::string& what, int systemError) {
   return {false, what + ": " + std::strerror(systemError), systemError};
+}
+
+// `failure` in a result type that extends Result with what a success gives, which stays empty.
+template <typename Extended>
+Extended FailureAs(Result failure) {
+  Extended result{};
+  static_cast<Result&>(result) = std::move(failure);
+  return result;
 }
 
 }  // namespace orva

@@ -45,9 +45,8 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--storage") == 0) storageName = argv[i + 1];
   }
   demo::SSample sample;
-  std::string error;
-  if (!demo::LoadSample(samples, sample, error)) {
-    std::fprintf(stderr, "orvafilters-demo: %s\n", error.c_str());
+  if (const orva::Result loaded = demo::LoadSample(samples, sample); !loaded) {
+    std::fprintf(stderr, "orvafilters-demo: %s\n", loaded.message.c_str());
     return 2;
   }
   if (!screenshots.empty()) return demo::WriteScreenshots(sample, screenshots);

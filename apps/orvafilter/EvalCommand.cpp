@@ -127,7 +127,7 @@ int RunEval(std::span<const std::string> args) {
   }
 
   StoredFilterResult stored = LoadStoredFilter(options.storage, *rubric, options.filter, options.id);
-  if (!stored.filter) return Fail("eval: " + stored.message);
+  if (!stored) return Fail("eval: " + stored.message);
   const CCondition& filter = *stored.filter;
   std::vector<std::string> unresolved;
   CollectUnresolved(filter, *rubric, *gDefaultRelationsArray, 1, unresolved);
@@ -138,9 +138,10 @@ int RunEval(std::span<const std::string> args) {
   // From a database, the rows come already selected by the compiled filter; the evaluation keeps
   // exactly its own set whether or not the clause was exact.
   if (!options.database.empty()) {
-    if (const std::string error = SelectRecords(options.database, options.table, options.mapping, filter, *rubric, records);
-        !error.empty())
-      return Fail("eval: " + error);
+    if (const orva::Result selected =
+            SelectRecords(options.database, options.table, options.mapping, filter, *rubric, records);
+        !selected)
+      return Fail("eval: " + selected.message);
   }
 
   std::vector<std::size_t> matching;

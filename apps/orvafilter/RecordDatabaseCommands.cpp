@@ -36,19 +36,19 @@ std::string ParseOptions(std::span<const std::string> args, std::span<const std:
   return std::string();
 }
 
-// The dictionary's rubric `name`, or its only one when `name` is empty; an error text otherwise.
-std::string FindRubric(DDictionary& dictionary, const std::string& path, const std::string& name, DRubric*& rubric) {
-  if (const DictionaryFileResult loaded = LoadDictionaryFile(path, dictionary); !loaded) return loaded.message;
+// Loads the dictionary and finds its rubric `name`, or its only one when `name` is empty.
+orva::Result FindRubric(DDictionary& dictionary, const std::string& path, const std::string& name, DRubric*& rubric) {
+  if (DictionaryFileResult loaded = LoadDictionaryFile(path, dictionary); !loaded) return loaded;
   if (name.empty() && dictionary.GetRubricCount() == 1) rubric = dictionary.GetRubric(0);
   else rubric = dictionary.FindRubric(CString(orva::Utf8ToAnsi(name)));
-  if (!rubric) return name.empty() ? path + " has several rubrics: give --rubric" : path + " has no rubric \"" + name + "\"";
-  return std::string();
+  if (!rubric)
+    return {false, name.empty() ? path + " has several rubrics: give --rubric" : path + " has no rubric \"" + name + "\""};
+  return {};
 }
 
-std::string ReadMapping(CColumnMapping& mapping, const std::string& path) {
-  std::string error;
-  if (!path.empty() && !mapping.ReadFile(path, error)) return error;
-  return std::string();
+// The mapping file at `path` over the defaults; nothing to read when `path` is empty.
+orva::Result ReadMapping(CColumnMapping& mapping, const std::string& path) {
+  return path.empty() ? orva::Result{} : mapping.ReadFile(path);
 }
 
 std::chrono::year_month_day LocalToday() {
@@ -77,9 +77,10 @@ int RunLoad(std::span<const std::string> args) {
     return Fail("load: give --dictionary, --data, --database and --table");
   DDictionary dictionary;
   DRubric* rubric = nullptr;
-  if (std::string error = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !error.empty()) return Fail("load: " + error);
+  if (const orva::Result found = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !found)
+    return Fail("load: " + found.message);
   CColumnMapping mapping(*rubric);
-  if (std::string error = ReadMapping(mapping, mappingPath); !error.empty()) return Fail("load: " + error);
+  if (const orva::Result read = ReadMapping(mapping, mappingPath); !read) return Fail("load: " + read.message);
   CRecordSet records(rubric->GetRecordSize());
   if (const RecordFileResult read = LoadRecordFile(data, *rubric, records); !read) return Fail(read.message);
   std::unique_ptr<CRecordDatabase> database;
@@ -105,11 +106,12 @@ int RunSql(std::span<const std::string> args) {
     return Fail("sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
   DDictionary dictionary;
   DRubric* rubric = nullptr;
-  if (std::string error = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !error.empty()) return Fail("sql: " + error);
+  if (const orva::Result found = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !found)
+    return Fail("sql: " + found.message);
   CColumnMapping mapping(*rubric);
-  if (std::string error = ReadMapping(mapping, mappingPath); !error.empty()) return Fail("sql: " + error);
+  if (const orva::Result read = ReadMapping(mapping, mappingPath); !read) return Fail("sql: " + read.message);
   StoredFilterResult stored = LoadStoredFilter(storage, *rubric, filterName, id);
-  if (!stored.filter) return Fail("sql: " + stored.message);
+  if (!stored) return Fail("sql: " + stored.message);
   const SCompiledFilter compiled = CompileFilter(*stored.filter, *rubric, *gDefaultRelationsArray, mapping, options);
   std::printf("%s\n", compiled.where.c_str());
   for (std::size_t i = 0; i < compiled.parameters.size(); ++i) {
@@ -137,16 +139,15 @@ const CommandRegistration kSql({"sql",
 
 }  // namespace
 
-std::string SelectRecords(const std::string& databaseName, const std::string& table, const std::string& mappingPath,
-                          const CCondition& filter, DRubric& rubric, CRecordSet& records) {
+orva::Result SelectRecords(const std::string& databaseName, const std::string& table, const std::string& mappingPath,
+                           const CCondition& filter, DRubric& rubric, CRecordSet& records) {
   CColumnMapping mapping(rubric);
-  if (std::string error = ReadMapping(mapping, mappingPath); !error.empty()) return error;
+  if (orva::Result read = ReadMapping(mapping, mappingPath); !read) return read;
   std::unique_ptr<CRecordDatabase> database;
-  if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return opened.message;
+  if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return opened;
   const SCompiledFilter compiled =
       CompileFilter(filter, rubric, *gDefaultRelationsArray, mapping, {database->GetDialect(), LocalToday()});
-  if (SqlResult selected = database->Select(table, mapping, compiled, records); !selected) return selected.message;
-  return std::string();
+  return database->Select(table, mapping, compiled, records);
 }
 
 }  // namespace orvafilter

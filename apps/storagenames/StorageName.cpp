@@ -20,11 +20,7 @@ namespace {
 using orva::CPostgresFilterTable;
 using orva::CSqliteFilterTable;
 
-StorageNameResult NotOpened(const orva::Result& why) {
-  StorageNameResult result;
-  static_cast<orva::Result&>(result) = why;
-  return result;
-}
+StorageNameResult NotOpened(orva::Result why) { return orva::FailureAs<StorageNameResult>(std::move(why)); }
 
 StorageNameResult Opened(std::unique_ptr<CFilterStorage> storage, std::shared_ptr<void> resources = nullptr) {
   StorageNameResult result;
