@@ -59,5 +59,10 @@ int main(int argc, char** argv) {
   orva::qt::CQtView view;
   demo::CDemoWindow window(sample, storageName, std::move(storage));
   window.show();
-  return application.exec();
+  const int exitCode = application.exec();
+  if (const orva::Result closed = window.CloseStorage(); !closed) {
+    std::fprintf(stderr, "orvafilters-demo: %s\n", closed.message.c_str());
+    return 2;
+  }
+  return exitCode;
 }
