@@ -23,17 +23,18 @@ namespace {
 
 using namespace orva::sql;
 
-// "--name value" pairs into the named fields; an error text otherwise.
-std::string ParseOptions(std::span<const std::string> args, std::span<const std::pair<const char*, std::string*>> valued) {
+// "--name value" pairs into the named fields.
+orva::Result ParseOptions(std::span<const std::string> args,
+                          std::span<const std::pair<const char*, std::string*>> valued) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string* target = nullptr;
     for (const auto& [name, value] : valued)
       if (args[i] == name) target = value;
-    if (!target) return "unknown option \"" + args[i] + "\"";
-    if (i + 1 >= args.size()) return "option " + args[i] + " needs a value";
+    if (!target) return {false, "unknown option \"" + args[i] + "\""};
+    if (i + 1 >= args.size()) return {false, "option " + args[i] + " needs a value"};
     *target = args[++i];
   }
-  return std::string();
+  return {};
 }
 
 // Loads the dictionary and finds its rubric `name`, or its only one when `name` is empty.
@@ -72,7 +73,7 @@ int RunLoad(std::span<const std::string> args) {
   const std::pair<const char*, std::string*> valued[] = {{"--dictionary", &dictionaryPath}, {"--data", &data},
                                                          {"--database", &databaseName},    {"--table", &table},
                                                          {"--rubric", &rubricName},        {"--mapping", &mappingPath}};
-  if (std::string error = ParseOptions(args, valued); !error.empty()) return Fail("load: " + error);
+  if (const orva::Result parsed = ParseOptions(args, valued); !parsed) return Fail("load: " + parsed.message);
   if (dictionaryPath.empty() || data.empty() || databaseName.empty() || table.empty())
     return Fail("load: give --dictionary, --data, --database and --table");
   DDictionary dictionary;
@@ -96,7 +97,7 @@ int RunSql(std::span<const std::string> args) {
       {"--dictionary", &dictionaryPath}, {"--mapping", &mappingPath}, {"--storage", &storage},
       {"--rubric", &rubricName},         {"--filter", &filterName},   {"--id", &id},
       {"--dialect", &dialectName},       {"--today", &todayText}};
-  if (std::string error = ParseOptions(args, valued); !error.empty()) return Fail("sql: " + error);
+  if (const orva::Result parsed = ParseOptions(args, valued); !parsed) return Fail("sql: " + parsed.message);
   if (dictionaryPath.empty() || storage.empty() || rubricName.empty())
     return Fail("sql: give --dictionary, --storage and --rubric");
   if (filterName.empty() == id.empty()) return Fail("sql: give either --filter NAME or --id N");
