@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
   DRubric* orders = dictionary.FindRubric("ORDERS");
   if (!orders) return Report(std::string(argv[1]) + ": no rubric ORDERS");
 
-  orva::CSqliteFilterTable table;                     // or orva::CPostgresFilterTable
+  orva::CSqliteFilterTable table;                          // or orva::CPostgresFilterTable
   if (orva::Result opened = table.Open(argv[2]); !opened)  // Open("host=db dbname=app") for PostgreSQL
     return Report(opened.message);
-  CFilterTableStorage storage(&table);                // the table must outlive the storage
+  CFilterTableStorage storage(&table);                     // the table must outlive the storage
 
   CString name;
   UINT id = 0;
