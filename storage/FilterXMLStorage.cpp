@@ -185,7 +185,7 @@ CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) 
     return FindLastFilter(FindRubric(root, change.rubric), change.id);
   });
   m_identifiers = other.m_identifiers;
-  m_lastClose = other.m_lastClose;
+  m_lastWrite = other.m_lastWrite;
   return *this;
 }
 
@@ -209,7 +209,7 @@ int CFilterXMLStorage::Open(void* const arg) {
     m_index.Clear();
     m_journal.Clear();
     m_identifiers.Clear();
-    m_lastClose = {};
+    m_lastWrite = {};
     m_opened = 1;
     m_path = path;
     return 1;
@@ -221,17 +221,17 @@ int CFilterXMLStorage::Open(void* const arg) {
 void CFilterXMLStorage::Close() {
   if (!m_opened) return;
   if (m_journal.IsEmpty()) {
-    m_lastClose = {};
+    m_lastWrite = {};
   } else {
     try {
-      m_lastClose = WriteChanges();
+      m_lastWrite = WriteChanges();
     } catch (const std::bad_alloc&) {
-      m_lastClose = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: not enough memory"};
+      m_lastWrite = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: not enough memory"};
     } catch (...) {
-      m_lastClose = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: an unexpected error"};
+      m_lastWrite = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: an unexpected error"};
     }
   }
-  if (!m_lastClose) return;
+  if (!m_lastWrite) return;
   m_opened = 0;
   m_path.Empty();
 }
@@ -242,7 +242,7 @@ orva::Result CFilterXMLStorage::WriteChanges() {
   struct stat status {};
   if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return orva::SystemFailure(cannotWrite, EISDIR);
   const orva::CFileLock lock(file);
-  if (!lock) return orva::SystemFailure(file + ": cannot take the lock of the filter file", lock.SystemError());
+  if (!lock) return lock.Failure();
   KXMLReader current;
   if (IsExistingFile(m_path)) {
     const KXMLElement root = current.Read(m_path);
@@ -270,8 +270,16 @@ KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {
 }
 
 int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
-  if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition)) return 0;
-  if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) return 0;
+  if (!m_opened || !condition) return 0;
+  const std::string cannotSave = orva::AnsiToUtf8(m_path.str()) + ": cannot save the filter";
+  if (orva::IsDeeperThanStorable(*condition)) {
+    m_lastWrite = {false, cannotSave + ": it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels"};
+    return 0;
+  }
+  if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) {
+    m_lastWrite = {false, cannotSave + ": its rubric, a name or a variable holds a control character"};
+    return 0;
+  }
   KXMLElement rubricElement = FindRubricElement(rubric);
   const KXMLElement stored = m_index.Find(rubricElement, id);
   UINT savedId = id;
@@ -280,8 +288,8 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
     m_index.Removing(rubricElement, id);
     rubricElement.Remove(stored);
   } else {
-    savedId = m_identifiers.Allocate(m_path, root);
-    if (savedId == 0) return 0;
+    m_lastWrite = m_identifiers.Allocate(m_path, root, savedId);
+    if (!m_lastWrite) return 0;
     root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
   if (!rubricElement) rubricElement = AddRubric(root, rubric);
@@ -290,6 +298,7 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
   m_index.Added(rubricElement, savedId, filter);
   m_journal.Saved(rubric, savedId, filter);
   id = savedId;
+  m_lastWrite = {};
   return 1;
 }
 

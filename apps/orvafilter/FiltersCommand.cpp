@@ -238,8 +238,10 @@ int RunCopy(const Options& options) {
       tree.reset(from.storage->LoadFilter(rubric, id, nullptr, nullptr));
       if (!tree) return "it cannot be loaded";
       if (ReachesDepthBound(*tree)) return "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
-      if (!to.storage->SaveFilter(rubric, newId, tree.get()))
-        return target + " refused to save it (a name or a variable it cannot hold)";
+      if (!to.storage->SaveFilter(rubric, newId, tree.get())) {
+        const orva::Result why = LastWriteOf(*to.storage);
+        return target + " refused to save it" + (why ? " (a name or a variable it cannot hold)" : ": " + why.message);
+      }
       return std::string();
     }();
     if (!reason.empty()) {

@@ -126,13 +126,17 @@ StorageNameResult OpenNamedStorage(const std::string& name) {
   return result;
 }
 
+orva::Result LastWriteOf(const CFilterStorage& storage) {
+  const auto* file = dynamic_cast<const CFilterXMLStorage*>(&storage);
+  return file ? file->LastWriteResult() : orva::Result{};
+}
+
 orva::Result CloseNamedStorage(CFilterStorage& storage, const std::string& name) {
   storage.Close();
   if (!storage.IsOpened()) return {};
-  orva::Result failure{false, "storage \"" + ShownStorageName(name) + "\" could not be written"};
-  if (const auto* file = dynamic_cast<const CFilterXMLStorage*>(&storage); file && !file->LastCloseResult()) {
-    failure.message += ": " + file->LastCloseResult().message;
-    failure.systemError = file->LastCloseResult().systemError;
-  }
+  orva::Result failure = LastWriteOf(storage);
+  const std::string notWritten = "storage \"" + ShownStorageName(name) + "\" could not be written";
+  failure.ok = false;
+  failure.message = failure.message.empty() ? notWritten : notWritten + ": " + failure.message;
   return failure;
 }

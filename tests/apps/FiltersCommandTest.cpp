@@ -267,6 +267,19 @@ TEST_P(CopyIntoAnUnwritableFileTest, FailsWithTheSystemsReasonAndLeavesTheFile) 
   EXPECT_EQ((std::vector<std::string>{"filters.xml", "filters.xml-lock"}), entries);
 }
 
+TEST_F(FiltersCommandTest, CopyIntoAFileWhoseLockCannotBeTakenSaysWhyEachFilterIsNotSaved) {
+  Save(*MakeTest("Actifs", "V", 0, 1), m_storage);
+  const std::string path = m_hive.Directory().File("filtres.xml");
+  ASSERT_EQ(0, mkdir((path + "-lock").c_str(), 0755));
+  const ToolRun run =
+      RunOrvafilter({"filters", "copy", "--from", "registry:Gestion", "--to", "xml:" + path, "--rubric", "CLIENTS"});
+  EXPECT_NE(0, run.exitCode);
+  EXPECT_NE(std::string::npos, run.err.find("filter 1 \"Actifs\" not copied: xml:" + path + " refused to save it: " + path +
+                                            ": cannot take the lock of the file: Is a directory"))
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 INSTANTIATE_TEST_SUITE_P(Tool, CopyIntoAnUnwritableFileTest, testing::ValuesIn(kUnwritableTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 

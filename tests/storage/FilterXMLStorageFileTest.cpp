@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/ConditionDepth.h"
 #include "tests/storage/XmlStorageTestSupport.h"
 
 namespace orva::test {
@@ -188,7 +189,7 @@ const CloseFailureCase kCloseFailures[] = {
        fs::remove(path + "-lock");
        fs::create_directory(path + "-lock");
      },
-     ": cannot take the lock of the filter file: Is a directory", EISDIR},
+     ": cannot take the lock of the file: Is a directory", EISDIR},
     {"NoLongerAFilterDocument", [](const std::string& path) { WriteBytes(path, "<settings/>"); },
      ": cannot write the filter file: it cannot be read again or is no longer a filter document", 0},
 };
@@ -203,13 +204,53 @@ TEST_P(CloseFailureTest, KeepsTheStorageOpenedAndTellsWhy) {
   GetParam().spoil(Path());
   storage.Close();
   EXPECT_TRUE(storage.IsOpened());
-  const orva::Result& closed = storage.LastCloseResult();
+  const orva::Result& closed = storage.LastWriteResult();
   EXPECT_FALSE(closed);
   EXPECT_EQ(closed.message, Path() + GetParam().message);
   EXPECT_EQ(closed.systemError, GetParam().systemError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CloseFailureTest, testing::ValuesIn(kCloseFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Saves that fail, each with its reason; nothing is saved.
+struct SaveFailureCase {
+  const char* name;
+  void (*prepare)(const std::string& path);
+  std::unique_ptr<CCondition> (*tree)();
+  const char* message;  // what follows the file's name
+  int systemError;
+};
+
+const SaveFailureCase kSaveFailures[] = {
+    {"TreeDeeperThanStorable", [](const std::string&) {}, [] { return MakeChain(kMaxConditionDepth + 1); },
+     ": cannot save the filter: it is deeper than 256 levels", 0},
+    {"NameWithAControlCharacter", [](const std::string&) {}, [] { return MakeBlockTest("bad \x01", "V", 1); },
+     ": cannot save the filter: its rubric, a name or a variable holds a control character", 0},
+    {"FileIsADirectory", [](const std::string& path) { fs::create_directory(path); },
+     [] { return MakeBlockTest("t", "V", 1); }, ": cannot give a new filter an identifier: Is a directory", EISDIR},
+    {"LockFileIsADirectory", [](const std::string& path) { fs::create_directory(path + "-lock"); },
+     [] { return MakeBlockTest("t", "V", 1); }, ": cannot take the lock of the file: Is a directory", EISDIR},
+};
+
+class SaveFailureTest : public XmlStorageTest, public testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailureTest, SavesNothingAndTellsWhy) {
+  GetParam().prepare(Path());
+  CFilterXMLStorage storage;
+  ASSERT_TRUE(Open(storage, Path()));
+  UINT id = 0;
+  EXPECT_FALSE(storage.SaveFilter("R", id, GetParam().tree().get()));
+  EXPECT_EQ(id, 0u);
+  const orva::Result& saved = storage.LastWriteResult();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.message, Path() + GetParam().message);
+  EXPECT_EQ(saved.systemError, GetParam().systemError);
+  CString name;
+  EXPECT_FALSE(storage.EnumFilters(0, "R", name, id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveFailureTest, testing::ValuesIn(kSaveFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct IdentifierCase {
