@@ -249,7 +249,9 @@ bool CPostgresFilterTable::PrepareStatements() {
   return true;
 }
 
-bool CPostgresFilterTable::BeginWork() { return bool(OwnedResult(RunText("BEGIN", {}, PGRES_COMMAND_OK, Retry::kSafe))); }
+bool CPostgresFilterTable::BeginWork() {
+  return bool(OwnedResult(RunText("BEGIN", {}, PGRES_COMMAND_OK, Retry::kSafe)));
+}
 
 bool CPostgresFilterTable::CommitWork() {
   OwnedResult result(RunText("COMMIT", {}, PGRES_COMMAND_OK, Retry::kNever));
@@ -268,8 +270,8 @@ bool CPostgresFilterTable::CreateOrCheckSchema(const std::string& table) {
   bool done = false;
   if (OwnedResult(RunText("SELECT pg_advisory_xact_lock($1::bigint)", {{kSchemaLockKey}}, PGRES_TUPLES_OK))) {
     OwnedResult columns(RunText("SELECT column_name FROM information_schema.columns"
-                           " WHERE table_schema = current_schema() AND table_name = $1 ORDER BY ordinal_position",
-                           {{table}}, PGRES_TUPLES_OK));
+                                " WHERE table_schema = current_schema() AND table_name = $1 ORDER BY ordinal_position",
+                                {{table}}, PGRES_TUPLES_OK));
     if (columns) {
       std::vector<std::string> names;
       for (int row = 0; row < PQntuples(columns.get()); ++row) names.emplace_back(PQgetvalue(columns.get(), row, 0));
@@ -277,8 +279,9 @@ bool CPostgresFilterTable::CreateOrCheckSchema(const std::string& table) {
       const std::string quoted = "\"" + table + "\"";
       if (names.empty()) {
         done = OwnedResult(RunText("CREATE TABLE " + quoted + kCreateTable, {}, PGRES_COMMAND_OK)) &&
-               OwnedResult(RunText("CREATE INDEX \"" + table + "_sub\" ON " + quoted + " (rubric, parent_id, sort_order)", {},
-                              PGRES_COMMAND_OK));
+               OwnedResult(RunText("CREATE INDEX \"" + table + "_sub\" ON " + quoted +
+                                       " (rubric, parent_id, sort_order)",
+                                   {}, PGRES_COMMAND_OK));
       } else {
         const std::string problem = CheckFilterTableColumns(table, names);
         if (!problem.empty()) m_lastFailure = {false, problem};
@@ -373,8 +376,8 @@ bool CPostgresFilterTable::DeleteRow(UINT id) {
 }
 
 bool CPostgresFilterTable::ReadRow(UINT id, SFilterRow& row) {
-  OwnedResult result(Run(InTransaction() ? "orva_read_for_update" : "orva_read", {{std::to_string(id)}}, PGRES_TUPLES_OK,
-                    Retry::kSafe));
+  OwnedResult result(Run(InTransaction() ? "orva_read_for_update" : "orva_read", {{std::to_string(id)}},
+                         PGRES_TUPLES_OK, Retry::kSafe));
   std::vector<SFilterRow> rows;
   if (!result || !ReadRows(result.get(), rows) || rows.empty()) return false;
   row = rows.front();
@@ -387,8 +390,8 @@ bool CPostgresFilterTable::ReadSubRows(const CString& rubric, UINT parent, std::
 }
 
 bool CPostgresFilterTable::ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) {
-  OwnedResult result(Run("orva_read_roots", {{Utf8(rubric), std::to_string(after), std::to_string(limit)}}, PGRES_TUPLES_OK,
-                    Retry::kSafe));
+  OwnedResult result(Run("orva_read_roots", {{Utf8(rubric), std::to_string(after), std::to_string(limit)}},
+                         PGRES_TUPLES_OK, Retry::kSafe));
   return result && ReadRows(result.get(), rows);
 }
 

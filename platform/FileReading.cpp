@@ -57,8 +57,8 @@ Result ReadWholeFile(const std::string& path, std::string& text) {
     text.resize(length);
   } catch (const std::bad_alloc&) {
     text.clear();
-    return {false, cannotRead + ": not enough memory" +
-                       (S_ISREG(status.st_mode) ? " for its " + std::to_string(status.st_size) + " bytes" : std::string())};
+    const std::string size = S_ISREG(status.st_mode) ? " for its " + std::to_string(status.st_size) + " bytes" : "";
+    return {false, cannotRead + ": not enough memory" + size};
   }
   return {};
 }
@@ -74,7 +74,8 @@ Result CheckStorageFile(const std::string& path) {
   if (errno != ENOENT) return systemFailure(errno);
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return {false, cannotUse + ": its directory does not exist"};
+  if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return {false, cannotUse + ": its directory does not exist"};
   return {};
 }
 

@@ -25,7 +25,8 @@ void NameAutomatically(CCondition& condition, DRubric& rubric) {
 orva::Result LoadSample(const std::string& samples, SSample& sample) {
   if (orva::Result loaded = LoadSampleRubric(samples, sample.dictionary, sample.rubric); !loaded) return loaded;
   if (!std::filesystem::exists(SampleRecordsPath(samples)))
-    if (orva::Result written = WriteSampleRecords(samples, *sample.rubric, kSampleRecordCount); !written) return written;
+    if (orva::Result written = WriteSampleRecords(samples, *sample.rubric, kSampleRecordCount); !written)
+      return written;
   sample.records = std::make_unique<CRecordSet>(sample.rubric->GetRecordSize());
   return LoadRecordFile(SampleRecordsPath(samples), *sample.rubric, *sample.records);
 }

@@ -95,7 +95,8 @@ int RunTableDemo(const std::string& samples, DRubric& rubric, const CRecordSet& 
   for (UINT filterId : ids) {
     UINT asked = filterId;
     std::unique_ptr<CCondition> filter(storage.LoadFilter(rubricName, asked, &rubric, gDefaultRelationsArray));
-    if (!filter) return Fail("demo: cannot load filter " + std::to_string(filterId) + ": " + table.LastFailure().message);
+    if (!filter)
+      return Fail("demo: cannot load filter " + std::to_string(filterId) + ": " + table.LastFailure().message);
     std::vector<std::size_t> matching;
     if (!FindMatchingRecords(*filter, records, matching)) return Fail("demo: not enough memory to evaluate the filters");
     std::printf("\n%s: %zu of %d records match%s\n", Utf8(filter->GetName()).c_str(), matching.size(), records.GetCount(),

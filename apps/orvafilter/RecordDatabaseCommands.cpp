@@ -42,8 +42,8 @@ orva::Result FindRubric(DDictionary& dictionary, const std::string& path, const 
   if (DictionaryFileResult loaded = LoadDictionaryFile(path, dictionary); !loaded) return loaded;
   if (name.empty() && dictionary.GetRubricCount() == 1) rubric = dictionary.GetRubric(0);
   else rubric = dictionary.FindRubric(CString(orva::Utf8ToAnsi(name)));
-  if (!rubric)
-    return {false, name.empty() ? path + " has several rubrics: give --rubric" : path + " has no rubric \"" + name + "\""};
+  if (!rubric && name.empty()) return {false, path + " has several rubrics: give --rubric"};
+  if (!rubric) return {false, path + " has no rubric \"" + name + "\""};
   return {};
 }
 

@@ -59,7 +59,8 @@ StorageNameResult OpenPostgres(const std::string& argument) {
 
 StorageNameResult OpenPostgresUri(const std::string& argument) {
   if (argument.rfind("//", 0) != 0)
-    return NotOpened({false, "a storage name that starts with \"postgresql:\" is a URI: postgresql://USER@HOST/DATABASE"});
+    return NotOpened(
+        {false, "a storage name that starts with \"postgresql:\" is a URI: postgresql://USER@HOST/DATABASE"});
   return OpenTableStorage<CPostgresFilterTable>("postgresql:" + argument);
 }
 

@@ -232,8 +232,8 @@ TEST_P(CopyIntoAnUnwritableFileTest, FailsWithTheSystemsReasonAndLeavesTheFile) 
   // Names long enough that the copies outgrow the size limit, which the messages stay under.
   std::string filters;
   for (int i = 1; i <= 4; ++i)
-    filters += "<filter name=\"" + std::string(2000, char('a' + i)) + "\" type=\"0\" relation=\"1\" variable=\"V\" id=\"" +
-               std::to_string(i) + "\"/>";
+    filters += "<filter name=\"" + std::string(2000, char('a' + i)) + "\" type=\"0\" relation=\"1\" variable=\"V\"" +
+               " id=\"" + std::to_string(i) + "\"/>";
   const std::string source =
       XmlStorageFile(m_hive, "source.xml", "<ORVAFilters nextid=\"9\"><rubric name=\"CLIENTS\">" + filters +
                                                "</rubric></ORVAFilters>");
@@ -274,8 +274,8 @@ TEST_F(FiltersCommandTest, CopyIntoAFileWhoseLockCannotBeTakenSaysWhyEachFilterI
   const ToolRun run =
       RunOrvafilter({"filters", "copy", "--from", "registry:Gestion", "--to", "xml:" + path, "--rubric", "CLIENTS"});
   EXPECT_NE(0, run.exitCode);
-  EXPECT_NE(std::string::npos, run.err.find("filter 1 \"Actifs\" not copied: xml:" + path + " refused to save it: " + path +
-                                            ": cannot take the lock of the file: Is a directory"))
+  const std::string reason = path + ": cannot take the lock of the file: Is a directory";
+  EXPECT_NE(std::string::npos, run.err.find("filter 1 \"Actifs\" not copied: xml:" + path + " refused to save it: " + reason))
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(path));
 }
