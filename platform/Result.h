@@ -1,7 +1,7 @@
 // The result of the library's own operations that can fail for a reason a person must read
-// (the dictionary, record and filter files, the record databases, the filter tables, the
-// tool's storage names): success, or a message that names the file, the line or the row, with
-// the system's error number where a file call failed.
+// (the dictionary, record, mapping and filter files, the record databases, the filter tables):
+// success, or a message that names the file, the line or the row, with the system's error
+// number where a file call failed. The tool and the demo host report through it too.
 #pragma once
 
 #include <cstring>
