@@ -41,13 +41,13 @@ ORVA_EXPORT extern const char* const kFilterTableColumns[12];
 // 48 characters, so that it may be quoted into SQL text as an identifier.
 ORVA_EXPORT bool IsValidTableName(const std::string& name);
 
-// The message for a table whose columns are not the filter table's, or empty when they are.
-ORVA_EXPORT std::string CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
+// Whether `columns` are the filter table's; the message of a failure names the table.
+ORVA_EXPORT orva::Result CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
 
-// Stores the identifier, parent and order read from the database into `row`; false, with
-// `refused` saying why, when one of them does not fit (a row written by another program): the
-// row is refused, never truncated into another row's identifier.
-ORVA_EXPORT bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string& refused);
+// Stores the identifier, parent and order read from the database into `row`; not ok, saying
+// why, when one of them does not fit (a row written by another program): the row is refused,
+// never truncated into another row's identifier.
+ORVA_EXPORT orva::Result TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row);
 
 // The statements both databases run, over the quoted table name, with parameters written in the
 // database's way ("?1", "$1"). The row's columns are parameters 1 to 11 in the order of

@@ -283,9 +283,9 @@ bool CPostgresFilterTable::CreateOrCheckSchema(const std::string& table) {
                                        " (rubric, parent_id, sort_order)",
                                    {}, PGRES_COMMAND_OK));
       } else {
-        const std::string problem = CheckFilterTableColumns(table, names);
-        if (!problem.empty()) m_lastFailure = {false, problem};
-        done = problem.empty();
+        const orva::Result fits = CheckFilterTableColumns(table, names);
+        if (!fits) m_lastFailure = fits;
+        done = fits.ok;
       }
       OwnedResult space;
       if (done) space.reset(RunText("SELECT $1::regclass::oid", {{quoted}}, PGRES_TUPLES_OK));
@@ -325,8 +325,7 @@ bool CPostgresFilterTable::ReadRows(PGresult* result, std::vector<SFilterRow>& r
   for (int i = 0; i < PQntuples(result); ++i) {
     SFilterRow row;
     const long long numbers[3] = {Integer(result, i, 0), Integer(result, i, 1), Integer(result, i, 2)};
-    std::string refused;
-    if (!TakeRowNumbers(numbers, row, refused)) return Failed("PostgreSQL: " + refused);
+    if (const orva::Result taken = TakeRowNumbers(numbers, row); !taken) return Failed("PostgreSQL: " + taken.message);
     row.rubric = Text(result, i, 3);
     row.name = Text(result, i, 4);
     row.automaticName = int(Integer(result, i, 5));
@@ -351,9 +350,8 @@ bool CPostgresFilterTable::InsertRow(SFilterRow& row) {
   if (!result) return false;
   const long long id = PQntuples(result.get()) == 1 ? Integer(result.get(), 0, 0) : -1;
   const long long numbers[3] = {id, row.parent, row.order};
-  std::string refused;
   // A table made by another program may hand out identifiers beyond 32 bits.
-  return TakeRowNumbers(numbers, row, refused) ||
+  return TakeRowNumbers(numbers, row).ok ||
          Failed("PostgreSQL: cannot write a new row: the table gave it the identifier " + std::to_string(id) +
                 ", which does not fit 32 bits");
 }

@@ -64,11 +64,11 @@ CString ColumnText(sqlite3_stmt* statement, int column) {
 // A row as stored; values of the wrong type or size (a row written by another program) are
 // read as SQLite converts them, and a value column that is not 80 bytes is cut or zero-filled.
 // Identifier, parent and order must be integers that fit 32 bits: otherwise the row is refused.
-bool ReadColumns(sqlite3_stmt* statement, SFilterRow& row, std::string& refused) {
+orva::Result ReadColumns(sqlite3_stmt* statement, SFilterRow& row) {
   long long numbers[3];
   for (int column = 0; column < 3; ++column)
     numbers[column] = sqlite3_column_type(statement, column) == SQLITE_INTEGER ? sqlite3_column_int64(statement, column) : -1;
-  if (!TakeRowNumbers(numbers, row, refused)) return false;
+  if (orva::Result taken = TakeRowNumbers(numbers, row); !taken) return taken;
   row.rubric = ColumnText(statement, 3);
   row.name = ColumnText(statement, 4);
   row.automaticName = sqlite3_column_int(statement, 5);
@@ -80,7 +80,7 @@ bool ReadColumns(sqlite3_stmt* statement, SFilterRow& row, std::string& refused)
   const void* value = sqlite3_column_blob(statement, 11);
   const int bytes = std::min<int>(sqlite3_column_bytes(statement, 11), sizeof row.value);
   if (value && bytes > 0) std::memcpy(row.value, value, std::size_t(bytes));
-  return true;
+  return {};
 }
 
 const char* const kCreateTable =
@@ -225,9 +225,8 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
   int code = ReadColumnNames(table, columns);
   if (code != SQLITE_OK) return code;
   if (!columns.empty()) {
-    const std::string problem = CheckFilterTableColumns(table, columns);
-    if (!problem.empty()) {
-      m_lastFailure = {false, m_path + ": " + problem};
+    if (const orva::Result fits = CheckFilterTableColumns(table, columns); !fits) {
+      m_lastFailure = {false, m_path + ": " + fits.message};
       return SQLITE_ERROR;
     }
     // WAL lets readers go on while one user writes. A database this user may only read keeps
@@ -339,8 +338,7 @@ bool CSqliteFilterTable::InsertRow(SFilterRow& row) {
   const long long id = sqlite3_last_insert_rowid(m_db);
   // A table made by another program may hand out identifiers beyond 32 bits.
   long long numbers[3] = {id, row.parent, row.order};
-  std::string refused;
-  if (changes != 1 || !TakeRowNumbers(numbers, row, refused))
+  if (changes != 1 || !TakeRowNumbers(numbers, row))
     return Failed(m_path + ": cannot write a new row: the table gave it the identifier " + std::to_string(id) +
                   ", which does not fit 32 bits");
   return true;
@@ -378,10 +376,10 @@ bool CSqliteFilterTable::StepToRow(sqlite3_stmt* statement, SFilterRow& row, con
 
 bool CSqliteFilterTable::StepAllRows(sqlite3_stmt* statement, std::vector<SFilterRow>& rows, const std::string& what) {
   int step;
-  std::string refused;
   while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
     SFilterRow row;
-    if (!ReadColumns(statement, row, refused)) return Failed(m_path + ": cannot read " + what + ": " + refused);
+    if (const orva::Result read = ReadColumns(statement, row); !read)
+      return Failed(m_path + ": cannot read " + what + ": " + read.message);
     rows.push_back(row);
   }
   return step == SQLITE_DONE || Fail("cannot read " + what);
