@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -236,6 +239,46 @@ TEST(SqliteFilterTableTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
   std::ifstream file(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), garbage);
 }
+
+// Files SQLite or the lock cannot use: the failure keeps the system's error with its text.
+struct SqliteFileFailure {
+  const char* name;
+  const char* file;        // beside the database, made a directory first; null: none
+  const char* database;    // the database's name in the test's directory
+  bool opens;              // Open succeeds and a locked Find fails
+  int systemError;
+};
+
+const SqliteFileFailure kSqliteFileFailures[] = {
+    {"DatabaseInAMissingDirectory", nullptr, "missing/filters.db", false, ENOENT},
+    {"DatabaseThatIsADirectory", "filters.db", "filters.db", false, EISDIR},
+    {"LockFileThatIsADirectory", "filters.db-locks", "filters.db", true, EISDIR},
+};
+
+class SqliteFileFailureTest : public testing::TestWithParam<SqliteFileFailure> {};
+
+TEST_P(SqliteFileFailureTest, KeepsTheSystemsError) {
+  TemporaryDirectory directory;
+  if (GetParam().file) {
+    ASSERT_EQ(0, mkdir(directory.File(GetParam().file).c_str(), 0755));
+  }
+  CSqliteFilterTable table;
+  const orva::Result opened = table.Open(directory.File(GetParam().database));
+  ASSERT_EQ(opened.ok, GetParam().opens) << opened.message;
+  if (GetParam().opens) {
+    table.SetID(0);
+    table.SetRubric("R");
+    ASSERT_TRUE(table.Update()) << table.LastFailure().message;
+    EXPECT_FALSE(table.Find(table.GetID(), 1));
+  }
+  const orva::Result& failure = table.LastFailure();
+  EXPECT_FALSE(failure);
+  EXPECT_EQ(failure.systemError, GetParam().systemError) << failure.message;
+  EXPECT_NE(failure.message.find(std::strerror(GetParam().systemError)), std::string::npos) << failure.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteFileFailureTest, testing::ValuesIn(kSqliteFileFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PostgresFilterTableTest, ABadConnectionStringGivesAClearErrorWithoutRepeatingIt) {
   CPostgresFilterTable table;
