@@ -18,7 +18,7 @@ namespace {
 // The storage the demo uses, holding the sample filter the first time it is opened.
 StorageNameResult OpenDemoStorage(const std::string& name, demo::SSample& sample) {
   StorageNameResult opened = OpenNamedStorage(name);
-  if (!opened.storage) return opened;
+  if (!opened) return opened;
   CString entry;
   UINT id = 0;
   if (!opened.storage->EnumFilters(0, sample.rubric->GetDDFName(), entry, id)) {
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   if (!screenshots.empty()) return demo::WriteScreenshots(sample, screenshots);
   if (storageName.empty()) storageName = "sqlite:" + samples + "/generated/filters.db";
   StorageNameResult storage = OpenDemoStorage(storageName, sample);
-  if (!storage.storage) {
+  if (!storage) {
     std::fprintf(stderr, "orvafilters-demo: %s\n", storage.message.c_str());
     return 2;
   }
