@@ -331,10 +331,9 @@ class MappingFileTest : public FilterCompilerTest, public ::testing::WithParamIn
 
 TEST_P(MappingFileTest, ReadsOrNamesTheLine) {
   CColumnMapping mapping(*m_rubric);
-  std::string error;
-  const bool read = mapping.ReadText(GetParam().text, "orders.map", error);
-  EXPECT_EQ(read, *GetParam().message == '\0');
-  EXPECT_EQ(error, GetParam().message);
+  const orva::Result read = mapping.ReadText(GetParam().text, "orders.map");
+  EXPECT_EQ(read.ok, *GetParam().message == '\0');
+  EXPECT_EQ(read.message, GetParam().message);
   if (!read) {
     EXPECT_EQ(mapping.Find(m_rubric->FindVariable("CUSTOMER"), 0)->name, "CUSTOMER") << "left as it was";
   }

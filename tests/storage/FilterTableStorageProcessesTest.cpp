@@ -48,7 +48,7 @@ class FilterTableProcessesTest : public TableStorageTest {
  protected:
   bool Save(UINT& id, const CCondition& tree) {
     const bool saved = m_storage.SaveFilter("CLIENTS", id, &tree);
-    EXPECT_TRUE(saved) << m_table->LastError();
+    EXPECT_TRUE(saved) << m_table->LastFailure().message;
     return saved;
   }
 
@@ -68,7 +68,7 @@ class FilterTableProcessesTest : public TableStorageTest {
     for (int round = 0; round < rounds; ++round) {
       UINT saved = id;
       if (!storage.SaveFilter("CLIENTS", saved, version(round).get())) {
-        std::fprintf(stderr, "save %d failed: %s\n", round, table->LastError().c_str());
+        std::fprintf(stderr, "save %d failed: %s\n", round, table->LastFailure().message.c_str());
         ++failures;
       }
     }
