@@ -40,6 +40,29 @@ std::int64_t DayNumber(std::int64_t year, int month, int day) {
   return std::int64_t(first.time_since_epoch().count()) + cycles * kCycleDays + (day - 1);
 }
 
+std::optional<std::chrono::year_month_day> ChronoDate(std::int64_t year, int month, int day) {
+  using namespace std::chrono;
+  if (year < int(year::min()) || year > int(year::max()) || !IsValidDate(year, month, day)) return std::nullopt;
+  return year_month_day(std::chrono::year(int(year)), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day)));
+}
+
+std::optional<std::tm> BrokenDownTime(std::int64_t stamp, StampZone zone) {
+  const std::time_t seconds = stamp;
+  std::tm broken{};
+  if (seconds != stamp) return std::nullopt;
+  if (!(zone == StampZone::eLocal ? localtime_r(&seconds, &broken) : gmtime_r(&seconds, &broken))) return std::nullopt;
+  return broken;
+}
+
+std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone) {
+  using namespace std::chrono;
+  const std::optional<std::tm> broken = BrokenDownTime(stamp, zone);
+  if (!broken) return std::nullopt;
+  return SCivilTime{std::int64_t(broken->tm_year) + 1900, broken->tm_mon + 1, broken->tm_mday,
+                    hh_mm_ss<seconds>(hours(broken->tm_hour) + minutes(broken->tm_min) + seconds(broken->tm_sec)),
+                    seconds(broken->tm_gmtoff)};
+}
+
 std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date, int months) {
   using namespace std::chrono;
   const year_month target = year_month(date.year(), date.month()) + std::chrono::months(months);

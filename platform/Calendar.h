@@ -1,10 +1,12 @@
 // Gregorian calendar arithmetic on std::chrono, written once for the date fields, the date
-// texts, the date tests and the SQL filters: month lengths, valid dates, day numbers and month
-// shifts. Pure functions; any thread.
+// texts, the date tests and the SQL filters: month lengths, valid dates, day numbers, month
+// shifts and the calendar date and time of a time stamp. Any thread (localtime_r reads TZ).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 namespace orva {
 
@@ -18,5 +20,29 @@ bool IsValidDate(std::int64_t year, int month, int day);
 std::int64_t DayNumber(std::int64_t year, int month, int day);
 // `date` moved by `months`, the day clamped to the target month's length.
 std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date, int months);
+// year/month/day as chrono holds it; nothing when it is no day of the calendar or its year lies
+// beyond chrono's (-32767 to 32767), which a chrono year would silently wrap.
+std::optional<std::chrono::year_month_day> ChronoDate(std::int64_t year, int month, int day);
+
+// Where a time stamp is read: in the system time zone (TZ, with its summer time) or in UTC.
+enum class StampZone { eLocal, eUtc };
+
+// A time stamp as the clock of one zone shows it. The year is any the C library reaches, also
+// beyond chrono's years, so that such stamps still order against the dates of date fields.
+struct SCivilTime {
+  std::int64_t year;
+  int month;  // 1 to 12
+  int day;    // 1 to 31
+  std::chrono::hh_mm_ss<std::chrono::seconds> timeOfDay;
+  std::chrono::seconds utcOffset;  // the zone's time minus UTC at that moment
+
+  std::optional<std::chrono::year_month_day> Date() const { return ChronoDate(year, month, day); }
+};
+
+// `stamp` (seconds since 1970-01-01 00:00 UTC) broken down by the C library in `zone`; nothing
+// when the stamp lies beyond its reach (a year that an int cannot hold).
+std::optional<std::tm> BrokenDownTime(std::int64_t stamp, StampZone zone);
+// The calendar date, time of day and UTC offset of `stamp` in `zone`; nothing beyond the reach.
+std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone);
 
 }  // namespace orva

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -51,12 +50,6 @@ std::string ReadMapping(CColumnMapping& mapping, const std::string& path) {
   return std::string();
 }
 
-std::chrono::year_month_day LocalToday() {
-  const std::tm now = orva::ClockLocalNow();
-  return {std::chrono::year(now.tm_year + 1900), std::chrono::month(unsigned(now.tm_mon + 1)),
-          std::chrono::day(unsigned(now.tm_mday))};
-}
-
 // "YYYY-MM-DD" as a real date; false otherwise.
 bool ParseDate(const std::string& text, std::chrono::year_month_day& date) {
   int year = 0;
@@ -100,7 +93,7 @@ int RunSql(std::span<const std::string> args) {
     return Fail("sql: give --dictionary, --storage and --rubric");
   if (filterName.empty() == id.empty()) return Fail("sql: give either --filter NAME or --id N");
   if (dialectName != "sqlite" && dialectName != "postgres") return Fail("sql: --dialect is sqlite or postgres");
-  SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, LocalToday()};
+  SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, orva::ClockLocalToday()};
   if (!todayText.empty() && !ParseDate(todayText, options.today))
     return Fail("sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
   DDictionary dictionary;
@@ -144,7 +137,7 @@ std::string SelectRecords(const std::string& databaseName, const std::string& ta
   std::unique_ptr<CRecordDatabase> database;
   if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return opened.message;
   const SCompiledFilter compiled =
-      CompileFilter(filter, rubric, *gDefaultRelationsArray, mapping, {database->GetDialect(), LocalToday()});
+      CompileFilter(filter, rubric, *gDefaultRelationsArray, mapping, {database->GetDialect(), orva::ClockLocalToday()});
   if (SqlResult selected = database->Select(table, mapping, compiled, records); !selected) return selected.message;
   return std::string();
 }
