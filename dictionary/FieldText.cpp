@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -258,9 +259,9 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
 std::string CalendarText(const std::optional<orva::SCivilTime>& time, const char* suffix) {
   if (!time || time->year < 0 || time->year > 9999) return std::string();
   char text[64];
+  const std::chrono::hh_mm_ss clock(time->timeOfDay);
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", int(time->year), time->month, time->day,
-                int(time->timeOfDay.hours().count()), int(time->timeOfDay.minutes().count()),
-                int(time->timeOfDay.seconds().count()), suffix);
+                int(clock.hours().count()), int(clock.minutes().count()), int(clock.seconds().count()), suffix);
   return text;
 }
 

@@ -33,10 +33,11 @@ struct SCivilTime {
   std::int64_t year;
   int month;  // 1 to 12
   int day;    // 1 to 31
-  std::chrono::hh_mm_ss<std::chrono::seconds> timeOfDay;
+  std::chrono::seconds timeOfDay;  // since midnight; std::chrono::hh_mm_ss splits it
   std::chrono::seconds utcOffset;  // the zone's time minus UTC at that moment
 
-  std::optional<std::chrono::year_month_day> Date() const { return ChronoDate(year, month, day); }
+  // The date as chrono holds it; nothing when the year lies beyond chrono's.
+  std::optional<std::chrono::year_month_day> Date() const;
 };
 
 // `stamp` (seconds since 1970-01-01 00:00 UTC) broken down by the C library in `zone`; nothing

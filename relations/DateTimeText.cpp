@@ -191,8 +191,8 @@ DateValue Today() {
 TimeValue CurrentTime() {
   const std::optional<SCivilTime> now = CivilTimeOf(ClockNow(), StampZone::eLocal);
   if (!now) return TimeValue{};
-  const auto& time = now->timeOfDay;
-  return TimeValue{0, BYTE(time.seconds().count()), BYTE(time.minutes().count()), BYTE(time.hours().count())};
+  const std::chrono::hh_mm_ss clock(now->timeOfDay);
+  return TimeValue{0, BYTE(clock.seconds().count()), BYTE(clock.minutes().count()), BYTE(clock.hours().count())};
 }
 
 }  // namespace orva

@@ -149,9 +149,7 @@ TEST_P(CivilTimeTest, ShowsTheStampAsTheZonesClock) {
   EXPECT_EQ(time->year, row.year);
   EXPECT_EQ(time->month, row.month);
   EXPECT_EQ(time->day, row.day);
-  EXPECT_EQ(time->timeOfDay.hours().count(), row.hour);
-  EXPECT_EQ(time->timeOfDay.minutes().count(), row.minute);
-  EXPECT_EQ(time->timeOfDay.seconds().count(), row.second);
+  EXPECT_EQ(time->timeOfDay, hours(row.hour) + minutes(row.minute) + seconds(row.second));
   EXPECT_EQ(time->utcOffset.count(), row.offsetSeconds);
   const std::optional<year_month_day> date = time->Date();
   ASSERT_EQ(date.has_value(), row.hasChronoDate);
