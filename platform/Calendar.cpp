@@ -19,22 +19,6 @@ std::chrono::year CycleYear(std::int64_t year) {
   return std::chrono::year(int(year - FloorDiv(year, kCycleYears) * kCycleYears + kCycleBase));
 }
 
-bool InChronoYears(std::int64_t year) {
-  return year >= int(std::chrono::year::min()) && year <= int(std::chrono::year::max());
-}
-
-// A day of the calendar in chrono's years as chrono holds it.
-std::chrono::year_month_day ChronoDateOf(std::int64_t year, int month, int day) {
-  return {std::chrono::year(int(year)), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))};
-}
-
-// The one call of the C library's calendar: false when `stamp` is beyond its reach.
-bool BreakDown(std::int64_t stamp, StampZone zone, std::tm& broken) {
-  const std::time_t seconds = stamp;
-  if (seconds != stamp) return false;
-  return zone == StampZone::eLocal ? localtime_r(&seconds, &broken) : gmtime_r(&seconds, &broken);
-}
-
 }  // namespace
 
 int DaysInMonth(std::int64_t year, int month) {
@@ -57,27 +41,14 @@ std::int64_t DayNumber(std::int64_t year, int month, int day) {
 }
 
 std::optional<std::chrono::year_month_day> ChronoDate(std::int64_t year, int month, int day) {
-  if (!InChronoYears(year) || !IsValidDate(year, month, day)) return std::nullopt;
-  return ChronoDateOf(year, month, day);
-}
-
-std::optional<std::chrono::year_month_day> SCivilTime::Date() const {
-  if (!InChronoYears(year)) return std::nullopt;
-  return ChronoDateOf(year, month, day);
+  if (!detail::InChronoYears(year) || !IsValidDate(year, month, day)) return std::nullopt;
+  return detail::ChronoDateOf(year, month, day);
 }
 
 std::optional<std::tm> BrokenDownTime(std::int64_t stamp, StampZone zone) {
   std::tm broken{};
-  if (!BreakDown(stamp, zone, broken)) return std::nullopt;
+  if (!detail::BreakDown(stamp, zone, broken)) return std::nullopt;
   return broken;
-}
-
-std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone) {
-  using std::chrono::seconds;
-  std::tm broken{};
-  if (!BreakDown(stamp, zone, broken)) return std::nullopt;
-  return SCivilTime{std::int64_t(broken.tm_year) + 1900, broken.tm_mon + 1, broken.tm_mday,
-                    seconds(broken.tm_hour * 3600 + broken.tm_min * 60 + broken.tm_sec), seconds(broken.tm_gmtoff)};
 }
 
 std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date, int months) {

@@ -27,6 +27,24 @@ std::optional<std::chrono::year_month_day> ChronoDate(std::int64_t year, int mon
 // Where a time stamp is read: in the system time zone (TZ, with its summer time) or in UTC.
 enum class StampZone { eLocal, eUtc };
 
+namespace detail {
+
+inline bool InChronoYears(std::int64_t year) {
+  return year >= int(std::chrono::year::min()) && year <= int(std::chrono::year::max());
+}
+// A day of the calendar in chrono's years as chrono holds it.
+inline std::chrono::year_month_day ChronoDateOf(std::int64_t year, int month, int day) {
+  return {std::chrono::year(int(year)), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))};
+}
+// The one call of the C library's calendar: false when `stamp` is beyond its reach.
+inline bool BreakDown(std::int64_t stamp, StampZone zone, std::tm& broken) {
+  const std::time_t seconds = stamp;
+  if (seconds != stamp) return false;
+  return zone == StampZone::eLocal ? localtime_r(&seconds, &broken) : gmtime_r(&seconds, &broken);
+}
+
+}  // namespace detail
+
 // A time stamp as the clock of one zone shows it. The year is any the C library reaches, also
 // beyond chrono's years, so that such stamps still order against the dates of date fields.
 struct SCivilTime {
@@ -37,13 +55,24 @@ struct SCivilTime {
   std::chrono::seconds utcOffset;  // the zone's time minus UTC at that moment
 
   // The date as chrono holds it; nothing when the year lies beyond chrono's.
-  std::optional<std::chrono::year_month_day> Date() const;
+  std::optional<std::chrono::year_month_day> Date() const {
+    if (!detail::InChronoYears(year)) return std::nullopt;
+    return detail::ChronoDateOf(year, month, day);
+  }
 };
 
 // `stamp` (seconds since 1970-01-01 00:00 UTC) broken down by the C library in `zone`; nothing
 // when the stamp lies beyond its reach (a year that an int cannot hold).
 std::optional<std::tm> BrokenDownTime(std::int64_t stamp, StampZone zone);
+
 // The calendar date, time of day and UTC offset of `stamp` in `zone`; nothing beyond the reach.
-std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone);
+// Inline, so that a caller per record pays only for the fields it reads.
+inline std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone) {
+  using std::chrono::seconds;
+  std::tm broken{};
+  if (!detail::BreakDown(stamp, zone, broken)) return std::nullopt;
+  return SCivilTime{std::int64_t(broken.tm_year) + 1900, broken.tm_mon + 1, broken.tm_mday,
+                    seconds(broken.tm_hour * 3600 + broken.tm_min * 60 + broken.tm_sec), seconds(broken.tm_gmtoff)};
+}
 
 }  // namespace orva
