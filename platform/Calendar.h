@@ -75,4 +75,11 @@ inline std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone)
                     seconds(broken.tm_hour * 3600 + broken.tm_min * 60 + broken.tm_sec), seconds(broken.tm_gmtoff)};
 }
 
+// The local calendar date of `stamp` as chrono holds it; nothing beyond the C library's reach or
+// chrono's years.
+inline std::optional<std::chrono::year_month_day> LocalDateOf(std::int64_t stamp) {
+  const std::optional<SCivilTime> local = CivilTimeOf(stamp, StampZone::eLocal);
+  return local ? local->Date() : std::nullopt;
+}
+
 }  // namespace orva

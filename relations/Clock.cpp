@@ -18,9 +18,7 @@ std::time_t ClockNow() { return gPinned.load() ? gPinnedTime.load() : std::time(
 std::tm ClockLocalNow() { return BrokenDownTime(ClockNow(), StampZone::eLocal).value_or(std::tm{}); }
 
 std::chrono::year_month_day ClockLocalToday() {
-  const std::optional<SCivilTime> now = CivilTimeOf(ClockNow(), StampZone::eLocal);
-  const std::optional<std::chrono::year_month_day> today = now ? now->Date() : std::nullopt;
-  return today.value_or(std::chrono::year(1970) / 1 / 1);
+  return LocalDateOf(ClockNow()).value_or(std::chrono::year(1970) / 1 / 1);
 }
 
 ScopedClock::ScopedClock(std::time_t now) : m_previousPinned(gPinned.load()), m_previous(gPinnedTime.load()) {

@@ -153,8 +153,7 @@ bool LocalDayStart(const std::chrono::year_month_day& date, std::int64_t& start)
   }
   while (low < high) {  // the first stamp in [low, high] whose local date is not before `date`
     const std::int64_t middle = low + (high - low) / 2;
-    const std::optional<SCivilTime> local = CivilTimeOf(middle, StampZone::eLocal);
-    const std::optional<std::chrono::year_month_day> localDate = local ? local->Date() : std::nullopt;
+    const std::optional<std::chrono::year_month_day> localDate = LocalDateOf(middle);
     if (!localDate) return false;
     if (*localDate < date) low = middle + 1;
     else high = middle;

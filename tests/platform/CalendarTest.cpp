@@ -153,6 +153,9 @@ TEST_P(CivilTimeTest, ShowsTheStampAsTheZonesClock) {
   EXPECT_EQ(time->utcOffset.count(), row.offsetSeconds);
   const std::optional<year_month_day> date = time->Date();
   ASSERT_EQ(date.has_value(), row.hasChronoDate);
+  if (row.read == orva::StampZone::eLocal) {
+    EXPECT_EQ(orva::LocalDateOf(row.stamp), date);
+  }
   if (date) {
     EXPECT_EQ(*date, year(int(row.year)) / month(unsigned(row.month)) / day(unsigned(row.day)));
   }
