@@ -5,7 +5,6 @@
 // Usage: FilterTable DICTIONARY.xml DATABASE
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <variant>
@@ -61,10 +60,7 @@ int main(int argc, char** argv) {
   if (!filter) return Report("filter " + std::to_string(id) + " could not be read: " + table.LastFailure().message);
   filter->PreProcess(orders, gDefaultRelationsArray);
 
-  const std::tm now = orva::ClockLocalNow();          // relative dates are taken around today
-  const std::chrono::year_month_day today{std::chrono::year(now.tm_year + 1900),
-                                          std::chrono::month(unsigned(now.tm_mon + 1)),
-                                          std::chrono::day(unsigned(now.tm_mday))};
+  const std::chrono::year_month_day today = orva::ClockLocalToday();  // relative dates: around today
   orva::sql::CColumnMapping mapping(*orders);         // column per element: DDF name, "_i" for arrays
   orva::sql::SCompiledFilter where = orva::sql::CompileFilter(*filter, *orders, *gDefaultRelationsArray,
                                                               mapping, {orva::sql::Dialect::eSqlite, today});

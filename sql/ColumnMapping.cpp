@@ -1,12 +1,12 @@
 // The column mapping, its file, and the column encodings of the value types.
 #include "sql/ColumnMapping.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <sstream>
 
+#include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/FileReading.h"
 #include "platform/GuidText.h"
@@ -53,9 +53,7 @@ constexpr int kPartLimit = 100;
 bool IsStorableDate(std::int64_t number) {
   if (number == 0) return true;
   if (number < 0 || number > 65535LL * 10000 + 1231) return false;
-  const std::chrono::year_month_day date{std::chrono::year(int(number / 10000)), std::chrono::month(unsigned(number / 100 % 100)),
-                                         std::chrono::day(unsigned(number % 100))};
-  return date.ok();
+  return orva::IsValidDate(number / 10000, int(number / 100 % 100), int(number % 100));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -52,12 +51,6 @@ orva::Result ReadMapping(CColumnMapping& mapping, const std::string& path) {
   return path.empty() ? orva::Result{} : mapping.ReadFile(path);
 }
 
-std::chrono::year_month_day LocalToday() {
-  const std::tm now = orva::ClockLocalNow();
-  return {std::chrono::year(now.tm_year + 1900), std::chrono::month(unsigned(now.tm_mon + 1)),
-          std::chrono::day(unsigned(now.tm_mday))};
-}
-
 // "YYYY-MM-DD" as a real date; false otherwise.
 bool ParseDate(const std::string& text, std::chrono::year_month_day& date) {
   int year = 0;
@@ -102,7 +95,7 @@ int RunSql(std::span<const std::string> args) {
     return Fail("sql: give --dictionary, --storage and --rubric");
   if (filterName.empty() == id.empty()) return Fail("sql: give either --filter NAME or --id N");
   if (dialectName != "sqlite" && dialectName != "postgres") return Fail("sql: --dialect is sqlite or postgres");
-  SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, LocalToday()};
+  SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, orva::ClockLocalToday()};
   if (!todayText.empty() && !ParseDate(todayText, options.today))
     return Fail("sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
   DDictionary dictionary;
@@ -147,7 +140,7 @@ orva::Result SelectRecords(const std::string& databaseName, const std::string& t
   std::unique_ptr<CRecordDatabase> database;
   if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return opened;
   const SCompiledFilter compiled =
-      CompileFilter(filter, rubric, *gDefaultRelationsArray, mapping, {database->GetDialect(), LocalToday()});
+      CompileFilter(filter, rubric, *gDefaultRelationsArray, mapping, {database->GetDialect(), orva::ClockLocalToday()});
   return database->Select(table, mapping, compiled, records);
 }
 
