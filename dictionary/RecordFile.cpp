@@ -5,6 +5,7 @@
 #include <csv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 

@@ -4,8 +4,8 @@
 // number where a file call failed. The tool and the demo host report through it too.
 #pragma once
 
-#include <cstring>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace orva {
@@ -22,7 +22,7 @@ struct Result {
 // The failure of a system call: `what` (naming the file), ": " and the system's text for
 // `systemError`, which the result keeps.
 inline Result SystemFailure(const std::string& what, int systemError) {
-  return {false, what + ": " + std::strerror(systemError), systemError};
+  return {false, what + ": " + std::generic_category().message(systemError), systemError};
 }
 
 // `failure` in a result type that extends Result with what a success gives, which stays empty.
