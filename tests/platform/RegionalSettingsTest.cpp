@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Resources.h"
+#include "toolkit/FileLock.h"
 
 // The C library keeps a copy of LOCPATH for every locale it loads from there and never frees
 // it; that is not ours to fix, so the leak checker is told about it.
@@ -47,6 +48,9 @@ class LocaleEnvironment {
 // processes may race to make it; each compiles into a private directory and renames it).
 std::filesystem::path TestLocales() {
   const std::filesystem::path locales = std::filesystem::path(ORVA_BINARY_DIR) / "test-locales";
+  if (std::filesystem::exists(locales / "en_US.UTF-8")) return locales;
+  // Tests that run at once wait for the first one's compilation instead of each compiling them.
+  const orva::CFileLock compiling(locales.string());
   if (std::filesystem::exists(locales / "en_US.UTF-8")) return locales;
   const std::filesystem::path scratch = locales.string() + "." + std::to_string(getpid());
   std::filesystem::create_directories(scratch);
