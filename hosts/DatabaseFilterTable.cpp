@@ -92,7 +92,7 @@ bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string&
 
 bool CDatabaseFilterTable::Failed(const std::string& message) {
   m_lastError = message;
-  if (m_inTransaction) m_transactionFailed = true;
+  if (m_inTransaction || m_inReadTransaction) m_transactionFailed = true;
   return false;
 }
 
@@ -102,8 +102,15 @@ bool CDatabaseFilterTable::CheckLockNotLost(const char* what) {
                 ": its lock was lost with the connection to the database and another user holds it now");
 }
 
+bool CDatabaseFilterTable::CheckNotReading(const char* what) {
+  if (!m_inReadTransaction) return true;
+  const std::string row = m_row.id == 0 ? "a new row" : "row " + std::to_string(m_row.id);
+  return Failed("cannot " + std::string(what) + " " + row + ": a read transaction is running");
+}
+
 int CDatabaseFilterTable::Update() {
   ForgetSubRows();
+  if (!CheckNotReading("write")) return 0;
   if (m_row.id == 0) return InsertRow(m_row);
   return CheckLockNotLost("write") && ReplaceRow(m_row);
 }
@@ -202,12 +209,12 @@ void CDatabaseFilterTable::EnumEnd() {
 
 int CDatabaseFilterTable::Delete() {
   ForgetSubRows();
-  return m_row.id != 0 && CheckLockNotLost("delete") && DeleteRow(m_row.id);
+  return m_row.id != 0 && CheckNotReading("delete") && CheckLockNotLost("delete") && DeleteRow(m_row.id);
 }
 
 int CDatabaseFilterTable::BeginTransaction() {
   ForgetSubRows();
-  if (m_inTransaction) return Failed("a transaction is already running");
+  if (m_inTransaction || m_inReadTransaction) return Failed("a transaction is already running");
   if (!BeginWork()) return 0;
   m_inTransaction = true;
   m_transactionFailed = false;
@@ -235,6 +242,24 @@ int CDatabaseFilterTable::RollbackTransaction() {
   RollbackWork();
   m_inTransaction = false;
   return 1;
+}
+
+int CDatabaseFilterTable::BeginReadTransaction() {
+  ForgetSubRows();
+  if (m_inTransaction || m_inReadTransaction) return Failed("a transaction is already running");
+  if (!BeginReadWork()) return 0;
+  m_inReadTransaction = true;
+  m_transactionFailed = false;
+  return 1;
+}
+
+int CDatabaseFilterTable::EndReadTransaction() {
+  // Rows kept for FindSub were read in the snapshot that ends here.
+  ForgetSubRows();
+  if (!m_inReadTransaction) return Failed("no read transaction to end");
+  RollbackWork();
+  m_inReadTransaction = false;
+  return !m_transactionFailed;
 }
 
 }  // namespace orva
