@@ -78,8 +78,9 @@ class ORVA_EXPORT CFilterTable {
   // rows below it) see one state of the table, whatever other users commit meanwhile, so that a
   // loaded filter is a tree that was stored. It writes nothing and never blocks other users'
   // writes; this user's row locks stay as they are. Non-zero on success; it fails while another
-  // transaction runs. EndReadTransaction ends it and returns 0 when one of the reads in it failed
-  // (what they read may then lack rows). A table without transactions reads each row at once.
+  // transaction runs, and so do writes while it runs. EndReadTransaction ends it and returns 0
+  // when one of the calls in it failed (a failed FindSub reads as "no row", so the rows read may
+  // lack some). A table without transactions reads each row at once.
   virtual int BeginReadTransaction() { return 1; }
   virtual int EndReadTransaction() { return 1; }
 };

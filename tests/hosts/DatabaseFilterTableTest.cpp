@@ -1,6 +1,6 @@
 // The SQLite and PostgreSQL filter tables themselves: the schema they create and refuse, texts in
 // UTF-8, identifiers the database gives, row locks between processes that die with their
-// holder, and rows written by other programs.
+// holder, rows written by other programs, and what a read transaction refuses and keeps.
 #include "hosts/DatabaseFilterTable.h"
 
 #include <gtest/gtest.h>
