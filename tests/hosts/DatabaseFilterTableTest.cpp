@@ -226,7 +226,9 @@ TEST_P(InsideReadTest, WritesAreRefusedAndLocksKept) {
   }
   const bool refused = c.refusal != nullptr;
   EXPECT_EQ(done, refused ? 0 : 1);
-  if (refused) EXPECT_NE(table->LastError().find(c.refusal), std::string::npos) << table->LastError();
+  if (refused) {
+    EXPECT_NE(table->LastError().find(c.refusal), std::string::npos) << table->LastError();
+  }
   EXPECT_EQ(table->EndReadTransaction(), refused ? 0 : 1) << "the end of the read reports the failed call";
 
   EXPECT_EQ(database.CountRows(), 1);
