@@ -212,14 +212,16 @@ int CDatabaseFilterTable::Delete() {
   return m_row.id != 0 && CheckNotReading("delete") && CheckLockNotLost("delete") && DeleteRow(m_row.id);
 }
 
-int CDatabaseFilterTable::BeginTransaction() {
+int CDatabaseFilterTable::Begin(bool& running, bool (CDatabaseFilterTable::*beginWork)()) {
   ForgetSubRows();
   if (m_inTransaction || m_inReadTransaction) return Failed("a transaction is already running");
-  if (!BeginWork()) return 0;
-  m_inTransaction = true;
+  if (!(this->*beginWork)()) return 0;
+  running = true;
   m_transactionFailed = false;
   return 1;
 }
+
+int CDatabaseFilterTable::BeginTransaction() { return Begin(m_inTransaction, &CDatabaseFilterTable::BeginWork); }
 
 int CDatabaseFilterTable::CommitTransaction() {
   ForgetSubRows();
@@ -245,12 +247,7 @@ int CDatabaseFilterTable::RollbackTransaction() {
 }
 
 int CDatabaseFilterTable::BeginReadTransaction() {
-  ForgetSubRows();
-  if (m_inTransaction || m_inReadTransaction) return Failed("a transaction is already running");
-  if (!BeginReadWork()) return 0;
-  m_inReadTransaction = true;
-  m_transactionFailed = false;
-  return 1;
+  return Begin(m_inReadTransaction, &CDatabaseFilterTable::BeginReadWork);
 }
 
 int CDatabaseFilterTable::EndReadTransaction() {

@@ -155,6 +155,9 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   // False (with the reason) while a read transaction runs, in which nothing is written.
   bool CheckNotReading(const char* what);
 
+  // Begins a write or read transaction (`running` says which runs) with the database's own.
+  int Begin(bool& running, bool (CDatabaseFilterTable::*beginWork)());
+
   bool FetchEnumBatch();
   int NextEnumRow();
   void ForgetSubRows();
