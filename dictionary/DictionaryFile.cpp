@@ -225,8 +225,8 @@ DictionaryFileResult Failure(const std::string& path, int line, const std::strin
 }
 
 DictionaryFileResult LoadDictionary(const std::string& path, DDictionary& dictionary) {
-  std::string text, error;
-  if (!orva::ReadWholeFile(path, text, error)) return {false, path + ": " + error};
+  std::string text;
+  if (orva::Result read = orva::ReadWholeFile(path, text); !read) return read;
 
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -260,23 +261,22 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
 }
 
 // The calendar form of `time` (local or UTC) when it has four-digit years, else empty.
-std::string CalendarText(const std::tm* time, const char* suffix) {
-  if (!time || time->tm_year < -1900 || time->tm_year > 9999 - 1900) return std::string();
+std::string CalendarText(const std::optional<orva::SCivilTime>& time, const char* suffix) {
+  if (!time || time->year < 0 || time->year > 9999) return std::string();
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", time->tm_year + 1900, time->tm_mon + 1,
-                time->tm_mday, time->tm_hour, time->tm_min, time->tm_sec, suffix);
+  const std::chrono::hh_mm_ss clock(time->timeOfDay);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", int(time->year), time->month, time->day,
+                int(clock.hours().count()), int(clock.minutes().count()), int(clock.seconds().count()), suffix);
   return text;
 }
 
 // Local time when it reads back to the same seconds; the hour that repeats when the clocks go
 // back does not, and is written in UTC; a time too far out for four-digit years as seconds.
 std::string FormatTimeStamp(int64_t seconds) {
-  const std::time_t time = std::time_t(seconds);
-  std::tm broken{};
   int64_t readBack = 0;
   std::string error;
-  for (const bool utc : {false, true}) {
-    const std::string text = CalendarText(utc ? gmtime_r(&time, &broken) : localtime_r(&time, &broken), utc ? "Z" : "");
+  for (const orva::StampZone zone : {orva::StampZone::eLocal, orva::StampZone::eUtc}) {
+    const std::string text = CalendarText(orva::CivilTimeOf(seconds, zone), zone == orva::StampZone::eUtc ? "Z" : "");
     if (!text.empty() && ParseTimeStamp(text, readBack, error) && readBack == seconds) return text;
   }
   return std::to_string(seconds);

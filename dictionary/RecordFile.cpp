@@ -156,8 +156,8 @@ RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source,
 }
 
 RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records) {
-  std::string text, error;
-  if (!orva::ReadWholeFile(path, text, error)) return {false, path + ": " + error};
+  std::string text;
+  if (orva::Result read = orva::ReadWholeFile(path, text); !read) return read;
   return ReadRecordsCsv(text, path, rubric, records);
 }
 
@@ -178,9 +178,6 @@ RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, 
   std::string out;
   AppendCsvRow(out, rubric, nullptr);
   for (int i = 0; i < records.GetCount(); ++i) AppendCsvRow(out, rubric, records.GetRecord(i));
-  if (!orva::ReplaceFileAtomically(path, out)) {
-    const int error = errno;
-    return {false, path + ": cannot write the file: " + std::strerror(error), error};
-  }
+  if (!orva::ReplaceFileAtomically(path, out)) return orva::SystemFailure(path + ": cannot write the file", errno);
   return {};
 }

@@ -5,7 +5,6 @@
 // Usage: FilterTable DICTIONARY.xml DATABASE
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <variant>
@@ -41,16 +40,16 @@ int main(int argc, char** argv) {
   DRubric* orders = dictionary.FindRubric("ORDERS");
   if (!orders) return Report(std::string(argv[1]) + ": no rubric ORDERS");
 
-  orva::CSqliteFilterTable table;                     // or orva::CPostgresFilterTable
-  if (!table.Open(argv[2]))                           // Open("host=db dbname=app") for PostgreSQL
-    return Report(table.LastError());
-  CFilterTableStorage storage(&table);                // the table must outlive the storage
+  orva::CSqliteFilterTable table;                          // or orva::CPostgresFilterTable
+  if (orva::Result opened = table.Open(argv[2]); !opened)  // Open("host=db dbname=app") for PostgreSQL
+    return Report(opened.message);
+  CFilterTableStorage storage(&table);                     // the table must outlive the storage
 
   CString name;
   UINT id = 0;
   if (!storage.EnumFilters(0, orders->GetDDFName(), name, id)) {
     if (!storage.SaveFilter(orders->GetDDFName(), id, example::StarterFilter().get()))
-      return Report(table.LastError());
+      return Report(table.LastFailure().message);
     std::printf("saved filter %u\n", id);
   }
   for (int i = 0; storage.EnumFilters(i, orders->GetDDFName(), name, id); ++i)
@@ -58,13 +57,10 @@ int main(int argc, char** argv) {
 
   id = 0;                                             // the rubric's first filter
   std::unique_ptr<CCondition> filter(storage.LoadFilter(orders->GetDDFName(), id, orders, gDefaultRelationsArray));
-  if (!filter) return Report("filter " + std::to_string(id) + " could not be read: " + table.LastError());
+  if (!filter) return Report("filter " + std::to_string(id) + " could not be read: " + table.LastFailure().message);
   filter->PreProcess(orders, gDefaultRelationsArray);
 
-  const std::tm now = orva::ClockLocalNow();          // relative dates are taken around today
-  const std::chrono::year_month_day today{std::chrono::year(now.tm_year + 1900),
-                                          std::chrono::month(unsigned(now.tm_mon + 1)),
-                                          std::chrono::day(unsigned(now.tm_mday))};
+  const std::chrono::year_month_day today = orva::ClockLocalToday();  // relative dates: around today
   orva::sql::CColumnMapping mapping(*orders);         // column per element: DDF name, "_i" for arrays
   orva::sql::SCompiledFilter where = orva::sql::CompileFilter(*filter, *orders, *gDefaultRelationsArray,
                                                               mapping, {orva::sql::Dialect::eSqlite, today});

@@ -18,7 +18,7 @@ bool IsValidTableName(const std::string& name) {
   return std::all_of(name.begin(), name.end(), [&](char ch) { return isLetter(ch) || (ch >= '0' && ch <= '9'); });
 }
 
-std::string CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns) {
+orva::Result CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns) {
   std::vector<std::string> expected(std::begin(kFilterTableColumns), std::end(kFilterTableColumns));
   std::vector<std::string> found = columns;
   std::sort(expected.begin(), expected.end());
@@ -29,9 +29,9 @@ std::string CheckFilterTableColumns(const std::string& table, const std::vector<
     for (const auto& name : names) text += (text.empty() ? "" : ", ") + std::string(name);
     return text;
   };
-  return "table \"" + table + "\" is not a filter table: it has the columns " + join(columns) +
-         "; a filter table has exactly " +
-         join(std::vector<std::string>(std::begin(kFilterTableColumns), std::end(kFilterTableColumns)));
+  return {false, "table \"" + table + "\" is not a filter table: it has the columns " + join(columns) +
+                     "; a filter table has exactly " +
+                     join(std::vector<std::string>(std::begin(kFilterTableColumns), std::end(kFilterTableColumns)))};
 }
 
 SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect) {
@@ -75,23 +75,21 @@ void CDatabaseFilterTable::GetValue(unsigned char* value) { std::memcpy(value, m
 
 void CDatabaseFilterTable::ForgetSubRows() { m_subRows.clear(); }
 
-bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string& refused) {
+orva::Result TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row) {
   const char* const names[] = {"identifier", "parent", "order"};
   UINT* const fields[] = {&row.id, &row.parent, &row.order};
   for (int column = 0; column < 3; ++column) {
     const long long lowest = column == 0 ? 1 : 0;
-    if (numbers[column] < lowest || numbers[column] > 0xFFFFFFFFLL) {
-      refused = "row " + std::to_string(numbers[0]) + " refused: its " + names[column] +
-                " is not a whole number from " + std::to_string(lowest) + " to 4294967295";
-      return false;
-    }
+    if (numbers[column] < lowest || numbers[column] > 0xFFFFFFFFLL)
+      return {false, "row " + std::to_string(numbers[0]) + " refused: its " + names[column] +
+                         " is not a whole number from " + std::to_string(lowest) + " to 4294967295"};
     *fields[column] = UINT(numbers[column]);
   }
-  return true;
+  return {};
 }
 
-bool CDatabaseFilterTable::Failed(const std::string& message) {
-  m_lastError = message;
+bool CDatabaseFilterTable::Failed(const orva::Result& failure) {
+  m_lastFailure = failure;
   if (m_inTransaction || m_inReadTransaction) m_transactionFailed = true;
   return false;
 }
@@ -227,7 +225,7 @@ int CDatabaseFilterTable::CommitTransaction() {
   ForgetSubRows();
   if (!m_inTransaction) return Failed("no transaction to commit");
   if (m_transactionFailed) {
-    // m_lastError keeps the failure that spoiled the transaction.
+    // m_lastFailure keeps the failure that spoiled the transaction.
     RollbackWork();
     m_inTransaction = false;
     return 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
 #include "storage/FilterTable.h"
 
 namespace orva {
@@ -40,13 +41,13 @@ ORVA_EXPORT extern const char* const kFilterTableColumns[12];
 // 48 characters, so that it may be quoted into SQL text as an identifier.
 ORVA_EXPORT bool IsValidTableName(const std::string& name);
 
-// The message for a table whose columns are not the filter table's, or empty when they are.
-ORVA_EXPORT std::string CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
+// Whether `columns` are the filter table's; the message of a failure names the table.
+ORVA_EXPORT orva::Result CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
 
-// Stores the identifier, parent and order read from the database into `row`; false, with
-// `refused` saying why, when one of them does not fit (a row written by another program): the
-// row is refused, never truncated into another row's identifier.
-ORVA_EXPORT bool TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row, std::string& refused);
+// Stores the identifier, parent and order read from the database into `row`; not ok, saying
+// why, when one of them does not fit (a row written by another program): the row is refused,
+// never truncated into another row's identifier.
+ORVA_EXPORT orva::Result TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row);
 
 // The statements both databases run, over the quoted table name, with parameters written in the
 // database's way ("?1", "$1"). The row's columns are parameters 1 to 11 in the order of
@@ -106,8 +107,9 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   int BeginReadTransaction() override;
   int EndReadTransaction() override;
 
-  // What the last failing database call said (connection lost, constraint, disk full), or empty.
-  const std::string& LastError() const { return m_lastError; }
+  // What the last failing database call said (connection lost, constraint, disk full), with the
+  // errno where a file call failed; ok when none failed since Open.
+  const orva::Result& LastFailure() const { return m_lastFailure; }
   // Non-zero when this user holds the lock of row `id`.
   bool HoldsLock(UINT id) const { return m_locks.count(id) != 0; }
 
@@ -115,7 +117,7 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   // Root rows of the enumeration read per database call.
   static constexpr int kEnumBatch = 256;
 
-  // Each returns false on failure (with m_lastError set when the database failed).
+  // Each returns false on failure (with m_lastFailure set when the database failed).
   virtual bool InsertRow(SFilterRow& row) = 0;  // sets row.id
   virtual bool ReplaceRow(const SFilterRow& row) = 0;  // false when no row has row.id
   virtual bool ReadRow(UINT id, SFilterRow& row) = 0;
@@ -138,7 +140,17 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
 
   // Records why a database call failed (the message ends with the database's reason); a
   // running transaction will then not commit. Returns false.
-  bool Failed(const std::string& message);
+  bool Failed(const orva::Result& failure);
+  bool Failed(const std::string& message) { return Failed(orva::Result{false, message}); }
+  // Runs `cleanUp` (a rollback, a close) after a failure, whose record it must not replace:
+  // LastFailure() stays as before; returns it.
+  template <typename CleanUp>
+  orva::Result KeepingLastFailure(CleanUp cleanUp) {
+    const orva::Result failure = m_lastFailure;
+    cleanUp();
+    m_lastFailure = failure;
+    return failure;
+  }
   bool InTransaction() const { return m_inTransaction; }
   bool InReadTransaction() const { return m_inReadTransaction; }
   // Drops every lock this user holds (before the connection closes).
@@ -147,7 +159,7 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   // between are lost, and their rows are not written until this user locks them again.
   void RetakeLocks();
 
-  std::string m_lastError;
+  orva::Result m_lastFailure;
 
  private:
   // False (with the reason) when this user's lock of the current row was lost with a connection.

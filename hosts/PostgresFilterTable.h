@@ -29,10 +29,10 @@ class ORVA_EXPORT CPostgresFilterTable : public CDatabaseFilterTable {
 
   // Connects with a libpq connection string (keyword=value pairs), a postgresql:// or
   // postgres:// URI, or a bare database name; the string is read by libpq before any
-  // connection. Creates the table when missing (in the current schema). False with LastError()
-  // saying why, also when the table exists with other columns or `table` is not a plain
-  // identifier. No message quotes a value of the connection string.
-  bool Open(const std::string& conninfo, const std::string& table = "orva_filters");
+  // connection. Creates the table when missing (in the current schema). Not ok, saying why (the
+  // result is LastFailure() then), also when the table exists with other columns or `table` is
+  // not a plain identifier. No message quotes a value of the connection string.
+  orva::Result Open(const std::string& conninfo, const std::string& table = "orva_filters");
   bool IsOpen() const { return m_connection != nullptr; }
 
  protected:
@@ -74,7 +74,7 @@ class ORVA_EXPORT CPostgresFilterTable : public CDatabaseFilterTable {
   bool Connected();
   bool Reconnect();
   bool PrepareStatements();
-  // Runs a prepared statement or SQL text; null (with LastError() set) unless it gave `expected`.
+  // Runs a prepared statement or SQL text; null (with LastFailure() set) unless it gave `expected`.
   pg_result* Execute(const char* statement, const std::string* sql, const SParameters& parameters, int expected,
                      Retry retry);
   pg_result* Run(const char* statement, const SParameters& parameters, int expected, Retry retry);

@@ -64,11 +64,11 @@ CString ColumnText(sqlite3_stmt* statement, int column) {
 // A row as stored; values of the wrong type or size (a row written by another program) are
 // read as SQLite converts them, and a value column that is not 80 bytes is cut or zero-filled.
 // Identifier, parent and order must be integers that fit 32 bits: otherwise the row is refused.
-bool ReadColumns(sqlite3_stmt* statement, SFilterRow& row, std::string& refused) {
+orva::Result ReadColumns(sqlite3_stmt* statement, SFilterRow& row) {
   long long numbers[3];
   for (int column = 0; column < 3; ++column)
     numbers[column] = sqlite3_column_type(statement, column) == SQLITE_INTEGER ? sqlite3_column_int64(statement, column) : -1;
-  if (!TakeRowNumbers(numbers, row, refused)) return false;
+  if (orva::Result taken = TakeRowNumbers(numbers, row); !taken) return taken;
   row.rubric = ColumnText(statement, 3);
   row.name = ColumnText(statement, 4);
   row.automaticName = sqlite3_column_int(statement, 5);
@@ -80,7 +80,7 @@ bool ReadColumns(sqlite3_stmt* statement, SFilterRow& row, std::string& refused)
   const void* value = sqlite3_column_blob(statement, 11);
   const int bytes = std::min<int>(sqlite3_column_bytes(statement, 11), sizeof row.value);
   if (value && bytes > 0) std::memcpy(row.value, value, std::size_t(bytes));
-  return true;
+  return {};
 }
 
 const char* const kCreateTable =
@@ -119,7 +119,7 @@ CSqliteFilterTable::~CSqliteFilterTable() { CloseAll(); }
 
 void CSqliteFilterTable::CloseAll() {
   UnlockAll();
-  m_lockError.clear();
+  m_lockFailure = {};
   m_statements.reset();
   if (m_db) sqlite3_close(m_db);
   m_db = nullptr;
@@ -127,46 +127,39 @@ void CSqliteFilterTable::CloseAll() {
   m_lockFile = -1;
 }
 
-bool CSqliteFilterTable::CloseKeepingError() {
-  const std::string error = m_lastError;
-  CloseAll();
-  m_lastError = error;
-  return false;
-}
-
 bool CSqliteFilterTable::Fail(const std::string& what) {
   std::string reason = m_db ? sqlite3_errmsg(m_db) : "the database is not open";
   // The system's reason only where SQLite's says a file could not be opened or used: otherwise
   // it may be left from a harmless probe for a file that is not there.
   const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
-  if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && sqlite3_system_errno(m_db) != 0)
-    reason += std::string(" (") + std::strerror(sqlite3_system_errno(m_db)) + ")";
-  return Failed(m_path + ": " + what + ": " + reason);
+  const int systemError = code == SQLITE_CANTOPEN || code == SQLITE_IOERR ? sqlite3_system_errno(m_db) : 0;
+  if (systemError != 0) reason += std::string(" (") + std::strerror(systemError) + ")";
+  return Failed(orva::Result{false, m_path + ": " + what + ": " + reason, systemError});
 }
 
-bool CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
+orva::Result CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
   CloseAll();
   m_path = path;
-  m_lastError.clear();
+  m_lastFailure = {};
   if (!IsValidTableName(table)) {
-    m_lastError = "\"" + table + "\" cannot name a filter table: use letters, digits and \"_\"";
-    return false;
+    m_lastFailure = {false, "\"" + table + "\" cannot name a filter table: use letters, digits and \"_\""};
+    return m_lastFailure;
   }
   if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) {
-    m_lastError = "\"" + path + "\": a filter table needs a plain database file path";
-    return false;
+    m_lastFailure = {false, "\"" + path + "\": a filter table needs a plain database file path"};
+    return m_lastFailure;
   }
   // A database that this user may only read opens for reading: filters list and load, and
   // every write fails with the database's reason.
   if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     Fail("cannot open the database");
-    return CloseKeepingError();
+    return KeepingLastFailure([this] { CloseAll(); });
   }
   sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
   OpenLockFile();
   const int setUp = SetUpDatabase(table);
   if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
-    return CloseKeepingError();
+    return KeepingLastFailure([this] { CloseAll(); });
   const SFilterTableSql sql = MakeFilterTableSql(table, SqlDialect::kSqlite);
   // A read takes no write lock: in WAL mode its snapshot is fixed at its first read and other
   // users write meanwhile; in rollback-journal mode its shared lock holds writers off until it
@@ -184,20 +177,20 @@ bool CSqliteFilterTable::Open(const std::string& path, const std::string& table)
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v3(m_db, text->c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
       Fail("cannot prepare \"" + *text + "\"");
-      return CloseKeepingError();
+      return KeepingLastFailure([this] { CloseAll(); });
     }
     statement->reset(prepared);
   }
-  m_lastError.clear();
-  return true;
+  m_lastFailure = {};
+  return {};
 }
 
 void CSqliteFilterTable::OpenLockFile() {
   const std::string lockPath = m_path + "-locks";
   m_lockFile = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (m_lockFile < 0)
-    m_lockError = lockPath + ": cannot open the lock file for writing, so no filter can be locked: " +
-                  std::strerror(errno);
+    m_lockFailure =
+        orva::SystemFailure(lockPath + ": cannot open the lock file for writing, so no filter can be locked", errno);
 }
 
 bool CSqliteFilterTable::IsWriteRefused(int code) {
@@ -236,9 +229,8 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
   int code = ReadColumnNames(table, columns);
   if (code != SQLITE_OK) return code;
   if (!columns.empty()) {
-    const std::string problem = CheckFilterTableColumns(table, columns);
-    if (!problem.empty()) {
-      m_lastError = m_path + ": " + problem;
+    if (const orva::Result fits = CheckFilterTableColumns(table, columns); !fits) {
+      m_lastFailure = {false, m_path + ": " + fits.message};
       return SQLITE_ERROR;
     }
     // WAL lets readers go on while one user writes. A database this user may only read keeps
@@ -266,9 +258,9 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
     code = sqlite3_extended_errcode(m_db);
     Fail("cannot create the filter table \"" + table + "\"");
   }
-  const std::string error = m_lastError;
-  if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-  m_lastError = error;
+  KeepingLastFailure([this] {
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  });
   return code;
 }
 
@@ -320,9 +312,9 @@ bool CSqliteFilterTable::CommitWork() { return Step(m_statements->commit.get(), 
 void CSqliteFilterTable::RollbackWork() {
   // A failed commit may have ended the transaction already; the first failure's message stays.
   if (!m_db || sqlite3_get_autocommit(m_db)) return;
-  const std::string error = m_lastError;
+  const orva::Result failure = m_lastFailure;
   Step(m_statements->rollback.get(), "cannot roll back");
-  if (!error.empty()) m_lastError = error;
+  if (!failure) m_lastFailure = failure;
 }
 
 bool CSqliteFilterTable::WriteInTransaction(sqlite3_stmt* statement, int& changes) {
@@ -354,8 +346,7 @@ bool CSqliteFilterTable::InsertRow(SFilterRow& row) {
   const long long id = sqlite3_last_insert_rowid(m_db);
   // A table made by another program may hand out identifiers beyond 32 bits.
   long long numbers[3] = {id, row.parent, row.order};
-  std::string refused;
-  if (changes != 1 || !TakeRowNumbers(numbers, row, refused))
+  if (changes != 1 || !TakeRowNumbers(numbers, row))
     return Failed(m_path + ": cannot write a new row: the table gave it the identifier " + std::to_string(id) +
                   ", which does not fit 32 bits");
   return true;
@@ -391,10 +382,10 @@ bool CSqliteFilterTable::StepToRow(sqlite3_stmt* statement, SFilterRow& row, con
 
 bool CSqliteFilterTable::StepAllRows(sqlite3_stmt* statement, std::vector<SFilterRow>& rows, const std::string& what) {
   int step;
-  std::string refused;
   while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
     SFilterRow row;
-    if (!ReadColumns(statement, row, refused)) return Failed(m_path + ": cannot read " + what + ": " + refused);
+    if (const orva::Result read = ReadColumns(statement, row); !read)
+      return Failed(m_path + ": cannot read " + what + ": " + read.message);
     rows.push_back(row);
   }
   return step == SQLITE_DONE || Fail("cannot read " + what);
@@ -443,10 +434,10 @@ int SetRowLock(int lockFile, UINT id, short type) {
 
 bool CSqliteFilterTable::TryLock(UINT id) {
   if (!IsOpen()) return Fail("cannot lock row " + std::to_string(id));
-  if (m_lockFile < 0) return Failed(m_lockError);
+  if (m_lockFile < 0) return Failed(m_lockFailure);
   if (SetRowLock(m_lockFile, id, F_WRLCK) == 0) return true;
   if (errno != EAGAIN && errno != EACCES)
-    Failed(m_path + "-locks: cannot lock row " + std::to_string(id) + ": " + std::strerror(errno));
+    Failed(orva::SystemFailure(m_path + "-locks: cannot lock row " + std::to_string(id), errno));
   return false;
 }
 

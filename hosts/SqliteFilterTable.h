@@ -23,13 +23,13 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   ~CSqliteFilterTable() override;
 
   // Opens the database file (created when missing), creates the table when missing and opens
-  // the lock file. False with LastError() naming the file or the table when that fails, also
-  // when the table exists with other columns or `table` is not a plain identifier. A database
-  // (or a directory) that this user may only read still opens: filters list and load, and
-  // writes fail with SQLite's reason; when the lock file cannot be opened for writing, every
-  // Find with a lock fails with LastError() saying so. Several processes may open a new
-  // database at once.
-  bool Open(const std::string& path, const std::string& table = "orva_filters");
+  // the lock file. Not ok, with the message naming the file or the table, when that fails, also
+  // when the table exists with other columns or `table` is not a plain identifier; the result
+  // is LastFailure() then. A database (or a directory) that this user may only read still
+  // opens: filters list and load, and writes fail with SQLite's reason; when the lock file
+  // cannot be opened for writing, every Find with a lock fails with LastFailure() saying so.
+  // Several processes may open a new database at once.
+  orva::Result Open(const std::string& path, const std::string& table = "orva_filters");
   bool IsOpen() const { return m_db != nullptr; }
 
  protected:
@@ -50,8 +50,6 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   struct SStatements;
 
   void CloseAll();
-  // Closes everything after a failed Open; LastError() keeps saying why. Returns false.
-  bool CloseKeepingError();
   // Records the failure of `what`, ending with SQLite's reason. Returns false.
   bool Fail(const std::string& what);
   void OpenLockFile();
@@ -80,7 +78,7 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
 
   sqlite3* m_db = nullptr;
   int m_lockFile = -1;
-  std::string m_lockError;  // why there is no lock file
+  orva::Result m_lockFailure;  // why there is no lock file
   std::string m_path;
   std::unique_ptr<SStatements> m_statements;
 };

@@ -40,6 +40,17 @@ std::int64_t DayNumber(std::int64_t year, int month, int day) {
   return std::int64_t(first.time_since_epoch().count()) + cycles * kCycleDays + (day - 1);
 }
 
+std::optional<std::chrono::year_month_day> ChronoDate(std::int64_t year, int month, int day) {
+  if (!detail::InChronoYears(year) || !IsValidDate(year, month, day)) return std::nullopt;
+  return detail::ChronoDateOf(year, month, day);
+}
+
+std::optional<std::tm> BrokenDownTime(std::int64_t stamp, StampZone zone) {
+  std::tm broken{};
+  if (!detail::BreakDown(stamp, zone, broken)) return std::nullopt;
+  return broken;
+}
+
 std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date, int months) {
   using namespace std::chrono;
   const year_month target = year_month(date.year(), date.month()) + std::chrono::months(months);

@@ -27,22 +27,20 @@ class FileDescriptor {
   int m_descriptor;
 };
 
-bool Fail(std::string& text, std::string& error, const std::string& reason) {
-  text.clear();
-  error = "cannot read the file: " + reason;
-  return false;
-}
-
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
+Result ReadWholeFile(const std::string& path, std::string& text) {
   text.clear();
-  error.clear();
+  const std::string cannotRead = path + ": cannot read the file";
+  const auto systemFailure = [&](int error) {
+    text.clear();
+    return SystemFailure(cannotRead, error);
+  };
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) return Fail(text, error, std::strerror(errno));
+  if (file.Get() < 0) return systemFailure(errno);
   struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) return Fail(text, error, std::strerror(errno));
-  if (S_ISDIR(status.st_mode)) return Fail(text, error, std::strerror(EISDIR));
+  if (::fstat(file.Get(), &status) != 0) return systemFailure(errno);
+  if (S_ISDIR(status.st_mode)) return systemFailure(EISDIR);
   try {
     // A regular file's size is known; a pipe grows the text as it comes.
     std::size_t chunk = S_ISREG(status.st_mode) && status.st_size > 0 ? std::size_t(status.st_size) + 1 : 65536;
@@ -51,31 +49,34 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
       if (text.size() - length < chunk) text.resize(length + chunk);
       const ssize_t read = ::read(file.Get(), text.data() + length, text.size() - length);
       if (read < 0 && errno == EINTR) continue;
-      if (read < 0) return Fail(text, error, std::strerror(errno));
+      if (read < 0) return systemFailure(errno);
       if (read == 0) break;
       length += std::size_t(read);
       chunk = 65536;
     }
     text.resize(length);
   } catch (const std::bad_alloc&) {
-    return Fail(text, error,
-                "not enough memory" +
-                    (S_ISREG(status.st_mode) ? " for its " + std::to_string(status.st_size) + " bytes" : std::string()));
+    text.clear();
+    const std::string size = S_ISREG(status.st_mode) ? " for its " + std::to_string(status.st_size) + " bytes" : "";
+    return {false, cannotRead + ": not enough memory" + size};
   }
-  return true;
+  return {};
 }
 
-std::string StorageFileProblem(const std::string& path) {
+Result CheckStorageFile(const std::string& path) {
+  const std::string cannotUse = "cannot use the filter file " + path;
+  const auto systemFailure = [&](int error) { return SystemFailure(cannotUse, error); };
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
-    return ::access(path.c_str(), R_OK) == 0 ? std::string() : std::strerror(errno);
+    if (S_ISDIR(status.st_mode)) return systemFailure(EISDIR);
+    return ::access(path.c_str(), R_OK) == 0 ? Result{} : systemFailure(errno);
   }
-  if (errno != ENOENT) return std::strerror(errno);
+  if (errno != ENOENT) return systemFailure(errno);
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return "its directory does not exist";
-  return std::string();
+  if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return {false, cannotUse + ": its directory does not exist"};
+  return {};
 }
 
 }  // namespace orva

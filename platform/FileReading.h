@@ -5,15 +5,20 @@
 
 #include <string>
 
+#include "platform/Result.h"
+
 namespace orva {
 
-// Reads the file at `path` into `text`. On failure returns false, leaves `text` empty and sets
-// `error` to "cannot read the file: " and the reason ("No such file or directory", "Is a
-// directory", "Permission denied", "not enough memory for its N bytes", ...).
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error);
+// Reads the file at `path` into `text`. On failure leaves `text` empty; the message is "PATH:
+// cannot read the file: " and the reason ("No such file or directory", "Is a directory",
+// "Permission denied", "not enough memory for its N bytes", ...), with the errno where a
+// system call failed.
+Result ReadWholeFile(const std::string& path, std::string& text);
 
-// Why `path` cannot name a file that is read when it exists and written later (a filter file):
-// "Is a directory", "Permission denied", "its directory does not exist", ...; empty when it can.
-std::string StorageFileProblem(const std::string& path);
+// Whether `path` (UTF-8) can name a file that is read when it exists and written later (a
+// filter file). When it cannot, the message is "cannot use the filter file PATH: " and the reason
+// ("Is a directory", "Permission denied", "its directory does not exist", ...), with the errno
+// where a system call said so.
+Result CheckStorageFile(const std::string& path);
 
 }  // namespace orva

@@ -3,6 +3,8 @@
 
 #include <atomic>
 
+#include "platform/Calendar.h"
+
 namespace orva {
 namespace {
 
@@ -13,11 +15,10 @@ std::atomic<std::time_t> gPinnedTime{0};
 
 std::time_t ClockNow() { return gPinned.load() ? gPinnedTime.load() : std::time(nullptr); }
 
-std::tm ClockLocalNow() {
-  const std::time_t now = ClockNow();
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+std::tm ClockLocalNow() { return BrokenDownTime(ClockNow(), StampZone::eLocal).value_or(std::tm{}); }
+
+std::chrono::year_month_day ClockLocalToday() {
+  return LocalDateOf(ClockNow()).value_or(std::chrono::year(1970) / 1 / 1);
 }
 
 ScopedClock::ScopedClock(std::time_t now) : m_previousPinned(gPinned.load()), m_previous(gPinnedTime.load()) {

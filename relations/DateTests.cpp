@@ -2,8 +2,8 @@
 // time tests (type 5), the quarter and the relative-date ("Date de") tests.
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <limits>
+#include <optional>
 
 #include "platform/Calendar.h"
 #include "relations/Clock.h"
@@ -37,10 +37,8 @@ SDate BlockDate(const BYTE* bytes) { return {ReadBlock<std::uint16_t>(bytes + 2)
 // after every date.
 SDate TimeStampDate(const BYTE* bytes) {
   const auto stamp = ReadBlock<std::int64_t>(bytes);
-  const std::time_t seconds = stamp;
-  std::tm local{};
-  if (seconds == stamp && localtime_r(&seconds, &local))
-    return {std::int64_t(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday};
+  if (const std::optional<orva::SCivilTime> local = orva::CivilTimeOf(stamp, orva::StampZone::eLocal))
+    return {local->year, local->month, local->day};
   constexpr auto kFarYear = std::numeric_limits<std::int64_t>::max() / 65536 - 1;
   return stamp < 0 ? SDate{-kFarYear, 0, 0} : SDate{kFarYear, 0, 0};
 }
@@ -72,10 +70,7 @@ bool InWindow(const SDate& date, const std::chrono::year_month_day& today, const
 
 bool FromToday(const SDate& date, std::int32_t choice) {
   if (choice < 0 || choice >= orva::kFromTodayChoices) return false;
-  const std::tm now = orva::ClockLocalNow();
-  const std::chrono::year_month_day todayDate{std::chrono::year(now.tm_year + 1900),
-                                              std::chrono::month(unsigned(now.tm_mon + 1)),
-                                              std::chrono::day(unsigned(now.tm_mday))};
+  const std::chrono::year_month_day todayDate = orva::ClockLocalToday();
   const SDate today = FromChrono(todayDate);
   if (choice == 0) return date == today;
   const bool inside = InWindow(date, todayDate, orva::kFromTodayWindows[(choice - 1) / 2]);

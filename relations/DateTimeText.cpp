@@ -185,13 +185,15 @@ CString TimeText(const TimeValue& time, const RegionalSettings& settings) {
 }
 
 DateValue Today() {
-  const std::tm now = ClockLocalNow();
-  return DateValue{BYTE(now.tm_mday), BYTE(now.tm_mon + 1), WORD(now.tm_year + 1900)};
+  const std::chrono::year_month_day today = ClockLocalToday();
+  return DateValue{BYTE(unsigned(today.day())), BYTE(unsigned(today.month())), WORD(int(today.year()))};
 }
 
 TimeValue CurrentTime() {
-  const std::tm now = ClockLocalNow();
-  return TimeValue{0, BYTE(now.tm_sec), BYTE(now.tm_min), BYTE(now.tm_hour)};
+  const std::optional<SCivilTime> now = CivilTimeOf(ClockNow(), StampZone::eLocal);
+  if (!now) return TimeValue{};
+  const std::chrono::hh_mm_ss clock(now->timeOfDay);
+  return TimeValue{0, BYTE(clock.seconds().count()), BYTE(clock.minutes().count()), BYTE(clock.hours().count())};
 }
 
 }  // namespace orva

@@ -1,14 +1,14 @@
 // The column mapping, its file, and the column encodings of the value types.
 #include "sql/ColumnMapping.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
+#include "platform/Calendar.h"
 #include "platform/Encoding.h"
+#include "platform/FileReading.h"
 #include "platform/GuidText.h"
 #include "relations/ParamBlock.h"
 #include "sql/SqlDialect.h"
@@ -53,9 +53,7 @@ constexpr int kPartLimit = 100;
 bool IsStorableDate(std::int64_t number) {
   if (number == 0) return true;
   if (number < 0 || number > 65535LL * 10000 + 1231) return false;
-  const std::chrono::year_month_day date{std::chrono::year(int(number / 10000)), std::chrono::month(unsigned(number / 100 % 100)),
-                                         std::chrono::day(unsigned(number % 100))};
-  return date.ok();
+  return orva::IsValidDate(number / 10000, int(number / 100 % 100), int(number % 100));
 }
 
 }  // namespace
@@ -88,18 +86,13 @@ bool CColumnMapping::IsComplete(std::string& missing) const {
   return true;
 }
 
-bool CColumnMapping::ReadFile(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot read the mapping file";
-    return false;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ReadText(text.str(), path, error);
+orva::Result CColumnMapping::ReadFile(const std::string& path) {
+  std::string text;
+  if (orva::Result read = orva::ReadWholeFile(path, text); !read) return read;
+  return ReadText(text, path);
 }
 
-bool CColumnMapping::ReadText(const std::string& text, const std::string& source, std::string& error) {
+orva::Result CColumnMapping::ReadText(const std::string& text, const std::string& source) {
   std::vector<SColumn> columns = m_columns;
   std::string tableName = m_tableName;
   std::istringstream lines(text);
@@ -110,46 +103,34 @@ bool CColumnMapping::ReadText(const std::string& text, const std::string& source
     std::string element, column, extra;
     if (!(words >> element) || element[0] == '#') continue;
     const std::string where = source + ":" + std::to_string(number) + ": ";
-    if (!(words >> column) || (words >> extra)) {
-      error = where + "expected \"NAME COLUMN\" or \"TABLE NAME\"";
-      return false;
-    }
-    if (!IsValidIdentifier(column)) {
-      error = where + "\"" + column + "\" is not a valid table or column name";
-      return false;
-    }
+    if (!(words >> column) || (words >> extra))
+      return {false, where + "expected \"NAME COLUMN\" or \"TABLE NAME\""};
+    if (!IsValidIdentifier(column))
+      return {false, where + "\"" + column + "\" is not a valid table or column name"};
     if (element == "TABLE") {
       tableName = column;
       continue;
     }
     std::string name;
     int index = -1;
-    if (!ParseElement(element, name, index)) {
-      error = where + "\"" + element + "\" is not NAME or NAME[i]";
-      return false;
-    }
+    if (!ParseElement(element, name, index))
+      return {false, where + "\"" + element + "\" is not NAME or NAME[i]"};
     const DVariable* variable = m_rubric.FindVariable(Utf8ToAnsi(name).c_str());
-    if (!variable) {
-      error = where + "the rubric has no variable \"" + name + "\"";
-      return false;
-    }
+    if (!variable)
+      return {false, where + "the rubric has no variable \"" + name + "\""};
     if (index < 0) index = variable->GetElementCount() > 1 ? -1 : 0;
-    if (index < 0 || index >= int(variable->GetElementCount())) {
-      error = where + "\"" + element + "\" is not an element of the variable";
-      return false;
-    }
+    if (index < 0 || index >= int(variable->GetElementCount()))
+      return {false, where + "\"" + element + "\" is not an element of the variable"};
     for (SColumn& entry : columns)
       if (entry.variable == variable && entry.index == index) entry.name = column;
   }
   for (std::size_t i = 0; i < columns.size(); ++i)
     for (std::size_t j = i + 1; j < columns.size(); ++j)
-      if (!columns[i].name.empty() && columns[i].name == columns[j].name) {
-        error = source + ": column \"" + columns[i].name + "\" is given to two elements";
-        return false;
-      }
+      if (!columns[i].name.empty() && columns[i].name == columns[j].name)
+        return {false, source + ": column \"" + columns[i].name + "\" is given to two elements"};
   m_columns = std::move(columns);
   m_tableName = std::move(tableName);
-  return true;
+  return {};
 }
 
 ColumnKind ColumnKindOf(const DVariable& variable) {

@@ -18,6 +18,7 @@
 
 #include "dictionary/Rubric.h"
 #include "dictionary/Variable.h"
+#include "platform/Result.h"
 #include "sql/SqlDialect.h"
 
 namespace orva::sql {
@@ -46,10 +47,10 @@ class ORVA_EXPORT CColumnMapping {
   bool IsComplete(std::string& missing) const;
   const std::string& TableName() const { return m_tableName; }
 
-  // Reads a mapping file over the defaults. On failure returns false with `error` as
-  // "PATH:LINE: what is wrong" and leaves the mapping as it was.
-  bool ReadFile(const std::string& path, std::string& error);
-  bool ReadText(const std::string& text, const std::string& source, std::string& error);
+  // Reads a mapping file over the defaults. On failure the message is "PATH:LINE: what is
+  // wrong" (or why the file cannot be read, with the errno) and the mapping is left as it was.
+  orva::Result ReadFile(const std::string& path);
+  orva::Result ReadText(const std::string& text, const std::string& source);
 
  private:
   const DRubric& m_rubric;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <ctime>
+#include <optional>
 
 #include "platform/Calendar.h"
 #include "platform/Encoding.h"
@@ -131,20 +131,9 @@ const char* OperatorText(Op op) {
   return " = ";
 }
 
-// Calendar helpers for dates read from fields and blocks.
+// A date as date columns hold it, YYYYMMDD.
 std::int64_t DateNumber(const std::chrono::year_month_day& date) {
   return std::int64_t(int(date.year())) * 10000 + unsigned(date.month()) * 100 + unsigned(date.day());
-}
-
-// The local calendar date of `stamp` in the system time zone, as the time stamp tests take it.
-bool LocalDate(std::int64_t stamp, std::chrono::year_month_day& date, long& offset) {
-  const std::time_t seconds = stamp;
-  std::tm local{};
-  if (!localtime_r(&seconds, &local)) return false;
-  date = {std::chrono::year(local.tm_year + 1900), std::chrono::month(unsigned(local.tm_mon + 1)),
-          std::chrono::day(unsigned(local.tm_mday))};
-  offset = local.tm_gmtoff;
-  return true;
 }
 
 // The first stamp whose local date is `date` or later. Every zone's offset lies within a day
@@ -156,17 +145,17 @@ bool LocalDayStart(const std::chrono::year_month_day& date, std::int64_t& start)
   constexpr std::int64_t kStep = 900;  // offsets change on quarter hours or coarser
   const std::int64_t midnight = std::int64_t(std::chrono::sys_days(date).time_since_epoch().count()) * 86400;
   std::int64_t low = midnight - kSpan, high = midnight + kSpan;
-  std::chrono::year_month_day local;
-  long previousOffset = 0, offset = 0;
+  std::chrono::seconds previousOffset{};
   for (std::int64_t stamp = low; stamp <= high; stamp += kStep) {
-    if (!LocalDate(stamp, local, offset)) return false;
-    if (stamp != low && offset < previousOffset) return false;
-    previousOffset = offset;
+    const std::optional<SCivilTime> local = CivilTimeOf(stamp, StampZone::eLocal);
+    if (!local || (stamp != low && local->utcOffset < previousOffset)) return false;
+    previousOffset = local->utcOffset;
   }
   while (low < high) {  // the first stamp in [low, high] whose local date is not before `date`
     const std::int64_t middle = low + (high - low) / 2;
-    if (!LocalDate(middle, local, offset)) return false;
-    if (local < date) low = middle + 1;
+    const std::optional<std::chrono::year_month_day> localDate = LocalDateOf(middle);
+    if (!localDate) return false;
+    if (*localDate < date) low = middle + 1;
     else high = middle;
   }
   start = low;
@@ -375,9 +364,9 @@ class CCompiler {
   // test whose bound cannot be found is left to Match.
   std::string StampComparison(const std::string& column, Op op, const BYTE* block) {
     using namespace std::chrono;
-    const year_month_day date{year(ReadBlock<std::uint16_t>(block + 2)), month(block[1]), day(block[0])};
+    const std::optional<year_month_day> date = ChronoDate(ReadBlock<std::uint16_t>(block + 2), block[1], block[0]);
     std::int64_t start = 0, end = 0;
-    if (!date.ok() || !LocalDayStart(date, start) || !LocalDayStart(year_month_day(sys_days(date) + days(1)), end))
+    if (!date || !LocalDayStart(*date, start) || !LocalDayStart(year_month_day(sys_days(*date) + days(1)), end))
       return Inexact();
     switch (op) {
       case Op::eEqual: return "(" + column + " >= " + Integer(start) + " AND " + column + " < " + Integer(end) + ")";

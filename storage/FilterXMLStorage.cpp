@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "dictionary/Condition.h"
@@ -189,6 +191,7 @@ CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) 
     return FindLastFilter(FindRubric(root, change.rubric), change.id);
   });
   m_identifiers = other.m_identifiers;
+  m_lastWrite = other.m_lastWrite;
   return *this;
 }
 
@@ -212,6 +215,7 @@ int CFilterXMLStorage::Open(void* const arg) {
     m_index.Clear();
     m_journal.Clear();
     m_identifiers.Clear();
+    m_lastWrite = {};
     m_opened = 1;
     m_path = path;
     return 1;
@@ -222,27 +226,34 @@ int CFilterXMLStorage::Open(void* const arg) {
 
 void CFilterXMLStorage::Close() {
   if (!m_opened) return;
-  bool written = m_journal.IsEmpty();
-  try {
-    written = written || WriteChanges();
-  } catch (...) {
-    // An exception while writing is a failed write: the storage stays opened.
+  if (m_journal.IsEmpty()) {
+    m_lastWrite = {};
+  } else {
+    try {
+      m_lastWrite = WriteChanges();
+    } catch (const std::bad_alloc&) {
+      m_lastWrite = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: not enough memory"};
+    } catch (...) {
+      m_lastWrite = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: an unexpected error"};
+    }
   }
-  if (!written) return;
+  if (!m_lastWrite) return;
   m_opened = 0;
   m_path.Empty();
 }
 
-bool CFilterXMLStorage::WriteChanges() {
+orva::Result CFilterXMLStorage::WriteChanges() {
   const std::string file = orva::AnsiToUtf8(m_path.str());
+  const std::string cannotWrite = file + ": cannot write the filter file";
   struct stat status {};
-  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return false;
+  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return orva::SystemFailure(cannotWrite, EISDIR);
   const orva::CFileLock lock(file);
-  if (!lock) return false;
+  if (!lock) return lock.Failure();
   KXMLReader current;
   if (IsExistingFile(m_path)) {
     const KXMLElement root = current.Read(m_path);
-    if (!root || std::string_view(root.Name()) != kRootElement) return false;
+    if (!root || std::string_view(root.Name()) != kRootElement)
+      return {false, cannotWrite + ": it cannot be read again or is no longer a filter document"};
   } else {
     StartDocumentLike(current, m_reader.Root());
   }
@@ -253,11 +264,11 @@ bool CFilterXMLStorage::WriteChanges() {
                                   CXmlIdentifierAllocator::ReservedCounter(lock)});
   if (next > counter) root.SetAttrib("nextid", next);
   orva::RemoveStaleTemporaries(file);
-  if (!current.Write(m_path)) return false;
+  if (!current.Write(m_path)) return orva::SystemFailure(cannotWrite, errno);
   m_reader = std::move(current);
   m_index.Clear();
   m_journal.Clear();
-  return true;
+  return {};
 }
 
 KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {
@@ -265,8 +276,16 @@ KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {
 }
 
 int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
-  if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition)) return 0;
-  if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) return 0;
+  if (!m_opened || !condition) return 0;
+  const std::string cannotSave = orva::AnsiToUtf8(m_path.str()) + ": cannot save the filter";
+  if (orva::IsDeeperThanStorable(*condition)) {
+    m_lastWrite = {false, cannotSave + ": it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels"};
+    return 0;
+  }
+  if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) {
+    m_lastWrite = {false, cannotSave + ": its rubric, a name or a variable holds a control character"};
+    return 0;
+  }
   KXMLElement rubricElement = FindRubricElement(rubric);
   const KXMLElement stored = m_index.Find(rubricElement, id);
   UINT savedId = id;
@@ -275,8 +294,8 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
     m_index.Removing(rubricElement, id);
     rubricElement.Remove(stored);
   } else {
-    savedId = m_identifiers.Allocate(m_path, root);
-    if (savedId == 0) return 0;
+    m_lastWrite = m_identifiers.Allocate(m_path, root, savedId);
+    if (!m_lastWrite) return 0;
     root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
   if (!rubricElement) rubricElement = AddRubric(root, rubric);
@@ -285,6 +304,7 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
   m_index.Added(rubricElement, savedId, filter);
   m_journal.Saved(rubric, savedId, filter);
   id = savedId;
+  m_lastWrite = {};
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 #include "platform/Encoding.h"
@@ -24,14 +25,15 @@ bool CXmlIdentifierAllocator::FileIdentity::operator==(const FileIdentity& other
          modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
 }
 
-UINT CXmlIdentifierAllocator::Allocate(const CString& path, const KXMLElement& document) {
+orva::Result CXmlIdentifierAllocator::Allocate(const CString& path, const KXMLElement& document, UINT& id) {
   const std::string file = orva::AnsiToUtf8(path.str());
+  const std::string cannotGive = file + ": cannot give a new filter an identifier";
   struct stat status {};
   // A directory can never be written as the file: nothing is handed out, and no lock file is
   // made beside it.
-  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return 0;
+  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return orva::SystemFailure(cannotGive, EISDIR);
   orva::CFileLock lock(file);
-  if (!lock) return 0;
+  if (!lock) return lock.Failure();
   if (!m_documentTaken) {
     TakeHeldBy(document);
     m_documentTaken = true;
@@ -39,10 +41,12 @@ UINT CXmlIdentifierAllocator::Allocate(const CString& path, const KXMLElement& d
   TakeFromFile(path);
   LONGLONG next = std::max({document.Attrib("nextid").AsInt64(), m_fileCounter, ReservedCounter(lock), LONGLONG(1)});
   while (next <= kLastIdentifier && m_taken.count(UINT(next))) ++next;
-  if (next > kLastIdentifier || !lock.SetRecord(static_cast<unsigned long long>(next) + 1))
-    return 0;
+  if (next > kLastIdentifier) return {false, cannotGive + ": every identifier up to 4294967295 is used"};
+  if (!lock.SetRecord(static_cast<unsigned long long>(next) + 1))
+    return orva::SystemFailure(file + ": cannot record the identifiers handed out in the file's lock", errno);
   m_taken.insert(UINT(next));
-  return UINT(next);
+  id = UINT(next);
+  return {};
 }
 
 LONGLONG CXmlIdentifierAllocator::ReservedCounter(const orva::CFileLock& lock) {

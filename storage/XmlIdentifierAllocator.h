@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/CString.h"
+#include "platform/Result.h"
 #include "platform/Win32Types.h"
 #include "toolkit/KXMLElement.h"
 
@@ -21,10 +22,11 @@ class CFileLock;
 
 class ORVA_EXPORT CXmlIdentifierAllocator {
  public:
-  // A new identifier for a filter of the file at `path`; `document` is the storage's document
-  // (its "nextid" and its filters count as the file's). 0 when every identifier is used up, the
-  // lock cannot be taken or `path` names a directory; nothing is handed out then.
-  UINT Allocate(const CString& path, const KXMLElement& document);
+  // Sets `id` to a new identifier for a filter of the file at `path`; `document` is the
+  // storage's document (its "nextid" and its filters count as the file's). Not ok, with nothing
+  // handed out and a message naming the file, when every identifier is used up, the lock cannot
+  // be taken or its record written, or `path` names a directory.
+  orva::Result Allocate(const CString& path, const KXMLElement& document, UINT& id);
   // The counter that a document written under `lock` must carry at least.
   static LONGLONG ReservedCounter(const orva::CFileLock& lock);
   // Forgets what it knows of the file and the document (another document was opened).

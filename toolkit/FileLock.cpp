@@ -21,7 +21,10 @@ constexpr std::size_t kRecordDigits = 20;
 CFileLock::CFileLock(const std::string& path) {
   const std::string lockPath = ResolveLinks(path) + "-lock";
   m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (m_fd < 0) return;
+  if (m_fd < 0) {
+    m_failure = SystemFailure(path + ": cannot take the lock of the file", errno);
+    return;
+  }
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
@@ -30,6 +33,7 @@ CFileLock::CFileLock(const std::string& path) {
     locked = ::fcntl(m_fd, F_OFD_SETLKW, &whole);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
+    m_failure = SystemFailure(path + ": cannot take the lock of the file", errno);
     ::close(m_fd);
     m_fd = -1;
   }
@@ -50,7 +54,13 @@ unsigned long long CFileLock::Record() const {
 bool CFileLock::SetRecord(unsigned long long value) {
   char text[kRecordDigits + 2];
   std::snprintf(text, sizeof text, "%020llu\n", value);
-  return m_fd >= 0 && ::pwrite(m_fd, text, kRecordDigits + 1, 0) == ssize_t(kRecordDigits + 1);
+  if (m_fd < 0) {
+    errno = EBADF;
+    return false;
+  }
+  const ssize_t written = ::pwrite(m_fd, text, kRecordDigits + 1, 0);
+  if (written >= 0 && written != ssize_t(kRecordDigits + 1)) errno = EIO;
+  return written == ssize_t(kRecordDigits + 1);
 }
 
 }  // namespace orva

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/Result.h"
+
 namespace orva {
 
 class CFileLock {
@@ -19,15 +21,20 @@ class CFileLock {
   CFileLock& operator=(const CFileLock&) = delete;
 
   explicit operator bool() const { return m_fd >= 0; }
+  // Why the lock is not held ("PATH: cannot take the lock of the file: " and the system's reason,
+  // with its errno); ok while it is held.
+  const Result& Failure() const { return m_failure; }
 
   // A number that the holders of the lock keep between them, 0 until one is written (or when
   // the record is damaged). Written in one piece of fixed width, so that a holder killed at any
   // moment leaves the old number or the new one.
   unsigned long long Record() const;
+  // False, with errno saying why, when the record could not be written.
   bool SetRecord(unsigned long long value);
 
  private:
   int m_fd = -1;
+  Result m_failure;
 };
 
 }  // namespace orva

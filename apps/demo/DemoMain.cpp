@@ -18,7 +18,7 @@ namespace {
 // The storage the demo uses, holding the sample filter the first time it is opened.
 StorageNameResult OpenDemoStorage(const std::string& name, demo::SSample& sample) {
   StorageNameResult opened = OpenNamedStorage(name);
-  if (!opened.storage) return opened;
+  if (!opened) return opened;
   CString entry;
   UINT id = 0;
   if (!opened.storage->EnumFilters(0, sample.rubric->GetDDFName(), entry, id)) {
@@ -45,20 +45,24 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--storage") == 0) storageName = argv[i + 1];
   }
   demo::SSample sample;
-  std::string error;
-  if (!demo::LoadSample(samples, sample, error)) {
-    std::fprintf(stderr, "orvafilters-demo: %s\n", error.c_str());
+  if (const orva::Result loaded = demo::LoadSample(samples, sample); !loaded) {
+    std::fprintf(stderr, "orvafilters-demo: %s\n", loaded.message.c_str());
     return 2;
   }
   if (!screenshots.empty()) return demo::WriteScreenshots(sample, screenshots);
   if (storageName.empty()) storageName = "sqlite:" + samples + "/generated/filters.db";
   StorageNameResult storage = OpenDemoStorage(storageName, sample);
-  if (!storage.storage) {
+  if (!storage) {
     std::fprintf(stderr, "orvafilters-demo: %s\n", storage.message.c_str());
     return 2;
   }
   orva::qt::CQtView view;
   demo::CDemoWindow window(sample, storageName, std::move(storage));
   window.show();
-  return application.exec();
+  const int exitCode = application.exec();
+  if (const orva::Result closed = window.CloseStorage(); !closed) {
+    std::fprintf(stderr, "orvafilters-demo: %s\n", closed.message.c_str());
+    return 2;
+  }
+  return exitCode;
 }

@@ -22,18 +22,13 @@ void NameAutomatically(CCondition& condition, DRubric& rubric) {
 
 }  // namespace
 
-bool LoadSample(const std::string& samples, SSample& sample, std::string& error) {
-  sample.rubric = LoadSampleRubric(samples, sample.dictionary, error);
-  if (!sample.rubric) return false;
-  if (!std::filesystem::exists(SampleRecordsPath(samples)) &&
-      !WriteSampleRecords(samples, *sample.rubric, kSampleRecordCount, error))
-    return false;
+orva::Result LoadSample(const std::string& samples, SSample& sample) {
+  if (orva::Result loaded = LoadSampleRubric(samples, sample.dictionary, sample.rubric); !loaded) return loaded;
+  if (!std::filesystem::exists(SampleRecordsPath(samples)))
+    if (orva::Result written = WriteSampleRecords(samples, *sample.rubric, kSampleRecordCount); !written)
+      return written;
   sample.records = std::make_unique<CRecordSet>(sample.rubric->GetRecordSize());
-  if (const RecordFileResult read = LoadRecordFile(SampleRecordsPath(samples), *sample.rubric, *sample.records); !read) {
-    error = read.message;
-    return false;
-  }
-  return true;
+  return LoadRecordFile(SampleRecordsPath(samples), *sample.rubric, *sample.records);
 }
 
 std::unique_ptr<CCondition> SampleFilter(DRubric& rubric) {

@@ -8,6 +8,7 @@
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/RecordFile.h"
+#include "platform/Result.h"
 
 namespace demo {
 
@@ -18,8 +19,7 @@ struct SSample {
 };
 
 // Loads SAMPLES/dictionary.xml and SAMPLES/generated/orders.csv (written first when missing).
-// On failure returns false with `error` set.
-bool LoadSample(const std::string& samples, SSample& sample, std::string& error);
+orva::Result LoadSample(const std::string& samples, SSample& sample);
 
 // (Ville contient "Genève" et Montant >= 5000) et (État = Livrée ou Date de commande au 2e
 // trimestre), every condition named automatically. The caller owns it.

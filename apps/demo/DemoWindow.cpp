@@ -77,6 +77,10 @@ void TraceFirstListItem() {
 
 }  // namespace
 
+orva::Result CDemoWindow::CloseStorage() {
+  return m_storage.storage ? CloseNamedStorage(*m_storage.storage, m_storageName) : orva::Result{};
+}
+
 CDemoWindow::CDemoWindow(SSample& sample, const std::string& storageName, StorageNameResult storage)
     : m_sample(sample), m_storageName(storageName), m_storage(std::move(storage)) {
   auto* central = new QWidget(this);

@@ -28,6 +28,9 @@ class CDemoWindow : public QMainWindow {
   // The filter applied now (null: every record) and the count of the records it matches.
   const CCondition* Filter() const { return m_filter.get(); }
   int MatchCount() const { return m_matchCount; }
+  // Closes the storage, so that one that writes at Close (an XML file) writes what the dialogs
+  // changed; says why when it could not.
+  orva::Result CloseStorage();
 
  private:
   void ChooseFilter();

@@ -78,9 +78,10 @@ int RunDemo(std::span<const std::string> args) {
   if (!gDefaultRelationsArray) return Fail("demo: the default relation catalogue is not built");
 
   DDictionary dictionary;
-  std::string error;
-  DRubric* rubric = LoadSampleRubric(samples, dictionary, error);
-  if (!rubric || !WriteSampleRecords(samples, *rubric, kSampleRecordCount, error)) return Fail(error);
+  DRubric* rubric = nullptr;
+  if (const orva::Result loaded = LoadSampleRubric(samples, dictionary, rubric); !loaded) return Fail(loaded.message);
+  if (const orva::Result written = WriteSampleRecords(samples, *rubric, kSampleRecordCount); !written)
+    return Fail(written.message);
   CRecordSet records(rubric->GetRecordSize());
   const RecordFileResult loaded = LoadRecordFile(SampleRecordsPath(samples), *rubric, records);
   if (!loaded) return Fail(loaded.message);

@@ -71,7 +71,7 @@ int RunTableDemo(const std::string& samples, DRubric& rubric, const CRecordSet& 
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   orva::CSqliteFilterTable table;
-  if (!table.Open(path)) return Fail("demo: " + table.LastError());
+  if (const orva::Result opened = table.Open(path); !opened) return Fail("demo: " + opened.message);
   CFilterTableStorage storage(&table);
   const CString rubricName = rubric.GetDDFName();
 
@@ -81,7 +81,7 @@ int RunTableDemo(const std::string& samples, DRubric& rubric, const CRecordSet& 
     for (const auto& filter : SampleFilters()) {
       UINT newId = 0;
       if (!storage.SaveFilter(rubricName, newId, filter.get()))
-        return Fail("demo: cannot save a sample filter in " + path + ": " + table.LastError());
+        return Fail("demo: cannot save a sample filter in " + path + ": " + table.LastFailure().message);
     }
     std::printf("\nSample filters written to the filter table %s\n", path.c_str());
   }
@@ -95,7 +95,8 @@ int RunTableDemo(const std::string& samples, DRubric& rubric, const CRecordSet& 
   for (UINT filterId : ids) {
     UINT asked = filterId;
     std::unique_ptr<CCondition> filter(storage.LoadFilter(rubricName, asked, &rubric, gDefaultRelationsArray));
-    if (!filter) return Fail("demo: cannot load filter " + std::to_string(filterId) + ": " + table.LastError());
+    if (!filter)
+      return Fail("demo: cannot load filter " + std::to_string(filterId) + ": " + table.LastFailure().message);
     std::vector<std::size_t> matching;
     if (!FindMatchingRecords(*filter, records, matching)) return Fail("demo: not enough memory to evaluate the filters");
     std::printf("\n%s: %zu of %d records match%s\n", Utf8(filter->GetName()).c_str(), matching.size(), records.GetCount(),

@@ -35,9 +35,8 @@ struct EvalOptions {
   bool strict = false;
 };
 
-// Fills `options` from "--name value" pairs and the "--count" and "--strict" flags; an error
-// text otherwise.
-std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {
+// Fills `options` from "--name value" pairs and the "--count" and "--strict" flags.
+orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {
   const std::pair<const char*, std::string*> valued[] = {
       {"--dictionary", &options.dictionary}, {"--data", &options.data},     {"--storage", &options.storage},
       {"--rubric", &options.rubric},         {"--filter", &options.filter}, {"--id", &options.id},
@@ -56,17 +55,17 @@ std::string ParseEvalOptions(std::span<const std::string> args, EvalOptions& opt
     std::string* target = nullptr;
     for (const auto& [name, value] : valued)
       if (args[i] == name) target = value;
-    if (!target) return "unknown option \"" + args[i] + "\"";
-    if (i + 1 >= args.size()) return "option " + args[i] + " needs a value";
+    if (!target) return {false, "unknown option \"" + args[i] + "\""};
+    if (i + 1 >= args.size()) return {false, "option " + args[i] + " needs a value"};
     *target = args[++i];
   }
   for (const auto& [name, value] : valued)
     if (value->empty() && std::find(std::begin(optional), std::end(optional), value) == std::end(optional))
-      return std::string("missing ") + name;
-  if (options.filter.empty() == options.id.empty()) return "give either --filter NAME or --id N";
-  if (options.data.empty() == options.database.empty()) return "give either --data CSV or --database D";
-  if (!options.database.empty() && options.table.empty()) return "--database needs --table T";
-  return std::string();
+      return {false, std::string("missing ") + name};
+  if (options.filter.empty() == options.id.empty()) return {false, "give either --filter NAME or --id N"};
+  if (options.data.empty() == options.database.empty()) return {false, "give either --data CSV or --database D"};
+  if (!options.database.empty() && options.table.empty()) return {false, "--database needs --table T"};
+  return {};
 }
 
 std::string Quoted(const CString& ansi) { return "\"" + AnsiToUtf8(ansi.str()) + "\""; }
@@ -112,7 +111,7 @@ void PrintCsvRow(const DRubric& rubric, const void* record) {
 
 int RunEval(std::span<const std::string> args) {
   EvalOptions options;
-  if (const std::string error = ParseEvalOptions(args, options); !error.empty()) return Fail("eval: " + error);
+  if (const orva::Result parsed = ParseEvalOptions(args, options); !parsed) return Fail("eval: " + parsed.message);
   if (!gDefaultRelationsArray) return Fail("eval: the default relation catalogue is not built");
 
   DDictionary dictionary;
@@ -127,7 +126,7 @@ int RunEval(std::span<const std::string> args) {
   }
 
   StoredFilterResult stored = LoadStoredFilter(options.storage, *rubric, options.filter, options.id);
-  if (!stored.filter) return Fail("eval: " + stored.message);
+  if (!stored) return Fail("eval: " + stored.message);
   const CCondition& filter = *stored.filter;
   std::vector<std::string> unresolved;
   CollectUnresolved(filter, *rubric, *gDefaultRelationsArray, 1, unresolved);
@@ -138,9 +137,10 @@ int RunEval(std::span<const std::string> args) {
   // From a database, the rows come already selected by the compiled filter; the evaluation keeps
   // exactly its own set whether or not the clause was exact.
   if (!options.database.empty()) {
-    if (const std::string error = SelectRecords(options.database, options.table, options.mapping, filter, *rubric, records);
-        !error.empty())
-      return Fail("eval: " + error);
+    if (const orva::Result selected =
+            SelectRecords(options.database, options.table, options.mapping, filter, *rubric, records);
+        !selected)
+      return Fail("eval: " + selected.message);
   }
 
   std::vector<std::size_t> matching;

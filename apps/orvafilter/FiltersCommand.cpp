@@ -30,7 +30,6 @@ using orva::Utf8ToAnsi;
 // "--name value" pairs; a repeated option keeps its last value.
 struct Options {
   std::map<std::string, std::string> values;
-  std::string error;
 
   const std::string* Find(const std::string& name) const {
     auto found = values.find(name);
@@ -38,29 +37,23 @@ struct Options {
   }
 };
 
-Options ParseOptions(std::span<const std::string> args, std::initializer_list<const char*> known) {
-  Options options;
+// Reads `args` into `options`, each option being one of `known` (without its "--").
+orva::Result ParseOptions(std::span<const std::string> args, std::span<const char* const> known, Options& options) {
   for (std::size_t i = 0; i < args.size(); i += 2) {
     bool isKnown = false;
     for (const char* name : known) isKnown = isKnown || args[i] == std::string("--") + name;
-    if (!isKnown) {
-      options.error = "unknown option \"" + args[i] + "\"";
-      return options;
-    }
-    if (i + 1 >= args.size()) {
-      options.error = "option " + args[i] + " needs a value";
-      return options;
-    }
+    if (!isKnown) return {false, "unknown option \"" + args[i] + "\""};
+    if (i + 1 >= args.size()) return {false, "option " + args[i] + " needs a value"};
     options.values[args[i].substr(2)] = args[i + 1];
   }
-  return options;
+  return {};
 }
 
-// The options every listed name must have; the first missing one as an error.
-std::string Require(const Options& options, std::initializer_list<const char*> required) {
+// Whether `options` has every listed name; the first missing one is the failure.
+orva::Result Require(const Options& options, std::initializer_list<const char*> required) {
   for (const char* name : required)
-    if (!options.Find(name)) return std::string("missing --") + name;
-  return std::string();
+    if (!options.Find(name)) return {false, std::string("missing --") + name};
+  return {};
 }
 
 struct StoredFilter {
@@ -116,7 +109,7 @@ void PrintTree(const CCondition& condition, int level, ConjRole conj, DRubric* r
 }
 
 int RunList(const Options& options) {
-  if (std::string missing = Require(options, {"storage", "rubric"}); !missing.empty()) return Fail(missing);
+  if (const orva::Result given = Require(options, {"storage", "rubric"}); !given) return Fail(given.message);
   const std::string& storageName = *options.Find("storage");
   const std::string& rubric = *options.Find("rubric");
   StorageNameResult opened = OpenNamedStorage(storageName);
@@ -127,28 +120,28 @@ int RunList(const Options& options) {
   return 0;
 }
 
-// The identifier given by --id, or the one of the first filter named by --filter.
+// Sets `id` to the identifier given by --id, or to the one of the first filter named by --filter.
 // `where` names the rubric and the storage in the message of a filter that is not there.
-std::optional<UINT> ChosenFilter(const Options& options, CFilterStorage& storage, const CString& rubric,
-                                 const std::string& where, std::string& error) {
-  if (const std::string* id = options.Find("id")) {
-    const std::optional<UINT> value = ParseFilterIdentifier(*id);
-    if (!value) error = "--id \"" + *id + "\" is not a filter identifier";
-    return value;
+orva::Result ChosenFilter(const Options& options, CFilterStorage& storage, const CString& rubric,
+                          const std::string& where, UINT& id) {
+  if (const std::string* text = options.Find("id")) {
+    const std::optional<UINT> value = ParseFilterIdentifier(*text);
+    if (!value) return {false, "--id \"" + *text + "\" is not a filter identifier"};
+    id = *value;
+    return {};
   }
   const std::string* name = options.Find("filter");
-  if (!name) {
-    error = "missing --id or --filter";
-    return std::nullopt;
+  if (!name) return {false, "missing --id or --filter"};
+  for (const StoredFilter& filter : ListFilters(storage, rubric)) {
+    if (filter.name != CString(Utf8ToAnsi(*name))) continue;
+    id = filter.id;
+    return {};
   }
-  for (const StoredFilter& filter : ListFilters(storage, rubric))
-    if (filter.name == CString(Utf8ToAnsi(*name))) return filter.id;
-  error = "no filter named \"" + *name + "\" in " + where;
-  return std::nullopt;
+  return {false, "no filter named \"" + *name + "\" in " + where};
 }
 
 int RunShow(const Options& options) {
-  if (std::string missing = Require(options, {"storage", "rubric"}); !missing.empty()) return Fail(missing);
+  if (const orva::Result given = Require(options, {"storage", "rubric"}); !given) return Fail(given.message);
   const std::string& storageName = *options.Find("storage");
   const std::string& rubricName = *options.Find("rubric");
   const CString rubric(Utf8ToAnsi(rubricName));
@@ -164,12 +157,12 @@ int RunShow(const Options& options) {
   if (!opened) return Fail(opened.message);
   if (ListFilters(*opened.storage, rubric).empty()) return Fail(NoFilters(rubricName, storageName));
   const std::string where = "rubric \"" + rubricName + "\" of " + ShownStorageName(storageName);
-  std::string error;
-  std::optional<UINT> id = ChosenFilter(options, *opened.storage, rubric, where, error);
-  if (!id) return Fail(error);
-  UINT loadedId = *id;
+  UINT id = 0;
+  if (const orva::Result chosen = ChosenFilter(options, *opened.storage, rubric, where, id); !chosen)
+    return Fail(chosen.message);
+  UINT loadedId = id;
   std::unique_ptr<CCondition> tree(opened.storage->LoadFilter(rubric, loadedId, nullptr, nullptr));
-  if (!tree) return Fail("no filter " + std::to_string(*id) + " in " + where);
+  if (!tree) return Fail("no filter " + std::to_string(id) + " in " + where);
   PrintTree(*tree, 0, ConjRole::eJoinsNothing, rubricItem);
   return 0;
 }
@@ -224,7 +217,7 @@ std::string IdentifierProblem(const StoredFilter& filter, const std::map<UINT, i
 // back from the target, written and opened afresh: a copy that comes back different (a name
 // the target cannot hold, say) is deleted again. Each filter left out is named with its reason.
 int RunCopy(const Options& options) {
-  if (std::string missing = Require(options, {"from", "to", "rubric"}); !missing.empty()) return Fail(missing);
+  if (const orva::Result given = Require(options, {"from", "to", "rubric"}); !given) return Fail(given.message);
   const std::string& fromName = *options.Find("from");
   const std::string& toName = *options.Find("to");
   const std::string& rubricName = *options.Find("rubric");
@@ -251,8 +244,10 @@ int RunCopy(const Options& options) {
       tree.reset(from.storage->LoadFilter(rubric, id, nullptr, nullptr));
       if (!tree) return "it cannot be loaded";
       if (ReachesDepthBound(*tree)) return "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
-      if (!to.storage->SaveFilter(rubric, newId, tree.get()))
-        return target + " refused to save it (a name or a variable it cannot hold)";
+      if (!to.storage->SaveFilter(rubric, newId, tree.get())) {
+        const orva::Result why = LastWriteOf(*to.storage);
+        return target + " refused to save it" + (why ? " (a name or a variable it cannot hold)" : ": " + why.message);
+      }
       return std::string();
     }();
     if (!reason.empty()) {
@@ -265,8 +260,7 @@ int RunCopy(const Options& options) {
   // A storage that writes at Close (an XML file) would otherwise write its unchanged document
   // over the copies when both name the same file.
   from.storage->Close();
-  to.storage->Close();
-  if (to.storage->IsOpened()) return Fail("storage \"" + target + "\" could not be written");
+  if (const orva::Result closed = CloseNamedStorage(*to.storage, toName); !closed) return Fail(closed.message);
 
   StorageNameResult written = OpenNamedStorage(toName);
   if (!written) return Fail(written.message);
@@ -285,32 +279,34 @@ int RunCopy(const Options& options) {
                                      (removed ? "; the copy was removed" : "; the changed copy could not be removed"));
     ++failures;
   }
-  written.storage->Close();
-  if (written.storage->IsOpened()) return Fail("storage \"" + target + "\" could not be written");
+  if (const orva::Result closed = CloseNamedStorage(*written.storage, toName); !closed) return Fail(closed.message);
   if (failures) return Fail(std::to_string(failures) + " of " + std::to_string(filters.size()) + " filters not copied");
   return 0;
 }
 
+struct FiltersAction {
+  const char* name;
+  std::vector<const char*> options;  // without their "--"
+  int (*run)(const Options& options);
+};
+
+const FiltersAction kFiltersActions[] = {
+    {"list", {"storage", "rubric"}, RunList},
+    {"show", {"storage", "rubric", "id", "filter", "dictionary"}, RunShow},
+    {"copy", {"from", "to", "rubric"}, RunCopy},
+};
+
 int RunFilters(std::span<const std::string> args) {
   if (args.empty()) return Fail("filters needs list, show or copy; see orvafilter help");
   const std::string& action = args[0];
-  const std::span<const std::string> rest = args.subspan(1);
-  Options options;
-  int (*run)(const Options&) = nullptr;
-  if (action == "list") {
-    options = ParseOptions(rest, {"storage", "rubric"});
-    run = RunList;
-  } else if (action == "show") {
-    options = ParseOptions(rest, {"storage", "rubric", "id", "filter", "dictionary"});
-    run = RunShow;
-  } else if (action == "copy") {
-    options = ParseOptions(rest, {"from", "to", "rubric"});
-    run = RunCopy;
-  } else {
-    return Fail("unknown filters action \"" + action + "\"; use list, show or copy");
+  for (const FiltersAction& known : kFiltersActions) {
+    if (action != known.name) continue;
+    Options options;
+    if (const orva::Result parsed = ParseOptions(args.subspan(1), known.options, options); !parsed)
+      return Fail("filters " + action + ": " + parsed.message);
+    return known.run(options);
   }
-  if (!options.error.empty()) return Fail("filters " + action + ": " + options.error);
-  return run(options);
+  return Fail("unknown filters action \"" + action + "\"; use list, show or copy");
 }
 
 const CommandRegistration kFilters({"filters",

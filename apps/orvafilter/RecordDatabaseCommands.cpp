@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -23,38 +22,33 @@ namespace {
 
 using namespace orva::sql;
 
-// "--name value" pairs into the named fields; an error text otherwise.
-std::string ParseOptions(std::span<const std::string> args, std::span<const std::pair<const char*, std::string*>> valued) {
+// "--name value" pairs into the named fields.
+orva::Result ParseOptions(std::span<const std::string> args,
+                          std::span<const std::pair<const char*, std::string*>> valued) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string* target = nullptr;
     for (const auto& [name, value] : valued)
       if (args[i] == name) target = value;
-    if (!target) return "unknown option \"" + args[i] + "\"";
-    if (i + 1 >= args.size()) return "option " + args[i] + " needs a value";
+    if (!target) return {false, "unknown option \"" + args[i] + "\""};
+    if (i + 1 >= args.size()) return {false, "option " + args[i] + " needs a value"};
     *target = args[++i];
   }
-  return std::string();
+  return {};
 }
 
-// The dictionary's rubric `name`, or its only one when `name` is empty; an error text otherwise.
-std::string FindRubric(DDictionary& dictionary, const std::string& path, const std::string& name, DRubric*& rubric) {
-  if (const DictionaryFileResult loaded = LoadDictionaryFile(path, dictionary); !loaded) return loaded.message;
+// Loads the dictionary and finds its rubric `name`, or its only one when `name` is empty.
+orva::Result FindRubric(DDictionary& dictionary, const std::string& path, const std::string& name, DRubric*& rubric) {
+  if (DictionaryFileResult loaded = LoadDictionaryFile(path, dictionary); !loaded) return loaded;
   if (name.empty() && dictionary.GetRubricCount() == 1) rubric = dictionary.GetRubric(0);
   else rubric = dictionary.FindRubric(CString(orva::Utf8ToAnsi(name)));
-  if (!rubric) return name.empty() ? path + " has several rubrics: give --rubric" : path + " has no rubric \"" + name + "\"";
-  return std::string();
+  if (!rubric && name.empty()) return {false, path + " has several rubrics: give --rubric"};
+  if (!rubric) return {false, path + " has no rubric \"" + name + "\""};
+  return {};
 }
 
-std::string ReadMapping(CColumnMapping& mapping, const std::string& path) {
-  std::string error;
-  if (!path.empty() && !mapping.ReadFile(path, error)) return error;
-  return std::string();
-}
-
-std::chrono::year_month_day LocalToday() {
-  const std::tm now = orva::ClockLocalNow();
-  return {std::chrono::year(now.tm_year + 1900), std::chrono::month(unsigned(now.tm_mon + 1)),
-          std::chrono::day(unsigned(now.tm_mday))};
+// The mapping file at `path` over the defaults; nothing to read when `path` is empty.
+orva::Result ReadMapping(CColumnMapping& mapping, const std::string& path) {
+  return path.empty() ? orva::Result{} : mapping.ReadFile(path);
 }
 
 // "YYYY-MM-DD" as a real date; false otherwise.
@@ -72,14 +66,15 @@ int RunLoad(std::span<const std::string> args) {
   const std::pair<const char*, std::string*> valued[] = {{"--dictionary", &dictionaryPath}, {"--data", &data},
                                                          {"--database", &databaseName},    {"--table", &table},
                                                          {"--rubric", &rubricName},        {"--mapping", &mappingPath}};
-  if (std::string error = ParseOptions(args, valued); !error.empty()) return Fail("load: " + error);
+  if (const orva::Result parsed = ParseOptions(args, valued); !parsed) return Fail("load: " + parsed.message);
   if (dictionaryPath.empty() || data.empty() || databaseName.empty() || table.empty())
     return Fail("load: give --dictionary, --data, --database and --table");
   DDictionary dictionary;
   DRubric* rubric = nullptr;
-  if (std::string error = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !error.empty()) return Fail("load: " + error);
+  if (const orva::Result found = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !found)
+    return Fail("load: " + found.message);
   CColumnMapping mapping(*rubric);
-  if (std::string error = ReadMapping(mapping, mappingPath); !error.empty()) return Fail("load: " + error);
+  if (const orva::Result read = ReadMapping(mapping, mappingPath); !read) return Fail("load: " + read.message);
   CRecordSet records(rubric->GetRecordSize());
   if (const RecordFileResult read = LoadRecordFile(data, *rubric, records); !read) return Fail(read.message);
   std::unique_ptr<CRecordDatabase> database;
@@ -95,21 +90,22 @@ int RunSql(std::span<const std::string> args) {
       {"--dictionary", &dictionaryPath}, {"--mapping", &mappingPath}, {"--storage", &storage},
       {"--rubric", &rubricName},         {"--filter", &filterName},   {"--id", &id},
       {"--dialect", &dialectName},       {"--today", &todayText}};
-  if (std::string error = ParseOptions(args, valued); !error.empty()) return Fail("sql: " + error);
+  if (const orva::Result parsed = ParseOptions(args, valued); !parsed) return Fail("sql: " + parsed.message);
   if (dictionaryPath.empty() || storage.empty() || rubricName.empty())
     return Fail("sql: give --dictionary, --storage and --rubric");
   if (filterName.empty() == id.empty()) return Fail("sql: give either --filter NAME or --id N");
   if (dialectName != "sqlite" && dialectName != "postgres") return Fail("sql: --dialect is sqlite or postgres");
-  SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, LocalToday()};
+  SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, orva::ClockLocalToday()};
   if (!todayText.empty() && !ParseDate(todayText, options.today))
     return Fail("sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
   DDictionary dictionary;
   DRubric* rubric = nullptr;
-  if (std::string error = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !error.empty()) return Fail("sql: " + error);
+  if (const orva::Result found = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !found)
+    return Fail("sql: " + found.message);
   CColumnMapping mapping(*rubric);
-  if (std::string error = ReadMapping(mapping, mappingPath); !error.empty()) return Fail("sql: " + error);
+  if (const orva::Result read = ReadMapping(mapping, mappingPath); !read) return Fail("sql: " + read.message);
   StoredFilterResult stored = LoadStoredFilter(storage, *rubric, filterName, id);
-  if (!stored.filter) return Fail("sql: " + stored.message);
+  if (!stored) return Fail("sql: " + stored.message);
   const SCompiledFilter compiled = CompileFilter(*stored.filter, *rubric, *gDefaultRelationsArray, mapping, options);
   std::printf("%s\n", compiled.where.c_str());
   for (std::size_t i = 0; i < compiled.parameters.size(); ++i) {
@@ -137,16 +133,15 @@ const CommandRegistration kSql({"sql",
 
 }  // namespace
 
-std::string SelectRecords(const std::string& databaseName, const std::string& table, const std::string& mappingPath,
-                          const CCondition& filter, DRubric& rubric, CRecordSet& records) {
+orva::Result SelectRecords(const std::string& databaseName, const std::string& table, const std::string& mappingPath,
+                           const CCondition& filter, DRubric& rubric, CRecordSet& records) {
   CColumnMapping mapping(rubric);
-  if (std::string error = ReadMapping(mapping, mappingPath); !error.empty()) return error;
+  if (orva::Result read = ReadMapping(mapping, mappingPath); !read) return read;
   std::unique_ptr<CRecordDatabase> database;
-  if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return opened.message;
+  if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return opened;
   const SCompiledFilter compiled =
-      CompileFilter(filter, rubric, *gDefaultRelationsArray, mapping, {database->GetDialect(), LocalToday()});
-  if (SqlResult selected = database->Select(table, mapping, compiled, records); !selected) return selected.message;
-  return std::string();
+      CompileFilter(filter, rubric, *gDefaultRelationsArray, mapping, {database->GetDialect(), orva::ClockLocalToday()});
+  return database->Select(table, mapping, compiled, records);
 }
 
 }  // namespace orvafilter

@@ -7,13 +7,14 @@
 #include "dictionary/Condition.h"
 #include "dictionary/RecordFile.h"
 #include "dictionary/Rubric.h"
+#include "platform/Result.h"
 
 namespace orvafilter {
 
 // Appends to `records` the rows of `table` in `database` ("sqlite:PATH" or "postgres:CONNINFO")
 // that the prepared `filter` selects, the columns named by `mappingPath` (empty: the default
-// mapping). Returns an error text, empty on success.
-std::string SelectRecords(const std::string& database, const std::string& table, const std::string& mappingPath,
-                          const CCondition& filter, DRubric& rubric, CRecordSet& records);
+// mapping). On failure the message says what could not be read.
+orva::Result SelectRecords(const std::string& database, const std::string& table, const std::string& mappingPath,
+                           const CCondition& filter, DRubric& rubric, CRecordSet& records);
 
 }  // namespace orvafilter

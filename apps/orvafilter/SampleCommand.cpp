@@ -20,9 +20,9 @@ int RunSample(std::span<const std::string> args) {
     } else return Fail("sample: unexpected argument \"" + args[i] + "\"");
   }
   DDictionary dictionary;
-  std::string error;
-  const DRubric* rubric = LoadSampleRubric(samples, dictionary, error);
-  if (!rubric || !WriteSampleRecords(samples, *rubric, count, error)) return Fail(error);
+  DRubric* rubric = nullptr;
+  if (const orva::Result loaded = LoadSampleRubric(samples, dictionary, rubric); !loaded) return Fail(loaded.message);
+  if (const orva::Result written = WriteSampleRecords(samples, *rubric, count); !written) return Fail(written.message);
   std::printf("%d records written to %s\n", count, SampleRecordsPath(samples).c_str());
   return 0;
 }

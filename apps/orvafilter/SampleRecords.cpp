@@ -109,18 +109,17 @@ class SampleGenerator {
 std::string SampleDictionaryPath(const std::string& samples) { return samples + "/dictionary.xml"; }
 std::string SampleRecordsPath(const std::string& samples) { return samples + "/generated/orders.csv"; }
 
-DRubric* LoadSampleRubric(const std::string& samples, DDictionary& dictionary, std::string& error) {
-  const DictionaryFileResult loaded = LoadDictionaryFile(SampleDictionaryPath(samples), dictionary);
-  if (!loaded) {
-    error = loaded.message;
-    return nullptr;
-  }
-  DRubric* rubric = dictionary.FindRubric("ORDERS");
-  if (!rubric) error = SampleDictionaryPath(samples) + ": the sample dictionary has no rubric ORDERS";
-  return rubric;
+orva::Result LoadSampleRubric(const std::string& samples, DDictionary& dictionary, DRubric*& rubric) {
+  rubric = nullptr;
+  if (DictionaryFileResult loaded = LoadDictionaryFile(SampleDictionaryPath(samples), dictionary); !loaded)
+    return loaded;
+  rubric = dictionary.FindRubric("ORDERS");
+  if (!rubric) return {false, SampleDictionaryPath(samples) + ": the sample dictionary has no rubric ORDERS"};
+  return {};
 }
 
-bool WriteSampleRecords(const std::string& samples, const DRubric& rubric, int count, std::string& error) {
+orva::Result WriteSampleRecords(const std::string& samples, const DRubric& rubric, int count) {
+  std::string error;
   SampleGenerator generator;
   CRecordSet records(rubric.GetRecordSize());
   for (int record = 0; record < count; ++record) {
@@ -129,19 +128,15 @@ bool WriteSampleRecords(const std::string& samples, const DRubric& rubric, int c
       const DVariable& variable = *rubric.GetVariable(position);
       for (int index = 0; index < variable.GetElementCount(); ++index) {
         const std::string cell = generator.Cell(variable, record);
-        if (!ReadField(variable, index, cell, mapped, error)) {
-          error = "generated cell \"" + cell + "\" of " + ColumnName(variable, index) + ": " + error;
-          return false;
-        }
+        if (!ReadField(variable, index, cell, mapped, error))
+          return {false, "generated cell \"" + cell + "\" of " + ColumnName(variable, index) + ": " + error};
       }
     }
   }
   const std::string path = SampleRecordsPath(samples);
   std::error_code failure;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), failure);
-  const RecordFileResult saved = SaveRecordFile(path, rubric, records);
-  if (!saved) error = saved.message;
-  return bool(saved);
+  return SaveRecordFile(path, rubric, records);
 }
 
 }  // namespace orvafilter

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dictionary/Dictionary.h"
+#include "platform/Result.h"
 
 namespace orvafilter {
 
@@ -15,11 +16,10 @@ constexpr int kSampleRecordCount = 3000;
 std::string SampleDictionaryPath(const std::string& samples);
 std::string SampleRecordsPath(const std::string& samples);
 
-// Loads the sample dictionary and returns its ORDERS rubric; null with `error` set on failure.
-DRubric* LoadSampleRubric(const std::string& samples, DDictionary& dictionary, std::string& error);
+// Loads the sample dictionary and finds its ORDERS rubric, which `rubric` points to on success.
+orva::Result LoadSampleRubric(const std::string& samples, DDictionary& dictionary, DRubric*& rubric);
 
 // Writes `count` records of `rubric` to SampleRecordsPath(samples), creating its folder.
-// Returns false with `error` set on failure.
-bool WriteSampleRecords(const std::string& samples, const DRubric& rubric, int count, std::string& error);
+orva::Result WriteSampleRecords(const std::string& samples, const DRubric& rubric, int count);
 
 }  // namespace orvafilter

@@ -7,13 +7,14 @@
 
 #include "dictionary/Condition.h"
 #include "dictionary/Rubric.h"
+#include "platform/Result.h"
 
 namespace orvafilter {
 
-struct StoredFilterResult {
+// The filter, or (not ok) why there is none.
+struct StoredFilterResult : orva::Result {
   std::unique_ptr<CCondition> filter;  // prepared against the rubric and the default catalogue
   UINT id = 0;                         // its identifier
-  std::string message;                 // why there is none
 };
 
 // Loads the filter of `rubric` in storage `storageName` named `filterName` (UTF-8) or, when

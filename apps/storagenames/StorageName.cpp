@@ -20,43 +20,36 @@ namespace {
 using orva::CPostgresFilterTable;
 using orva::CSqliteFilterTable;
 
-StorageNameResult OpenRegistry(const std::string& application) {
+StorageNameResult NotOpened(orva::Result why) { return orva::FailureAs<StorageNameResult>(std::move(why)); }
+
+StorageNameResult Opened(std::unique_ptr<CFilterStorage> storage, std::shared_ptr<void> resources = nullptr) {
   StorageNameResult result;
-  auto storage = std::make_unique<CFilterRegistryStorage>(CString(orva::Utf8ToAnsi(application)));
-  if (storage->IsOpened())
-    result.storage = std::move(storage);
-  else
-    result.message = "cannot open the registry hive " + orva::RegistryHivePath();
+  result.resources = std::move(resources);
+  result.storage = std::move(storage);
   return result;
+}
+
+StorageNameResult OpenRegistry(const std::string& application) {
+  auto storage = std::make_unique<CFilterRegistryStorage>(CString(orva::Utf8ToAnsi(application)));
+  if (!storage->IsOpened()) return NotOpened({false, "cannot open the registry hive " + orva::RegistryHivePath()});
+  return Opened(std::move(storage));
 }
 
 // The file is read now and written when the storage is closed or destroyed.
 StorageNameResult OpenXml(const std::string& path) {
-  StorageNameResult result;
-  if (const std::string problem = orva::StorageFileProblem(orva::Utf8ToAnsi(path)); !problem.empty()) {
-    result.message = "cannot use the filter file " + path + ": " + problem;
-    return result;
-  }
+  if (const orva::Result usable = orva::CheckStorageFile(path); !usable) return NotOpened(usable);
   auto storage = std::make_unique<CFilterXMLStorage>();
   std::string ansiPath = orva::Utf8ToAnsi(path);
-  if (storage->Open(ansiPath.data()))
-    result.storage = std::move(storage);
-  else
-    result.message = "cannot read the filter file " + path;
-  return result;
+  if (!storage->Open(ansiPath.data())) return NotOpened({false, "cannot read the filter file " + path});
+  return Opened(std::move(storage));
 }
 
 template <typename Table>
 StorageNameResult OpenTableStorage(const std::string& argument) {
-  StorageNameResult result;
   auto table = std::make_shared<Table>();
-  if (!table->Open(argument)) {
-    result.message = table->LastError();
-    return result;
-  }
-  result.storage = std::make_unique<CFilterTableStorage>(table.get());
-  result.resources = std::move(table);
-  return result;
+  if (const orva::Result opened = table->Open(argument); !opened) return NotOpened(opened);
+  auto storage = std::make_unique<CFilterTableStorage>(table.get());
+  return Opened(std::move(storage), std::move(table));
 }
 
 // After "postgres:" comes a connection string, unless the whole name is a "postgres://" URI.
@@ -65,11 +58,9 @@ StorageNameResult OpenPostgres(const std::string& argument) {
 }
 
 StorageNameResult OpenPostgresUri(const std::string& argument) {
-  if (argument.rfind("//", 0) != 0) {
-    StorageNameResult result;
-    result.message = "a storage name that starts with \"postgresql:\" is a URI: postgresql://USER@HOST/DATABASE";
-    return result;
-  }
+  if (argument.rfind("//", 0) != 0)
+    return NotOpened(
+        {false, "a storage name that starts with \"postgresql:\" is a URI: postgresql://USER@HOST/DATABASE"});
   return OpenTableStorage<CPostgresFilterTable>("postgresql:" + argument);
 }
 
@@ -126,12 +117,27 @@ StorageNameResult OpenNamedStorage(const std::string& name) {
     const std::string problem = colon == std::string::npos
                                     ? std::string("storage name without a kind")
                                     : "unknown storage kind \"" + name.substr(0, colon) + "\"";
-    return {nullptr, nullptr, problem + "; use " + NamedStorageKinds()};
+    return NotOpened({false, problem + "; use " + NamedStorageKinds()});
   }
   const std::string shownName = ShownStorageName(name);
   const std::string argument = name.substr(colon + 1);
-  if (argument.empty()) return {nullptr, nullptr, "storage \"" + shownName + "\" names no " + kind->argument};
+  if (argument.empty()) return NotOpened({false, "storage \"" + shownName + "\" names no " + kind->argument});
   StorageNameResult result = kind->open(argument);
   if (!result) result.message = "storage \"" + shownName + "\": " + result.message;
   return result;
+}
+
+orva::Result LastWriteOf(const CFilterStorage& storage) {
+  const auto* file = dynamic_cast<const CFilterXMLStorage*>(&storage);
+  return file ? file->LastWriteResult() : orva::Result{};
+}
+
+orva::Result CloseNamedStorage(CFilterStorage& storage, const std::string& name) {
+  storage.Close();
+  if (!storage.IsOpened()) return {};
+  orva::Result failure = LastWriteOf(storage);
+  const std::string notWritten = "storage \"" + ShownStorageName(name) + "\" could not be written";
+  failure.ok = false;
+  failure.message = failure.message.empty() ? notWritten : notWritten + ": " + failure.message;
+  return failure;
 }

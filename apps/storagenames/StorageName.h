@@ -7,22 +7,31 @@
 #include <memory>
 #include <string>
 
+#include "platform/Result.h"
 #include "storage/FilterStorage.h"
 
-struct StorageNameResult {
+// A storage opened by its name, or (not ok, with no storage) why it could not be, the message
+// naming the storage.
+struct StorageNameResult : orva::Result {
   // What the storage works on when it needs more than its name (a database table); it is
   // declared first so that it outlives the storage.
   std::shared_ptr<void> resources;
-  // The opened storage, or null when it could not be made.
+  // The opened storage; null unless ok.
   std::unique_ptr<CFilterStorage> storage;
-  // Why there is no storage (UTF-8), naming the storage; empty on success.
-  std::string message;
-  explicit operator bool() const { return storage != nullptr; }
 };
 
 // Makes and opens the storage that `name` designates. An unknown kind, an empty argument or a
 // storage that does not open gives no storage and a message.
 StorageNameResult OpenNamedStorage(const std::string& name);
+
+// Why the last save or Close of `storage` failed, where the storage can tell (an XML file: the
+// message names the file, with the system's error); ok otherwise.
+orva::Result LastWriteOf(const CFilterStorage& storage);
+
+// Closes `storage`, opened by `name`, so that a storage that writes at Close (an XML file)
+// writes. Not ok when it stays opened: "storage "NAME" could not be written", followed by the
+// reason where LastWriteOf tells it.
+orva::Result CloseNamedStorage(CFilterStorage& storage, const std::string& name);
 
 // `name` as messages show it: whole for a kind whose argument may be shown, "KIND:..." for a
 // secret kind and for a kind that is not known (its argument may be a connection string), "..."

@@ -57,12 +57,12 @@ class EvalCommandTest : public testing::TestWithParam<Database> {
     if (GetParam() == Database::eSqlite) {
       m_storageName = "sqlite:" + m_directory.File("filters.db");
       auto table = std::make_unique<CSqliteFilterTable>();
-      ASSERT_TRUE(table->Open(m_directory.File("filters.db"))) << table->LastError();
+      ASSERT_TRUE(table->Open(m_directory.File("filters.db"))) << table->LastFailure().message;
       m_table = std::move(table);
     } else {
       m_storageName = "postgres:" + m_database.Location();
       auto table = std::make_unique<CPostgresFilterTable>();
-      ASSERT_TRUE(table->Open(m_database.Location())) << table->LastError();
+      ASSERT_TRUE(table->Open(m_database.Location())) << table->LastFailure().message;
       m_table = std::move(table);
     }
     m_storage.Open(m_table.get());

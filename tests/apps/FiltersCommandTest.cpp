@@ -1,8 +1,14 @@
 // `orvafilter filters` run as a program on a private hive: listing, a tree shown line by line,
-// copying between storages, and the errors of unknown storages, rubrics and filters.
+// copying between storages, and the errors of unknown storages, rubrics and filters and of a
+// target file that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,9 +17,11 @@
 #include "dictionary/RelationsArray.h"
 #include "hosts/PostgresFilterTable.h"
 #include "platform/Encoding.h"
+#include "platform/FileReading.h"
 #include "storage/FilterRegistryStorage.h"
 #include "storage/FilterTableStorage.h"
 #include "tests/storage/ConditionTrees.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunOrvafilter.h"
 #include "tests/support/TableDatabases.h"
 
@@ -194,6 +202,87 @@ TEST_F(FiltersCommandTest, CopyLeavesOutWhatTheTargetCannotHold) {
   EXPECT_EQ((std::vector<std::string>{"Court"}), ListedNames("registry:Autre"));
 }
 
+// Ways the copy's target file, which opens and takes the copies, cannot be written at the end:
+// a directory this user may only read (root may write it anyway), and a file size limit that
+// the tool inherits, which holds for root too.
+struct UnwritableTarget {
+  const char* name;
+  enum { kReadOnlyDirectory, kFileSizeLimit } way;
+  int systemError;
+};
+
+const UnwritableTarget kUnwritableTargets[] = {
+    {"ReadOnlyDirectory", UnwritableTarget::kReadOnlyDirectory, EACCES},
+    {"FileSizeLimit", UnwritableTarget::kFileSizeLimit, EFBIG},
+};
+
+class CopyIntoAnUnwritableFileTest : public FiltersCommandTest, public testing::WithParamInterface<UnwritableTarget> {};
+
+TEST_P(CopyIntoAnUnwritableFileTest, FailsWithTheSystemsReasonAndLeavesTheFile) {
+  const UnwritableTarget& target = GetParam();
+  if (target.way == UnwritableTarget::kReadOnlyDirectory && geteuid() == 0)
+    GTEST_SKIP() << "root writes into a read-only directory";
+  const auto readBytes = [](const std::string& file) {
+    std::string bytes;
+    const orva::Result read = ReadWholeFile(file, bytes);
+    EXPECT_TRUE(read) << read.message;
+    return bytes;
+  };
+  Save(*MakeTest("Actifs", "V", 0, 1), m_storage);
+  // Names long enough that the copies outgrow the size limit, which the messages stay under.
+  std::string filters;
+  for (int i = 1; i <= 4; ++i)
+    filters += "<filter name=\"" + std::string(2000, char('a' + i)) + "\" type=\"0\" relation=\"1\" variable=\"V\"" +
+               " id=\"" + std::to_string(i) + "\"/>";
+  const std::string source =
+      XmlStorageFile(m_hive, "source.xml", "<ORVAFilters nextid=\"9\"><rubric name=\"CLIENTS\">" + filters +
+                                               "</rubric></ORVAFilters>");
+  const std::string directory = m_hive.Directory().File("target");
+  ASSERT_EQ(0, mkdir(directory.c_str(), 0755));
+  const std::string path = directory + "/filters.xml";
+  // A file that this storage wrote before, so that its lock file is there too.
+  const ToolRun first = RunOrvafilter({"filters", "copy", "--from", "registry:Gestion", "--to", "xml:" + path,
+                                       "--rubric", "CLIENTS"});
+  ASSERT_EQ(0, first.exitCode) << first.err;
+  const std::string former = readBytes(path);
+  ASSERT_FALSE(former.empty());
+
+  ToolRun run;
+  if (target.way == UnwritableTarget::kReadOnlyDirectory) {
+    ASSERT_EQ(0, chmod(directory.c_str(), 0555));
+    run = RunOrvafilter({"filters", "copy", "--from", source, "--to", "xml:" + path, "--rubric", "CLIENTS"});
+    chmod(directory.c_str(), 0755);
+  } else {
+    const FileSizeLimit limit(4096);
+    run = RunOrvafilter({"filters", "copy", "--from", source, "--to", "xml:" + path, "--rubric", "CLIENTS"});
+  }
+  EXPECT_NE(0, run.exitCode);
+  EXPECT_NE(std::string::npos,
+            run.err.find(path + ": cannot write the filter file: " + std::strerror(target.systemError)))
+      << run.err;
+  EXPECT_EQ(readBytes(path), former);
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ((std::vector<std::string>{"filters.xml", "filters.xml-lock"}), entries);
+}
+
+TEST_F(FiltersCommandTest, CopyIntoAFileWhoseLockCannotBeTakenSaysWhyEachFilterIsNotSaved) {
+  Save(*MakeTest("Actifs", "V", 0, 1), m_storage);
+  const std::string path = m_hive.Directory().File("filtres.xml");
+  ASSERT_EQ(0, mkdir((path + "-lock").c_str(), 0755));
+  const ToolRun run =
+      RunOrvafilter({"filters", "copy", "--from", "registry:Gestion", "--to", "xml:" + path, "--rubric", "CLIENTS"});
+  EXPECT_NE(0, run.exitCode);
+  const std::string reason = path + ": cannot take the lock of the file: Is a directory";
+  EXPECT_NE(std::string::npos, run.err.find("filter 1 \"Actifs\" not copied: xml:" + path + " refused to save it: " + reason))
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tool, CopyIntoAnUnwritableFileTest, testing::ValuesIn(kUnwritableTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct ToolError {
   const char* name;
   std::vector<std::string> args;
@@ -261,7 +350,7 @@ TEST(FiltersCommandPostgresTest, ErrorsNeverRepeatThePassword) {
   TableDatabase database(Database::ePostgres);
   ORVA_REQUIRE_DATABASE(database);
   CPostgresFilterTable table;
-  ASSERT_TRUE(table.Open(database.Location())) << table.LastError();
+  ASSERT_TRUE(table.Open(database.Location())) << table.LastFailure().message;
   CFilterTableStorage storage(&table);
   // The storage name reaches the default table, which other tests share: a rubric of its own.
   const std::string rubric = "CLIENTS_" + std::to_string(getpid());

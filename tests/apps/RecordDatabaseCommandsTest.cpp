@@ -132,6 +132,10 @@ const CommandErrorCase kErrorCases[] = {
      {"sql", "--dictionary", kDictionary, "--storage", "xml:{dir}/none.xml", "--rubric", "ORDERS", "--id", "1",
       "--today", "2026-02-30"},
      "orvafilter: sql: --today \"2026-02-30\" is not a date YYYY-MM-DD\n"},
+    {"SqlRefusesAMappingThatIsADirectory",
+     {"sql", "--dictionary", kDictionary, "--mapping", "{dir}", "--storage", "xml:{dir}/none.xml", "--rubric", "ORDERS",
+      "--id", "1"},
+     "orvafilter: sql: {dir}: cannot read the file: Is a directory\n"},
     {"EvalNeedsOneSource",
      {"eval", "--dictionary", kDictionary, "--storage", "xml:{dir}/none.xml", "--rubric", "ORDERS", "--id", "1"},
      "orvafilter: eval: give either --data CSV or --database D\n"},
@@ -142,12 +146,15 @@ class CommandErrorTest : public testing::TestWithParam<CommandErrorCase> {};
 TEST_P(CommandErrorTest, SaysWhatIsWrong) {
   TemporaryDirectory directory;
   WriteSampleRecords(directory, 3);
+  const auto inDirectory = [&directory](std::string text) {
+    if (const std::size_t at = text.find("{dir}"); at != std::string::npos) text.replace(at, 5, directory.Path());
+    return text;
+  };
   std::vector<std::string> args = GetParam().args;
-  for (std::string& arg : args)
-    if (const std::size_t at = arg.find("{dir}"); at != std::string::npos) arg.replace(at, 5, directory.Path());
+  for (std::string& arg : args) arg = inDirectory(arg);
   const ToolRun run = RunOrvafilter(args);
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, GetParam().message);
+  EXPECT_EQ(run.err, inDirectory(GetParam().message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandErrorTest, testing::ValuesIn(kErrorCases),

@@ -1,8 +1,12 @@
 // The storage names of the database tables: "sqlite:PATH" and "postgres:CONNINFO" open the table
-// storage over the named table, for the library and for `orvafilter filters`.
+// storage over the named table, for the library and for `orvafilter filters`; an "xml:PATH" is
+// UTF-8, and its failed Close says why.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <map>
 
 #include "dictionary/Condition.h"
@@ -74,6 +78,28 @@ TEST(TableStorageNames, ErrorsNameTheProblemAndNeverTheConnectionString) {
   }
   EXPECT_NE(NamedStorageKinds().find("sqlite:PATH | postgres:CONNINFO | postgresql://URI"), std::string::npos)
       << NamedStorageKinds();
+}
+
+TEST(XmlStorageNames, AFileInAnAccentedFolderOpensAndAFailedCloseSaysWhy) {
+  TemporaryDirectory directory;
+  const std::string folder = directory.File("Dossier \xC3\xA9t\xC3\xA9");
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+  const std::string file = folder + "/filtres.xml";
+  const std::string name = "xml:" + file;
+  StorageNameResult opened = OpenNamedStorage(name);
+  ASSERT_TRUE(opened) << opened.message;
+  UINT id = 0;
+  ASSERT_TRUE(opened.storage->SaveFilter("CLIENTS", id, MakeTest("Actifs", "V", 0, 1).get()));
+  ASSERT_EQ(0, mkdir(file.c_str(), 0755));
+  const orva::Result refused = CloseNamedStorage(*opened.storage, name);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.message,
+            "storage \"" + name + "\" could not be written: " + file + ": cannot write the filter file: Is a directory");
+  EXPECT_EQ(refused.systemError, EISDIR);
+  ASSERT_EQ(0, rmdir(file.c_str()));
+  const orva::Result closed = CloseNamedStorage(*opened.storage, name);
+  EXPECT_TRUE(closed) << closed.message;
+  EXPECT_FALSE(opened.storage->IsOpened());
 }
 
 // The test server's connection as a URI: "USER@/DATABASE?host=SOCKET-DIRECTORY&port=PORT".

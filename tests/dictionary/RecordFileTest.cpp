@@ -141,8 +141,8 @@ TEST_F(RecordFileTest, AFailedSaveLeavesTheFormerFileWhole) {
   ASSERT_TRUE(Read("NAME,QTY\nformer,1\n"));
   ASSERT_TRUE(SaveRecordFile(path, m_rubric, m_records));
   std::string former;
-  std::string error;
-  ASSERT_TRUE(orva::ReadWholeFile(path, former, error)) << error;
+  orva::Result read = orva::ReadWholeFile(path, former);
+  ASSERT_TRUE(read) << read.message;
   for (int row = 0; row < 200; ++row) ASSERT_TRUE(Read("NAME,QTY\nlater,2\n"));
   RecordFileResult saved;
   {
@@ -152,7 +152,8 @@ TEST_F(RecordFileTest, AFailedSaveLeavesTheFormerFileWhole) {
   EXPECT_EQ(saved.message, path + ": cannot write the file: File too large");
   EXPECT_EQ(saved.systemError, EFBIG);
   std::string now;
-  ASSERT_TRUE(orva::ReadWholeFile(path, now, error)) << error;
+  read = orva::ReadWholeFile(path, now);
+  ASSERT_TRUE(read) << read.message;
   EXPECT_EQ(now, former);
   const auto entries = std::distance(std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator());
   std::filesystem::remove_all(directory);

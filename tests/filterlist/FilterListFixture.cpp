@@ -85,7 +85,7 @@ std::unique_ptr<CDatabaseFilterTable> StorageUnderTest::OpenTable() const {
   if (m_kind != StorageKind::kSqlite) return nullptr;
   auto table = std::make_unique<CSqliteFilterTable>();
   if (table->Open(SqlitePath(m_hive))) return table;
-  ADD_FAILURE() << table->LastError();
+  ADD_FAILURE() << table->LastFailure().message;
   return nullptr;
 }
 

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -37,7 +40,7 @@ class DatabaseFilterTableTest : public testing::TestWithParam<Database> {
     m_table->SetName(name);
     const BYTE value[80] = {};
     m_table->SetValue(value);
-    EXPECT_TRUE(m_table->Update()) << m_table->LastError();
+    EXPECT_TRUE(m_table->Update()) << m_table->LastFailure().message;
     return m_table->GetID();
   }
 
@@ -45,14 +48,14 @@ class DatabaseFilterTableTest : public testing::TestWithParam<Database> {
   bool OpenOther(const std::string& table, std::string& error) {
     if (m_database.Kind() == Database::eSqlite) {
       CSqliteFilterTable other;
-      const bool opened = other.Open(m_database.Location(), table);
-      error = other.LastError();
-      return opened;
+      const orva::Result opened = other.Open(m_database.Location(), table);
+      error = opened.message;
+      return opened.ok;
     }
     CPostgresFilterTable other;
-    const bool opened = other.Open(m_database.Location(), table);
-    error = other.LastError();
-    return opened;
+    const orva::Result opened = other.Open(m_database.Location(), table);
+    error = opened.message;
+    return opened.ok;
   }
 
   TableDatabase m_database{GetParam()};
@@ -91,7 +94,7 @@ TEST_P(DatabaseFilterTableTest, FindSubSeesTheRowsAsThisUserLastWroteThem) {
     m_table->SetParentID(root);
     m_table->SetOrder(order);
     m_table->SetName(name);
-    EXPECT_TRUE(m_table->Update()) << m_table->LastError();
+    EXPECT_TRUE(m_table->Update()) << m_table->LastFailure().message;
     return m_table->GetID();
   };
   const UINT first = insertChild(0, "first");
@@ -183,7 +186,7 @@ TEST_P(DatabaseFilterTableTest, ALockDiesWithItsKilledHolder) {
 struct InsideReadCase {
   const char* name;
   enum Attempt { eBeginWrite, eReplaceRow, eInsertRow, eDeleteRow, eLockRow } attempt;
-  const char* refusal;  // in LastError() when refused; null when the attempt succeeds
+  const char* refusal;  // in LastFailure() when refused; null when the attempt succeeds
 };
 
 class InsideReadTest : public testing::TestWithParam<std::tuple<Database, InsideReadCase>> {};
@@ -199,10 +202,10 @@ TEST_P(InsideReadTest, WritesAreRefusedAndLocksKept) {
   table->SetRubric("CLIENTS");
   table->SetName("before");
   table->SetValue(value);
-  ASSERT_TRUE(table->Update()) << table->LastError();
+  ASSERT_TRUE(table->Update()) << table->LastFailure().message;
   const UINT id = table->GetID();
 
-  ASSERT_TRUE(table->BeginReadTransaction()) << table->LastError();
+  ASSERT_TRUE(table->BeginReadTransaction()) << table->LastFailure().message;
   ASSERT_TRUE(table->Find(id, 0));
   int done = 0;
   switch (c.attempt) {
@@ -227,7 +230,7 @@ TEST_P(InsideReadTest, WritesAreRefusedAndLocksKept) {
   const bool refused = c.refusal != nullptr;
   EXPECT_EQ(done, refused ? 0 : 1);
   if (refused) {
-    EXPECT_NE(table->LastError().find(c.refusal), std::string::npos) << table->LastError();
+    EXPECT_NE(table->LastFailure().message.find(c.refusal), std::string::npos) << table->LastFailure().message;
   }
   EXPECT_EQ(table->EndReadTransaction(), refused ? 0 : 1) << "the end of the read reports the failed call";
 
@@ -236,7 +239,7 @@ TEST_P(InsideReadTest, WritesAreRefusedAndLocksKept) {
   auto other = database.OpenTable();
   EXPECT_EQ(other->Find(id, 1), refused ? 1 : 0) << "the lock taken in the read outlives it";
   other.reset();
-  ASSERT_TRUE(table->BeginTransaction()) << "after the read, a write begins: " << table->LastError();
+  ASSERT_TRUE(table->BeginTransaction()) << "after the read, a write begins: " << table->LastFailure().message;
   EXPECT_TRUE(table->RollbackTransaction());
 }
 
@@ -285,8 +288,8 @@ TEST(SqliteFilterTableTest, TheLockFileSitsBesideTheDatabaseAndLocksNothingElse)
   const std::string path = directory.File("filters.db");
   CSqliteFilterTable first;
   CSqliteFilterTable second;
-  ASSERT_TRUE(first.Open(path)) << first.LastError();
-  ASSERT_TRUE(second.Open(path)) << second.LastError();
+  ASSERT_TRUE(first.Open(path)) << first.LastFailure().message;
+  ASSERT_TRUE(second.Open(path)) << second.LastFailure().message;
   EXPECT_TRUE(std::filesystem::exists(path + "-locks"));
   first.SetID(0);
   first.SetRubric("CLIENTS");
@@ -296,7 +299,7 @@ TEST(SqliteFilterTableTest, TheLockFileSitsBesideTheDatabaseAndLocksNothingElse)
   // The other user still writes the database while the row is locked.
   second.SetID(0);
   second.SetRubric("CLIENTS");
-  EXPECT_TRUE(second.Update()) << second.LastError();
+  EXPECT_TRUE(second.Update()) << second.LastFailure().message;
   EXPECT_FALSE(second.Find(id, 1));
 }
 
@@ -307,17 +310,57 @@ TEST(SqliteFilterTableTest, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
   std::ofstream(path, std::ios::binary) << garbage;
   CSqliteFilterTable table;
   EXPECT_FALSE(table.Open(path));
-  EXPECT_NE(table.LastError().find(path), std::string::npos) << table.LastError();
+  EXPECT_NE(table.LastFailure().message.find(path), std::string::npos) << table.LastFailure().message;
   EXPECT_FALSE(table.Find(1, 0));
   std::ifstream file(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), garbage);
 }
 
+// Files SQLite or the lock cannot use: the failure keeps the system's error with its text.
+struct SqliteFileFailure {
+  const char* name;
+  const char* file;        // beside the database, made a directory first; null: none
+  const char* database;    // the database's name in the test's directory
+  bool opens;              // Open succeeds and a locked Find fails
+  int systemError;
+};
+
+const SqliteFileFailure kSqliteFileFailures[] = {
+    {"DatabaseInAMissingDirectory", nullptr, "missing/filters.db", false, ENOENT},
+    {"DatabaseThatIsADirectory", "filters.db", "filters.db", false, EISDIR},
+    {"LockFileThatIsADirectory", "filters.db-locks", "filters.db", true, EISDIR},
+};
+
+class SqliteFileFailureTest : public testing::TestWithParam<SqliteFileFailure> {};
+
+TEST_P(SqliteFileFailureTest, KeepsTheSystemsError) {
+  TemporaryDirectory directory;
+  if (GetParam().file) {
+    ASSERT_EQ(0, mkdir(directory.File(GetParam().file).c_str(), 0755));
+  }
+  CSqliteFilterTable table;
+  const orva::Result opened = table.Open(directory.File(GetParam().database));
+  ASSERT_EQ(opened.ok, GetParam().opens) << opened.message;
+  if (GetParam().opens) {
+    table.SetID(0);
+    table.SetRubric("R");
+    ASSERT_TRUE(table.Update()) << table.LastFailure().message;
+    EXPECT_FALSE(table.Find(table.GetID(), 1));
+  }
+  const orva::Result& failure = table.LastFailure();
+  EXPECT_FALSE(failure);
+  EXPECT_EQ(failure.systemError, GetParam().systemError) << failure.message;
+  EXPECT_NE(failure.message.find(std::strerror(GetParam().systemError)), std::string::npos) << failure.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteFileFailureTest, testing::ValuesIn(kSqliteFileFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PostgresFilterTableTest, ABadConnectionStringGivesAClearErrorWithoutRepeatingIt) {
   CPostgresFilterTable table;
   EXPECT_FALSE(table.Open("host=/nonexistent-socket-dir port=1 password=secret-word connect_timeout=2"));
-  EXPECT_NE(table.LastError().find("cannot connect"), std::string::npos) << table.LastError();
-  EXPECT_EQ(table.LastError().find("secret-word"), std::string::npos);
+  EXPECT_NE(table.LastFailure().message.find("cannot connect"), std::string::npos) << table.LastFailure().message;
+  EXPECT_EQ(table.LastFailure().message.find("secret-word"), std::string::npos);
   EXPECT_FALSE(table.Find(1, 0));
 }
 

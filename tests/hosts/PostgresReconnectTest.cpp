@@ -29,12 +29,12 @@ std::unique_ptr<CCondition> Filter(const char* name, int children) {
 // One user of the server: its table (own connection) and the storage over it.
 struct User {
   explicit User(const std::string& conninfo) {
-    opened = table.Open(conninfo);
+    opened = table.Open(conninfo).ok;
     storage.Open(&table);
   }
   std::string LoadedName(UINT id) {
     std::unique_ptr<CCondition> loaded(storage.LoadFilter("CLIENTS", id, nullptr, nullptr));
-    return loaded ? loaded->GetName().str() : "(not loaded: " + table.LastError() + ")";
+    return loaded ? loaded->GetName().str() : "(not loaded: " + table.LastFailure().message + ")";
   }
   CPostgresFilterTable table;
   CFilterTableStorage storage;
@@ -47,7 +47,7 @@ class PostgresReconnectTest : public testing::Test {
     if (PostgresOptedOut()) GTEST_SKIP() << "PostgreSQL cases skipped (ORVA_PG_SKIP=1)";
     ASSERT_EQ(m_server.Unavailable(), "");
     m_first = std::make_unique<User>(m_server.Conninfo());
-    ASSERT_TRUE(m_first->opened) << m_first->table.LastError();
+    ASSERT_TRUE(m_first->opened) << m_first->table.LastFailure().message;
     ASSERT_TRUE(m_first->storage.SaveFilter("CLIENTS", m_id, Filter("before", 3).get()));
     ASSERT_TRUE(m_first->storage.LockFilter(m_id));
   }
@@ -66,10 +66,10 @@ TEST_F(PostgresReconnectTest, TheNextOperationConnectsAgainAndTakesTheLockAgain)
   Restart();
   EXPECT_EQ(m_first->LoadedName(m_id), "before") << "a read runs again on a new connection";
   User second(m_server.Conninfo());
-  ASSERT_TRUE(second.opened) << second.table.LastError();
+  ASSERT_TRUE(second.opened) << second.table.LastFailure().message;
   EXPECT_FALSE(second.storage.LockFilter(m_id)) << "the first user's lock was taken again";
   UINT id = m_id;
-  ASSERT_TRUE(m_first->storage.SaveFilter("CLIENTS", id, Filter("after", 2).get())) << m_first->table.LastError();
+  ASSERT_TRUE(m_first->storage.SaveFilter("CLIENTS", id, Filter("after", 2).get())) << m_first->table.LastFailure().message;
   EXPECT_EQ(second.LoadedName(m_id), "after");
   m_first->storage.UnlockFilter(m_id);
   EXPECT_TRUE(second.storage.LockFilter(m_id));
@@ -78,12 +78,12 @@ TEST_F(PostgresReconnectTest, TheNextOperationConnectsAgainAndTakesTheLockAgain)
 TEST_F(PostgresReconnectTest, ASaveFailsWhenAnotherUserTookTheLockThatDiedWithTheSession) {
   Restart();
   User second(m_server.Conninfo());
-  ASSERT_TRUE(second.opened) << second.table.LastError();
+  ASSERT_TRUE(second.opened) << second.table.LastFailure().message;
   ASSERT_TRUE(second.storage.LockFilter(m_id)) << "the lock died with the first user's session";
 
   UINT id = m_id;
   EXPECT_FALSE(m_first->storage.SaveFilter("CLIENTS", id, Filter("overwritten", 5).get()));
-  EXPECT_NE(m_first->table.LastError().find("lock was lost"), std::string::npos) << m_first->table.LastError();
+  EXPECT_NE(m_first->table.LastFailure().message.find("lock was lost"), std::string::npos) << m_first->table.LastFailure().message;
   EXPECT_EQ(second.LoadedName(m_id), "before");
   std::unique_ptr<CCondition> kept(second.storage.LoadFilter("CLIENTS", id, nullptr, nullptr));
   ASSERT_TRUE(kept);
@@ -92,7 +92,7 @@ TEST_F(PostgresReconnectTest, ASaveFailsWhenAnotherUserTookTheLockThatDiedWithTh
 
   second.storage.UnlockFilter(m_id);
   ASSERT_TRUE(m_first->storage.LockFilter(m_id)) << "locked again, the filter may be written again";
-  EXPECT_TRUE(m_first->storage.SaveFilter("CLIENTS", id, Filter("mine", 1).get())) << m_first->table.LastError();
+  EXPECT_TRUE(m_first->storage.SaveFilter("CLIENTS", id, Filter("mine", 1).get())) << m_first->table.LastFailure().message;
   EXPECT_EQ(second.LoadedName(m_id), "mine");
 }
 

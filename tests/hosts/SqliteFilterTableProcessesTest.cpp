@@ -41,7 +41,7 @@ TEST(SqliteFilterTableProcessesTest, ProcessesOpeningANewDatabaseAtOnceAllSuccee
         if (read(gate[0], &ignored, 1) != 0) _exit(2);
         CSqliteFilterTable table;
         if (table.Open(path)) _exit(0);
-        std::fprintf(stderr, "%s\n", table.LastError().c_str());
+        std::fprintf(stderr, "%s\n", table.LastFailure().message.c_str());
         _exit(1);
       }
     }
@@ -95,7 +95,7 @@ TEST_P(SqliteReadOnlyTest, FiltersListAndLoadAndLocksFailClearly) {
   UINT id = 0;
   {
     CSqliteFilterTable table;
-    ASSERT_TRUE(table.Open(path)) << table.LastError();
+    ASSERT_TRUE(table.Open(path)) << table.LastFailure().message;
     CFilterTableStorage storage(&table);
     CCondition filter;
     filter.SetName("Clients actifs", 0);
@@ -110,18 +110,18 @@ TEST_P(SqliteReadOnlyTest, FiltersListAndLoadAndLocksFailClearly) {
 
   const std::string seen = RunAsUnprivilegedUser([&] {
     CSqliteFilterTable table;
-    if (!table.Open(path)) return "open failed: " + table.LastError();
+    if (!table.Open(path)) return "open failed: " + table.LastFailure().message;
     CFilterTableStorage storage(&table);
     CString name;
     UINT listed = 0;
     std::string text = storage.EnumFilters(0, "CLIENTS", name, listed) ? "listed " + name.str() : "not listed";
     UINT loaded = id;
     std::unique_ptr<CCondition> filter(storage.LoadFilter("CLIENTS", loaded, nullptr, nullptr));
-    text += filter ? "; loaded " + filter->GetName().str() : "; not loaded: " + table.LastError();
-    text += storage.LockFilter(id) ? "; locked" : "; lock failed: " + table.LastError();
+    text += filter ? "; loaded " + filter->GetName().str() : "; not loaded: " + table.LastFailure().message;
+    text += storage.LockFilter(id) ? "; locked" : "; lock failed: " + table.LastFailure().message;
     CCondition another;
     UINT newId = 0;
-    text += storage.SaveFilter("CLIENTS", newId, &another) ? "; saved" : "; save failed: " + table.LastError();
+    text += storage.SaveFilter("CLIENTS", newId, &another) ? "; saved" : "; save failed: " + table.LastFailure().message;
     return text;
   });
   chmod(directory.Path().c_str(), 0700);

@@ -1,6 +1,8 @@
 // The order of sorted lists, one row per rule: letter case is no difference, an accented letter
 // sorts with its base letter and decides only between otherwise equal lines, ligatures and the
-// sharp s sort as their letters, and spaces before punctuation before digits before letters.
+// sharp s sort as their letters and equal them written out ("Straße" and "Strasse" are one
+// place in a sorted list, as Windows sorts them), and spaces before punctuation before digits
+// before letters.
 #include "platform/Collation.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,12 @@ constexpr SOrderCase kOrderCases[] = {
     {"AccentDecidesOnlyBetweenEqualLines", "\xE9te", "etf", false},  // "éte" before "etf"
     {"AccentedCapitalSortsWithItsBase", "\xC9mile", "Emma", false},  // "Émile" before "Emma"
     {"SharpSSortsAsTwoS", "Strasb", "Stra\xDF" "a", false},  // "ßa" is "ssa", after "sb"
+    {"SharpSEqualsDoubleS", "Strasse", "Stra\xDF" "e", true},  // "Straße"
+    {"SharpSEqualsDoubleSInAnyCase", "STRASSE", "stra\xDF" "e", true},
+    {"SharpSAfterASingleS", "Strase", "Stra\xDF" "e", false},
+    {"SharpSBeforeALongerLine", "Stra\xDF" "e", "Strassen", false},
     {"LigatureSortsAsItsLetters", "\x9C" "uf", "oeuvre", false},  // "œuf" before "oeuvre"
+    {"LigatureEqualsItsLetters", "oeuf", "\x8C" "UF", true},      // "ŒUF"
     {"SpaceBeforePunctuation", "a b", "a-b", false},
     {"PunctuationBeforeDigits", "a-b", "a1", false},
     {"DigitsBeforeLetters", "a9", "aa", false},

@@ -484,16 +484,26 @@ TEST_F(RegistryTest, TwoProcessesWriteOneHive) {
 // A process killed in the middle of its writes leaves each value whole: old or new, never mixed.
 TEST_F(RegistryTest, KilledWriterLeavesWholeValues) {
   constexpr DWORD kSize = 256 * 1024;
+  int firstWritten[2];
+  ASSERT_EQ(0, pipe(firstWritten));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(firstWritten[0]);
     std::vector<BYTE> block(kSize);
     for (int round = 1;; ++round) {
       std::fill(block.begin(), block.end(), BYTE(round));
       RegSetValueEx(m_key, "Block", 0, REG_BINARY, block.data(), kSize);
+      // The kill must land while later values are written, not before the first one is: a
+      // loaded machine may take longer than any fixed wait to get there.
+      if (round == 1 && write(firstWritten[1], "1", 1) != 1) _exit(1);
     }
   }
-  usleep(300 * 1000);
+  close(firstWritten[1]);
+  char written = 0;
+  ASSERT_EQ(1, read(firstWritten[0], &written, 1));
+  close(firstWritten[0]);
+  usleep(100 * 1000);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   std::vector<BYTE> block(kSize);

@@ -204,8 +204,8 @@ TEST(DemoTest, APersonChoosesAStoredFilterWithADoubleClick) {
 
   // The count the main window shows is the one of the stored filter over the sample records.
   demo::SSample sample;
-  std::string error;
-  ASSERT_TRUE(demo::LoadSample(folder, sample, error)) << error;
+  const orva::Result loaded = demo::LoadSample(folder, sample);
+  ASSERT_TRUE(loaded) << loaded.message;
   const std::unique_ptr<CCondition> filter = demo::SampleFilter(*sample.rubric);
   int expected = 0;
   for (int i = 0; i < sample.records->GetCount(); ++i) expected += filter->Match(sample.records->GetRecord(i));

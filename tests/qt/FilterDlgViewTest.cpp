@@ -41,8 +41,8 @@ class FilterDlgViewTest : public testing::TestWithParam<double> {
   void SetUp() override {
     SetUILanguage(kLangFrench);
     std::filesystem::copy_file(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_directory.File("dictionary.xml"));
-    std::string error;
-    ASSERT_TRUE(demo::LoadSample(m_directory.Path(), m_sample, error)) << error;
+    const orva::Result loaded = demo::LoadSample(m_directory.Path(), m_sample);
+    ASSERT_TRUE(loaded) << loaded.message;
     m_view = std::make_unique<qt::CQtView>(GetParam());
   }
 

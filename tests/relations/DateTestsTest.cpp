@@ -80,6 +80,9 @@ const SOrderCase kOrderCases[] = {
     // Zurich time: 1969-12-30 12:00 and 1969-12-31 12:00.
     {"TimeStampBefore1970", ORVA_SIX(TimeStamp), eTypeTimeStamp, 8, StampBytes(-133200), StampBytes(-46800),
      DateBytes(30, 12, 1969), DateBytes(31, 12, 1969)},
+    // Noon UTC on 40000-06-01 and 40000-06-02: years beyond chrono's still have their dates.
+    {"TimeStampYear40000", ORVA_SIX(TimeStamp), eTypeTimeStamp, 8, StampBytes(1200124036800),
+     StampBytes(1200124123200), DateBytes(1, 6, 40000), DateBytes(2, 6, 40000)},
     {"TimeHourBeforeHundredths", ORVA_SIX(Time), eTypeTime, 4, TimeBytes(9, 0, 0, 99), TimeBytes(10, 0, 0, 0),
      TimeBytes(9, 0, 0, 99), TimeBytes(10, 0, 0, 0)},
     {"TimeSecondBeforeHundredths", ORVA_SIX(Time), eTypeTime, 4, TimeBytes(10, 0, 1, 99), TimeBytes(10, 0, 2, 0),

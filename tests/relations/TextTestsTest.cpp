@@ -26,6 +26,7 @@ const STextCase kCases[] = {
     {"EqualIgnoresAsciiCase", RelTestTextEqual, eTypeText, 10, "abc", "ABC", 1},
     {"EqualSecondTextKind", RelTestTextEqual, eTypeText2, 10, "aBc", "AbC", 1},
     {"EqualDoesNotFoldAccents", RelTestTextEqual, eTypeText, 10, "\xE9t\xE9", "\xC9T\xC9", 0},
+    {"EqualDoesNotExpandTheSharpS", RelTestTextEqual, eTypeText, 10, "Stra\xDF" "e", "STRASSE", 0},  // "Straße"
     {"EqualEmptyParamMatchesEmptyField", RelTestTextEqual, eTypeText, 10, "", "", 1},
     {"EqualEmptyParamMissesText", RelTestTextEqual, eTypeText, 10, "a", "", 0},
     {"EqualLongerParam", RelTestTextEqual, eTypeText, 10, "abc", "abcd", 0},
@@ -52,6 +53,7 @@ const STextCase kCases[] = {
     {"LessOrEqualEqualTexts", RelTestTextLessOrEqual, eTypeText, 10, "abc", "ABC", 1},
     {"LessOrEqualGreaterText", RelTestTextLessOrEqual, eTypeText, 10, "abd", "ABC", 0},
     {"GreaterUnsignedBytes", RelTestTextGreater, eTypeText, 10, "\xE9", "z", 1},
+    {"GreaterSharpSAfterEveryAsciiLetter", RelTestTextGreater, eTypeText, 10, "Stra\xDF" "e", "strasse", 1},
     {"GreaterEmptyField", RelTestTextGreater, eTypeText, 10, "", "a", 0},
     {"GreaterOrEqualEqualTexts", RelTestTextGreaterOrEqual, eTypeText, 10, "ABC", "abc", 1},
     {"GreaterOrEqualFullFieldStopsAtCapacity", RelTestTextGreaterOrEqual, eTypeText, 3, "abc", "abcA", 0},
@@ -70,6 +72,7 @@ const STextCase kCases[] = {
     {"ContainsRepeatedFirstLetter", RelTestTextContains, eTypeText, 12, "dDdDupon", "dupont", 0},
     {"ContainsDoesNotFoldAccents", RelTestTextContains, eTypeText, 10, "x\xFA\xE9", "\xDA\xC9", 0},
     {"ContainsDoesNotFoldAccentsToLower", RelTestTextContains, eTypeText, 10, "x\xDA\xC9", "\xFA\xE9", 0},
+    {"ContainsNoDoubleSInTheSharpS", RelTestTextContains, eTypeText, 10, "Stra\xDF" "e", "SS", 0},
     {"ContainsAccentedTextAsIs", RelTestTextContains, eTypeText, 10, "x\xE9t\xE9", "\xE9T\xE9", 1},
     {"CStringEqualSameText", RelTestCStringEqual, eTypeStringObject, 10, "abc", "abc", 1},
     {"CStringEqualIsCaseSensitive", RelTestCStringEqual, eTypeStringObject, 10, "abc", "ABC", 0},

@@ -3,6 +3,7 @@
 // (no value in the SQL text, names validated) and the mapping file's errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/RecordFile.h"
+#include "platform/Calendar.h"
 #include "relations/Catalogue.h"
 #include "relations/Clock.h"
 #include "relations/ParamBlock.h"
@@ -257,23 +259,31 @@ class FilterCompilerTest : public ::testing::Test {
     CColumnMapping mapping(*m_rubric);
     const SqlResult loaded = database->Load(place.TableName(), mapping, *m_records);
     ASSERT_TRUE(loaded) << loaded.message;
-    const SCompileOptions options{database->GetDialect(), kTodayDate};
     CRandom random(kind == Database::eSqlite ? 17 : 29);
     int exact = 0;
     const int filters = orva::test::StressRounds(250);
     for (int round = 0; round < filters; ++round) {
       std::unique_ptr<CCondition> filter(RandomTree(random, *m_rubric, *gDefaultRelationsArray, *m_records, 1));
-      filter->PreProcess(m_rubric, gDefaultRelationsArray);
-      const SCompiledFilter compiled = CompileFilter(*filter, *m_rubric, *gDefaultRelationsArray, mapping, options);
-      exact += compiled.exact;
-      CRecordSet selected(m_rubric->GetRecordSize());
-      const SqlResult read = database->Select(place.TableName(), mapping, compiled, selected);
-      ASSERT_TRUE(read) << read.message << "\n" << compiled.where;
-      const auto expected = Numbers(*m_number, *m_records, filter.get());
-      ASSERT_EQ(Numbers(*m_number, selected, compiled.exact ? nullptr : filter.get()), expected)
-          << "round " << round << ": " << compiled.where;
+      bool compiledExactly = false;
+      ExpectSameSelection(*database, place.TableName(), mapping, *filter, compiledExactly);
+      if (HasFatalFailure()) FAIL() << "round " << round;
+      exact += compiledExactly;
     }
     EXPECT_GT(exact, filters / 2) << "most random filters compile exactly";
+  }
+
+  // `filter` compiled selects in `database` the records that Match selects in memory.
+  void ExpectSameSelection(CRecordDatabase& database, const std::string& table, const CColumnMapping& mapping,
+                           CCondition& filter, bool& exact) {
+    filter.PreProcess(m_rubric, gDefaultRelationsArray);
+    const SCompiledFilter compiled =
+        CompileFilter(filter, *m_rubric, *gDefaultRelationsArray, mapping, {database.GetDialect(), kTodayDate});
+    exact = compiled.exact;
+    CRecordSet selected(m_rubric->GetRecordSize());
+    const SqlResult read = database.Select(table, mapping, compiled, selected);
+    ASSERT_TRUE(read) << read.message << "\n" << compiled.where;
+    ASSERT_EQ(Numbers(*m_number, selected, compiled.exact ? nullptr : &filter), Numbers(*m_number, *m_records, &filter))
+        << compiled.where;
   }
 
   orva::ScopedClock m_clock{kToday};
@@ -293,6 +303,111 @@ TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsInPostgres) {
 TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsWhereClocksGoBackAtMidnight) {
   ExpectSameSelections(Database::eSqlite, "America/Santiago");
 }
+
+// Date fields reach the year 65535, beyond chrono's 32767, where a chrono year wraps round: a
+// record holding such a date loads, and the date and time stamp comparisons with such a date
+// select what Match selects.
+struct SFarDateCase {
+  const char* name;
+  int day, month, year;
+};
+
+const SFarDateCase kFarDates[] = {
+    {"LastDayOfYear32767", 31, 12, 32767},
+    {"FirstDayOfYear32768", 1, 1, 32768},
+    {"Year40000", 1, 6, 40000},
+    {"LastDayOfYear65535", 31, 12, 65535},
+};
+
+const RelTestFunction kDateComparisons[] = {
+    RelTestDateEqual,      RelTestDateDifferent,      RelTestDateLess,           RelTestDateLessOrEqual,
+    RelTestDateGreater,    RelTestDateGreaterOrEqual, RelTestTimeStampEqual,     RelTestTimeStampDifferent,
+    RelTestTimeStampLess,  RelTestTimeStampLessOrEqual, RelTestTimeStampGreater, RelTestTimeStampGreaterOrEqual,
+};
+
+class FarDateTest : public FilterCompilerTest, public ::testing::WithParamInterface<SFarDateCase> {};
+
+TEST_P(FarDateTest, ComparisonsWithTheDateSelectWhatMatchSelects) {
+  const SFarDateCase& far = GetParam();
+  PinnedZone pinned("Europe/Zurich");
+  MakeRecords();
+  DVariable* dateField = m_rubric->FindVariable("ORDER_DATE");
+  DVariable* stampField = m_rubric->FindVariable("CREATED");
+  const BYTE farDate[4] = {BYTE(far.day), BYTE(far.month), BYTE(far.year & 0xFF), BYTE(far.year >> 8)};
+  const std::int64_t noonUtc = orva::DayNumber(far.year, far.month, far.day) * 86400 + 43200;
+  for (int i = 0; i < 3; ++i) {  // the day before, the day itself and the day after
+    void* record = m_records->GetRecord(i);
+    std::memcpy(dateField->GetFieldAdrInMappedRecord(record, 0), farDate, sizeof farDate);
+    WriteBlock<std::int64_t>(stampField->GetFieldAdrInMappedRecord(record, 0), noonUtc + (i - 1) * 86400);
+  }
+  TableDatabase place(Database::eSqlite);
+  ORVA_REQUIRE_DATABASE(place);
+  std::unique_ptr<CRecordDatabase> database;
+  ASSERT_TRUE(OpenRecordDatabase("sqlite:" + place.Location(), database)) << "cannot open the database";
+  CColumnMapping mapping(*m_rubric);
+  const SqlResult loaded = database->Load(place.TableName(), mapping, *m_records);
+  ASSERT_TRUE(loaded) << loaded.message;
+  for (DVariable* variable : {dateField, stampField}) {
+    for (int row = gDefaultRelationsArray->Find(m_rubric, variable, 1); row;
+         row = gDefaultRelationsArray->Find(m_rubric, variable, 0)) {
+      const RelTestFunction test = (*gDefaultRelationsArray)[row].test;
+      if (std::find(std::begin(kDateComparisons), std::end(kDateComparisons), test) == std::end(kDateComparisons))
+        continue;
+      CCondition filter;
+      filter.SetVariable(variable->GetDDFName());
+      filter.m_relation = WORD(row);
+      std::memcpy(filter.m_param, farDate, sizeof farDate);
+      bool exact = false;
+      ExpectSameSelection(*database, place.TableName(), mapping, filter, exact);
+      if (HasFatalFailure()) FAIL() << variable->GetDDFName().GetString() << ", relation " << row;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, FarDateTest, ::testing::ValuesIn(kFarDates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A date column holds calendar dates only, in every year a date field reaches.
+struct SDateColumnCase {
+  const char* name;
+  int day, month, year;
+  bool loads;
+};
+
+const SDateColumnCase kDateColumnCases[] = {
+    {"LeapDayOf2024", 29, 2, 2024, true},
+    {"NoLeapDayIn2023", 29, 2, 2023, false},
+    {"FirstDayOfYear32768", 1, 1, 32768, true},
+    {"NoLeapDayIn33000", 29, 2, 33000, false},
+    {"LeapDayOf40000", 29, 2, 40000, true},
+};
+
+class DateColumnTest : public FilterCompilerTest, public ::testing::WithParamInterface<SDateColumnCase> {};
+
+TEST_P(DateColumnTest, LoadsOnlyCalendarDates) {
+  const SDateColumnCase& c = GetParam();
+  CRecordSet records(m_rubric->GetRecordSize());
+  BYTE* record = static_cast<BYTE*>(records.AddRecord());
+  const BYTE date[4] = {BYTE(c.day), BYTE(c.month), BYTE(c.year & 0xFF), BYTE(c.year >> 8)};
+  std::memcpy(m_rubric->FindVariable("ORDER_DATE")->GetFieldAdrInMappedRecord(record, 0), date, sizeof date);
+  TableDatabase place(Database::eSqlite);
+  ORVA_REQUIRE_DATABASE(place);
+  std::unique_ptr<CRecordDatabase> database;
+  ASSERT_TRUE(OpenRecordDatabase("sqlite:" + place.Location(), database)) << "cannot open the database";
+  CColumnMapping mapping(*m_rubric);
+  const SqlResult loaded = database->Load(place.TableName(), mapping, records);
+  ASSERT_EQ(bool(loaded), c.loads) << loaded.message;
+  if (!c.loads) return;
+  CRecordSet selected(m_rubric->GetRecordSize());
+  const SqlResult read = database->Select(place.TableName(), mapping, SCompiledFilter{"(1=1)", {}, true}, selected);
+  ASSERT_TRUE(read) << read.message;
+  ASSERT_EQ(selected.GetCount(), 1);
+  EXPECT_EQ(std::memcmp(m_rubric->FindVariable("ORDER_DATE")->GetFieldAdrInMappedRecord(selected.GetRecord(0), 0), date,
+                        sizeof date), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, DateColumnTest, ::testing::ValuesIn(kDateColumnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilterCompilerTest, NoValueStandsInTheClause) {
   CCondition test;
@@ -331,10 +446,9 @@ class MappingFileTest : public FilterCompilerTest, public ::testing::WithParamIn
 
 TEST_P(MappingFileTest, ReadsOrNamesTheLine) {
   CColumnMapping mapping(*m_rubric);
-  std::string error;
-  const bool read = mapping.ReadText(GetParam().text, "orders.map", error);
-  EXPECT_EQ(read, *GetParam().message == '\0');
-  EXPECT_EQ(error, GetParam().message);
+  const orva::Result read = mapping.ReadText(GetParam().text, "orders.map");
+  EXPECT_EQ(read.ok, *GetParam().message == '\0');
+  EXPECT_EQ(read.message, GetParam().message);
   if (!read) {
     EXPECT_EQ(mapping.Find(m_rubric->FindVariable("CUSTOMER"), 0)->name, "CUSTOMER") << "left as it was";
   }

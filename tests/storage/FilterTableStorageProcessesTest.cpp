@@ -51,7 +51,7 @@ class FilterTableProcessesTest : public TableStorageTest {
  protected:
   bool Save(UINT& id, const CCondition& tree) {
     const bool saved = m_storage.SaveFilter("CLIENTS", id, &tree);
-    EXPECT_TRUE(saved) << m_table->LastError();
+    EXPECT_TRUE(saved) << m_table->LastFailure().message;
     return saved;
   }
 
@@ -71,7 +71,7 @@ class FilterTableProcessesTest : public TableStorageTest {
     for (int round = 0; round < rounds; ++round) {
       UINT saved = id;
       if (!storage.SaveFilter("CLIENTS", saved, version(round).get())) {
-        std::fprintf(stderr, "save %d failed: %s\n", round, table->LastError().c_str());
+        std::fprintf(stderr, "save %d failed: %s\n", round, table->LastFailure().message.c_str());
         ++failures;
       }
     }
@@ -184,7 +184,7 @@ TEST_P(FilterTableProcessesTest, LoadsBesideAWriterSeeOneWholeVersionEveryTime) 
     for (int round = 0; read(stop[0], &ignored, 1) < 0 && errno == EAGAIN; ++round) {
       UINT saved = id;
       if (!storage.SaveFilter("CLIENTS", saved, (round % 2 ? versionA : versionB).get())) {
-        std::fprintf(stderr, "save %d failed: %s\n", round, table->LastError().c_str());
+        std::fprintf(stderr, "save %d failed: %s\n", round, table->LastFailure().message.c_str());
         _exit(1);
       }
       if (write(progress[1], "s", 1) != 1) _exit(101);

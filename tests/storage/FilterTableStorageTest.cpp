@@ -158,7 +158,7 @@ TEST_P(FilterTableStorageTest, ResavingRemovesTheRowsThatAnEarlierInterruptedSav
     m_table->SetOrder(order);
     m_table->SetRubric("CLIENTS");
     m_table->SetName("stale");
-    ASSERT_TRUE(m_table->Update()) << m_table->LastError();
+    ASSERT_TRUE(m_table->Update()) << m_table->LastFailure().message;
   }
   std::vector<std::unique_ptr<CCondition>> replacement;
   replacement.push_back(Leaf("new a"));
@@ -200,7 +200,7 @@ class CountingTable : public CSqliteFilterTable {
 TEST(FilterTableEnumerationTest, ThePositionAvoidsRestartingAndRestartsForALowerIndex) {
   TemporaryDirectory directory;
   CountingTable table;
-  ASSERT_TRUE(table.Open(directory.File("filters.db"))) << table.LastError();
+  ASSERT_TRUE(table.Open(directory.File("filters.db"))) << table.LastFailure().message;
   CFilterTableStorage storage(&table);
   std::vector<UINT> ids(3);
   for (UINT& id : ids) ASSERT_TRUE(storage.SaveFilter("CLIENTS", id, Leaf("f").get()));
@@ -365,7 +365,7 @@ void CheckNothingChangesWhenAWriteFails(const TableDatabase& database, const Fai
     ASSERT_TRUE(CFilterTableStorage(table.get()).SaveFilter("CLIENTS", id, before.get()));
   }
   FailingWrites<Table> table;
-  ASSERT_TRUE(table.Open(database.Location(), database.TableName())) << table.LastError();
+  ASSERT_TRUE(table.Open(database.Location(), database.TableName())) << table.LastFailure().message;
   table.failingInsert = c.failingInsert;
   table.failingDelete = c.failingDelete;
   CFilterTableStorage storage(&table);
@@ -378,7 +378,7 @@ void CheckNothingChangesWhenAWriteFails(const TableDatabase& database, const Fai
                      : c.operation == FailingWriteCase::eSaveNew ? storage.SaveFilter("CLIENTS", newId, after.get())
                                                                  : storage.DeleteFilter("CLIENTS", id);
   EXPECT_EQ(result, 0);
-  EXPECT_NE(table.LastError().find("injected: the disk is full"), std::string::npos) << table.LastError();
+  EXPECT_NE(table.LastFailure().message.find("injected: the disk is full"), std::string::npos) << table.LastFailure().message;
   EXPECT_EQ(newId, 0u);
   EXPECT_EQ(database.CountRows(), 4) << "no row was written or deleted";
   UINT loadedId = id;
@@ -447,17 +447,17 @@ void CheckAFailedReadLoadsNothing(const TableDatabase& database, const FailingSu
   children.push_back(Leaf("c"));
   const auto filter = Group("whole", 0, std::move(children));
   FailingSubReads<Table> table;
-  ASSERT_TRUE(table.Open(database.Location(), database.TableName())) << table.LastError();
+  ASSERT_TRUE(table.Open(database.Location(), database.TableName())) << table.LastFailure().message;
   CFilterTableStorage storage(&table);
   UINT id = 0;
-  ASSERT_TRUE(storage.SaveFilter("CLIENTS", id, filter.get())) << table.LastError();
+  ASSERT_TRUE(storage.SaveFilter("CLIENTS", id, filter.get())) << table.LastFailure().message;
   table.failingSubRead = c.failingSubRead;
   UINT loadedId = id;
   std::unique_ptr<CCondition> loaded(storage.LoadFilter("CLIENTS", loadedId, nullptr, nullptr));
   EXPECT_FALSE(loaded) << "loaded " << (loaded ? loaded->GetConjConditionCount() : 0) << " children";
-  EXPECT_NE(table.LastError().find("injected: the connection broke"), std::string::npos) << table.LastError();
+  EXPECT_NE(table.LastFailure().message.find("injected: the connection broke"), std::string::npos) << table.LastFailure().message;
   loaded.reset(storage.LoadFilter("CLIENTS", loadedId, nullptr, nullptr));
-  ASSERT_TRUE(loaded) << "the next load reads again: " << table.LastError();
+  ASSERT_TRUE(loaded) << "the next load reads again: " << table.LastFailure().message;
   EXPECT_EQ(ChildNames(loaded.get()), (std::vector<std::string>{"a", "g", "c"}));
   EXPECT_EQ(ChildNames(&*std::next(loaded->Children().begin())), (std::vector<std::string>{"x", "y"}));
 }
@@ -552,7 +552,7 @@ TEST_P(ForeignRowsTest, ANewIdentifierBeyond32BitsFailsTheSaveAndWritesNothing) 
   UINT id = 0;
   EXPECT_FALSE(m_storage.SaveFilter("CLIENTS", id, Leaf("new").get()));
   EXPECT_EQ(id, 0u);
-  EXPECT_NE(m_table->LastError().find("does not fit 32 bits"), std::string::npos) << m_table->LastError();
+  EXPECT_NE(m_table->LastFailure().message.find("does not fit 32 bits"), std::string::npos) << m_table->LastFailure().message;
   EXPECT_EQ(m_database.CountRows(), 1);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"4294967295 last"}));
 }

@@ -2,17 +2,19 @@
 // its inode, mode and links, and create nothing; writes go through symbolic links and keep the
 // mode; two storages over one file keep each other's changes; new identifiers skip the ones the
 // file holds and run out cleanly; names the file cannot hold are refused; deep trees are
-// written in bounded space.
+// written in bounded space; a Close that cannot write says why.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "storage/ConditionDepth.h"
 #include "tests/storage/XmlStorageTestSupport.h"
 
 namespace orva::test {
@@ -165,6 +167,91 @@ TEST_F(FilterXMLStorageFileTest, AFileThatIsNoLongerAFilterDocumentIsNotReplaced
   EXPECT_FALSE(storage.IsOpened());
   EXPECT_NE(ReadBytes(Path()).find("name=\"t\""), std::string::npos);
 }
+
+// Ways a file changes under an opened storage so that its Close cannot write: the storage
+// stays opened and tells why, naming the file, with the system's error where a call failed.
+struct CloseFailureCase {
+  const char* name;
+  void (*spoil)(const std::string& path);
+  const char* message;  // what follows the file's name
+  int systemError;
+};
+
+const CloseFailureCase kCloseFailures[] = {
+    {"TargetReplacedByADirectory",
+     [](const std::string& path) {
+       fs::remove(path);
+       fs::create_directory(path);
+     },
+     ": cannot write the filter file: Is a directory", EISDIR},
+    {"LockFileReplacedByADirectory",
+     [](const std::string& path) {
+       fs::remove(path + "-lock");
+       fs::create_directory(path + "-lock");
+     },
+     ": cannot take the lock of the file: Is a directory", EISDIR},
+    {"NoLongerAFilterDocument", [](const std::string& path) { WriteBytes(path, "<settings/>"); },
+     ": cannot write the filter file: it cannot be read again or is no longer a filter document", 0},
+};
+
+class CloseFailureTest : public XmlStorageTest, public testing::WithParamInterface<CloseFailureCase> {};
+
+TEST_P(CloseFailureTest, KeepsTheStorageOpenedAndTellsWhy) {
+  CFilterXMLStorage storage;
+  ASSERT_TRUE(Open(storage, Path()));
+  UINT id = 0;
+  ASSERT_TRUE(storage.SaveFilter("R", id, MakeBlockTest("t", "V", 1).get()));
+  GetParam().spoil(Path());
+  storage.Close();
+  EXPECT_TRUE(storage.IsOpened());
+  const orva::Result& closed = storage.LastWriteResult();
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(closed.message, Path() + GetParam().message);
+  EXPECT_EQ(closed.systemError, GetParam().systemError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CloseFailureTest, testing::ValuesIn(kCloseFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Saves that fail, each with its reason; nothing is saved.
+struct SaveFailureCase {
+  const char* name;
+  void (*prepare)(const std::string& path);
+  std::unique_ptr<CCondition> (*tree)();
+  const char* message;  // what follows the file's name
+  int systemError;
+};
+
+const SaveFailureCase kSaveFailures[] = {
+    {"TreeDeeperThanStorable", [](const std::string&) {}, [] { return MakeChain(kMaxConditionDepth + 1); },
+     ": cannot save the filter: it is deeper than 256 levels", 0},
+    {"NameWithAControlCharacter", [](const std::string&) {}, [] { return MakeBlockTest("bad \x01", "V", 1); },
+     ": cannot save the filter: its rubric, a name or a variable holds a control character", 0},
+    {"FileIsADirectory", [](const std::string& path) { fs::create_directory(path); },
+     [] { return MakeBlockTest("t", "V", 1); }, ": cannot give a new filter an identifier: Is a directory", EISDIR},
+    {"LockFileIsADirectory", [](const std::string& path) { fs::create_directory(path + "-lock"); },
+     [] { return MakeBlockTest("t", "V", 1); }, ": cannot take the lock of the file: Is a directory", EISDIR},
+};
+
+class SaveFailureTest : public XmlStorageTest, public testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailureTest, SavesNothingAndTellsWhy) {
+  GetParam().prepare(Path());
+  CFilterXMLStorage storage;
+  ASSERT_TRUE(Open(storage, Path()));
+  UINT id = 0;
+  EXPECT_FALSE(storage.SaveFilter("R", id, GetParam().tree().get()));
+  EXPECT_EQ(id, 0u);
+  const orva::Result& saved = storage.LastWriteResult();
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.message, Path() + GetParam().message);
+  EXPECT_EQ(saved.systemError, GetParam().systemError);
+  CString name;
+  EXPECT_FALSE(storage.EnumFilters(0, "R", name, id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveFailureTest, testing::ValuesIn(kSaveFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct IdentifierCase {
   const char* name;

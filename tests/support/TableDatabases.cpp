@@ -73,11 +73,11 @@ std::unique_ptr<CDatabaseFilterTable> TableDatabase::OpenTable() const {
   if (m_database == Database::eSqlite) {
     auto table = std::make_unique<CSqliteFilterTable>();
     if (table->Open(m_location, m_table)) return table;
-    ADD_FAILURE() << table->LastError();
+    ADD_FAILURE() << table->LastFailure().message;
   } else {
     auto table = std::make_unique<CPostgresFilterTable>();
     if (table->Open(m_location, m_table)) return table;
-    ADD_FAILURE() << table->LastError();
+    ADD_FAILURE() << table->LastFailure().message;
   }
   return nullptr;
 }

@@ -22,8 +22,8 @@ namespace {
 
 std::string ReadBytes(const std::string& path) {
   std::string text;
-  std::string error;
-  EXPECT_TRUE(orva::ReadWholeFile(path, text, error)) << error;
+  const orva::Result read = orva::ReadWholeFile(path, text);
+  EXPECT_TRUE(read) << read.message;
   return text;
 }
 
