@@ -1,11 +1,12 @@
 // CDatabaseFilterTable: what the SQLite and PostgreSQL filter tables share: the current row,
 // the enumeration of a rubric's root rows in identifier order (read in batches, so no cursor
 // stays open between calls), the rows below a parent read at once for the FindSub calls of one
-// load (dropped at every Find, enumeration start and write) and this user's row locks. The derived classes
-// read and write rows and take and drop the locks in their database. A transaction in which a
-// database call failed is never committed, since FindSub can report a failed read only as "no
-// row"; a read transaction in which one failed ends reporting it. Locks that died with a lost connection are taken again when it comes back; a row whose
-// lock another user took meanwhile is not written. One thread per object.
+// load (dropped at every Find, enumeration start and write) and this user's row locks. The
+// derived classes read and write rows and take and drop the locks in their database. A
+// transaction in which a database call failed is never committed, since FindSub can report a
+// failed read only as "no row"; a read transaction in which one failed ends reporting it. Locks
+// that died with a lost connection are taken again when it comes back; a row whose lock another
+// user took meanwhile is not written. One thread per object.
 #pragma once
 
 #include <map>

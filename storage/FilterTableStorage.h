@@ -2,8 +2,9 @@
 // condition linked by parent identifiers, through the host's CFilterTable (not owned; it must
 // outlive the storage's use of it). Each save, delete and rename is one transaction of the
 // table: all its rows are written or none. A load reads in one read transaction of the table, so
-// that another user's save never shows half done; a load whose reads failed loads nothing. Trees deeper than orva::kMaxConditionDepth are
-// refused when saved and cut there when loaded, as are rows whose parent chain loops back.
+// that another user's save never shows half done; a load whose reads failed loads nothing.
+// Trees deeper than orva::kMaxConditionDepth are refused when saved and cut there when loaded,
+// as are rows whose parent chain loops back.
 #pragma once
 
 #include <vector>

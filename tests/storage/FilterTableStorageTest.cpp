@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "dictionary/Condition.h"
@@ -389,14 +390,22 @@ void CheckNothingChangesWhenAWriteFails(const TableDatabase& database, const Fai
   EXPECT_FALSE(table.HoldsLock(id)) << "a failed delete gives its lock back";
 }
 
+// Calls `check` with std::type_identity of the filter table class of the database.
+template <typename Check>
+void WithTableClass(Database kind, Check check) {
+  if (kind == Database::eSqlite)
+    check(std::type_identity<CSqliteFilterTable>{});
+  else
+    check(std::type_identity<CPostgresFilterTable>{});
+}
+
 TEST_P(FailingWriteTest, AFailedWriteLeavesTheFilterAsItWas) {
   const auto& [kind, c] = GetParam();
   TableDatabase database(kind);
   ORVA_REQUIRE_DATABASE(database);
-  if (kind == Database::eSqlite)
-    CheckNothingChangesWhenAWriteFails<CSqliteFilterTable>(database, c);
-  else
-    CheckNothingChangesWhenAWriteFails<CPostgresFilterTable>(database, c);
+  WithTableClass(kind, [&](auto table) {
+    CheckNothingChangesWhenAWriteFails<typename decltype(table)::type>(database, c);
+  });
 }
 
 const FailingWriteCase kFailingWrites[] = {
@@ -455,7 +464,8 @@ void CheckAFailedReadLoadsNothing(const TableDatabase& database, const FailingSu
   UINT loadedId = id;
   std::unique_ptr<CCondition> loaded(storage.LoadFilter("CLIENTS", loadedId, nullptr, nullptr));
   EXPECT_FALSE(loaded) << "loaded " << (loaded ? loaded->GetConjConditionCount() : 0) << " children";
-  EXPECT_NE(table.LastFailure().message.find("injected: the connection broke"), std::string::npos) << table.LastFailure().message;
+  const std::string& failure = table.LastFailure().message;
+  EXPECT_NE(failure.find("injected: the connection broke"), std::string::npos) << failure;
   loaded.reset(storage.LoadFilter("CLIENTS", loadedId, nullptr, nullptr));
   ASSERT_TRUE(loaded) << "the next load reads again: " << table.LastFailure().message;
   EXPECT_EQ(ChildNames(loaded.get()), (std::vector<std::string>{"a", "g", "c"}));
@@ -466,10 +476,7 @@ TEST_P(FailingSubReadTest, AFailedReadLoadsNothing) {
   const auto& [kind, c] = GetParam();
   TableDatabase database(kind);
   ORVA_REQUIRE_DATABASE(database);
-  if (kind == Database::eSqlite)
-    CheckAFailedReadLoadsNothing<CSqliteFilterTable>(database, c);
-  else
-    CheckAFailedReadLoadsNothing<CPostgresFilterTable>(database, c);
+  WithTableClass(kind, [&](auto table) { CheckAFailedReadLoadsNothing<typename decltype(table)::type>(database, c); });
 }
 
 const FailingSubReadCase kFailingSubReads[] = {
