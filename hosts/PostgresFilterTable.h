@@ -4,8 +4,8 @@
 // that died without closing it. When the connection breaks (the server restarted, the network
 // failed) the operation that meets it fails, unless it changes nothing and can run again on a
 // new connection (a read transaction only at its start, so that its reads share one snapshot);
-// the next operation connects again, and this user's locks are taken again or,
-// when another user took one meanwhile, that row is not written. One thread per object.
+// the next operation connects again, and this user's locks are taken again or, when another
+// user took one meanwhile, that row is not written. One thread per object.
 #pragma once
 
 #include <string>
