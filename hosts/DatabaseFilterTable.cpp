@@ -90,7 +90,7 @@ orva::Result TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row) {
 
 bool CDatabaseFilterTable::Failed(const orva::Result& failure) {
   m_lastFailure = failure;
-  if (m_inTransaction) m_transactionFailed = true;
+  if (m_inTransaction || m_inReadTransaction) m_transactionFailed = true;
   return false;
 }
 
@@ -100,8 +100,15 @@ bool CDatabaseFilterTable::CheckLockNotLost(const char* what) {
                 ": its lock was lost with the connection to the database and another user holds it now");
 }
 
+bool CDatabaseFilterTable::CheckNotReading(const char* what) {
+  if (!m_inReadTransaction) return true;
+  const std::string row = m_row.id == 0 ? "a new row" : "row " + std::to_string(m_row.id);
+  return Failed("cannot " + std::string(what) + " " + row + ": a read transaction is running");
+}
+
 int CDatabaseFilterTable::Update() {
   ForgetSubRows();
+  if (!CheckNotReading("write")) return 0;
   if (m_row.id == 0) return InsertRow(m_row);
   return CheckLockNotLost("write") && ReplaceRow(m_row);
 }
@@ -200,17 +207,19 @@ void CDatabaseFilterTable::EnumEnd() {
 
 int CDatabaseFilterTable::Delete() {
   ForgetSubRows();
-  return m_row.id != 0 && CheckLockNotLost("delete") && DeleteRow(m_row.id);
+  return m_row.id != 0 && CheckNotReading("delete") && CheckLockNotLost("delete") && DeleteRow(m_row.id);
 }
 
-int CDatabaseFilterTable::BeginTransaction() {
+int CDatabaseFilterTable::Begin(bool& running, bool (CDatabaseFilterTable::*beginWork)()) {
   ForgetSubRows();
-  if (m_inTransaction) return Failed("a transaction is already running");
-  if (!BeginWork()) return 0;
-  m_inTransaction = true;
+  if (m_inTransaction || m_inReadTransaction) return Failed("a transaction is already running");
+  if (!(this->*beginWork)()) return 0;
+  running = true;
   m_transactionFailed = false;
   return 1;
 }
+
+int CDatabaseFilterTable::BeginTransaction() { return Begin(m_inTransaction, &CDatabaseFilterTable::BeginWork); }
 
 int CDatabaseFilterTable::CommitTransaction() {
   ForgetSubRows();
@@ -233,6 +242,19 @@ int CDatabaseFilterTable::RollbackTransaction() {
   RollbackWork();
   m_inTransaction = false;
   return 1;
+}
+
+int CDatabaseFilterTable::BeginReadTransaction() {
+  return Begin(m_inReadTransaction, &CDatabaseFilterTable::BeginReadWork);
+}
+
+int CDatabaseFilterTable::EndReadTransaction() {
+  // Rows kept for FindSub were read in the snapshot that ends here.
+  ForgetSubRows();
+  if (!m_inReadTransaction) return Failed("no read transaction to end");
+  RollbackWork();
+  m_inReadTransaction = false;
+  return !m_transactionFailed;
 }
 
 }  // namespace orva

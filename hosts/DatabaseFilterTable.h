@@ -1,11 +1,12 @@
 // CDatabaseFilterTable: what the SQLite and PostgreSQL filter tables share: the current row,
 // the enumeration of a rubric's root rows in identifier order (read in batches, so no cursor
 // stays open between calls), the rows below a parent read at once for the FindSub calls of one
-// load (dropped at every Find, enumeration start and write) and this user's row locks. The derived classes
-// read and write rows and take and drop the locks in their database. A transaction in which a
-// database call failed is never committed, since FindSub can report a failed read only as "no
-// row". Locks that died with a lost connection are taken again when it comes back; a row whose
-// lock another user took meanwhile is not written. One thread per object.
+// load (dropped at every Find, enumeration start and write) and this user's row locks. The
+// derived classes read and write rows and take and drop the locks in their database. A
+// transaction in which a database call failed is never committed, since FindSub can report a
+// failed read only as "no row"; a read transaction in which one failed ends reporting it. Locks
+// that died with a lost connection are taken again when it comes back; a row whose lock another
+// user took meanwhile is not written. One thread per object.
 #pragma once
 
 #include <map>
@@ -103,6 +104,9 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   int BeginTransaction() override;
   int CommitTransaction() override;
   int RollbackTransaction() override;
+  // Writes fail while a read transaction runs, and no transaction begins inside another.
+  int BeginReadTransaction() override;
+  int EndReadTransaction() override;
 
   // What the last failing database call said (connection lost, constraint, disk full), with the
   // errno where a file call failed; ok when none failed since Open.
@@ -131,6 +135,9 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   virtual bool BeginWork() { return true; }
   virtual bool CommitWork() { return true; }
   virtual void RollbackWork() {}
+  // The database's read transaction: one snapshot for every read until RollbackWork ends it
+  // (nothing was written); this user's row locks are neither taken nor dropped by it.
+  virtual bool BeginReadWork() { return true; }
 
   // Records why a database call failed (the message ends with the database's reason); a
   // running transaction will then not commit. Returns false.
@@ -146,6 +153,7 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
     return failure;
   }
   bool InTransaction() const { return m_inTransaction; }
+  bool InReadTransaction() const { return m_inReadTransaction; }
   // Drops every lock this user holds (before the connection closes).
   void UnlockAll();
   // After a new connection: takes this user's locks again; those that another user took in
@@ -157,6 +165,11 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
  private:
   // False (with the reason) when this user's lock of the current row was lost with a connection.
   bool CheckLockNotLost(const char* what);
+  // False (with the reason) while a read transaction runs, in which nothing is written.
+  bool CheckNotReading(const char* what);
+
+  // Begins a write or read transaction (`running` says which runs) with the database's own.
+  int Begin(bool& running, bool (CDatabaseFilterTable::*beginWork)());
 
   bool FetchEnumBatch();
   int NextEnumRow();
@@ -166,7 +179,8 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   std::set<UINT> m_locks;
   std::set<UINT> m_lostLocks;
   bool m_inTransaction = false;
-  bool m_transactionFailed = false;
+  bool m_inReadTransaction = false;
+  bool m_transactionFailed = false;  // of the running write or read transaction
   bool m_enumRunning = false;
   CString m_enumRubric;
   std::vector<SFilterRow> m_enumBatch;

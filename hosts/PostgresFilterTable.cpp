@@ -138,6 +138,8 @@ bool CPostgresFilterTable::Connected() {
   if (!m_connection) return Fail("not connected");
   if (PQstatus(m_connection) == CONNECTION_OK) return true;
   if (InTransaction()) return Fail("the connection to the server was lost during a write, which was not made");
+  // A new connection would read another state of the table than the reads before it.
+  if (InReadTransaction()) return Fail("the connection to the server was lost during a read");
   return Reconnect();
 }
 
@@ -169,7 +171,7 @@ PGresult* CPostgresFilterTable::Execute(const char* statement, const std::string
   if (result && PQresultStatus(result) == expected) return result;
   // The server went away (restarted, or the network broke). Outside a transaction a statement
   // that changes nothing may run again on a new connection; a write may have been made already.
-  if (PQstatus(m_connection) == CONNECTION_BAD && !InTransaction() && retry == Retry::kSafe) {
+  if (PQstatus(m_connection) == CONNECTION_BAD && !InTransaction() && !InReadTransaction() && retry == Retry::kSafe) {
     PQclear(result);
     result = nullptr;
     if (Reconnect()) {
@@ -251,6 +253,12 @@ bool CPostgresFilterTable::PrepareStatements() {
 
 bool CPostgresFilterTable::BeginWork() {
   return bool(OwnedResult(RunText("BEGIN", {}, PGRES_COMMAND_OK, Retry::kSafe)));
+}
+
+// One snapshot for all the statements of the read; session advisory locks are not tied to it.
+bool CPostgresFilterTable::BeginReadWork() {
+  return bool(
+      OwnedResult(RunText("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", {}, PGRES_COMMAND_OK, Retry::kSafe)));
 }
 
 bool CPostgresFilterTable::CommitWork() {

@@ -3,8 +3,9 @@
 // server drops when the session ends; TCP keepalives on the connection let it notice a client
 // that died without closing it. When the connection breaks (the server restarted, the network
 // failed) the operation that meets it fails, unless it changes nothing and can run again on a
-// new connection; the next operation connects again, and this user's locks are taken again or,
-// when another user took one meanwhile, that row is not written. One thread per object.
+// new connection (a read transaction only at its start, so that its reads share one snapshot);
+// the next operation connects again, and this user's locks are taken again or, when another
+// user took one meanwhile, that row is not written. One thread per object.
 #pragma once
 
 #include <string>
@@ -46,6 +47,7 @@ class ORVA_EXPORT CPostgresFilterTable : public CDatabaseFilterTable {
   bool BeginWork() override;
   bool CommitWork() override;
   void RollbackWork() override;
+  bool BeginReadWork() override;
 
  private:
   // Parameters of one statement: texts, and at most one binary value (the value column).

@@ -110,7 +110,7 @@ std::string EscapedUriPath(const std::string& path) {
 }  // namespace
 
 struct CSqliteFilterTable::SStatements {
-  Statement begin, commit, rollback, insert, replace, read, readSub, remove, readRoots;
+  Statement begin, beginRead, commit, rollback, insert, replace, read, readSub, remove, readRoots;
 };
 
 CSqliteFilterTable::CSqliteFilterTable() = default;
@@ -161,10 +161,14 @@ orva::Result CSqliteFilterTable::Open(const std::string& path, const std::string
   if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
     return KeepingLastFailure([this] { CloseAll(); });
   const SFilterTableSql sql = MakeFilterTableSql(table, SqlDialect::kSqlite);
-  const std::string begin = "BEGIN IMMEDIATE", commit = "COMMIT", rollback = "ROLLBACK";
+  // A read takes no write lock: in WAL mode its snapshot is fixed at its first read and other
+  // users write meanwhile; in rollback-journal mode its shared lock holds writers off until it
+  // ends (under the busy timeout).
+  const std::string begin = "BEGIN IMMEDIATE", beginRead = "BEGIN DEFERRED", commit = "COMMIT", rollback = "ROLLBACK";
   m_statements = std::make_unique<SStatements>();
   const std::pair<Statement*, const std::string*> statements[] = {
-      {&m_statements->begin, &begin},         {&m_statements->commit, &commit},
+      {&m_statements->begin, &begin},         {&m_statements->beginRead, &beginRead},
+      {&m_statements->commit, &commit},
       {&m_statements->rollback, &rollback},   {&m_statements->insert, &sql.insert},
       {&m_statements->replace, &sql.replace}, {&m_statements->read, &sql.read},
       {&m_statements->readSub, &sql.readSub}, {&m_statements->remove, &sql.remove},
@@ -297,6 +301,10 @@ bool CSqliteFilterTable::Step(sqlite3_stmt* statement, const char* what) {
 
 bool CSqliteFilterTable::BeginWork() {
   return IsOpen() ? Step(m_statements->begin.get(), "cannot begin a write") : Fail("cannot begin a write");
+}
+
+bool CSqliteFilterTable::BeginReadWork() {
+  return IsOpen() ? Step(m_statements->beginRead.get(), "cannot begin a read") : Fail("cannot begin a read");
 }
 
 bool CSqliteFilterTable::CommitWork() { return Step(m_statements->commit.get(), "cannot commit"); }

@@ -44,6 +44,7 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   bool BeginWork() override;
   bool CommitWork() override;
   void RollbackWork() override;
+  bool BeginReadWork() override;
 
  private:
   struct SStatements;

@@ -73,4 +73,14 @@ class ORVA_EXPORT CFilterTable {
   virtual int BeginTransaction() { return 1; }
   virtual int CommitTransaction() { return 1; }
   virtual int RollbackTransaction() { return 1; }
+
+  // A read transaction makes the reads of one storage operation (a filter's root row, then the
+  // rows below it) see one state of the table, whatever other users commit meanwhile, so that a
+  // loaded filter is a tree that was stored. It writes nothing, and this user's row locks stay
+  // as they are. Non-zero on success; it fails while another transaction runs, and so do writes
+  // while it runs. EndReadTransaction ends it and returns 0 when one of the calls in it failed (a
+  // failed FindSub reads as "no row", so the rows read may lack some). A table without
+  // transactions reads each row at once.
+  virtual int BeginReadTransaction() { return 1; }
+  virtual int EndReadTransaction() { return 1; }
 };

@@ -1,9 +1,10 @@
 // The table storage: flattens condition trees into rows of the host's CFilterTable and rebuilds
 // them, with bounded depth and no loops whatever rows the table holds; every change of a filter
-// is one transaction of the table.
+// is one transaction of the table, and every load one read transaction.
 #include "storage/FilterTableStorage.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dictionary/Condition.h"
 #include "dictionary/ConditionAppender.h"
@@ -143,6 +144,17 @@ CCondition* CFilterTableStorage::LoadFilter(const CString& rubric, UINT& id, DRu
                                             CRelationsArray* relations) {
   if (!m_opened) return nullptr;
   EndEnum();
+  if (!m_table->BeginReadTransaction()) return nullptr;
+  UINT loadedId = id;
+  std::unique_ptr<CCondition> condition(ReadFilter(rubric, loadedId));
+  // A read that failed inside would have looked like a missing row: the tree may lack rows.
+  if (!m_table->EndReadTransaction() || !condition) return nullptr;
+  id = loadedId;
+  if (rubricItem && relations) condition->PreProcess(rubricItem, relations);
+  return condition.release();
+}
+
+CCondition* CFilterTableStorage::ReadFilter(const CString& rubric, UINT& id) {
   if (id == 0) {
     const int found = m_table->EnumFirst(rubric);
     m_table->EnumEnd();
@@ -153,7 +165,6 @@ CCondition* CFilterTableStorage::LoadFilter(const CString& rubric, UINT& id, DRu
   }
   CCondition* condition = CreateCondition();
   LoadConjConditions(condition, rubric, id);
-  if (rubricItem && relations) condition->PreProcess(rubricItem, relations);
   return condition;
 }
 

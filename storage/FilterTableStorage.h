@@ -1,8 +1,10 @@
 // CFilterTableStorage: the storage that keeps filters in the host's database table, one row per
 // condition linked by parent identifiers, through the host's CFilterTable (not owned; it must
 // outlive the storage's use of it). Each save, delete and rename is one transaction of the
-// table: all its rows are written or none. Trees deeper than orva::kMaxConditionDepth are
-// refused when saved and cut there when loaded, as are rows whose parent chain loops back.
+// table: all its rows are written or none. A load reads in one read transaction of the table, so
+// that another user's save never shows half done; a load whose reads failed loads nothing.
+// Trees deeper than orva::kMaxConditionDepth are refused when saved and cut there when loaded,
+// as are rows whose parent chain loops back.
 #pragma once
 
 #include <vector>
@@ -39,6 +41,9 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   // Deletes the rows below `parent`, depth first; 0 at a loop, a foreign row or a failed delete.
   int DeleteSubConditions(const CString& rubric, UINT parent);
   void LoadConjConditions(CCondition* group, const CString& rubric, UINT parent);
+  // The filter `id` (the rubric's first when 0, with `id` set to it) as the table holds it; null
+  // when there is none.
+  CCondition* ReadFilter(const CString& rubric, UINT& id);
   // Non-zero when `id` is a root row of the rubric; it is then the current row.
   int FindRootRow(const CString& rubric, UINT id);
   // Gives back this user's lock of row `id`.

@@ -1,6 +1,6 @@
 // The SQLite and PostgreSQL filter tables themselves: the schema they create and refuse, texts in
 // UTF-8, identifiers the database gives, row locks between processes that die with their
-// holder, and rows written by other programs.
+// holder, rows written by other programs, and what a read transaction refuses and keeps.
 #include "hosts/DatabaseFilterTable.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +181,82 @@ TEST_P(DatabaseFilterTableTest, ALockDiesWithItsKilledHolder) {
   }
   EXPECT_TRUE(locked);
 }
+
+// What a user tries inside a read transaction: writes are refused, a lock is taken and kept.
+struct InsideReadCase {
+  const char* name;
+  enum Attempt { eBeginWrite, eReplaceRow, eInsertRow, eDeleteRow, eLockRow } attempt;
+  const char* refusal;  // in LastFailure() when refused; null when the attempt succeeds
+};
+
+class InsideReadTest : public testing::TestWithParam<std::tuple<Database, InsideReadCase>> {};
+
+TEST_P(InsideReadTest, WritesAreRefusedAndLocksKept) {
+  const auto& [kind, c] = GetParam();
+  TableDatabase database(kind);
+  ORVA_REQUIRE_DATABASE(database);
+  auto table = database.OpenTable();
+  ASSERT_TRUE(table);
+  const BYTE value[80] = {};
+  table->SetID(0);
+  table->SetRubric("CLIENTS");
+  table->SetName("before");
+  table->SetValue(value);
+  ASSERT_TRUE(table->Update()) << table->LastFailure().message;
+  const UINT id = table->GetID();
+
+  ASSERT_TRUE(table->BeginReadTransaction()) << table->LastFailure().message;
+  ASSERT_TRUE(table->Find(id, 0));
+  int done = 0;
+  switch (c.attempt) {
+    case InsideReadCase::eBeginWrite:
+      done = table->BeginTransaction();
+      break;
+    case InsideReadCase::eReplaceRow:
+      table->SetName("changed");
+      done = table->Update();
+      break;
+    case InsideReadCase::eInsertRow:
+      table->SetID(0);
+      done = table->Update();
+      break;
+    case InsideReadCase::eDeleteRow:
+      done = table->Delete();
+      break;
+    case InsideReadCase::eLockRow:
+      done = table->Find(id, 1);
+      break;
+  }
+  const bool refused = c.refusal != nullptr;
+  EXPECT_EQ(done, refused ? 0 : 1);
+  if (refused) {
+    EXPECT_NE(table->LastFailure().message.find(c.refusal), std::string::npos) << table->LastFailure().message;
+  }
+  EXPECT_EQ(table->EndReadTransaction(), refused ? 0 : 1) << "the end of the read reports the failed call";
+
+  EXPECT_EQ(database.CountRows(), 1);
+  EXPECT_EQ(database.Query("SELECT name FROM {table}"), "before");
+  auto other = database.OpenTable();
+  EXPECT_EQ(other->Find(id, 1), refused ? 1 : 0) << "the lock taken in the read outlives it";
+  other.reset();
+  ASSERT_TRUE(table->BeginTransaction()) << "after the read, a write begins: " << table->LastFailure().message;
+  EXPECT_TRUE(table->RollbackTransaction());
+}
+
+const InsideReadCase kInsideReadCases[] = {
+    {"AWriteTransactionDoesNotBegin", InsideReadCase::eBeginWrite, "a transaction is already running"},
+    {"ARowIsNotReplaced", InsideReadCase::eReplaceRow, "cannot write row"},
+    {"ARowIsNotInserted", InsideReadCase::eInsertRow, "cannot write a new row: a read transaction is running"},
+    {"ARowIsNotDeleted", InsideReadCase::eDeleteRow, "cannot delete row"},
+    {"ALockIsTakenAndKept", InsideReadCase::eLockRow, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsideReadTest,
+                         testing::Combine(testing::Values(Database::eSqlite, Database::ePostgres),
+                                          testing::ValuesIn(kInsideReadCases)),
+                         [](const auto& info) {
+                           return DatabaseName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Databases, DatabaseFilterTableTest, testing::Values(Database::eSqlite, Database::ePostgres),
                          [](const auto& info) { return DatabaseName(info.param); });

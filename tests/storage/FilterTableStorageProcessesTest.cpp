@@ -1,11 +1,14 @@
 // The table storage with several processes on one table, SQLite and PostgreSQL: two writers
-// replacing one filter at once, and a writer killed anywhere in a save. Afterwards the table
-// holds one whole version of the filter and no row of another.
+// replacing one filter at once, and a writer killed anywhere in a save: afterwards the table
+// holds one whole version of the filter and no row of another. Loads beside a writer read one
+// whole version, and a load keeps this user's filter lock.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -154,6 +157,89 @@ TEST_P(FilterTableProcessesTest, AWriterKilledAnywhereInASaveLeavesTheOldOrTheNe
   EXPECT_GT(killedWhileSaving, 0) << "no kill landed while the writer was saving";
   RecordProperty("KilledWhileSaving", killedWhileSaving);
   RecordProperty("EndedWithTheNewFilter", endedNew);
+}
+
+TEST_P(FilterTableProcessesTest, LoadsBesideAWriterSeeOneWholeVersionEveryTime) {
+  // Versions of different sizes, so that a load mixing them or cut between them shows.
+  const auto versionA = Version("A", 3);
+  const auto versionB = Version("B", 8);
+  const std::string wholeA = Describe(versionA.get());
+  const std::string wholeB = Describe(versionB.get());
+  UINT id = 0;
+  ASSERT_TRUE(Save(id, *versionA));
+  int progress[2];  // the writer sends a byte per save made
+  int stop[2];      // closed by the test when it has loaded enough
+  ASSERT_EQ(pipe(progress), 0);
+  ASSERT_EQ(pipe(stop), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(progress[0]);
+    close(stop[1]);
+    fcntl(stop[0], F_SETFL, O_NONBLOCK);
+    auto table = m_database.OpenTable();
+    if (!table) _exit(100);
+    CFilterTableStorage storage(table.get());
+    char ignored;
+    for (int round = 0; read(stop[0], &ignored, 1) < 0 && errno == EAGAIN; ++round) {
+      UINT saved = id;
+      if (!storage.SaveFilter("CLIENTS", saved, (round % 2 ? versionA : versionB).get())) {
+        std::fprintf(stderr, "save %d failed: %s\n", round, table->LastFailure().message.c_str());
+        _exit(1);
+      }
+      if (write(progress[1], "s", 1) != 1) _exit(101);
+    }
+    _exit(0);
+  }
+  close(progress[1]);
+  close(stop[0]);
+  fcntl(progress[0], F_SETFL, O_NONBLOCK);
+  // Loads go on until many of them and many saves have overlapped, counted, not timed.
+  const int rounds = StressRounds(300);
+  int saves = 0;
+  int loads = 0;
+  bool writerEnded = false;
+  std::string mixed;
+  while (!writerEnded && mixed.empty() && (loads < rounds || saves < rounds / 3)) {
+    char made[256];
+    const ssize_t got = read(progress[0], made, sizeof made);
+    if (got > 0) saves += int(got);
+    writerEnded = got == 0;
+    if (saves == 0) continue;
+    const std::string loaded = Stored(id);
+    ++loads;
+    if (loaded != wholeA && loaded != wholeB) mixed = loaded;
+  }
+  close(stop[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  close(progress[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every save of the writer succeeds";
+  EXPECT_EQ(mixed, "") << "load " << loads << " during " << saves << " saves read a tree that was never saved";
+  EXPECT_GE(saves, rounds / 3) << "the writer stopped early";
+}
+
+TEST_P(FilterTableProcessesTest, ALoadKeepsThisUsersFilterLock) {
+  const auto filter = Version("locked", 4);
+  UINT id = 0;
+  ASSERT_TRUE(Save(id, *filter));
+  // Whether another process, a user of its own table, can lock the filter now.
+  const auto anotherProcessLocks = [&] {
+    const pid_t other = fork();
+    if (other == 0) {
+      auto table = m_database.OpenTable();
+      _exit(table && CFilterTableStorage(table.get()).LockFilter(id) ? 0 : 1);
+    }
+    int status = 0;
+    return other > 0 && waitpid(other, &status, 0) == other && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  ASSERT_TRUE(m_storage.LockFilter(id));
+  EXPECT_EQ(Stored(id), Describe(filter.get()));
+  EXPECT_EQ(Stored(id), Describe(filter.get())) << "a second load, after the first one's read ended";
+  EXPECT_TRUE(m_table->HoldsLock(id));
+  EXPECT_FALSE(anotherProcessLocks()) << "the loads left the lock with this user";
+  m_storage.UnlockFilter(id);
+  EXPECT_TRUE(anotherProcessLocks()) << "unlocked, the filter is free for others";
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FilterTableProcessesTest, testing::Values(Database::eSqlite, Database::ePostgres),

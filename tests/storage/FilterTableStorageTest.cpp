@@ -1,6 +1,6 @@
 // The table storage over both database tables: how trees become rows and come back, the
-// enumeration position, root-row checks, row locks between users, and the bounds on loops and
-// depth whatever rows the table holds.
+// enumeration position, root-row checks, row locks between users, failed writes and reads, and
+// the bounds on loops and depth whatever rows the table holds.
 #include "storage/FilterTableStorage.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "dictionary/Condition.h"
@@ -389,14 +390,22 @@ void CheckNothingChangesWhenAWriteFails(const TableDatabase& database, const Fai
   EXPECT_FALSE(table.HoldsLock(id)) << "a failed delete gives its lock back";
 }
 
+// Calls `check` with std::type_identity of the filter table class of the database.
+template <typename Check>
+void WithTableClass(Database kind, Check check) {
+  if (kind == Database::eSqlite)
+    check(std::type_identity<CSqliteFilterTable>{});
+  else
+    check(std::type_identity<CPostgresFilterTable>{});
+}
+
 TEST_P(FailingWriteTest, AFailedWriteLeavesTheFilterAsItWas) {
   const auto& [kind, c] = GetParam();
   TableDatabase database(kind);
   ORVA_REQUIRE_DATABASE(database);
-  if (kind == Database::eSqlite)
-    CheckNothingChangesWhenAWriteFails<CSqliteFilterTable>(database, c);
-  else
-    CheckNothingChangesWhenAWriteFails<CPostgresFilterTable>(database, c);
+  WithTableClass(kind, [&](auto table) {
+    CheckNothingChangesWhenAWriteFails<typename decltype(table)::type>(database, c);
+  });
 }
 
 const FailingWriteCase kFailingWrites[] = {
@@ -409,6 +418,75 @@ const FailingWriteCase kFailingWrites[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FailingWriteTest,
                          testing::Combine(testing::Values(Database::eSqlite, Database::ePostgres),
                                           testing::ValuesIn(kFailingWrites)),
+                         [](const auto& info) {
+                           return DatabaseName(std::get<0>(info.param)) + std::get<1>(info.param).name;
+                         });
+
+// A real table whose n-th read of the rows below a parent fails, as on a broken connection.
+template <typename Table>
+class FailingSubReads : public Table {
+ public:
+  int failingSubRead = -1;  // counted from 0; -1 for none
+
+ protected:
+  bool ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) override {
+    return m_subReads++ == failingSubRead ? this->Failed("injected: the connection broke")
+                                          : Table::ReadSubRows(rubric, parent, rows);
+  }
+
+ private:
+  int m_subReads = 0;
+};
+
+struct FailingSubReadCase {
+  const char* name;
+  int failingSubRead;
+};
+
+class FailingSubReadTest : public testing::TestWithParam<std::tuple<Database, FailingSubReadCase>> {};
+
+// A load whose read of some rows failed loads nothing, rather than the tree without those rows.
+template <typename Table>
+void CheckAFailedReadLoadsNothing(const TableDatabase& database, const FailingSubReadCase& c) {
+  std::vector<std::unique_ptr<CCondition>> inner;
+  for (const char* name : {"x", "y"}) inner.push_back(Leaf(name));
+  std::vector<std::unique_ptr<CCondition>> children;
+  children.push_back(Leaf("a"));
+  children.push_back(Group("g", 1, std::move(inner)));
+  children.push_back(Leaf("c"));
+  const auto filter = Group("whole", 0, std::move(children));
+  FailingSubReads<Table> table;
+  ASSERT_TRUE(table.Open(database.Location(), database.TableName())) << table.LastFailure().message;
+  CFilterTableStorage storage(&table);
+  UINT id = 0;
+  ASSERT_TRUE(storage.SaveFilter("CLIENTS", id, filter.get())) << table.LastFailure().message;
+  table.failingSubRead = c.failingSubRead;
+  UINT loadedId = id;
+  std::unique_ptr<CCondition> loaded(storage.LoadFilter("CLIENTS", loadedId, nullptr, nullptr));
+  EXPECT_FALSE(loaded) << "loaded " << (loaded ? loaded->GetConjConditionCount() : 0) << " children";
+  const std::string& failure = table.LastFailure().message;
+  EXPECT_NE(failure.find("injected: the connection broke"), std::string::npos) << failure;
+  loaded.reset(storage.LoadFilter("CLIENTS", loadedId, nullptr, nullptr));
+  ASSERT_TRUE(loaded) << "the next load reads again: " << table.LastFailure().message;
+  EXPECT_EQ(ChildNames(loaded.get()), (std::vector<std::string>{"a", "g", "c"}));
+  EXPECT_EQ(ChildNames(&*std::next(loaded->Children().begin())), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST_P(FailingSubReadTest, AFailedReadLoadsNothing) {
+  const auto& [kind, c] = GetParam();
+  TableDatabase database(kind);
+  ORVA_REQUIRE_DATABASE(database);
+  WithTableClass(kind, [&](auto table) { CheckAFailedReadLoadsNothing<typename decltype(table)::type>(database, c); });
+}
+
+const FailingSubReadCase kFailingSubReads[] = {
+    {"TheRootsChildren", 0},
+    {"TheNestedGroupsChildren", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingSubReadTest,
+                         testing::Combine(testing::Values(Database::eSqlite, Database::ePostgres),
+                                          testing::ValuesIn(kFailingSubReads)),
                          [](const auto& info) {
                            return DatabaseName(std::get<0>(info.param)) + std::get<1>(info.param).name;
                          });
