@@ -13,6 +13,7 @@
 
 namespace {
 
+using orva::StyleOf;
 using orva::detail::ItemIconWidth;
 using orva::detail::ItemRowHeight;
 using orva::detail::LabelEditEnd;
@@ -50,7 +51,6 @@ struct ListState : orva::WindowExtra {
 };
 
 ListState* StateOf(HWND window) { return orva::WindowExtraOf<ListState>(window); }
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
 bool IsValid(const ListState& state, int index) { return index >= 0 && std::size_t(index) < state.items.size(); }
 
 void Tell(orva::WindowChange change, HWND window, int item) { orva::NotifyWindowObservers({change, window, LPARAM(item)}); }

@@ -16,6 +16,7 @@
 
 namespace {
 
+using orva::StyleOf;
 using orva::detail::ItemIconWidth;
 using orva::detail::ItemRowHeight;
 using orva::detail::LabelEditEnd;
@@ -56,7 +57,6 @@ struct TreeState : orva::WindowExtra {
 };
 
 TreeState* StateOf(HWND window) { return orva::WindowExtraOf<TreeState>(window); }
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
 
 void Tell(orva::WindowChange change, HWND window, HTREEITEM item) {
   orva::NotifyWindowObservers({change, window, reinterpret_cast<LPARAM>(item)});
