@@ -3,6 +3,7 @@
 // name against them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <span>
