@@ -1,6 +1,7 @@
 // What the tree view and the list view share, internal to the layer: row and label geometry
 // from the 8-point dialog font (so a hit test answers the same in a test and on screen), the
-// press that becomes a click or a drag, and the label edit box the controls subclass.
+// press that becomes a click or a drag, the start of their window procedures, and the label
+// edit box the controls subclass.
 #pragma once
 
 #include <memory>
