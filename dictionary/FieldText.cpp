@@ -15,22 +15,14 @@
 #include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
+#include "platform/Unaligned.h"
 
 namespace {
 
 constexpr std::string_view kEmptyDateText = "0000-00-00";
 
-template <typename T>
-void Store(void* field, T value) {
-  std::memcpy(field, &value, sizeof value);
-}
-
-template <typename T>
-T Load(const void* field) {
-  T value;
-  std::memcpy(&value, field, sizeof value);
-  return value;
-}
+using orva::LoadUnaligned;
+using orva::StoreUnaligned;
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& value) {
@@ -107,7 +99,7 @@ template <typename T>
 bool ReadNumber(std::string_view text, void* field) {
   T value;
   if (!ParseNumber(text, value)) return false;
-  Store(field, value);
+  StoreUnaligned(field, value);
   return true;
 }
 
@@ -116,7 +108,7 @@ template <typename T>
 bool ReadFixedPoint(std::string_view text, int scale, void* field) {
   long long value;
   if (!ParseFixedPoint(text, scale, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), value)) return false;
-  Store(field, T(value));
+  StoreUnaligned(field, T(value));
   return true;
 }
 
@@ -179,7 +171,7 @@ bool ParseTimeStamp(std::string_view text, int64_t& seconds, std::string& error)
 bool ReadTimeStamp(std::string_view text, void* field, std::string& error) {
   int64_t seconds = 0;
   if (!ParseTimeStamp(text, seconds, error)) return false;
-  Store(field, seconds);
+  StoreUnaligned(field, seconds);
   return true;
 }
 
@@ -229,7 +221,7 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
       if (!ParsePattern(text, "9999-99-99", f) || !orva::IsValidDate(f[0], f[1], f[2])) return false;
       field[0] = BYTE(f[2]);
       field[1] = BYTE(f[1]);
-      Store(field + 2, uint16_t(f[0]));
+      StoreUnaligned(field + 2, uint16_t(f[0]));
       return true;
     }
     case eTypeTime: {
@@ -244,7 +236,7 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
     case eTypeGuid: {
       GUID guid;
       if (!orva::TextToGuid(std::string(text).c_str(), guid)) return false;
-      Store(field, guid);
+      StoreUnaligned(field, guid);
       return true;
     }
     case eTypeChar: {
@@ -326,34 +318,34 @@ std::string FormatField(const DVariable& variable, int index, const void* record
   const BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
   char text[64];
   switch (variable.GetType()) {
-    case eTypeInt32: case eTypeInt32b: return std::to_string(Load<int32_t>(field));
-    case eTypeInt8: return std::to_string(Load<int8_t>(field));
-    case eTypeUInt8: return std::to_string(Load<uint8_t>(field));
-    case eTypeInt16: return std::to_string(Load<int16_t>(field));
-    case eTypeUInt16: return std::to_string(Load<uint16_t>(field));
-    case eTypeUInt32: return std::to_string(Load<uint32_t>(field));
-    case eTypeInt64: return std::to_string(Load<int64_t>(field));
-    case eTypeUInt64: return std::to_string(Load<uint64_t>(field));
-    case eTypeDouble: return FormatReal(Load<double>(field));
-    case eTypeFloat: return FormatReal(Load<float>(field));
-    case eTypeDecimal32: return FormatFixedPoint(Load<int32_t>(field), 3);
-    case eTypeDecimal64: return FormatFixedPoint(Load<int64_t>(field), 7);
-    case eTypeCurrency: return FormatFixedPoint(Load<int64_t>(field), 4);
+    case eTypeInt32: case eTypeInt32b: return std::to_string(LoadUnaligned<int32_t>(field));
+    case eTypeInt8: return std::to_string(LoadUnaligned<int8_t>(field));
+    case eTypeUInt8: return std::to_string(LoadUnaligned<uint8_t>(field));
+    case eTypeInt16: return std::to_string(LoadUnaligned<int16_t>(field));
+    case eTypeUInt16: return std::to_string(LoadUnaligned<uint16_t>(field));
+    case eTypeUInt32: return std::to_string(LoadUnaligned<uint32_t>(field));
+    case eTypeInt64: return std::to_string(LoadUnaligned<int64_t>(field));
+    case eTypeUInt64: return std::to_string(LoadUnaligned<uint64_t>(field));
+    case eTypeDouble: return FormatReal(LoadUnaligned<double>(field));
+    case eTypeFloat: return FormatReal(LoadUnaligned<float>(field));
+    case eTypeDecimal32: return FormatFixedPoint(LoadUnaligned<int32_t>(field), 3);
+    case eTypeDecimal64: return FormatFixedPoint(LoadUnaligned<int64_t>(field), 7);
+    case eTypeCurrency: return FormatFixedPoint(LoadUnaligned<int64_t>(field), 4);
     case eTypeBoolInt: {
-      const int32_t value = Load<int32_t>(field);
+      const int32_t value = LoadUnaligned<int32_t>(field);
       return value != 0 && value != '0' ? "1" : "0";
     }
     case eTypeBool8: return field[0] ? "1" : "0";
     case eTypeDate:
-      if (Load<uint32_t>(field) == 0) return std::string();
-      std::snprintf(text, sizeof text, "%04u-%02u-%02u", Load<uint16_t>(field + 2), field[1], field[0]);
+      if (LoadUnaligned<uint32_t>(field) == 0) return std::string();
+      std::snprintf(text, sizeof text, "%04u-%02u-%02u", LoadUnaligned<uint16_t>(field + 2), field[1], field[0]);
       return text;
     case eTypeTime:
       std::snprintf(text, sizeof text, "%02u:%02u:%02u", field[3], field[2], field[1]);
       if (field[0]) std::snprintf(text + 8, sizeof text - 8, ".%02u", field[0]);
       return text;
-    case eTypeTimeStamp: return FormatTimeStamp(Load<int64_t>(field));
-    case eTypeGuid: return std::string(orva::GuidToText(Load<GUID>(field)).str());
+    case eTypeTimeStamp: return FormatTimeStamp(LoadUnaligned<int64_t>(field));
+    case eTypeGuid: return std::string(orva::GuidToText(LoadUnaligned<GUID>(field)).str());
     case eTypeChar: return FormatText(field, 1);
     default: return FormatText(field, variable.GetCapacity());
   }

@@ -36,7 +36,7 @@ struct ComboState : orva::WindowExtra {
   HIMAGELIST imageList = nullptr;
 };
 
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
+using orva::StyleOf;
 bool IsEditable(HWND window) { return (StyleOf(window) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST; }
 bool IsValid(const ComboState& state, WPARAM index) { return index < state.lines.size(); }
 

@@ -18,7 +18,7 @@ struct DialogState : orva::WindowExtra {
 
 DialogState* StateOf(HWND dialog) { return orva::WindowExtraOf<DialogState>(dialog); }
 
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
+using orva::StyleOf;
 
 bool IsPushButton(HWND window) {
   if (!orva::IsWindowClass(window, "Button")) return false;

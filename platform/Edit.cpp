@@ -14,7 +14,7 @@ struct EditState : orva::WindowExtra {
   bool modified = false;
 };
 
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
+using orva::StyleOf;
 
 orva::detail::EditText Load(HWND window, const EditState& state) {
   return {orva::StoredWindowText(window), state.selectionStart, state.selectionEnd};

@@ -1,5 +1,7 @@
-// Geometry and the label edit box shared by the tree view and the list view.
+// Geometry, the label edit box and the wrappers shared by the tree view and the list view.
 #include "platform/ItemControls_p.h"
+
+#include "platform/ItemControlWrappers_p.h"
 
 #include <algorithm>
 
@@ -88,18 +90,30 @@ bool HandleCommonMessage(HWND control, UINT message, LRESULT& result) {
   }
 }
 
-CImageList* WrapImageList(CImageList& temporary, HIMAGELIST list) {
+CImageList* ItemControlWrappers::Wrap(int which, HIMAGELIST list) {
+  if (which < 0 || which >= 3) return nullptr;
+  CImageList& temporary = m_images[which];
   temporary.Detach();
   if (!list) return nullptr;
   temporary.Attach(list);
   return &temporary;
 }
 
-CEdit* WrapEdit(CEdit& temporary, HWND edit) {
+CImageList* ItemControlWrappers::GetImageList(const CWnd& control, UINT getMessage, int which) {
+  return Wrap(which, reinterpret_cast<HIMAGELIST>(control.SendMessage(getMessage, WPARAM(which))));
+}
+
+CImageList* ItemControlWrappers::SetImageList(const CWnd& control, UINT setMessage, CImageList* imageList, int which) {
+  const LPARAM list = reinterpret_cast<LPARAM>(imageList ? imageList->GetSafeHandle() : nullptr);
+  return Wrap(which, reinterpret_cast<HIMAGELIST>(control.SendMessage(setMessage, WPARAM(which), list)));
+}
+
+CEdit* ItemControlWrappers::GetEditControl(const CWnd& control, UINT getMessage) {
+  const auto edit = reinterpret_cast<HWND>(control.SendMessage(getMessage));
   if (!edit) return nullptr;
   if (auto* permanent = dynamic_cast<CEdit*>(CWnd::FromHandlePermanent(edit))) return permanent;
-  temporary.m_hWnd = edit;
-  return &temporary;
+  m_edit.m_hWnd = edit;
+  return &m_edit;
 }
 
 }  // namespace orva::detail

@@ -1,13 +1,16 @@
 // What the tree view and the list view share, internal to the layer: row and label geometry
 // from the 8-point dialog font (so a hit test answers the same in a test and on screen), the
-// press that becomes a click or a drag, and the label edit box the controls subclass.
+// press that becomes a click or a drag, the start of their window procedures, and the label
+// edit box the controls subclass.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
 #include "platform/WinMessages.h"
+#include "platform/Window.h"
 
 namespace orva::detail {
 
@@ -40,16 +43,31 @@ void DestroyLabelEdit(HWND control, HWND edit);
 
 // The centre of a rectangle, for the input layer.
 POINT CentreOf(const RECT& rect);
+// The client point of a mouse message's lParam.
+inline POINT PointOf(LPARAM lParam) { return {SHORT(LOWORD(DWORD_PTR(lParam))), SHORT(HIWORD(DWORD_PTR(lParam)))}; }
 
 // The messages both controls answer alike: the dialog code (arrows and characters),
 // NM_SETFOCUS and NM_KILLFOCUS to the parent, characters ignored. False for other messages.
 bool HandleCommonMessage(HWND control, UINT message, LRESULT& result);
 
-// The wrapper's temporary CImageList over `list` (null for none), which the wrapper detaches
-// before it dies; and the CEdit of a label edit box: its permanent wrapper when it is a CEdit,
-// else `temporary` pointed at it.
-CImageList* WrapImageList(CImageList& temporary, HIMAGELIST list);
-CEdit* WrapEdit(CEdit& temporary, HWND edit);
+// The start of both controls' window procedures: WM_NCCREATE makes the control's `State`, a
+// window without one is left to DefWindowProc, and the common messages are answered. The state
+// for the procedure to go on with, or null when `result` is the answer already.
+template <class State>
+State* ControlStateFor(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  if (message == WM_NCCREATE) {
+    SetWindowExtra(control, std::make_unique<State>());
+    result = TRUE;
+    return nullptr;
+  }
+  State* state = WindowExtraOf<State>(control);
+  if (!state) {
+    result = DefWindowProc(control, message, wParam, lParam);
+    return nullptr;
+  }
+  return HandleCommonMessage(control, message, result) ? nullptr : state;
+}
 
 // The label being edited in a control: its box, its item, and whether its end is being told.
 template <class Item>
@@ -59,13 +77,20 @@ struct LabelEditState {
   bool ending = false;
 };
 
+// The label edit of the control's `State` (its member `label`), or null once the control is gone.
+template <class State>
+auto* LabelEditOf(HWND control) {
+  State* state = WindowExtraOf<State>(control);
+  return state ? &state->label : nullptr;
+}
+
 // Creates the box for `item` over `rect` and shows it, unless `askBegin()` (which sends the
-// begin notification) answers non-zero. `session()` finds the control's state, again after the
-// notification (null once the control is gone). The box, or null.
-template <class Item, class Session, class AskBegin>
-HWND BeginLabelEdit(HWND control, Item item, const RECT& rect, const std::string& text, Session session,
-                    AskBegin askBegin) {
-  LabelEditState<Item>* state = session();
+// begin notification) answers non-zero. The control's `State` is found again after the
+// notification, which may have destroyed the control. The box, or null.
+template <class State, class Item, class AskBegin>
+HWND BeginLabelEdit(HWND control, Item item, const RECT& rect, const std::string& text, AskBegin askBegin) {
+  const auto session = [control] { return LabelEditOf<State>(control); };
+  auto* state = session();
   const HWND edit = state ? CreateLabelEdit(control, rect, text) : nullptr;
   if (!edit) return nullptr;
   *state = {edit, item, false};
@@ -88,9 +113,10 @@ inline LabelEditEnd LabelEditEndOf(WPARAM cancel) { return cancel ? LabelEditEnd
 // Ends the edit in progress: `askEnd(item, text)` sends the end notification with the typed
 // text, or null when cancelled, and takes the text when the answer says so; then the box goes.
 // FALSE when no edit was in progress (or its end is being told already).
-template <class Item, class Session, class AskEnd>
-BOOL EndLabelEdit(HWND control, LabelEditEnd end, Session session, AskEnd askEnd) {
-  LabelEditState<Item>* state = session();
+template <class State, class AskEnd>
+BOOL EndLabelEdit(HWND control, LabelEditEnd end, AskEnd askEnd) {
+  const auto session = [control] { return LabelEditOf<State>(control); };
+  auto* state = session();
   if (!state || !state->edit || state->ending) return FALSE;
   state->ending = true;
   const HWND edit = state->edit;

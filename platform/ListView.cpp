@@ -13,10 +13,12 @@
 
 namespace {
 
+using orva::StyleOf;
 using orva::detail::ItemIconWidth;
 using orva::detail::ItemRowHeight;
 using orva::detail::LabelEditEnd;
 using orva::detail::LabelEditEndOf;
+using orva::detail::PointOf;
 
 struct ListItem {
   std::string text;
@@ -49,7 +51,6 @@ struct ListState : orva::WindowExtra {
 };
 
 ListState* StateOf(HWND window) { return orva::WindowExtraOf<ListState>(window); }
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
 bool IsValid(const ListState& state, int index) { return index >= 0 && std::size_t(index) < state.items.size(); }
 
 void Tell(orva::WindowChange change, HWND window, int item) { orva::NotifyWindowObservers({change, window, LPARAM(item)}); }
@@ -271,14 +272,9 @@ int NextItem(const ListState& state, int start, UINT flags) {
 
 // ---- Label editing -------------------------------------------------------------------------
 
-orva::detail::LabelEditState<int>* EditOf(HWND window) {
-  ListState* state = StateOf(window);
-  return state ? &state->label : nullptr;
-}
-
 BOOL EndEdit(HWND window, LabelEditEnd end) {
-  const BOOL ended = orva::detail::EndLabelEdit<int>(
-      window, end, [window] { return EditOf(window); }, [window](int index, std::string* text) {
+  const BOOL ended = orva::detail::EndLabelEdit<ListState>(
+      window, end, [window](int index, std::string* text) {
         ListState* state = StateOf(window);
         LVDISPINFO info{};
         info.item.mask = LVIF_TEXT | LVIF_PARAM;
@@ -315,8 +311,8 @@ HWND BeginEdit(HWND window, int index) {
   EnsureVisible(window, *state, index);
   RECT rect{};
   ItemRect(window, *state, index, LVIR_LABEL, rect);
-  const HWND edit = orva::detail::BeginLabelEdit(
-      window, index, rect, state->items[std::size_t(index)].text, [window] { return EditOf(window); },
+  const HWND edit = orva::detail::BeginLabelEdit<ListState>(
+      window, index, rect, state->items[std::size_t(index)].text,
       [window, index] {
         ListState* current = StateOf(window);
         ListItem item = current && IsValid(*current, index) ? current->items[std::size_t(index)] : ListItem{};
@@ -334,8 +330,6 @@ HWND BeginEdit(HWND window, int index) {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
-
-POINT PointOf(LPARAM lParam) { return {SHORT(LOWORD(DWORD_PTR(lParam))), SHORT(HIWORD(DWORD_PTR(lParam)))}; }
 
 LRESULT Activate(HWND window, int index, POINT point, UINT code) {
   NMITEMACTIVATE activate{};
@@ -537,13 +531,9 @@ LRESULT ListMessage(HWND window, ListState& state, UINT message, WPARAM wParam, 
 }
 
 LRESULT ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(window, std::make_unique<ListState>());
-    return TRUE;
-  }
-  ListState* state = StateOf(window);
-  if (!state) return DefWindowProc(window, message, wParam, lParam);
-  if (LRESULT result = 0; orva::detail::HandleCommonMessage(window, message, result)) return result;
+  LRESULT result = 0;
+  ListState* state = orva::detail::ControlStateFor<ListState>(window, message, wParam, lParam, result);
+  if (!state) return result;
   switch (message) {
     case WM_LBUTTONDOWN:
       ButtonDown(window, PointOf(lParam));
@@ -577,9 +567,7 @@ const BOOL kListClass = RegisterWindowClass(WC_LISTVIEW, &ListProcedure);
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
-CListCtrl::~CListCtrl() {
-  for (CImageList& wrapper : m_imageWrappers) wrapper.Detach();
-}
+CListCtrl::~CListCtrl() = default;
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create(WC_LISTVIEW, nullptr, style, rect, parent, id);
@@ -674,17 +662,12 @@ int CListCtrl::GetNextItem(int start, int flags) const {
 
 UINT CListCtrl::GetSelectedCount() const { return UINT(SendMessage(LVM_GETSELECTEDCOUNT)); }
 
-CImageList* CListCtrl::Wrap(int which, HIMAGELIST list) const {
-  return which >= 0 && which < 3 ? orva::detail::WrapImageList(m_imageWrappers[which], list) : nullptr;
-}
-
 CImageList* CListCtrl::GetImageList(int which) const {
-  return Wrap(which, reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, WPARAM(which))));
+  return m_wrappers.GetImageList(*this, LVM_GETIMAGELIST, which);
 }
 
 CImageList* CListCtrl::SetImageList(CImageList* imageList, int which) {
-  const LPARAM list = reinterpret_cast<LPARAM>(imageList ? imageList->GetSafeHandle() : nullptr);
-  return Wrap(which, reinterpret_cast<HIMAGELIST>(SendMessage(LVM_SETIMAGELIST, WPARAM(which), list)));
+  return m_wrappers.SetImageList(*this, LVM_SETIMAGELIST, imageList, which);
 }
 
 DWORD CListCtrl::GetExtendedStyle() const { return DWORD(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
@@ -718,7 +701,7 @@ CEdit* CListCtrl::EditLabel(int index) {
 }
 
 CEdit* CListCtrl::GetEditControl() {
-  return orva::detail::WrapEdit(m_editWrapper, reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL)));
+  return m_wrappers.GetEditControl(*this, LVM_GETEDITCONTROL);
 }
 
 void CListCtrl::CancelEditLabel() { SendMessage(LVM_CANCELEDITLABEL); }

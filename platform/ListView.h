@@ -7,6 +7,7 @@
 
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
+#include "platform/ItemControlWrappers_p.h"
 #include "platform/WindowStyles.h"
 #include "platform/Wnd.h"
 
@@ -232,8 +233,5 @@ class ORVA_EXPORT CListCtrl : public CWnd {
   void CancelEditLabel();
 
  private:
-  CImageList* Wrap(int which, HIMAGELIST list) const;
-
-  CEdit m_editWrapper;
-  mutable CImageList m_imageWrappers[3];
+  mutable orva::detail::ItemControlWrappers m_wrappers;
 };

@@ -18,7 +18,7 @@ struct SpinState : orva::WindowExtra {
   HWND buddy = nullptr;
 };
 
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
+using orva::StyleOf;
 
 // Buddies whose arrow keys step an up-down control, with the procedure they had before.
 struct BuddyHook {

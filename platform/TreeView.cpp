@@ -16,10 +16,12 @@
 
 namespace {
 
+using orva::StyleOf;
 using orva::detail::ItemIconWidth;
 using orva::detail::ItemRowHeight;
 using orva::detail::LabelEditEnd;
 using orva::detail::LabelEditEndOf;
+using orva::detail::PointOf;
 
 struct TreeItem {
   HTREEITEM parent = nullptr;  // null at the root level
@@ -55,7 +57,6 @@ struct TreeState : orva::WindowExtra {
 };
 
 TreeState* StateOf(HWND window) { return orva::WindowExtraOf<TreeState>(window); }
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
 
 void Tell(orva::WindowChange change, HWND window, HTREEITEM item) {
   orva::NotifyWindowObservers({change, window, reinterpret_cast<LPARAM>(item)});
@@ -332,14 +333,9 @@ void SetDropHighlight(HWND window, TreeState& state, HTREEITEM handle) {
 
 // ---- Label editing -------------------------------------------------------------------------
 
-orva::detail::LabelEditState<HTREEITEM>* EditOf(HWND window) {
-  TreeState* state = StateOf(window);
-  return state ? &state->label : nullptr;
-}
-
 BOOL EndEdit(HWND window, LabelEditEnd end) {
-  const BOOL ended = orva::detail::EndLabelEdit<HTREEITEM>(
-      window, end, [window] { return EditOf(window); }, [window](HTREEITEM handle, std::string* text) {
+  const BOOL ended = orva::detail::EndLabelEdit<TreeState>(
+      window, end, [window](HTREEITEM handle, std::string* text) {
         TVDISPINFO info{};
         if (TreeState* state = StateOf(window)) info.item = Describe(*state, handle);
         info.item.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT;
@@ -367,8 +363,8 @@ HWND BeginEdit(HWND window, HTREEITEM handle) {
   PartRect(window, *state, handle, TVHT_ONITEMLABEL, rect);
   GetClientRect(window, &client);
   rect.right = std::max(rect.right, client.right);
-  const HWND edit = orva::detail::BeginLabelEdit(
-      window, handle, rect, state->items.at(handle).text, [window] { return EditOf(window); }, [window, handle] {
+  const HWND edit = orva::detail::BeginLabelEdit<TreeState>(
+      window, handle, rect, state->items.at(handle).text, [window, handle] {
         TVDISPINFO info{};
         if (TreeState* current = StateOf(window)) info.item = Describe(*current, handle);
         return Notify(window, info.hdr, TVN_BEGINLABELEDIT);
@@ -450,8 +446,6 @@ HIMAGELIST CreateDragImage(HWND window, TreeState& state, HTREEITEM handle) {
 }
 
 // ---- Input ---------------------------------------------------------------------------------
-
-POINT PointOf(LPARAM lParam) { return {SHORT(LOWORD(DWORD_PTR(lParam))), SHORT(HIWORD(DWORD_PTR(lParam)))}; }
 
 void ButtonDown(HWND window, POINT point) {
   const bool hadFocus = GetFocus() == window;
@@ -675,13 +669,9 @@ LRESULT TreeMessage(HWND window, TreeState& state, UINT message, WPARAM wParam, 
 }
 
 LRESULT TreeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    orva::SetWindowExtra(window, std::make_unique<TreeState>());
-    return TRUE;
-  }
-  TreeState* state = StateOf(window);
-  if (!state) return DefWindowProc(window, message, wParam, lParam);
-  if (LRESULT result = 0; orva::detail::HandleCommonMessage(window, message, result)) return result;
+  LRESULT result = 0;
+  TreeState* state = orva::detail::ControlStateFor<TreeState>(window, message, wParam, lParam, result);
+  if (!state) return result;
   switch (message) {
     case WM_LBUTTONDOWN:
       ButtonDown(window, PointOf(lParam));
@@ -713,9 +703,7 @@ const BOOL kTreeClass = RegisterWindowClass(WC_TREEVIEW, &TreeProcedure);
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
-CTreeCtrl::~CTreeCtrl() {
-  for (CImageList& wrapper : m_imageWrappers) wrapper.Detach();
-}
+CTreeCtrl::~CTreeCtrl() = default;
 
 BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create(WC_TREEVIEW, nullptr, style, rect, parent, id);
@@ -848,17 +836,12 @@ UINT CTreeCtrl::GetIndent() const { return UINT(SendMessage(TVM_GETINDENT)); }
 void CTreeCtrl::SetIndent(UINT indent) { SendMessage(TVM_SETINDENT, WPARAM(indent)); }
 SHORT CTreeCtrl::GetItemHeight() const { return SHORT(SendMessage(TVM_GETITEMHEIGHT)); }
 
-CImageList* CTreeCtrl::Wrap(int which, HIMAGELIST list) const {
-  return which >= 0 && which < 3 ? orva::detail::WrapImageList(m_imageWrappers[which], list) : nullptr;
-}
-
 CImageList* CTreeCtrl::GetImageList(int which) const {
-  return Wrap(which, reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, WPARAM(which))));
+  return m_wrappers.GetImageList(*this, TVM_GETIMAGELIST, which);
 }
 
 CImageList* CTreeCtrl::SetImageList(CImageList* imageList, int which) {
-  const LPARAM list = reinterpret_cast<LPARAM>(imageList ? imageList->GetSafeHandle() : nullptr);
-  return Wrap(which, reinterpret_cast<HIMAGELIST>(SendMessage(TVM_SETIMAGELIST, WPARAM(which), list)));
+  return m_wrappers.SetImageList(*this, TVM_SETIMAGELIST, imageList, which);
 }
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
@@ -884,7 +867,7 @@ CEdit* CTreeCtrl::EditLabel(HTREEITEM item) {
 }
 
 CEdit* CTreeCtrl::GetEditControl() {
-  return orva::detail::WrapEdit(m_editWrapper, reinterpret_cast<HWND>(SendMessage(TVM_GETEDITCONTROL)));
+  return m_wrappers.GetEditControl(*this, TVM_GETEDITCONTROL);
 }
 
 BOOL CTreeCtrl::EndEditLabelNow(BOOL cancel) { return BOOL(SendMessage(TVM_ENDEDITLABELNOW, WPARAM(cancel))); }

@@ -8,6 +8,7 @@
 
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
+#include "platform/ItemControlWrappers_p.h"
 #include "platform/WindowStyles.h"
 #include "platform/Wnd.h"
 
@@ -252,8 +253,5 @@ class ORVA_EXPORT CTreeCtrl : public CWnd {
   CImageList* CreateDragImage(HTREEITEM item);
 
  private:
-  CImageList* Wrap(int which, HIMAGELIST list) const;
-
-  CEdit m_editWrapper;
-  mutable CImageList m_imageWrappers[3];
+  mutable orva::detail::ItemControlWrappers m_wrappers;
 };

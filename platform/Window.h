@@ -113,6 +113,9 @@ T* ClassStateFor(HWND window, UINT message, Args&&... args) {
   return WindowExtraOf<T>(window);
 }
 
+// The window's style bits (WS_..., and the class's own), for class procedures and the view.
+inline DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
+
 // True when `window` belongs to class `className` (compared without regard to ASCII case).
 ORVA_EXPORT bool IsWindowClass(HWND window, LPCSTR className);
 

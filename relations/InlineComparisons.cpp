@@ -14,6 +14,7 @@
 #endif
 
 #include "dictionary/InlineComparison.h"
+#include "platform/Unaligned.h"
 #include "relations/Tests.h"
 #include "relations/TestsCommon_p.h"
 
@@ -31,14 +32,12 @@ using orva::detail::ZeroLanes;
 template <typename Operand>
 void StoreOperand(BYTE* operand, const Operand& value) {
   static_assert(sizeof(Operand) <= orva::kInlineOperandSize);
-  std::memcpy(operand, &value, sizeof value);
+  orva::StoreUnaligned(operand, value);
 }
 
 template <typename Operand>
 Operand LoadOperand(const BYTE* operand) {
-  Operand value;
-  std::memcpy(&value, operand, sizeof value);
-  return value;
+  return orva::LoadUnaligned<Operand>(operand);
 }
 
 // A field of T compared with the block's T: the integer, decimal, currency and real rows, and

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <bit>
-#include <cstring>
 #include <type_traits>
 
 #include "dictionary/Relation.h"
 #include "platform/CString.h"
+#include "platform/Unaligned.h"
 
 namespace orva {
 
@@ -22,15 +22,13 @@ static_assert(std::endian::native == std::endian::little, "blocks and records ar
 template <typename T>
   requires std::is_arithmetic_v<T>
 T ReadBlock(const BYTE* block) {
-  T value;
-  std::memcpy(&value, block, sizeof value);
-  return value;
+  return LoadUnaligned<T>(block);
 }
 
 template <typename T>
   requires std::is_arithmetic_v<T>
 void WriteBlock(BYTE* block, T value) {
-  std::memcpy(block, &value, sizeof value);
+  StoreUnaligned(block, value);
 }
 
 // Length of the block's text: up to its first zero byte, at most 79.

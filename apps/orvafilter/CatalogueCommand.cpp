@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/Options.h"
 #include "platform/Encoding.h"
 #include "platform/Resources.h"
 #include "relations/Catalogue.h"
@@ -23,12 +24,14 @@ std::string RelationName(const SRelation& row) {
   return orva::AnsiToUtf8(name);
 }
 
+constexpr const char* kCatalogueOptions[] = {"--lang"};
+
 int RunCatalogue(std::span<const std::string> args) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--lang" || i + 1 == args.size()) return Fail("usage: orvafilter catalogue [--lang de|fr]");
-    const std::string& language = args[++i];
-    if (language != "de" && language != "fr") return Fail("unknown language \"" + language + "\"; use de or fr");
-    orva::SetUILanguage(language == "de" ? kLangSwissGerman : kLangFrench);
+  const OptionsResult parsed = ParseOptions(args, {kCatalogueOptions, {}});
+  if (!parsed) return Fail("usage: orvafilter catalogue [--lang de|fr]");
+  if (const std::string* language = parsed.options.Find("--lang")) {
+    if (*language != "de" && *language != "fr") return Fail("unknown language \"" + *language + "\"; use de or fr");
+    orva::SetUILanguage(*language == "de" ? kLangSwissGerman : kLangFrench);
   }
   if (!gDefaultRelationsArray) return Fail("the relation catalogue is not built");
   const CRelationsArray& relations = *gDefaultRelationsArray;

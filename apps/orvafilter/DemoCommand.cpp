@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/DemoTable.h"
 #include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/SampleConditions.h"
@@ -69,12 +70,12 @@ void PrintHeaders(const DRubric& rubric) {
   std::printf("\n");
 }
 
+constexpr const char* kDemoOptions[] = {"--samples"};
+
 int RunDemo(std::span<const std::string> args) {
-  std::string samples = "samples";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--samples" && i + 1 < args.size()) samples = args[++i];
-    else return Fail("demo: unexpected argument \"" + args[i] + "\"");
-  }
+  const OptionsResult parsed = ParseOptions(args, {kDemoOptions, {}});
+  if (!parsed) return Fail("demo: unexpected argument \"" + parsed.argument + "\"");
+  const std::string samples = parsed.options.Value("--samples", "samples");
   if (!gDefaultRelationsArray) return Fail("demo: the default relation catalogue is not built");
 
   DDictionary dictionary;

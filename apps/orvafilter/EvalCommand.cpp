@@ -4,15 +4,14 @@
 // identifier in a named storage. A test
 // that cannot be evaluated (the dictionary changed since the filter was saved) matches no
 // record and is reported on standard error; with --strict it stops the evaluation.
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
 #include "apps/orvafilter/MatchingRecords.h"
+#include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/RecordDatabaseCommands.h"
 #include "apps/orvafilter/StoredFilter.h"
 #include "dictionary/Condition.h"
@@ -35,33 +34,30 @@ struct EvalOptions {
   bool strict = false;
 };
 
-// Fills `options` from "--name value" pairs and the "--count" and "--strict" flags.
+constexpr const char* kEvalValued[] = {"--dictionary", "--data",     "--storage", "--rubric", "--filter",
+                                       "--id",         "--database", "--table",   "--mapping"};
+constexpr const char* kEvalFlags[] = {"--count", "--strict"};
+constexpr const char* kEvalRequired[] = {"--dictionary", "--storage", "--rubric"};
+
+// Fills `options` from "--name value" pairs and the "--count" and "--strict" flags; an empty
+// value counts as not given.
 orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {
-  const std::pair<const char*, std::string*> valued[] = {
-      {"--dictionary", &options.dictionary}, {"--data", &options.data},     {"--storage", &options.storage},
-      {"--rubric", &options.rubric},         {"--filter", &options.filter}, {"--id", &options.id},
-      {"--database", &options.database},     {"--table", &options.table},   {"--mapping", &options.mapping}};
-  const std::string* optional[] = {&options.filter, &options.id, &options.data, &options.database, &options.table,
-                                   &options.mapping};
-  const std::pair<const char*, bool*> flags[] = {{"--count", &options.count}, {"--strict", &options.strict}};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    bool* flag = nullptr;
-    for (const auto& [name, value] : flags)
-      if (args[i] == name) flag = value;
-    if (flag) {
-      *flag = true;
-      continue;
-    }
-    std::string* target = nullptr;
-    for (const auto& [name, value] : valued)
-      if (args[i] == name) target = value;
-    if (!target) return {false, "unknown option \"" + args[i] + "\""};
-    if (i + 1 >= args.size()) return {false, "option " + args[i] + " needs a value"};
-    *target = args[++i];
-  }
-  for (const auto& [name, value] : valued)
-    if (value->empty() && std::find(std::begin(optional), std::end(optional), value) == std::end(optional))
-      return {false, std::string("missing ") + name};
+  const OptionsResult parsed = ParseOptions(args, {kEvalValued, kEvalFlags});
+  if (!parsed) return parsed;
+  const ParsedOptions& given = parsed.options;
+  for (const char* name : kEvalRequired)
+    if (given.Value(name).empty()) return {false, std::string("missing ") + name};
+  options = {.dictionary = given.Value("--dictionary"),
+             .data = given.Value("--data"),
+             .storage = given.Value("--storage"),
+             .rubric = given.Value("--rubric"),
+             .filter = given.Value("--filter"),
+             .id = given.Value("--id"),
+             .database = given.Value("--database"),
+             .table = given.Value("--table"),
+             .mapping = given.Value("--mapping"),
+             .count = given.HasFlag("--count"),
+             .strict = given.HasFlag("--strict")};
   if (options.filter.empty() == options.id.empty()) return {false, "give either --filter NAME or --id N"};
   if (options.data.empty() == options.database.empty()) return {false, "give either --data CSV or --database D"};
   if (!options.database.empty() && options.table.empty()) return {false, "--database needs --table T"};

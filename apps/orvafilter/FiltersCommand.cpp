@@ -12,6 +12,7 @@
 
 #include "apps/orvafilter/Command.h"
 #include "apps/orvafilter/FilterIdentifier.h"
+#include "apps/orvafilter/Options.h"
 #include "dictionary/AutomaticName.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
@@ -27,32 +28,10 @@ namespace {
 using orva::AnsiToUtf8;
 using orva::Utf8ToAnsi;
 
-// "--name value" pairs; a repeated option keeps its last value.
-struct Options {
-  std::map<std::string, std::string> values;
-
-  const std::string* Find(const std::string& name) const {
-    auto found = values.find(name);
-    return found == values.end() ? nullptr : &found->second;
-  }
-};
-
-// Reads `args` into `options`, each option being one of `known` (without its "--").
-orva::Result ParseOptions(std::span<const std::string> args, std::span<const char* const> known, Options& options) {
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    bool isKnown = false;
-    for (const char* name : known) isKnown = isKnown || args[i] == std::string("--") + name;
-    if (!isKnown) return {false, "unknown option \"" + args[i] + "\""};
-    if (i + 1 >= args.size()) return {false, "option " + args[i] + " needs a value"};
-    options.values[args[i].substr(2)] = args[i + 1];
-  }
-  return {};
-}
-
 // Whether `options` has every listed name; the first missing one is the failure.
-orva::Result Require(const Options& options, std::initializer_list<const char*> required) {
+orva::Result Require(const ParsedOptions& options, std::initializer_list<const char*> required) {
   for (const char* name : required)
-    if (!options.Find(name)) return {false, std::string("missing --") + name};
+    if (!options.Find(name)) return {false, std::string("missing ") + name};
   return {};
 }
 
@@ -108,10 +87,10 @@ void PrintTree(const CCondition& condition, int level, ConjRole conj, DRubric* r
     PrintTree(child, level + 1, ConjRoleOfChild(condition, child), rubric);
 }
 
-int RunList(const Options& options) {
-  if (const orva::Result given = Require(options, {"storage", "rubric"}); !given) return Fail(given.message);
-  const std::string& storageName = *options.Find("storage");
-  const std::string& rubric = *options.Find("rubric");
+int RunList(const ParsedOptions& options) {
+  if (const orva::Result given = Require(options, {"--storage", "--rubric"}); !given) return Fail(given.message);
+  const std::string& storageName = *options.Find("--storage");
+  const std::string& rubric = *options.Find("--rubric");
   StorageNameResult opened = OpenNamedStorage(storageName);
   if (!opened) return Fail(opened.message);
   const std::vector<StoredFilter> filters = ListFilters(*opened.storage, CString(Utf8ToAnsi(rubric)));
@@ -122,15 +101,15 @@ int RunList(const Options& options) {
 
 // Sets `id` to the identifier given by --id, or to the one of the first filter named by --filter.
 // `where` names the rubric and the storage in the message of a filter that is not there.
-orva::Result ChosenFilter(const Options& options, CFilterStorage& storage, const CString& rubric,
+orva::Result ChosenFilter(const ParsedOptions& options, CFilterStorage& storage, const CString& rubric,
                           const std::string& where, UINT& id) {
-  if (const std::string* text = options.Find("id")) {
+  if (const std::string* text = options.Find("--id")) {
     const std::optional<UINT> value = ParseFilterIdentifier(*text);
     if (!value) return {false, "--id \"" + *text + "\" is not a filter identifier"};
     id = *value;
     return {};
   }
-  const std::string* name = options.Find("filter");
+  const std::string* name = options.Find("--filter");
   if (!name) return {false, "missing --id or --filter"};
   for (const StoredFilter& filter : ListFilters(storage, rubric)) {
     if (filter.name != CString(Utf8ToAnsi(*name))) continue;
@@ -140,15 +119,15 @@ orva::Result ChosenFilter(const Options& options, CFilterStorage& storage, const
   return {false, "no filter named \"" + *name + "\" in " + where};
 }
 
-int RunShow(const Options& options) {
-  if (const orva::Result given = Require(options, {"storage", "rubric"}); !given) return Fail(given.message);
-  const std::string& storageName = *options.Find("storage");
-  const std::string& rubricName = *options.Find("rubric");
+int RunShow(const ParsedOptions& options) {
+  if (const orva::Result given = Require(options, {"--storage", "--rubric"}); !given) return Fail(given.message);
+  const std::string& storageName = *options.Find("--storage");
+  const std::string& rubricName = *options.Find("--rubric");
   const CString rubric(Utf8ToAnsi(rubricName));
 
   DDictionary dictionary;
   DRubric* rubricItem = nullptr;
-  if (const std::string* path = options.Find("dictionary")) {
+  if (const std::string* path = options.Find("--dictionary")) {
     if (DictionaryFileResult loaded = LoadDictionaryFile(*path, dictionary); !loaded) return Fail(loaded.message);
     rubricItem = dictionary.FindRubric(rubric);
     if (!rubricItem) return Fail("the dictionary " + *path + " has no rubric \"" + rubricName + "\"");
@@ -216,11 +195,11 @@ std::string IdentifierProblem(const StoredFilter& filter, const std::map<UINT, i
 // Copies every filter of the rubric that can be copied as it is stored, then reads each copy
 // back from the target, written and opened afresh: a copy that comes back different (a name
 // the target cannot hold, say) is deleted again. Each filter left out is named with its reason.
-int RunCopy(const Options& options) {
-  if (const orva::Result given = Require(options, {"from", "to", "rubric"}); !given) return Fail(given.message);
-  const std::string& fromName = *options.Find("from");
-  const std::string& toName = *options.Find("to");
-  const std::string& rubricName = *options.Find("rubric");
+int RunCopy(const ParsedOptions& options) {
+  if (const orva::Result given = Require(options, {"--from", "--to", "--rubric"}); !given) return Fail(given.message);
+  const std::string& fromName = *options.Find("--from");
+  const std::string& toName = *options.Find("--to");
+  const std::string& rubricName = *options.Find("--rubric");
   const CString rubric(Utf8ToAnsi(rubricName));
   StorageNameResult from = OpenNamedStorage(fromName);
   if (!from) return Fail(from.message);
@@ -286,14 +265,14 @@ int RunCopy(const Options& options) {
 
 struct FiltersAction {
   const char* name;
-  std::vector<const char*> options;  // without their "--"
-  int (*run)(const Options& options);
+  std::vector<const char*> options;
+  int (*run)(const ParsedOptions& options);
 };
 
 const FiltersAction kFiltersActions[] = {
-    {"list", {"storage", "rubric"}, RunList},
-    {"show", {"storage", "rubric", "id", "filter", "dictionary"}, RunShow},
-    {"copy", {"from", "to", "rubric"}, RunCopy},
+    {"list", {"--storage", "--rubric"}, RunList},
+    {"show", {"--storage", "--rubric", "--id", "--filter", "--dictionary"}, RunShow},
+    {"copy", {"--from", "--to", "--rubric"}, RunCopy},
 };
 
 int RunFilters(std::span<const std::string> args) {
@@ -301,10 +280,9 @@ int RunFilters(std::span<const std::string> args) {
   const std::string& action = args[0];
   for (const FiltersAction& known : kFiltersActions) {
     if (action != known.name) continue;
-    Options options;
-    if (const orva::Result parsed = ParseOptions(args.subspan(1), known.options, options); !parsed)
-      return Fail("filters " + action + ": " + parsed.message);
-    return known.run(options);
+    const OptionsResult parsed = ParseOptions(args.subspan(1), {known.options, {}});
+    if (!parsed) return Fail("filters " + action + ": " + parsed.message);
+    return known.run(parsed.options);
   }
   return Fail("unknown filters action \"" + action + "\"; use list, show or copy");
 }

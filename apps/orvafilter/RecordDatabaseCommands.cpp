@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <utility>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/StoredFilter.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
@@ -21,20 +21,6 @@ namespace orvafilter {
 namespace {
 
 using namespace orva::sql;
-
-// "--name value" pairs into the named fields.
-orva::Result ParseOptions(std::span<const std::string> args,
-                          std::span<const std::pair<const char*, std::string*>> valued) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string* target = nullptr;
-    for (const auto& [name, value] : valued)
-      if (args[i] == name) target = value;
-    if (!target) return {false, "unknown option \"" + args[i] + "\""};
-    if (i + 1 >= args.size()) return {false, "option " + args[i] + " needs a value"};
-    *target = args[++i];
-  }
-  return {};
-}
 
 // Loads the dictionary and finds its rubric `name`, or its only one when `name` is empty.
 orva::Result FindRubric(DDictionary& dictionary, const std::string& path, const std::string& name, DRubric*& rubric) {
@@ -61,12 +47,15 @@ bool ParseDate(const std::string& text, std::chrono::year_month_day& date) {
   return date.ok();
 }
 
+constexpr const char* kLoadOptions[] = {"--dictionary", "--data", "--database", "--table", "--rubric", "--mapping"};
+
 int RunLoad(std::span<const std::string> args) {
-  std::string dictionaryPath, data, databaseName, table, rubricName, mappingPath;
-  const std::pair<const char*, std::string*> valued[] = {{"--dictionary", &dictionaryPath}, {"--data", &data},
-                                                         {"--database", &databaseName},    {"--table", &table},
-                                                         {"--rubric", &rubricName},        {"--mapping", &mappingPath}};
-  if (const orva::Result parsed = ParseOptions(args, valued); !parsed) return Fail("load: " + parsed.message);
+  const OptionsResult parsed = ParseOptions(args, {kLoadOptions, {}});
+  if (!parsed) return Fail("load: " + parsed.message);
+  const ParsedOptions& given = parsed.options;
+  const std::string dictionaryPath = given.Value("--dictionary"), data = given.Value("--data"),
+                    databaseName = given.Value("--database"), table = given.Value("--table"),
+                    rubricName = given.Value("--rubric"), mappingPath = given.Value("--mapping");
   if (dictionaryPath.empty() || data.empty() || databaseName.empty() || table.empty())
     return Fail("load: give --dictionary, --data, --database and --table");
   DDictionary dictionary;
@@ -84,13 +73,17 @@ int RunLoad(std::span<const std::string> args) {
   return 0;
 }
 
+constexpr const char* kSqlOptions[] = {"--dictionary", "--mapping", "--storage", "--rubric",
+                                       "--filter",     "--id",      "--dialect", "--today"};
+
 int RunSql(std::span<const std::string> args) {
-  std::string dictionaryPath, mappingPath, storage, rubricName, filterName, id, dialectName = "sqlite", todayText;
-  const std::pair<const char*, std::string*> valued[] = {
-      {"--dictionary", &dictionaryPath}, {"--mapping", &mappingPath}, {"--storage", &storage},
-      {"--rubric", &rubricName},         {"--filter", &filterName},   {"--id", &id},
-      {"--dialect", &dialectName},       {"--today", &todayText}};
-  if (const orva::Result parsed = ParseOptions(args, valued); !parsed) return Fail("sql: " + parsed.message);
+  const OptionsResult parsed = ParseOptions(args, {kSqlOptions, {}});
+  if (!parsed) return Fail("sql: " + parsed.message);
+  const ParsedOptions& given = parsed.options;
+  const std::string dictionaryPath = given.Value("--dictionary"), mappingPath = given.Value("--mapping"),
+                    storage = given.Value("--storage"), rubricName = given.Value("--rubric"),
+                    filterName = given.Value("--filter"), id = given.Value("--id"),
+                    dialectName = given.Value("--dialect", "sqlite"), todayText = given.Value("--today");
   if (dictionaryPath.empty() || storage.empty() || rubricName.empty())
     return Fail("sql: give --dictionary, --storage and --rubric");
   if (filterName.empty() == id.empty()) return Fail("sql: give either --filter NAME or --id N");

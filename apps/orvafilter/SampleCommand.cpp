@@ -2,22 +2,23 @@
 #include <charconv>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/SampleRecords.h"
 
 namespace orvafilter {
 namespace {
 
+constexpr const char* kSampleOptions[] = {"--samples", "--count"};
+
 int RunSample(std::span<const std::string> args) {
-  std::string samples = "samples";
+  const OptionsResult parsed = ParseOptions(args, {kSampleOptions, {}});
+  if (!parsed) return Fail("sample: unexpected argument \"" + parsed.argument + "\"");
+  const std::string samples = parsed.options.Value("--samples", "samples");
   int count = kSampleRecordCount;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--samples" && i + 1 < args.size()) samples = args[++i];
-    else if (args[i] == "--count" && i + 1 < args.size()) {
-      const std::string& text = args[++i];
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-      if (error != std::errc() || end != text.data() + text.size() || count < 0)
-        return Fail("sample: the count \"" + text + "\" is not a number of records");
-    } else return Fail("sample: unexpected argument \"" + args[i] + "\"");
+  if (const std::string* text = parsed.options.Find("--count")) {
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
+    if (error != std::errc() || end != text->data() + text->size() || count < 0)
+      return Fail("sample: the count \"" + *text + "\" is not a number of records");
   }
   DDictionary dictionary;
   DRubric* rubric = nullptr;

@@ -40,7 +40,7 @@ std::string TextOf(HWND window) {
   return text;
 }
 
-DWORD StyleOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)); }
+using orva::StyleOf;
 
 QRect ToQRect(const RECT& rect, double scale) {
   return QRect(int(rect.left * scale), int(rect.top * scale), int((rect.right - rect.left) * scale),

@@ -1,0 +1,49 @@
+// One reading of "--name value" options and flags for every command of the tool.
+#include "apps/orvafilter/Options.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orvafilter {
+namespace {
+
+bool IsOneOf(std::span<const char* const> names, const std::string& argument) {
+  return std::any_of(names.begin(), names.end(), [&](const char* name) { return argument == name; });
+}
+
+}  // namespace
+
+const std::string* ParsedOptions::Find(std::string_view name) const {
+  const auto found = values.find(name);
+  return found == values.end() ? nullptr : &found->second;
+}
+
+std::string ParsedOptions::Value(std::string_view name, std::string_view otherwise) const {
+  const std::string* value = Find(name);
+  return value ? *value : std::string(otherwise);
+}
+
+bool ParsedOptions::HasFlag(std::string_view name) const { return flags.contains(name); }
+
+OptionsResult ParseOptions(std::span<const std::string> args, const OptionNames& names) {
+  OptionsResult result;
+  const auto failure = [&](const std::string& argument, std::string message) {
+    result.ok = false;
+    result.message = std::move(message);
+    result.argument = argument;
+    return result;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (IsOneOf(names.flags, args[i])) {
+      result.options.flags.insert(args[i]);
+      continue;
+    }
+    if (!IsOneOf(names.valued, args[i])) return failure(args[i], "unknown option \"" + args[i] + "\"");
+    if (i + 1 >= args.size()) return failure(args[i], "option " + args[i] + " needs a value");
+    result.options.values[args[i]] = args[i + 1];
+    ++i;
+  }
+  return result;
+}
+
+}  // namespace orvafilter

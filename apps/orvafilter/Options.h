@@ -1,0 +1,46 @@
+// The options of the tool's commands, described as data: each command names its "--name value"
+// options and its flags, and one parser reads the arguments after the command (and action)
+// name against them.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Result.h"
+
+namespace orvafilter {
+
+// What a command accepts; names are written with their "--".
+struct OptionNames {
+  std::span<const char* const> valued;  // each takes the argument after it as its value
+  std::span<const char* const> flags;   // each stands alone
+};
+
+// The options given. A repeated option keeps its last value; an empty value is still given.
+struct ParsedOptions {
+  std::map<std::string, std::string, std::less<>> values;
+  std::set<std::string, std::less<>> flags;
+
+  // The value of `name`, or null when it was not given.
+  const std::string* Find(std::string_view name) const;
+  // The value of `name`, or `otherwise` when it was not given.
+  std::string Value(std::string_view name, std::string_view otherwise = {}) const;
+  bool HasFlag(std::string_view name) const;
+};
+
+struct OptionsResult : orva::Result {
+  ParsedOptions options;
+  // On failure the argument at fault: one that is no option of `names`, or a valued option
+  // that ends the arguments.
+  std::string argument;
+};
+
+// Reads `args` from the left; the message of a failure is "unknown option \"ARG\"" or
+// "option ARG needs a value", for the first argument at fault.
+OptionsResult ParseOptions(std::span<const std::string> args, const OptionNames& names);
+
+}  // namespace orvafilter
