@@ -1,5 +1,8 @@
 # The README's commands: `make demo` runs the main job on the bundled sample, `make test` passes
-# every suite (plain, then under AddressSanitizer and UndefinedBehaviorSanitizer).
+# every suite (plain, then under AddressSanitizer and UndefinedBehaviorSanitizer). The sanitized
+# tree is built as a unity build (source files compiled in batches), which takes about half the
+# processor time on a small machine; the plain tree is built file by file, so that each file
+# still compiles on its own.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -22,7 +25,7 @@ build: deps $(BUILD)/CMakeCache.txt
 test: deps
 	JOBS=$(JOBS) scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  JOBS=$(JOBS) scripts/run-tests $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON
+	  JOBS=$(JOBS) scripts/run-tests $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON
 
 # The long-running rounds of the crash and concurrency tests, many times over.
 stress: deps

@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
 // Resets a statement when the call that used it ends, so that it never holds a read open.
 struct ResetOnExit {
   sqlite3_stmt* statement;
@@ -83,7 +78,7 @@ orva::Result ReadColumns(sqlite3_stmt* statement, SFilterRow& row) {
   return {};
 }
 
-const char* const kCreateTable =
+const char* const kCreateSqliteTable =
     " (id INTEGER PRIMARY KEY AUTOINCREMENT CHECK (id BETWEEN 1 AND 4294967295),"
     " parent_id INTEGER NOT NULL CHECK (parent_id BETWEEN 0 AND 4294967295),"
     " sort_order INTEGER NOT NULL CHECK (sort_order BETWEEN 0 AND 4294967295),"
@@ -108,6 +103,13 @@ std::string EscapedUriPath(const std::string& path) {
 }
 
 }  // namespace
+
+// A prepared statement, finalized with its owner. Outside the file's unnamed namespace, because
+// the table's statements (a type the header names) hold it.
+struct SqliteStatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, SqliteStatementFinalizer>;
 
 struct CSqliteFilterTable::SStatements {
   Statement begin, beginRead, commit, rollback, insert, replace, read, readSub, remove, readRoots;
@@ -252,7 +254,7 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
   if (code == SQLITE_OK) {
     // The name was checked to be a plain identifier, so quoting it makes it safe SQL text.
     const std::string quoted = "\"" + table + "\"";
-    const std::string create = "CREATE TABLE " + quoted + kCreateTable + "; CREATE INDEX \"" + table + "_sub\" ON " +
+    const std::string create = "CREATE TABLE " + quoted + kCreateSqliteTable + "; CREATE INDEX \"" + table + "_sub\" ON " +
                                quoted + " (rubric, parent_id, sort_order); COMMIT";
     if (sqlite3_exec(m_db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return SQLITE_OK;
     code = sqlite3_extended_errcode(m_db);

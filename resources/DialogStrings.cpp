@@ -8,7 +8,7 @@
 namespace orva {
 namespace {
 
-constexpr LocalizedString kStrings[] = {
+constexpr LocalizedString kDialogStrings[] = {
     {IDS_CHANGETYPE,
      "Si vous changez le type de cette condition, vous perdrez toutes les sous-conditions qu'elle "
      "contient. Désirez-vous vraiment continuer ?",
@@ -32,7 +32,7 @@ constexpr ACCEL kFilterAccelerators[] = {
 }  // namespace
 
 void AddDialogStrings(ResourceModule& module) {
-  module.AddStrings(kStrings);
+  module.AddStrings(kDialogStrings);
   module.AddAcceleratorTable(IDR_FILTERACCEL, kFilterAccelerators);
 }
 

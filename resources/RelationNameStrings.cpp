@@ -6,7 +6,7 @@
 namespace orva {
 namespace {
 
-constexpr LocalizedString kStrings[] = {
+constexpr LocalizedString kRelationNameStrings[] = {
     {IDS_REL_ALL, "<Tous>", "<Alle>"},
     {IDS_REL_NONE, "<Aucun>", "<Keine(r)>"},
     {IDS_REL_EQUAL, "Est égal à", "Ist gleich"},
@@ -30,6 +30,6 @@ constexpr LocalizedString kStrings[] = {
 
 }  // namespace
 
-void AddRelationNameStrings(ResourceModule& module) { module.AddStrings(kStrings); }
+void AddRelationNameStrings(ResourceModule& module) { module.AddStrings(kRelationNameStrings); }
 
 }  // namespace orva

@@ -7,7 +7,7 @@
 namespace orva {
 namespace {
 
-constexpr LocalizedString kStrings[] = {
+constexpr LocalizedString kValueStrings[] = {
     {IDS_QUARTER_FIRST + 0, "Premier trimestre", "Erstes Quartal"},
     {IDS_QUARTER_FIRST + 1, "Deuxième trimestre", "Zweites Quartal"},
     {IDS_QUARTER_FIRST + 2, "Troisième trimestre", "Drittes Quartal"},
@@ -30,6 +30,6 @@ constexpr LocalizedString kStrings[] = {
 
 }  // namespace
 
-void AddValueStrings(ResourceModule& module) { module.AddStrings(kStrings); }
+void AddValueStrings(ResourceModule& module) { module.AddStrings(kValueStrings); }
 
 }  // namespace orva

@@ -30,11 +30,11 @@ namespace demo {
 
 namespace {
 
-struct SLanguage {
+struct SShownLanguage {
   const char* name;
   LANGID id;
 };
-const SLanguage kLanguages[] = {{"fr", 1036}, {"de", 2055}};
+const SShownLanguage kShownLanguages[] = {{"fr", 1036}, {"de", 2055}};
 
 // The second condition of the tree (the first test after the root's first), to show a test selected.
 HTREEITEM SecondCondition(HWND tree) {
@@ -159,7 +159,7 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
   QDir().mkpath(folder);
   orva::qt::CQtView view;
   int status = 0;
-  for (const SLanguage& language : kLanguages) {
+  for (const SShownLanguage& language : kShownLanguages) {
     orva::SetUILanguage(language.id);
     for (const SShot& shot : kShots) {
       const QString path = folder + "/" + shot.name + "-" + language.name + ".png";

@@ -26,7 +26,7 @@ constexpr LONG kMoreThanAYear = 12;
 constexpr LONG kStatusOpen = 1;
 constexpr LONG kStatusDelivered = 3;
 constexpr LONG kStatusCancelled = 4;
-constexpr int kShownRows = 3;
+constexpr int kShownTableRows = 3;
 
 // Names a condition as the user would read it (a Windows-1252 literal); `conj` joins it to the
 // sibling before it.
@@ -103,7 +103,7 @@ int RunTableDemo(const std::string& samples, DRubric& rubric, const CRecordSet& 
                 matching.empty() ? "." : ". The first:");
     if (matching.empty()) continue;
     printHeaders(rubric);
-    const std::size_t shown = std::min<std::size_t>(matching.size(), kShownRows);
+    const std::size_t shown = std::min<std::size_t>(matching.size(), kShownTableRows);
     for (std::size_t i = 0; i < shown; ++i) printRecord(rubric, records.GetRecord(int(matching[i])));
   }
   return 0;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr WORD kInt32Greater = 11;
 constexpr WORD kTextContains = 126;
-constexpr WORD kText2Contains = 127;
 
 std::unique_ptr<CCondition> Contains(const char* variable, WORD relation, const char* text) {
   auto test = MakeTest("", variable, 0, relation);

@@ -28,7 +28,6 @@
 namespace orva::test {
 namespace {
 
-const CString kRubric = "CLIENTS";
 
 // "relation name | formatted value" as the tool shows a test through `relation`.
 std::string RelationColumns(WORD relation, const BYTE* block) {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr WORD kInt32Equal = 3;
 constexpr WORD kCurrencyGreaterOrEqual = 147;
-constexpr WORD kText2Contains = 127;
 constexpr WORD kDateFromToday = 129;
 
 const std::string kDictionary = ORVA_SOURCE_DIR "/samples/dictionary.xml";

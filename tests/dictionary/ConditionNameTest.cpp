@@ -31,7 +31,7 @@ orva::ResourceModule& NameModule() {
   return module;
 }
 
-enum Row : WORD { kEmpty, kEveryRecord, kDecimalGreater, kBoolIs, kUnnamed };
+enum Row : WORD { kEmptyRow, kEveryRecord, kDecimalGreater, kBoolIs, kUnnamed };
 
 CRelationsArray MakeRelations() {
   SRelation rows[5]{};
@@ -69,7 +69,7 @@ const NameCase kCases[] = {
     {"UnnamedRowAddsOnlyItsValue", "TOTAL", 0, kUnnamed, 1000, "Total 1,00"},
     {"UnknownVariableStartsWithRelation", "GONE", 0, kDecimalGreater, 0, "Est supérieur à 0,00"},
     {"RelationOutOfRangeKeepsHeader", "TOTAL", 0, 60000, 0, "Total"},
-    {"EmptyRowGivesHeaderOnly", "AMOUNTS", 4, kEmpty, 0, "Montant[4]"},
+    {"EmptyRowGivesHeaderOnly", "AMOUNTS", 4, kEmptyRow, 0, "Montant[4]"},
 };
 
 class AutomaticName : public testing::TestWithParam<NameCase> {

@@ -19,10 +19,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr WORD kAllRecords = 1;
-
-CCondition* Named(const char* name) { return MakeTest(name, "", 0, kAllRecords).release(); }
-
 // A host's dialog that asks whether the selection could change, as the editors offer hosts.
 class HostFilterDlg : public CFilterDlg {
  public:

@@ -16,10 +16,16 @@
 #include "platform/TreeView.h"
 #include "platform/UserInput.h"
 #include "resources/ResourceIds.h"
+#include "tests/storage/ConditionTrees.h"
 #include "tests/support/NotificationSpy.h"
 #include "tests/support/ScriptedModalDriver.h"
 
 namespace orva::test {
+
+constexpr WORD kAllRecords = 1;  // "<Tous>", the relation offered for every variable
+
+// A test that needs no variable and is valid as it stands, with a manual name.
+inline CCondition* Named(const char* name) { return MakeTest(name, "", 0, kAllRecords).release(); }
 
 inline DRubric* SampleOrders() {
   static DDictionary* dictionary = [] {

@@ -16,10 +16,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr WORD kAllRecords = 1;
-
-CCondition* Named(const char* name) { return MakeTest(name, "", 0, kAllRecords).release(); }
-
 class FilterPageTest : public testing::Test {
  protected:
   FilterPageTest() : m_tree(MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")})), m_page(SampleOrders(), m_tree.get()) {

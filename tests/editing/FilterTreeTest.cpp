@@ -18,11 +18,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr WORD kAllRecords = 1;  // "<Tous>", the relation offered for every variable
-
-// A test that needs no variable and is valid as it stands, with a manual name.
-CCondition* Named(const char* name) { return MakeTest(name, "", 0, kAllRecords).release(); }
-
 class FilterTreeTest : public testing::Test {
  protected:
   // Runs the dialog on `condition`; `step` acts on it and ends it. The working tree handed over

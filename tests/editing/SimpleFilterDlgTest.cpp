@@ -105,7 +105,7 @@ TEST_F(SimpleFilterDlgTest, TheItemShowsAManualNameTypedInTheConditionDialog) {
   EXPECT_EQ(edited->m_firstChild->m_automaticName, 0);
 }
 
-struct TypeChangeCase {
+struct SimpleTypeChangeCase {
   const char* name;
   int answer;
   INT_PTR conditionDialogEnd;
@@ -113,17 +113,17 @@ struct TypeChangeCase {
   int children;
 };
 
-const TypeChangeCase kTypeChanges[] = {
+const SimpleTypeChangeCase kSimpleTypeChanges[] = {
     {"YesMakesATestWithoutSubConditions", IDYES, IDOK, {"Client Est égal à"}, 0},
     {"NoKeepsTheGroup", IDNO, IDOK, {"<Groupe>", "  Client Est égal à Dupont", "  Client Est égal à Durand"}, 2},
     {"CancelKeepsEverything", IDYES, IDCANCEL, {"<Groupe>", "  Client Est égal à Dupont", "  Client Est égal à Durand"},
      2},
 };
 
-class SimpleTypeChangeTest : public SimpleFilterDlgTest, public testing::WithParamInterface<TypeChangeCase> {};
+class SimpleTypeChangeTest : public SimpleFilterDlgTest, public testing::WithParamInterface<SimpleTypeChangeCase> {};
 
 TEST_P(SimpleTypeChangeTest, AGroupTurnedIntoATestInTheConditionDialog) {
-  const TypeChangeCase& c = GetParam();
+  const SimpleTypeChangeCase& c = GetParam();
   m_driver.Then([&](HWND, UserInput& user) {
     TreeReader tree(user);
     user.DoubleClickTreeItem(IDC_FILTERTREE, tree.Root());
@@ -143,7 +143,7 @@ TEST_P(SimpleTypeChangeTest, AGroupTurnedIntoATestInTheConditionDialog) {
   EXPECT_EQ(edited->GetType(), c.children ? CCondition::eGroup : CCondition::eTest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, SimpleTypeChangeTest, testing::ValuesIn(kTypeChanges),
+INSTANTIATE_TEST_SUITE_P(Answers, SimpleTypeChangeTest, testing::ValuesIn(kSimpleTypeChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimpleFilterDlgTest, ATestTurnedIntoAGroupKeepsItsFieldsAndHasNoSubConditions) {

@@ -25,7 +25,7 @@ constexpr int kOutsideRadio = 1031;
 constexpr int kPlainCheckBox = 1028;
 constexpr int kAutoCheckBox = 1040;
 constexpr int kGroupBox = 1041;
-constexpr int kEdit = 1005;
+constexpr int kButtonTestEdit = 1005;
 constexpr int kDisabledButton = 1008;
 constexpr int kHiddenCheckBox = 1009;
 
@@ -89,13 +89,13 @@ TEST_F(ButtonTest, PlainCheckBoxLeavesItsStateToTheParent) {
 
 TEST_F(ButtonTest, ClickMovesTheFocusFirstSoTheEditReportsBeforeTheClick) {
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_TABSTOP, CRect(0, 100, 80, 114), &m_spy, kEdit));
+  ASSERT_TRUE(edit.Create(WS_VISIBLE | WS_TABSTOP, CRect(0, 100, 80, 114), &m_spy, kButtonTestEdit));
   CButton ok;
   Make(ok, IDOK, BS_DEFPUSHBUTTON, "&OK");
-  m_user.Type(kEdit, "100");
+  m_user.Type(kButtonTestEdit, "100");
   m_spy.Clear();
   m_user.Click(IDOK);
-  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kEdit, "EN_KILLFOCUS"), Notified(IDOK, "BN_CLICKED")));
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kButtonTestEdit, "EN_KILLFOCUS"), Notified(IDOK, "BN_CLICKED")));
   EXPECT_EQ(GetFocus(), ok.m_hWnd);
 }
 

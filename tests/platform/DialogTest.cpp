@@ -23,7 +23,7 @@ using testing::ElementsAre;
 constexpr DWORD kTab = WS_VISIBLE | WS_TABSTOP;
 
 // The controls of the template, and the commands of the accelerator tests.
-constexpr int kEdit = 1005;
+constexpr int kDialogTestEdit = 1005;
 constexpr int kSpareEdit = 1016;
 constexpr int kAddButton = 1008;
 constexpr int kRenameCommand = 1004;
@@ -31,7 +31,7 @@ constexpr int kChangeConjCommand = 1029;
 
 const orva::DialogTemplate kTemplate = {
     0, kLangFrench, "Essai", {0, 0, 200, 100}, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "MS Sans Serif", 8,
-    {{kEdit, ControlClass::Edit, "", {10, 10, 50, 13}, kTab | WS_BORDER | ES_AUTOHSCROLL},
+    {{kDialogTestEdit, ControlClass::Edit, "", {10, 10, 50, 13}, kTab | WS_BORDER | ES_AUTOHSCROLL},
      {kSpareEdit, ControlClass::Edit, "", {10, 10, 50, 13}, WS_TABSTOP | WS_DISABLED},
      {kAddButton, ControlClass::Button, "Ajo&uter", {10, 30, 50, 14}, kTab | WS_DISABLED},
      {IDOK, ControlClass::Button, "&OK", {140, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
@@ -73,8 +73,8 @@ class TestDialog : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override {
-    if (m_hungry) DDX_Control(exchange, kEdit, m_hungryEdit);
-    else DDX_Control(exchange, kEdit, m_edit);
+    if (m_hungry) DDX_Control(exchange, kDialogTestEdit, m_hungryEdit);
+    else DDX_Control(exchange, kDialogTestEdit, m_edit);
     DDX_Control(exchange, IDOK, m_ok);
   }
   void OnOK() override {
@@ -100,7 +100,7 @@ class TestDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(TestDialog, CDialog)
-  ON_EN_KILLFOCUS(kEdit, &TestDialog::OnKillfocusEdit)
+  ON_EN_KILLFOCUS(kDialogTestEdit, &TestDialog::OnKillfocusEdit)
   ON_COMMAND(kRenameCommand, &TestDialog::OnRename)
   ON_COMMAND(kChangeConjCommand, &TestDialog::OnChangeConj)
   ON_WM_PARENTNOTIFY()
@@ -130,7 +130,7 @@ TEST_F(DialogTest, ControlsFollowTheTemplateInOrderStateAndPixelGeometry) {
     std::vector<int> ids;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
       ids.push_back(GetDlgCtrlID(child));
-    EXPECT_THAT(ids, ElementsAre(kEdit, kSpareEdit, kAddButton, IDOK, IDCANCEL, WORD(IDC_STATIC)));
+    EXPECT_THAT(ids, ElementsAre(kDialogTestEdit, kSpareEdit, kAddButton, IDOK, IDCANCEL, WORD(IDC_STATIC)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kSpareEdit)));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, kAddButton)));
     EXPECT_TRUE(IsWindowVisible(window));
@@ -139,7 +139,7 @@ TEST_F(DialogTest, ControlsFollowTheTemplateInOrderStateAndPixelGeometry) {
     EXPECT_EQ(caption, "Ajo&uter");
     EXPECT_NE(dynamic_cast<CButton*>(dialog.GetDlgItem(kAddButton)), nullptr) << "a control's wrapper has its class";
     EXPECT_NE(dynamic_cast<CStatic*>(CWnd::FromHandle(GetDlgItem(window, IDC_STATIC))), nullptr);
-    EXPECT_EQ(dialog.GetDlgItem(kEdit), &dialog.m_edit) << "a bound control answers with its member";
+    EXPECT_EQ(dialog.GetDlgItem(kDialogTestEdit), &dialog.m_edit) << "a bound control answers with its member";
     CRect client;
     dialog.GetClientRect(&client);
     EXPECT_EQ(client.Size(), CSize(300, 162)) << "200 x 100 dialog units of the 8-point font";
@@ -171,7 +171,7 @@ TEST_P(DialogEnding, UserActionsEndTheDialogInWindowsOrder) {
   ScriptedModalDriver driver;
   TestDialog dialog(m_log);
   driver.Then([](HWND, orva::UserInput& user) {
-    user.Type(kEdit, "100");
+    user.Type(kDialogTestEdit, "100");
     GetParam().act(user);
   });
   EXPECT_EQ(dialog.DoModal(), GetParam().result);
@@ -218,7 +218,7 @@ TEST_F(DialogTest, TabMovesAmongEnabledVisibleTabStopsBothWays) {
     }
     user.Key(VK_TAB, orva::kShift);
     visited.push_back(GetDlgCtrlID(GetFocus()));
-    EXPECT_THAT(visited, ElementsAre(IDOK, IDCANCEL, kEdit, IDCANCEL));
+    EXPECT_THAT(visited, ElementsAre(IDOK, IDCANCEL, kDialogTestEdit, IDCANCEL));
     orva::EndDialog(window, 42);
   });
   EXPECT_EQ(dialog.DoModal(), 42);
@@ -273,7 +273,7 @@ TEST_F(DialogTest, NestedDialogDisablesItsOwnerAndGivesTheFocusBack) {
   TestDialog outer(m_log);
   std::vector<std::string> innerLog;
   driver.Then([&](HWND window, orva::UserInput& user) {
-    user.Type(kEdit, "1");
+    user.Type(kDialogTestEdit, "1");
     TestDialog inner(innerLog, false, &outer);
     EXPECT_EQ(inner.DoModal(), IDOK);
     EXPECT_TRUE(IsWindowEnabled(window));
@@ -297,10 +297,10 @@ TEST_F(DialogTest, PressesReachTheDialogOnlyFromControlsThatTellTheirParent) {
   ScriptedModalDriver driver;
   TestDialog dialog(m_log);
   driver.Then([&](HWND, orva::UserInput& user) {
-    user.Click(kEdit);
+    user.Click(kDialogTestEdit);
     m_log.push_back("--");
-    dialog.GetDlgItem(kEdit)->ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
-    user.Click(kEdit);
+    dialog.GetDlgItem(kDialogTestEdit)->ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
+    user.Click(kDialogTestEdit);
     user.Key(VK_ESCAPE);
   });
   dialog.DoModal();

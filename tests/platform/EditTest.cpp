@@ -20,7 +20,7 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 // The edit boxes the tests make: a plain one, a number box, and another to take the focus.
-constexpr int kEdit = 1005;
+constexpr int kEditTestEdit = 1005;
 constexpr int kNumberEdit = 1020;
 constexpr int kOtherEdit = 1027;
 
@@ -38,7 +38,7 @@ class EditTest : public testing::Test {
 };
 
 TEST_F(EditTest, DefaultLimitIsWin32sAndZeroMeansLargest) {
-  Make(m_edit, kEdit);
+  Make(m_edit, kEditTestEdit);
   EXPECT_EQ(m_edit.GetLimitText(), 32767u);
   m_edit.LimitText(10);
   EXPECT_EQ(m_edit.GetLimitText(), 10u);
@@ -49,7 +49,7 @@ TEST_F(EditTest, DefaultLimitIsWin32sAndZeroMeansLargest) {
 }
 
 TEST_F(EditTest, LimitStopsTypingButNotCode) {
-  Make(m_edit, kEdit);
+  Make(m_edit, kEditTestEdit);
   m_edit.SetWindowText(std::string(32766, 'x').c_str());
   m_edit.SetFocus();
   m_user.TypeKeys("ab");
@@ -58,9 +58,9 @@ TEST_F(EditTest, LimitStopsTypingButNotCode) {
   m_edit.LimitText(2);
   m_edit.SetWindowText("longer than two");
   EXPECT_EQ(WindowText(m_edit), "longer than two");
-  m_user.Type(kEdit, "12345");
+  m_user.Type(kEditTestEdit, "12345");
   EXPECT_EQ(WindowText(m_edit), "12");
-  EXPECT_THAT(m_spy.LogOf(kEdit), testing::Contains(Notified(kEdit, "EN_MAXTEXT")));
+  EXPECT_THAT(m_spy.LogOf(kEditTestEdit), testing::Contains(Notified(kEditTestEdit, "EN_MAXTEXT")));
 }
 
 struct RefusalCase {
@@ -94,42 +94,42 @@ TEST_F(EditTest, DigitsOnlyDoesNotCheckTextSetByCode) {
 }
 
 TEST_F(EditTest, SetWindowTextNotifiesChangeAsTypingDoes) {
-  Make(m_edit, kEdit);
+  Make(m_edit, kEditTestEdit);
   m_edit.SetWindowText("abc");
-  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kEdit, {"EN_UPDATE", "EN_CHANGE"})));
+  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kEditTestEdit, {"EN_UPDATE", "EN_CHANGE"})));
   m_spy.Clear();
   m_edit.SetFocus();
   m_user.TypeKeys("d");
-  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kEdit, {"EN_SETFOCUS", "EN_UPDATE", "EN_CHANGE"})));
+  EXPECT_THAT(m_spy.Log(), ElementsAreArray(Notified(kEditTestEdit, {"EN_SETFOCUS", "EN_UPDATE", "EN_CHANGE"})));
   EXPECT_EQ(WindowText(m_edit), "dabc");
   EXPECT_TRUE(m_edit.GetModify());
 }
 
 TEST_F(EditTest, ClickingAnotherBoxKillsTheFocusOfTheFirstBeforeAnythingElse) {
-  Make(m_edit, kEdit);
+  Make(m_edit, kEditTestEdit);
   Make(m_other, kOtherEdit);
-  m_user.Type(kEdit, "1");
+  m_user.Type(kEditTestEdit, "1");
   m_spy.Clear();
   m_user.Type(kOtherEdit, "2");
-  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kEdit, "EN_KILLFOCUS"), Notified(kOtherEdit, "EN_SETFOCUS"),
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kEditTestEdit, "EN_KILLFOCUS"), Notified(kOtherEdit, "EN_SETFOCUS"),
                                        Notified(kOtherEdit, "EN_UPDATE"), Notified(kOtherEdit, "EN_CHANGE")));
 }
 
 TEST_F(EditTest, DisablingTheFocusedBoxLeavesTheFocusNowhere) {
-  Make(m_edit, kEdit);
+  Make(m_edit, kEditTestEdit);
   m_edit.SetFocus();
   m_spy.Clear();
   m_edit.EnableWindow(FALSE);
   EXPECT_EQ(GetFocus(), nullptr);
-  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kEdit, "EN_KILLFOCUS")));
+  EXPECT_THAT(m_spy.Log(), ElementsAre(Notified(kEditTestEdit, "EN_KILLFOCUS")));
 }
 
 TEST_F(EditTest, DisabledOrHiddenBoxTakesNoInput) {
-  Make(m_edit, kEdit);
+  Make(m_edit, kEditTestEdit);
   Make(m_other, kOtherEdit);
   m_edit.EnableWindow(FALSE);
   m_other.ShowWindow(SW_HIDE);
-  m_user.Type(kEdit, "x");
+  m_user.Type(kEditTestEdit, "x");
   m_user.Type(kOtherEdit, "y");
   EXPECT_EQ(WindowText(m_edit), "");
   EXPECT_EQ(WindowText(m_other), "");

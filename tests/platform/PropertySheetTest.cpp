@@ -17,12 +17,12 @@ using orva::test::WindowText;
 using testing::ElementsAre;
 
 // The controls of every page.
-constexpr int kEdit = 1005;
+constexpr int kPropertySheetTestEdit = 1005;
 constexpr int kDeleteButton = 1009;
 
 orva::DialogTemplate PageTemplate(const char* caption) {
   return {0, kLangFrench, caption, {0, 0, 120, 60}, WS_CHILD | WS_CAPTION, "MS Sans Serif", 8,
-          {{kEdit, ControlClass::Edit, "", {7, 7, 60, 13}, WS_VISIBLE | WS_TABSTOP | WS_BORDER},
+          {{kPropertySheetTestEdit, ControlClass::Edit, "", {7, 7, 60, 13}, WS_VISIBLE | WS_TABSTOP | WS_BORDER},
            {kDeleteButton, ControlClass::Button, "&Supprimer", {7, 25, 50, 14}, WS_VISIBLE | WS_TABSTOP}}};
 }
 
@@ -142,7 +142,7 @@ TEST_F(PropertySheetTest, TabsShowThePageCaptionsAndTheFirstPageHasTheFocus) {
     CString caption;
     SendMessage(tabs, TCM_GETITEMTEXT, 2, reinterpret_cast<LPARAM>(&caption));
     EXPECT_EQ(caption, "Autres");
-    EXPECT_EQ(GetFocus(), m_first.GetDlgItem(kEdit)->m_hWnd);
+    EXPECT_EQ(GetFocus(), m_first.GetDlgItem(kPropertySheetTestEdit)->m_hWnd);
     user.Close();
   });
   EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);

@@ -45,7 +45,7 @@ TEST_F(DateTimeFormat, HundredthOfASecondAfterMidnightIsShownAsItself) {
   EXPECT_STREQ(Formatted(RelFormatTime, BlockOf({1, 0, 0, 0})), "00:00:00,01");
 }
 
-const ReadingCase kReadingCases[] = {
+const ReadingCase kDateTimeReadingCases[] = {
     {"Date", RelGetDate, "05/03/2026", {5, 3, 0xEA, 0x07}},
     {"UnreadableDateIsEmpty", RelGetDate, "demain", {0, 0, 0, 0}},
     {"EmptyTextIsTheEmptyDate", RelGetDate, "", {0, 0, 0, 0}},
@@ -58,7 +58,7 @@ class DateTimeReading : public ControlReading {};
 
 TEST_P(DateTimeReading, ReadsTheRegionalText) { ExpectReading(); }
 
-INSTANTIATE_TEST_SUITE_P(DatesAndTimes, DateTimeReading, testing::ValuesIn(kReadingCases), RowName);
+INSTANTIATE_TEST_SUITE_P(DatesAndTimes, DateTimeReading, testing::ValuesIn(kDateTimeReadingCases), RowName);
 
 TEST(DateTimeSet, ShowsTheRegionalTexts) {
   ScopedRegionalSettings region(kLangSwissGerman);

@@ -15,7 +15,7 @@ struct FixedFormatCase {
   const char* text;
 };
 
-const FixedFormatCase kFormatCases[] = {
+const FixedFormatCase kDecimalFormatCases[] = {
     {"Decimal32Zero", RelFormatDecimal32, BlockWith<LONG>(0, 0x55), "0,00"},
     {"Decimal32Truncates", RelFormatDecimal32, BlockWith<LONG>(12345, 0x55), "12,34"},
     {"Decimal32NegativeBelowOne", RelFormatDecimal32, BlockWith<LONG>(-500, 0x55), "-0,50"},
@@ -35,10 +35,10 @@ TEST_P(FixedFormat, ShowsTheValue) {
   EXPECT_STREQ(text, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, FixedFormat, testing::ValuesIn(kFormatCases),
+INSTANTIATE_TEST_SUITE_P(Blocks, FixedFormat, testing::ValuesIn(kDecimalFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const ReadingCase kReadingCases[] = {
+const ReadingCase kDecimalReadingCases[] = {
     {"Decimal32NegativeHalf", RelGetDecimal32, "-0,5", BytesOf<LONG>(-500)},
     {"Decimal32LooksAtThreeDecimals", RelGetDecimal32, "1,2345", BytesOf<LONG>(1234)},
     {"Decimal32Letters", RelGetDecimal32, "abc", BytesOf<LONG>(0)},
@@ -51,7 +51,7 @@ class DecimalControlReading : public ControlReading {};
 
 TEST_P(DecimalControlReading, CountsTheUnits) { ExpectReading(); }
 
-INSTANTIATE_TEST_SUITE_P(FixedPoint, DecimalControlReading, testing::ValuesIn(kReadingCases), RowName);
+INSTANTIATE_TEST_SUITE_P(FixedPoint, DecimalControlReading, testing::ValuesIn(kDecimalReadingCases), RowName);
 
 TEST(DecimalSet, ShowsEveryDecimalSoThatNothingIsLost) {
   ParamControlFixture controls;

@@ -22,7 +22,7 @@ TEST(GuidFormat, UpperCaseRegistryFormFromTheMemoryLayout) {
 
 const std::vector<BYTE> kZeroGuid(16, 0);
 
-const ReadingCase kReadingCases[] = {
+const ReadingCase kGuidReadingCases[] = {
     {"RegistryForm", RelGetGuid, "{00112233-4455-6677-8899-AABBCCDDEEFF}", kGuidBytes},
     {"LowerCase", RelGetGuid, "{00112233-4455-6677-8899-aabbccddeeff}", kGuidBytes},
     {"WithoutBraces", RelGetGuid, "00112233-4455-6677-8899-AABBCCDDEEFF", kGuidBytes},
@@ -36,7 +36,7 @@ class GuidReading : public ControlReading {};
 
 TEST_P(GuidReading, ReadsTheRegistryForm) { ExpectReading(); }
 
-INSTANTIATE_TEST_SUITE_P(Guids, GuidReading, testing::ValuesIn(kReadingCases), RowName);
+INSTANTIATE_TEST_SUITE_P(Guids, GuidReading, testing::ValuesIn(kGuidReadingCases), RowName);
 
 TEST(GuidControl, SetShowsTheRegistryFormAndInitLimitsTheBox) {
   ParamControlFixture controls;

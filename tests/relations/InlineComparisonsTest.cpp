@@ -24,7 +24,7 @@ namespace orva::test {
 namespace {
 
 template <typename T>
-std::string BytesOf(T value) {
+std::string OperandBytesOf(T value) {
   return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
@@ -34,7 +34,7 @@ std::vector<std::string> EdgeValues() {
   auto integers = [&edges]<typename T>(T) {
     for (T value : {T(0), T(1), T(-1), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
                     T(std::numeric_limits<T>::min() + 1), T(std::numeric_limits<T>::max() - 1), T(48), T(49)})
-      edges.push_back(BytesOf(value));
+      edges.push_back(OperandBytesOf(value));
   };
   integers(std::int8_t{});
   integers(std::uint8_t{});
@@ -46,10 +46,10 @@ std::vector<std::string> EdgeValues() {
   integers(std::uint64_t{});
   for (double value : {0.0, -0.0, 1.0, -1.0, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, HUGE_VAL, -HUGE_VAL,
                        std::numeric_limits<double>::quiet_NaN()})
-    edges.push_back(BytesOf(value));
+    edges.push_back(OperandBytesOf(value));
   for (float value : {0.0f, -0.0f, 1.0f, FLT_MAX, FLT_MIN, FLT_TRUE_MIN, HUGE_VALF, -HUGE_VALF,
                       std::numeric_limits<float>::quiet_NaN()})
-    edges.push_back(BytesOf(value));
+    edges.push_back(OperandBytesOf(value));
   // Dates and times: (day, month, year) and (hundredths, second, minute, hour).
   for (int month : {0, 1, 3, 4, 6, 7, 12, 13, 255})
     edges.push_back(std::string{char(15), char(month), char(0xE8), char(0x07)});

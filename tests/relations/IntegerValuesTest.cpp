@@ -17,7 +17,7 @@ struct IntegerFormatCase {
   const char* text;
 };
 
-const IntegerFormatCase kFormatCases[] = {
+const IntegerFormatCase kIntegerFormatCases[] = {
     {"Int8AllBitsIsMinusOne", RelFormatInt8, {0xFF}, "-1"},
     {"UInt8AllBitsIs255", RelFormatUInt8, {0xFF}, "255"},
     {"Int8ReadsOneByteOnly", RelFormatInt8, {0x05, 0x01}, "5"},
@@ -41,10 +41,10 @@ TEST_P(IntegerFormat, PlainDigitsOfTheValueAtItsWidth) {
   EXPECT_STREQ(text, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, IntegerFormat, testing::ValuesIn(kFormatCases),
+INSTANTIATE_TEST_SUITE_P(Blocks, IntegerFormat, testing::ValuesIn(kIntegerFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const ReadingCase kReadingCases[] = {
+const ReadingCase kIntegerReadingCases[] = {
     {"SpacesRemoved", RelGetInt, "1 234", BytesOf<LONG>(1234)},
     {"StopsAtLetters", RelGetInt, "12abc", BytesOf<LONG>(12)},
     {"NoDigitsGivesZero", RelGetInt, "abc", BytesOf<LONG>(0)},
@@ -65,7 +65,7 @@ class IntegerReading : public ControlReading {};
 
 TEST_P(IntegerReading, StoresTheValueAtItsWidth) { ExpectReading(); }
 
-INSTANTIATE_TEST_SUITE_P(Integers, IntegerReading, testing::ValuesIn(kReadingCases), RowName);
+INSTANTIATE_TEST_SUITE_P(Integers, IntegerReading, testing::ValuesIn(kIntegerReadingCases), RowName);
 
 TEST(IntegerSet, ShowsPlainDigits) {
   ParamControlFixture controls;

@@ -26,7 +26,7 @@ struct RealFormatCase {
   const char* text;
 };
 
-const RealFormatCase kFormatCases[] = {
+const RealFormatCase kRealFormatCases[] = {
     {"DoubleWithoutVariableShowsTwoDecimals", RelFormatDouble, BlockWith(3.14159), -1, kLangFrench, "3,14"},
     {"DoubleWithVariablePrecision", RelFormatDouble, BlockWith(3.14159), 4, kLangFrench, "3,1416"},
     {"DoubleNoDecimals", RelFormatDouble, BlockWith(2.5), 0, kLangFrench, "2"},
@@ -48,10 +48,10 @@ TEST_P(RealFormat, ShowsTheNumberRegionally) {
   EXPECT_STREQ(text, GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, RealFormat, testing::ValuesIn(kFormatCases),
+INSTANTIATE_TEST_SUITE_P(Blocks, RealFormat, testing::ValuesIn(kRealFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const ReadingCase kReadingCases[] = {
+const ReadingCase kRealReadingCases[] = {
     {"DoubleComma", RelGetDouble, "3,14", BytesOf(3.14)},
     {"DoubleFullStop", RelGetDouble, "3.14", BytesOf(3.14)},
     {"DoubleRegionalGroups", RelGetDouble, "1 234,5", BytesOf(1234.5)},
@@ -65,7 +65,7 @@ class RealControlReading : public ControlReading {};
 
 TEST_P(RealControlReading, ReadsTheNumber) { ExpectReading(); }
 
-INSTANTIATE_TEST_SUITE_P(Reals, RealControlReading, testing::ValuesIn(kReadingCases), RowName);
+INSTANTIATE_TEST_SUITE_P(Reals, RealControlReading, testing::ValuesIn(kRealReadingCases), RowName);
 
 // What a user types, read, shown back by Set and read again, is the same value: an overflowing
 // text saturates rather than becoming an infinity that Set cannot show.

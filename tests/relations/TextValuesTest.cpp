@@ -40,7 +40,7 @@ TEST(CharFormat, FirstByteOrNothing) {
   EXPECT_EQ(text.GetLength(), 0);
 }
 
-const ReadingCase kReadingCases[] = {
+const ReadingCase kTextReadingCases[] = {
     {"EmptyText", RelGetText, "", {0}},
     {"Text", RelGetText, "Dupont", {'D', 'u', 'p', 'o', 'n', 't', 0}},
     {"ComboTextNameReadsAlike", RelGetComboText, "ab", {'a', 'b', 0}},
@@ -53,7 +53,7 @@ class TextReading : public ControlReading {};
 
 TEST_P(TextReading, StoresTheTextAndItsTerminator) { ExpectReading(); }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextReading, testing::ValuesIn(kReadingCases), RowName);
+INSTANTIATE_TEST_SUITE_P(Texts, TextReading, testing::ValuesIn(kTextReadingCases), RowName);
 
 TEST(TextGet, LongTextIsCutTo79Bytes) {
   ParamControlFixture controls;

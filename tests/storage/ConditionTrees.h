@@ -15,6 +15,12 @@
 
 namespace orva::test {
 
+// The rubric that the storage and tool tests store their filters under.
+inline const CString kRubric = "CLIENTS";
+
+// Relations of the default catalogue that tests build filters with.
+constexpr WORD kText2Contains = 127;  // a text of the second kind contains the parameter
+
 // A block whose byte i is pattern(i).
 template <typename Pattern>
 void FillBlock(CCondition& condition, Pattern pattern) {

@@ -28,7 +28,6 @@
 namespace orva::test {
 namespace {
 
-const CString kRubric = "CLIENTS";
 const CString kApplication = "Gestion";
 
 void DumpCondition(const CCondition& condition, std::string& out) {

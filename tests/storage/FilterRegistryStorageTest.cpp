@@ -40,7 +40,6 @@ const StorageConformance kRegistryConformance = {
 
 INSTANTIATE_TEST_SUITE_P(Registry, StorageConformanceTest, testing::Values(kRegistryConformance));
 
-const CString kRubric = "CLIENTS";
 const char* const kRubricPath = "Software\\ORVA\\Gestion\\Filters\\CLIENTS";
 
 // A registry key opened for the test's own looks and hand edits.

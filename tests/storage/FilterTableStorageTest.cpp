@@ -52,12 +52,6 @@ std::unique_ptr<CCondition> Chain(int levels) {
   return root;
 }
 
-int Depth(const CCondition* condition) {
-  int deepest = 0;
-  for (const CCondition& child : condition->Children()) deepest = std::max(deepest, Depth(&child));
-  return deepest + 1;
-}
-
 class FilterTableStorageTest : public TableStorageTest {
  protected:
   // Saves a new filter of the rubric and returns its identifier.
@@ -301,7 +295,7 @@ TEST_P(FilterTableStorageTest, ALockedFilterCannotBeTakenByAnotherUser) {
 }
 
 TEST_P(FilterTableStorageTest, ATreeDeeperThanTheBoundIsRefusedWhole) {
-  EXPECT_EQ(Depth(Load(SaveNew(*Chain(kMaxConditionDepth))).get()), kMaxConditionDepth);
+  EXPECT_EQ(Depth(*Load(SaveNew(*Chain(kMaxConditionDepth)))), kMaxConditionDepth);
   const int rows = m_database.CountRows();
   UINT id = 0;
   EXPECT_FALSE(m_storage.SaveFilter("CLIENTS", id, Chain(kMaxConditionDepth + 1).get()));
@@ -321,7 +315,7 @@ TEST_P(FilterTableStorageTest, ADeeperChainOfRowsLoadsCutAtTheBound) {
     ASSERT_TRUE(m_table->Update());
     deepest = m_table->GetID();
   }
-  EXPECT_EQ(Depth(Load(root).get()), kMaxConditionDepth);
+  EXPECT_EQ(Depth(*Load(root)), kMaxConditionDepth);
   EXPECT_TRUE(m_storage.DeleteFilter("CLIENTS", root));
 }
 

@@ -373,7 +373,7 @@ TEST_F(FilterXMLStorageFileTest, ARenameToANameTheFileCannotHoldFailsAndChangesN
   EXPECT_EQ(ReadBytes(Path()), before);
 }
 
-std::string Nested(int levels) {
+std::string NestedDocument(int levels) {
   std::string text = "<ORVAFilters nextid=\"2\"><rubric name=\"DEEP\">";
   for (int i = 0; i < levels; ++i) text += i ? "<filter name=\"n\" type=\"1\">" : "<filter name=\"n\" type=\"1\" id=\"1\">";
   for (int i = 0; i < levels; ++i) text += "</filter>";
@@ -385,7 +385,7 @@ class DeepFileTest : public XmlStorageTest, public testing::WithParamInterface<i
 // Reading stops at the depth bound and writes nothing; a write keeps the whole file in space
 // that grows with it, not with the square of its depth.
 TEST_P(DeepFileTest, IsReadToTheDepthBoundAndWrittenInBoundedSpace) {
-  const std::string deep = Nested(GetParam());
+  const std::string deep = NestedDocument(GetParam());
   WriteBytes(Path(), deep);
   const FileState before = FileState::Of(Path());
   {

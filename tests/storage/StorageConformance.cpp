@@ -13,7 +13,6 @@ namespace {
 
 using Conformance = StorageConformance;
 
-const CString kRubric = "CLIENTS";
 
 struct Entry {
   std::string name;

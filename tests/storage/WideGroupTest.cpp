@@ -14,12 +14,12 @@
 #include "storage/FilterRegistryStorage.h"
 #include "storage/FilterTableStorage.h"
 #include "storage/FilterXMLStorage.h"
+#include "tests/storage/ConditionTrees.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
 namespace {
 
-const CString kRubric = "CLIENTS";
 
 // Opens a storage over a place of the test's own; the returned object owns what it needs.
 struct OpenedStorage {

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
+std::string FileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream contents;
   contents << file.rdbuf();
@@ -79,7 +79,7 @@ TEST_P(KXMLEncodingTest, ReadsTheTextAndWritesItBackAsUtf8) {
 
   const std::string out = Path("out.xml");
   ASSERT_TRUE(reader.Write(out.c_str()));
-  const std::string written = ReadBytes(out);
+  const std::string written = FileBytes(out);
   EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u) << written;
   KXMLReader again;
   ASSERT_TRUE(again.Read(out.c_str()));
@@ -137,7 +137,7 @@ TEST_F(KXMLReaderTest, SetAttribReplacesInPlaceAndAppendsNewOnesLast) {
   root.SetAttrib("first", 2);
   const std::string path = Path("order.xml");
   ASSERT_TRUE(reader.Write(path.c_str()));
-  EXPECT_NE(ReadBytes(path).find("<r first=\"2\" second=\"x\" />"), std::string::npos) << ReadBytes(path);
+  EXPECT_NE(FileBytes(path).find("<r first=\"2\" second=\"x\" />"), std::string::npos) << FileBytes(path);
 }
 
 TEST_F(KXMLReaderTest, CopiesAreDeepAndIndependent) {
@@ -180,12 +180,12 @@ TEST_F(KXMLReaderTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryBehind) {
     const orva::test::FileSizeLimit limit(4096);
     EXPECT_FALSE(reader.Write(path.c_str()));
   }
-  EXPECT_EQ(ReadBytes(path), "<old/>");
+  EXPECT_EQ(FileBytes(path), "<old/>");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_directory.Path()),
                           std::filesystem::directory_iterator()), 1);
 
   ASSERT_TRUE(reader.Write(path.c_str()));
-  EXPECT_NE(ReadBytes(path).find("<new big="), std::string::npos);
+  EXPECT_NE(FileBytes(path).find("<new big="), std::string::npos);
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -199,7 +199,7 @@ TEST_F(KXMLReaderTest, IndentationStopsGrowingAtSixteenLevels) {
   element.SetAttrib("text", CString("line\n\t\t\tbreak"));
   const std::string path = Path("deep.xml");
   ASSERT_TRUE(reader.Write(path.c_str()));
-  const std::string written = ReadBytes(path);
+  const std::string written = FileBytes(path);
   std::istringstream lines(written);
   std::size_t widest = 0;
   for (std::string line; std::getline(lines, line);) widest = std::max(widest, line.find_first_not_of('\t'));
@@ -220,7 +220,7 @@ TEST_F(KXMLReaderTest, CommentsTheDocumentTypeAndInstructionsAreWrittenBack) {
   KXMLReader reader;
   ASSERT_TRUE(reader.Read(path.c_str()));
   ASSERT_TRUE(reader.Write(path.c_str()));
-  EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE r>\n<!-- \xC3\xA9t\xC3\xA9 -->\n"
+  EXPECT_EQ(FileBytes(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE r>\n<!-- \xC3\xA9t\xC3\xA9 -->\n"
                              "<r>\n\t<?app option?>\n\t<c />\n</r>\n");
 }
 
@@ -235,12 +235,12 @@ TEST_F(KXMLReaderTest, AWriteThroughSymbolicLinksReplacesTheLastTargetAndKeepsTh
   ASSERT_TRUE(reader.Write(Path("outer").c_str()));
   EXPECT_TRUE(std::filesystem::is_symlink(Path("outer")));
   EXPECT_TRUE(std::filesystem::is_symlink(Path("dir/inner")));
-  EXPECT_NE(ReadBytes(Path("dir/target.xml")).find("<new />"), std::string::npos);
+  EXPECT_NE(FileBytes(Path("dir/target.xml")).find("<new />"), std::string::npos);
   // A link whose target does not exist yet: the target is created.
   std::filesystem::create_symlink("made.xml", Path("dangling"));
   ASSERT_TRUE(reader.Write(Path("dangling").c_str()));
   EXPECT_TRUE(std::filesystem::is_symlink(Path("dangling")));
-  EXPECT_NE(ReadBytes(Path("made.xml")).find("<new />"), std::string::npos);
+  EXPECT_NE(FileBytes(Path("made.xml")).find("<new />"), std::string::npos);
 }
 
 TEST_F(KXMLReaderTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {

@@ -12,7 +12,7 @@ struct OrderCase {
   int expected;   // sign of the comparison
 };
 
-const OrderCase kCases[] = {
+const OrderCase kOrderCases[] = {
     {"EqualButForCase", "Montant", "MONTANT", 0},
     {"AccentedSmallFoldsToCapital", "\xE9t\xE9", "\xC9T\xC9", 0},
     {"AccentedLetterBeforeAscii", "\xC9tat", "Adresse", -1},
@@ -39,7 +39,7 @@ TEST_P(NameOrderTest, ComparesAsTheToolkitsMaps) {
   EXPECT_EQ((reverse > 0) - (reverse < 0), -row.expected) << "the order is antisymmetric";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NameOrderTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, NameOrderTest, testing::ValuesIn(kOrderCases),
                          [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -14,7 +14,7 @@ struct StringTableCase {
   std::vector<std::pair<int, std::string>> items;
 };
 
-const StringTableCase kCases[] = {
+const StringTableCase kStringTableCases[] = {
     {"ValuesAsWritten", "5|Rouge\n6|Vert\n9|Bleu", {{5, "Rouge"}, {6, "Vert"}, {9, "Bleu"}}},
     {"ImplicitValuesFromZero", "Rouge\nVert", {{0, "Rouge"}, {1, "Vert"}}},
     {"ImplicitValueFollowsPrevious", "10|Dix\nOnze", {{10, "Dix"}, {11, "Onze"}}},
@@ -44,7 +44,7 @@ TEST_P(StringTableReading, GivesTheItemsInValueOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StringTableReading, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Texts, StringTableReading, testing::ValuesIn(kStringTableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StringTableLookup, MissingValueHasNoItem) {
