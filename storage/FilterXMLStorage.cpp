@@ -124,6 +124,16 @@ CString EncodeParameterBlock(const BYTE (&block)[kParamBlockSize]) {
   return KBase64::Encode(block, length, KBase64::eOneLine);
 }
 
+// "PATH: `what`", the path in UTF-8. Never throws: when even the message cannot be built (no
+// memory left), the failure keeps its error number and no text.
+orva::Result FailureOf(const CString& path, const char* what, int systemError) noexcept {
+  try {
+    return {false, orva::AnsiToUtf8(path.str()) + ": " + what, systemError};
+  } catch (...) {
+    return {false, {}, systemError};
+  }
+}
+
 // The first of a ring of siblings (and the root) has no "conj": nothing joins it to one before.
 enum class ConjAttribute { eOmitted, eWritten };
 
@@ -232,9 +242,9 @@ void CFilterXMLStorage::Close() {
     try {
       m_lastWrite = WriteChanges();
     } catch (const std::bad_alloc&) {
-      m_lastWrite = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: not enough memory"};
+      m_lastWrite = FailureOf(m_path, "cannot write the filter file: not enough memory", ENOMEM);
     } catch (...) {
-      m_lastWrite = {false, orva::AnsiToUtf8(m_path.str()) + ": cannot write the filter file: an unexpected error"};
+      m_lastWrite = FailureOf(m_path, "cannot write the filter file: an unexpected error", 0);
     }
   }
   if (!m_lastWrite) return;
@@ -277,13 +287,14 @@ KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {
 
 int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
   if (!m_opened || !condition) return 0;
-  const std::string cannotSave = orva::AnsiToUtf8(m_path.str()) + ": cannot save the filter";
   if (orva::IsDeeperThanStorable(*condition)) {
-    m_lastWrite = {false, cannotSave + ": it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels"};
+    static const std::string deeper =
+        "cannot save the filter: it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
+    m_lastWrite = FailureOf(m_path, deeper.c_str(), 0);
     return 0;
   }
   if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) {
-    m_lastWrite = {false, cannotSave + ": its rubric, a name or a variable holds a control character"};
+    m_lastWrite = FailureOf(m_path, "cannot save the filter: its rubric, a name or a variable holds a control character", 0);
     return 0;
   }
   KXMLElement rubricElement = FindRubricElement(rubric);
