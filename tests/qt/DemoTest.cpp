@@ -59,7 +59,10 @@ class PrivateDisplay {
       socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
       const bool connected = connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
       close(client);
-      if (connected) {
+      // A client's whole handshake, not only the socket: a loaded machine has been seen to let
+      // the socket in while the demo's connection was still refused.
+      const std::string handshake = "DISPLAY=:" + digits + " xdotool getdisplaygeometry >/dev/null 2>&1";
+      if (connected && std::system(handshake.c_str()) == 0) {
         m_display = ":" + digits;
         return;
       }
