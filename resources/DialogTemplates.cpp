@@ -105,20 +105,19 @@ constexpr LocalizedDialogItem kFilterPage[] = {
     {IDC_PARAMFLOATEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kSpare},
 };
 
-// The German template keeps the French captions of this dialog except where a German one is given.
 constexpr LocalizedDialogItem kSimpleFilterDialog[] = {
     {IDC_FILTERTREE, TreeView, nullptr, nullptr, {7, 7, 247, 100}, kSame, kTree},
-    {IDC_ADD, Button, "Ajo&uter", nullptr, {7, 109, 53, 14}, kSame, kPush | kOff},
-    {IDC_RENAME, Button, "Re&nommer", nullptr, {136, 109, 53, 14}, kSame, kPush | kOff},
-    {IDC_DELETE, Button, "&Supprimer", nullptr, {201, 109, 53, 14}, kSame, kPush | kOff},
+    {IDC_ADD, Button, "Ajo&uter", "Hinz&ufügen", {7, 109, 53, 14}, kSame, kPush | kOff},
+    {IDC_RENAME, Button, "Re&nommer", "Umbe&nennen", {136, 109, 53, 14}, kSame, kPush | kOff},
+    {IDC_DELETE, Button, "&Supprimer", "L&öschen", {201, 109, 53, 14}, kSame, kPush | kOff},
     {kOk, Button, "&OK", nullptr, {263, 7, 50, 14}, kSame, kDefault},
-    {kCancel, Button, "&Annuler", nullptr, {263, 24, 50, 14}, kSame, kPush},
+    {kCancel, Button, "&Annuler", "&Abbrechen", {263, 24, 50, 14}, kSame, kPush},
     {IDC_MODIFY, Button, "&Modifier...", "&Ändern", {71, 109, 53, 14}, kSame, kPush | kOff},
 };
 
 constexpr LocalizedDialogItem kConditionDialog[] = {
     {kOk, Button, "&OK", nullptr, {334, 7, 50, 14}, kSame, kDefault},
-    {kCancel, Button, "&Annuler", nullptr, {334, 24, 50, 14}, kSame, kPush},
+    {kCancel, Button, "&Annuler", "&Abbrechen", {334, 24, 50, 14}, kSame, kPush},
     {IDC_STATIC, Static, "Type ", "Art", {7, 27, 26, 10}, kSame, kLabel},
     {IDC_ISTEST, Button, "Une seule &condition", "&Eine einzige Bedingung", {56, 27, 85, 10},
      {56, 27, 90, 10}, kFirstRadio},
@@ -127,11 +126,11 @@ constexpr LocalizedDialogItem kConditionDialog[] = {
     {IDC_INDEXLABEL, Static, "&Index", nullptr, {143, 40, 18, 8}, kSame, kLabel | WS_GROUP | kOff},
     {IDC_INDEX, Edit, nullptr, nullptr, {143, 49, 27, 13}, kSame, kIndex | kOff},
     {IDC_INDEXSPIN, UpDown, nullptr, nullptr, {166, 49, 6, 13}, kSame, kSpin | kOff},
-    {IDC_VARIABLELABEL, Static, "Varia&ble", nullptr, {7, 40, 26, 8}, {7, 40, 30, 8}, kLabel | kOff},
+    {IDC_VARIABLELABEL, Static, "Varia&ble", "&Variable", {7, 40, 26, 8}, {7, 40, 30, 8}, kLabel | kOff},
     {IDC_VARIABLE, ComboBoxEx, nullptr, nullptr, {7, 49, 135, 319}, kSame, kSortedList | kOff},
-    {IDC_RELATIONLABEL, Static, "&Relation", nullptr, {172, 40, 27, 8}, {172, 40, 41, 8}, kLabel | kOff},
+    {IDC_RELATIONLABEL, Static, "&Relation", "Be&ziehung", {172, 40, 27, 8}, {172, 40, 41, 8}, kLabel | kOff},
     {IDC_RELATION, ComboBox, nullptr, nullptr, {172, 49, 71, 202}, kSame, kSortedList | kOff},
-    {IDC_PARAMLABEL, Static, "&Valeur", nullptr, {245, 40, 21, 8}, kSame, kLabel | kOff},
+    {IDC_PARAMLABEL, Static, "&Valeur", "&Wert", {245, 40, 21, 8}, kSame, kLabel | kOff},
     {IDC_PARAMNONE, Edit, nullptr, nullptr, {245, 49, 75, 13}, kSame, kNoParam | kOff},
     {IDC_PARAMINTEDIT, Edit, nullptr, nullptr, {245, 49, 75, 13}, kSame, kSpare},
     {IDC_PARAMDATEEDIT, Edit, nullptr, nullptr, {245, 49, 58, 13}, kSame, kSpare},
@@ -153,18 +152,18 @@ constexpr LocalizedDialogItem kFilterListDialog[] = {
     {IDC_DELETE, Button, "&Supprimer...", "&Löschen...", {189, 93, 50, 14}, kSame, kPush | kOff},
     {IDC_RENAME, Button, "Re&nommer", "Umben&ennen", {189, 69, 50, 14}, kSame, kPush | kOff},
     {IDC_FILTERLIST, ListView, nullptr, nullptr, {7, 7, 173, 134}, kSame, kList},
-    {IDC_DUPLICATE, Button, "&Dupliquer...", nullptr, {189, 110, 50, 14}, kSame, kPush | kOff},
+    {IDC_DUPLICATE, Button, "&Dupliquer...", "&Duplizieren...", {189, 110, 50, 14}, kSame, kPush | kOff},
 };
 
 constexpr LocalizedDialogItem kFilterListPage[] = {
     {IDC_USEFILTER, Button, "&Utiliser un filtre", "Einen F&ilter benutzen", {7, 8, 277, 10}, kSame, kCheck | kOff},
     {IDC_STATIC, Static, "&Filtres disponibles", "Verfügbare &Filter", {7, 23, 277, 8}, kSame, kLabel},
     {IDC_FILTERLIST, ListView, nullptr, nullptr, {7, 33, 277, 96}, kSame, kList},
-    {IDC_EDIT, Button, "&Editer...", nullptr, {7, 135, 50, 14}, kSame, kPush | kOff},
-    {IDC_RENAME, Button, "Re&nommer", nullptr, {64, 135, 50, 14}, kSame, kPush | kOff},
-    {IDC_DELETE, Button, "&Supprimer...", nullptr, {121, 135, 50, 14}, kSame, kPush | kOff},
-    {IDC_DUPLICATE, Button, "&Dupliquer...", nullptr, {177, 135, 50, 14}, kSame, kPush | kOff},
-    {IDC_NEW, Button, "&Nouveau...", nullptr, {234, 135, 50, 14}, kSame, kPush},
+    {IDC_EDIT, Button, "&Editer...", "&Bearbeiten...", {7, 135, 50, 14}, kSame, kPush | kOff},
+    {IDC_RENAME, Button, "Re&nommer", "Umben&ennen", {64, 135, 50, 14}, kSame, kPush | kOff},
+    {IDC_DELETE, Button, "&Supprimer...", "&Löschen...", {121, 135, 50, 14}, kSame, kPush | kOff},
+    {IDC_DUPLICATE, Button, "&Dupliquer...", "&Duplizieren...", {177, 135, 50, 14}, kSame, kPush | kOff},
+    {IDC_NEW, Button, "&Nouveau...", "&Neuer...", {234, 135, 50, 14}, kSame, kPush},
 };
 
 constexpr LocalizedDialog kDialogs[] = {

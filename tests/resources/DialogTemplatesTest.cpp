@@ -3,7 +3,10 @@
 // rows are written from the dialogs' description, not from the library's tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -125,17 +128,17 @@ const std::vector<Dialog>& Dialogs() {
       {"SimpleFilterDialog", 10504, "Filtre", "Filter", 320, 130, false, false,
        {
            {1000, "tree", nullptr, nullptr, {7, 7, 247, 100}, kSame, kTree},
-           {1008, "push", "Ajo&uter", nullptr, {7, 109, 53, 14}, kSame, "disabled"},
-           {1004, "push", "Re&nommer", nullptr, {136, 109, 53, 14}, kSame, "disabled"},
-           {1009, "push", "&Supprimer", nullptr, {201, 109, 53, 14}, kSame, "disabled"},
+           {1008, "push", "Ajo&uter", "Hinz&ufügen", {7, 109, 53, 14}, kSame, "disabled"},
+           {1004, "push", "Re&nommer", "Umbe&nennen", {136, 109, 53, 14}, kSame, "disabled"},
+           {1009, "push", "&Supprimer", "L&öschen", {201, 109, 53, 14}, kSame, "disabled"},
            {1, "default", "&OK", nullptr, {263, 7, 50, 14}, kSame, ""},
-           {2, "push", "&Annuler", nullptr, {263, 24, 50, 14}, kSame, ""},
+           {2, "push", "&Annuler", "&Abbrechen", {263, 24, 50, 14}, kSame, ""},
            {1005, "push", "&Modifier...", "&Ändern", {71, 109, 53, 14}, kSame, "disabled"},
        }},
       {"ConditionDialog", 10505, "Condition", "&Bedingung", 391, 71, false, false,
        Join(Join({
                      {1, "default", "&OK", nullptr, {334, 7, 50, 14}, kSame, ""},
-                     {2, "push", "&Annuler", nullptr, {334, 24, 50, 14}, kSame, ""},
+                     {2, "push", "&Annuler", "&Abbrechen", {334, 24, 50, 14}, kSame, ""},
                      {-1, "label", "Type ", "Art", {7, 27, 26, 10}, kSame, ""},
                      {1007, "radio", "Une seule &condition", "&Eine einzige Bedingung", {56, 27, 85, 10},
                       {56, 27, 90, 10}, ""},
@@ -144,11 +147,11 @@ const std::vector<Dialog>& Dialogs() {
                      {1023, "label", "&Index", nullptr, {143, 40, 18, 8}, kSame, "disabled"},
                      {1020, "edit", nullptr, nullptr, {143, 49, 27, 13}, kSame, "disabled digits border autoscroll"},
                      {1022, "updown", nullptr, nullptr, {166, 49, 6, 13}, kSame, kSpin},
-                     {1011, "label", "Varia&ble", nullptr, {7, 40, 26, 8}, {7, 40, 30, 8}, "disabled"},
+                     {1011, "label", "Varia&ble", "&Variable", {7, 40, 26, 8}, {7, 40, 30, 8}, "disabled"},
                      {1001, "combo-ex", nullptr, nullptr, {7, 49, 135, 319}, kSame, "disabled sorted vscroll"},
-                     {1012, "label", "&Relation", nullptr, {172, 40, 27, 8}, {172, 40, 41, 8}, "disabled"},
+                     {1012, "label", "&Relation", "Be&ziehung", {172, 40, 27, 8}, {172, 40, 41, 8}, "disabled"},
                      {1002, "list", nullptr, nullptr, {172, 49, 71, 202}, kSame, "disabled sorted vscroll"},
-                     {1013, "label", "&Valeur", nullptr, {245, 40, 21, 8}, kSame, "disabled"},
+                     {1013, "label", "&Valeur", "&Wert", {245, 40, 21, 8}, kSame, "disabled"},
                  },
                  ValueControls(245, 49, 75, 58, 49)),
             {
@@ -164,18 +167,18 @@ const std::vector<Dialog>& Dialogs() {
            {1009, "push", "&Supprimer...", "&Löschen...", {189, 93, 50, 14}, kSame, "disabled"},
            {1004, "push", "Re&nommer", "Umben&ennen", {189, 69, 50, 14}, kSame, "disabled"},
            {1006, "listview", nullptr, nullptr, {7, 7, 173, 134}, kSame, kListView},
-           {12604, "push", "&Dupliquer...", nullptr, {189, 110, 50, 14}, kSame, "disabled"},
+           {12604, "push", "&Dupliquer...", "&Duplizieren...", {189, 110, 50, 14}, kSame, "disabled"},
        }},
       {"FilterListPage", 10502, "Filtres", "Filter", 291, 156, true, false,
        {
            {1028, "check", "&Utiliser un filtre", "Einen F&ilter benutzen", {7, 8, 277, 10}, kSame, "disabled"},
            {-1, "label", "&Filtres disponibles", "Verfügbare &Filter", {7, 23, 277, 8}, kSame, ""},
            {1006, "listview", nullptr, nullptr, {7, 33, 277, 96}, kSame, kListView},
-           {12602, "push", "&Editer...", nullptr, {7, 135, 50, 14}, kSame, "disabled"},
-           {1004, "push", "Re&nommer", nullptr, {64, 135, 50, 14}, kSame, "disabled"},
-           {1009, "push", "&Supprimer...", nullptr, {121, 135, 50, 14}, kSame, "disabled"},
-           {12604, "push", "&Dupliquer...", nullptr, {177, 135, 50, 14}, kSame, "disabled"},
-           {12603, "push", "&Nouveau...", nullptr, {234, 135, 50, 14}, kSame, ""},
+           {12602, "push", "&Editer...", "&Bearbeiten...", {7, 135, 50, 14}, kSame, "disabled"},
+           {1004, "push", "Re&nommer", "Umben&ennen", {64, 135, 50, 14}, kSame, "disabled"},
+           {1009, "push", "&Supprimer...", "&Löschen...", {121, 135, 50, 14}, kSame, "disabled"},
+           {12604, "push", "&Dupliquer...", "&Duplizieren...", {177, 135, 50, 14}, kSame, "disabled"},
+           {12603, "push", "&Nouveau...", "&Neuer...", {234, 135, 50, 14}, kSame, ""},
        }},
   };
   return dialogs;
@@ -345,6 +348,100 @@ TEST(DialogTemplateGroupsTest, RadioButtonsFormOneGroupOfTwo) {
     EXPECT_FALSE(dialog->items[first + 1].style & WS_GROUP) << id;
     EXPECT_TRUE(dialog->items[first + 2].style & WS_GROUP) << id;
   }
+}
+
+// Every template of the library in both languages, for the checks that read them all.
+std::vector<const DialogTemplate*> LibraryTemplates(LANGID language) {
+  std::vector<const DialogTemplate*> templates;
+  for (const Dialog& dialog : Dialogs())
+    if (const DialogTemplate* found = orva::LibraryModule().FindDialogTemplate(dialog.id, language))
+      templates.push_back(found);
+  return templates;
+}
+
+// The mnemonic of a Windows-1252 caption, upper-cased as the dialog keyboard compares them;
+// 0 when it has none ("&&" is a plain ampersand).
+char Mnemonic(const std::string& text) {
+  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+    if (text[at] != '&') continue;
+    if (text[at + 1] == '&') {
+      ++at;
+      continue;
+    }
+    const auto letter = static_cast<unsigned char>(text[at + 1]);
+    const bool accentedSmall = letter >= 0xE0 && letter != 0xF7 && letter != 0xFF;
+    return char(accentedSmall ? letter - 0x20 : std::toupper(letter));
+  }
+  return 0;
+}
+
+// Two controls of one dialog never share a mnemonic: the key would reach only the first. The
+// French filter list dialog and page keep their own texts, whose New and Rename share N.
+TEST(DialogTemplateMnemonicsTest, EachMnemonicNamesOneControlOfItsDialog) {
+  struct Known {
+    UINT dialog;
+    LANGID language;
+    char mnemonic;
+  };
+  const Known known[] = {{10501, kLangFrench, 'N'}, {10502, kLangFrench, 'N'}};
+  for (LANGID language : {kLangFrench, kLangSwissGerman}) {
+    for (const DialogTemplate* dialog : LibraryTemplates(language)) {
+      std::map<char, std::string> owners;
+      for (const DialogItemTemplate& item : dialog->items) {
+        const char mnemonic = Mnemonic(item.text);
+        if (!mnemonic) continue;
+        const auto [owner, inserted] = owners.emplace(mnemonic, item.text);
+        const bool isKnown = std::any_of(std::begin(known), std::end(known), [&](const Known& entry) {
+          return entry.dialog == dialog->id && entry.language == language && entry.mnemonic == mnemonic;
+        });
+        EXPECT_TRUE(inserted || isKnown) << "dialog " << dialog->id << " language " << language << ": \""
+                                         << orva::AnsiToUtf8(item.text) << "\" and \""
+                                         << orva::AnsiToUtf8(owner->second) << "\" share a mnemonic";
+      }
+    }
+  }
+}
+
+// A German dialog shows no French caption: a German text equal to the French one is a word of
+// both languages.
+TEST(DialogTemplateLanguagesTest, GermanCaptionsAreGermanWords) {
+  const std::set<std::string> sharedWords = {"OK", "Index", "Variable"};
+  const std::vector<const DialogTemplate*> french = LibraryTemplates(kLangFrench);
+  const std::vector<const DialogTemplate*> german = LibraryTemplates(kLangSwissGerman);
+  ASSERT_EQ(french.size(), german.size());
+  for (std::size_t dialog = 0; dialog < french.size(); ++dialog) {
+    ASSERT_EQ(french[dialog]->items.size(), german[dialog]->items.size());
+    for (std::size_t index = 0; index < french[dialog]->items.size(); ++index) {
+      const std::string& text = german[dialog]->items[index].text;
+      std::string word = text;
+      std::erase(word, '&');
+      if (text.empty() || text != french[dialog]->items[index].text || sharedWords.count(word)) continue;
+      ADD_FAILURE() << "dialog " << german[dialog]->id << ", control " << german[dialog]->items[index].id
+                    << ": the German template shows the French \"" << orva::AnsiToUtf8(text) << "\"";
+    }
+  }
+}
+
+// A host module ahead of the library in the resource chain brings its own German template,
+// which the dialogs then use instead of the library's.
+TEST(DialogTemplateLookupTest, AHostTemplateAheadInTheChainWins) {
+  orva::ResourceModule host("host-with-its-own-simple-filter");
+  orva::DialogTemplate own{10504, kLangSwissGerman, "Eigener Filter", {0, 0, 100, 50}, WS_POPUP, "MS Sans Serif", 8, {}};
+  host.AddDialogTemplate(own);
+  orva::RemoveFromResourceChain(orva::LibraryModule());
+  orva::AddToResourceChain(host);
+  orva::AddToResourceChain(orva::LibraryModule());
+  const LANGID saved = orva::GetUILanguage();
+  orva::SetUILanguage(kLangSwissGerman);
+  const DialogTemplate* found = orva::FindResourceDialogTemplate(10504);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->caption, "Eigener Filter");
+  orva::SetUILanguage(kLangFrench);
+  found = orva::FindResourceDialogTemplate(10504);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->caption, "Filtre") << "the host has no French one";
+  orva::SetUILanguage(saved);
+  orva::RemoveFromResourceChain(host);
 }
 
 // A template missing in the current language comes from French; one missing everywhere is null.
