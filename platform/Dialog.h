@@ -19,6 +19,10 @@ namespace orva {
 // Dialog base units of a font: average character width and height in pixels. "MS Sans Serif"
 // at 8 points gives 6 x 13; other sizes scale with the point size.
 ORVA_EXPORT SIZE DialogBaseUnits(const std::string& fontName, WORD pointSize);
+// The face that draws the templates' font on this system: its letters have the widths of the
+// classic dialog font the templates were drawn for, so that at the size whose average letter
+// is one base unit wide their texts fit their rectangles. A view sizes it from DialogBaseUnits.
+constexpr const char* kDialogFontFace = "Liberation Sans";
 // A template rectangle in pixels for these base units (x * width / 4, y * height / 8, edges
 // mapped one by one, as MapDialogRect does).
 ORVA_EXPORT RECT DialogUnitsToPixels(const DialogRect& rect, SIZE baseUnits);

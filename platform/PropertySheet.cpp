@@ -79,7 +79,7 @@ const BOOL kTabClass = RegisterWindowClass(WC_TABCONTROL, &TabProcedure);
 
 // Sheet layout in pixels: margins, the tab row, the button row.
 constexpr int kMargin = 7;
-constexpr int kTabRow = 21;
+constexpr int kTabRow = orva::kSheetTabRowHeight;
 constexpr int kTabBorder = 4;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;

@@ -52,6 +52,8 @@ constexpr UINT kIdsSheetOK = 0xF010;
 constexpr UINT kIdsSheetCancel = 0xF011;
 constexpr UINT kIdsSheetApply = 0xF012;
 constexpr UINT kIdsSheetClose = 0xF013;
+// The height of the sheet's row of tabs, in pixels, above the page's frame.
+constexpr int kSheetTabRowHeight = 21;
 }  // namespace orva
 
 class ORVA_EXPORT CPropertyPage : public CDialog {

@@ -18,6 +18,7 @@
 #include "platform/Button.h"
 #include "platform/ComboBox.h"
 #include "platform/ComboBoxEx.h"
+#include "platform/Dialog.h"
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
 #include "platform/ListView.h"
@@ -70,22 +71,29 @@ UINT VirtualKey(int key) {
   return 0;
 }
 
-constexpr int kTabHeight = 22;
 // A combo box's rectangle holds its dropped list too; the closed box is one line high.
 constexpr int kClosedComboHeight = 21;
-// The dialog font: the desktop's, at the largest size whose average letter is as wide as the
-// templates' horizontal base unit (6 pixels), as Windows measures a dialog font's width.
-QFont DialogFont(const QFont& desktop, double scale) {
+
+}  // namespace
+
+QFont DialogFont(double scale) {
   static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  QFont font = desktop;
-  for (int pixels = int(13 * scale); pixels > int(7 * scale); --pixels) {
+  const SIZE units = DialogBaseUnits("MS Sans Serif", 8);
+  QFont font(QString::fromLatin1(kDialogFontFace));
+  for (int pixels = int(units.cy * scale); pixels > 1; --pixels) {
     font.setPixelSize(pixels);
-    if (QFontMetricsF(font).horizontalAdvance(kLetters) / kLetters.size() <= 6.0 * scale) break;
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(kLetters) / kLetters.size() <= units.cx * scale && metrics.height() <= units.cy * scale)
+      break;
   }
   return font;
 }
 
-}  // namespace
+QImage ScaledImageOf(HIMAGELIST list, int index, double scale) {
+  const QImage image = ImageOf(list, index);
+  if (image.isNull() || scale == 1.0) return image;
+  return image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 QImage ImageOf(HIMAGELIST list, int index) {
   const ImagePixels* pixels = list && index >= 0 ? GetImageListPixels(list, index) : nullptr;
@@ -110,7 +118,7 @@ CWindowWidget::CWindowWidget(CQtView& view, HWND window, QWidget* parent)
   m_className = name;
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
-  if (!parent) setFont(DialogFont(font(), view.Scale()));
+  if (!parent) setFont(DialogFont(view.Scale()));
   setMouseTracking(false);
   Synchronise();
 }
@@ -141,6 +149,8 @@ void CWindowWidget::Synchronise() {
   setAccessibleName(ToQt(name.c_str()));
   update();
 }
+
+int CWindowWidget::TabHeight() const { return int(kSheetTabRowHeight * m_view.Scale()); }
 
 POINT CWindowWidget::LayerPoint(const QPointF& position) const {
   const double scale = m_view.Scale();
@@ -187,7 +197,18 @@ void CWindowWidget::PaintButton(QPainter& painter) {
   }
   option.state |= SendMessage(m_window, BM_GETCHECK) == BST_CHECKED ? QStyle::State_On : QStyle::State_Off;
   const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  if (!(StyleOf(m_window) & BS_MULTILINE)) {
+    style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &painter, this);
+    return;
+  }
+  // The style draws one line; a multi-line button wraps its text beside the indicator, centred
+  // in its height as the desktop's buttons do.
+  const QRect contents = style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                                 &option, this);
+  option.text.clear();
   style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &painter, this);
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(contents, Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text);
 }
 
 void CWindowWidget::PaintStatic(QPainter& painter) {
@@ -236,7 +257,8 @@ void CWindowWidget::PaintCombo(QPainter& painter) {
     item.mask = CBEIF_IMAGE;
     item.iItem = -1;
     if (SendMessage(m_window, CBEM_GETITEM, 0, LPARAM(&item))) {
-      const QImage image = ImageOf(reinterpret_cast<HIMAGELIST>(SendMessage(m_window, CBEM_GETIMAGELIST)), item.iImage);
+      const QImage image = ScaledImageOf(reinterpret_cast<HIMAGELIST>(SendMessage(m_window, CBEM_GETIMAGELIST)),
+                                         item.iImage, m_view.Scale());
       option.currentIcon = QIcon(QPixmap::fromImage(image));
       option.iconSize = image.size();
     }
@@ -326,7 +348,7 @@ void CWindowWidget::PaintTree(QPainter& painter) {
       if (!(info.state & TVIS_EXPANDED)) painter.drawLine(column, box.top() + 2, column, box.bottom() - 2);
     }
     const int image = (info.state & TVIS_SELECTED) ? info.iSelectedImage : info.iImage;
-    if (images && !icon.isEmpty()) painter.drawImage(icon, ImageOf(images, image));
+    if (images && !icon.isEmpty()) painter.drawImage(icon.topLeft(), ScaledImageOf(images, image, scale));
     const bool highlighted = (info.state & TVIS_DROPHILITED) ||
                              ((info.state & TVIS_SELECTED) && (focused || (style & TVS_SHOWSELALWAYS)));
     if (highlighted) painter.fillRect(label, palette().highlight());
@@ -364,7 +386,7 @@ void CWindowWidget::PaintList(QPainter& painter) {
     const bool selected = (item.state & LVIS_SELECTED) && (focused || (style & LVS_SHOWSELALWAYS));
     const QRect labelRect = ToQRect(label, scale);
     if (selected) painter.fillRect(labelRect, palette().highlight());
-    if (images) painter.drawImage(ToQRect(icon, scale), ImageOf(images, item.iImage));
+    if (images) painter.drawImage(ToQRect(icon, scale).topLeft(), ScaledImageOf(images, item.iImage, scale));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(labelRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
   }
@@ -375,7 +397,8 @@ void CWindowWidget::PaintTabs(QPainter& painter) {
   const int current = int(SendMessage(m_window, TCM_GETCURSEL));
   QStyleOptionTabWidgetFrame frame;
   frame.initFrom(this);
-  frame.rect = rect().adjusted(0, kTabHeight - 1, 0, 0);
+  const int tabHeight = TabHeight();
+  frame.rect = rect().adjusted(0, tabHeight - 1, 0, 0);
   style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
   int left = 2;
   for (int index = 0; index < count; ++index) {
@@ -386,7 +409,7 @@ void CWindowWidget::PaintTabs(QPainter& painter) {
     tab.text = ToQt(text.GetString());
     tab.shape = QTabBar::RoundedNorth;
     const int width = fontMetrics().horizontalAdvance(tab.text) + 24;
-    tab.rect = QRect(left, 0, width, kTabHeight);
+    tab.rect = QRect(left, 0, width, tabHeight);
     if (index == current) tab.state |= QStyle::State_Selected;
     style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
     left += width;
@@ -428,7 +451,7 @@ void CWindowWidget::mousePressEvent(QMouseEvent* event) {
       CString text;
       SendMessage(m_window, TCM_GETITEMTEXT, WPARAM(index), LPARAM(&text));
       const int width = fontMetrics().horizontalAdvance(ToQt(text.GetString())) + 24;
-      if (event->position().y() < kTabHeight && event->position().x() >= left && event->position().x() < left + width) {
+      if (event->position().y() < TabHeight() && event->position().x() >= left && event->position().x() < left + width) {
         UserInput(root).ChooseTab(index, GetDlgCtrlID(m_window));
               return;
       }

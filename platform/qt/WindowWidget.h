@@ -3,6 +3,7 @@
 // mouse and key input to the user-input API. Internal to the Qt view.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -14,6 +15,12 @@ class CQtView;
 
 // An image of an image list as a Qt image, its transparent pixels clear; null when none.
 ORVA_EXPORT QImage ImageOf(HIMAGELIST list, int index);
+// The same at `scale` times its size, smoothly interpolated rather than in blocks of pixels.
+ORVA_EXPORT QImage ScaledImageOf(HIMAGELIST list, int index, double scale);
+// The dialogs' font at `scale`: the layer's dialog face at the largest pixel size whose average
+// letter is at most one horizontal base unit wide and whose line at most one vertical unit
+// high, both times `scale`, so that the templates' rectangles fit the texts drawn in it.
+ORVA_EXPORT QFont DialogFont(double scale);
 
 class ORVA_EXPORT CWindowWidget : public QWidget {
  public:
@@ -33,6 +40,8 @@ class ORVA_EXPORT CWindowWidget : public QWidget {
 
  private:
   POINT LayerPoint(const QPointF& position) const;
+  // The height of a tab control's row of tabs, as the layer places the page below it.
+  int TabHeight() const;
   void PaintButton(class QPainter& painter);
   void PaintStatic(QPainter& painter);
   void PaintEdit(QPainter& painter);
