@@ -62,17 +62,23 @@ constexpr const char* kSpin = "disabled autobuddy right buddyint arrows nothousa
 constexpr const char* kListView = "report single lvshowsel lvedit nohead nosort";
 constexpr DialogRect kSame{};
 
-std::vector<Row> ValueControls(SHORT x, SHORT y, SHORT width, SHORT dateWidth, SHORT comboY) {
+// The value controls at one place; the German template may put them at `german` x and width
+// (zero: as French), to give the longer German choices their room.
+std::vector<Row> ValueControls(SHORT x, SHORT y, SHORT width, SHORT dateWidth, SHORT comboY,
+                               SHORT germanX = 0, SHORT germanWidth = 0) {
+  auto german = [&](SHORT top, SHORT cx, SHORT cy) {
+    return germanX ? DialogRect{germanX, top, cx, cy} : kSame;
+  };
   return {
-      {1003, "edit", nullptr, nullptr, {x, y, width, 13}, kSame, "disabled readonly border autoscroll"},
-      {1016, "edit", nullptr, nullptr, {x, y, width, 13}, kSame, "hidden disabled"},
-      {1015, "edit", nullptr, nullptr, {x, y, dateWidth, 13}, kSame, "hidden disabled"},
-      {1005, "edit", nullptr, nullptr, {x, y, width, 13}, kSame, "hidden border autoscroll"},
-      {1010, "list", nullptr, nullptr, {x, comboY, width, 59}, kSame, "hidden disabled"},
-      {1019, "combo", nullptr, nullptr, {x, comboY, width, 59}, kSame, "hidden disabled"},
-      {1014, "edit", nullptr, nullptr, {x, y, width, 13}, kSame, "hidden disabled"},
-      {1017, "edit", nullptr, nullptr, {x, y, width, 13}, kSame, "hidden disabled"},
-      {1018, "edit", nullptr, nullptr, {x, y, width, 13}, kSame, "hidden disabled"},
+      {1003, "edit", nullptr, nullptr, {x, y, width, 13}, german(y, germanWidth, 13), "disabled readonly border autoscroll"},
+      {1016, "edit", nullptr, nullptr, {x, y, width, 13}, german(y, germanWidth, 13), "hidden disabled"},
+      {1015, "edit", nullptr, nullptr, {x, y, dateWidth, 13}, german(y, dateWidth, 13), "hidden disabled"},
+      {1005, "edit", nullptr, nullptr, {x, y, width, 13}, german(y, germanWidth, 13), "hidden border autoscroll"},
+      {1010, "list", nullptr, nullptr, {x, comboY, width, 59}, german(comboY, germanWidth, 59), "hidden disabled"},
+      {1019, "combo", nullptr, nullptr, {x, comboY, width, 59}, german(comboY, germanWidth, 59), "hidden disabled"},
+      {1014, "edit", nullptr, nullptr, {x, y, width, 13}, german(y, germanWidth, 13), "hidden disabled"},
+      {1017, "edit", nullptr, nullptr, {x, y, width, 13}, german(y, germanWidth, 13), "hidden disabled"},
+      {1018, "edit", nullptr, nullptr, {x, y, width, 13}, german(y, germanWidth, 13), "hidden disabled"},
   };
 }
 
@@ -91,7 +97,7 @@ const std::vector<Dialog>& Dialogs() {
                 {1009, "push", "&Supprimer", "L&öschen", {253, 109, 76, 14}, kSame, "disabled"},
                 {1, "default", "&OK", nullptr, {334, 7, 50, 14}, kSame, ""},
                 {2, "push", "&Annuler", "&Abbrechen", {334, 24, 50, 14}, kSame, ""},
-                {-1, "group", "Condition sélectionnée", "Gewählte Bedingung", {7, 127, 323, 49}, kSame, ""},
+                {-1, "group", "Condition sélectionnée", "Gewählte Bedingung", {7, 127, 330, 49}, {7, 127, 368, 49}, ""},
                 {-1, "label", "Type ", "Art", {17, 136, 26, 10}, kSame, ""},
                 {1007, "radio", "Une &condition", "Eine B&edingung", {51, 136, 85, 10}, kSame, "disabled"},
                 {1006, "radio", "&Groupe de conditions", "&Gruppe von Bedingungen", {146, 136, 93, 10},
@@ -102,10 +108,10 @@ const std::vector<Dialog>& Dialogs() {
                 {1011, "label", "Varia&ble", "&Variable", {11, 149, 26, 8}, kSame, "disabled"},
                 {1001, "combo-ex", nullptr, nullptr, {11, 158, 135, 212}, kSame, "disabled sorted vscroll"},
                 {1012, "label", "&Relation", "Be&ziehung", {177, 149, 27, 8}, {177, 149, 40, 8}, "disabled"},
-                {1002, "list", nullptr, nullptr, {177, 158, 71, 210}, kSame, "disabled sorted vscroll"},
-                {1013, "label", "&Valeur", "&Wert", {250, 149, 21, 8}, kSame, "disabled"},
+                {1002, "list", nullptr, nullptr, {177, 158, 71, 210}, {177, 158, 94, 210}, "disabled sorted vscroll"},
+                {1013, "label", "&Valeur", "&Wert", {250, 149, 21, 8}, {273, 149, 21, 8}, "disabled"},
             },
-            ValueControls(250, 158, 75, 58, 158))},
+            ValueControls(250, 158, 82, 58, 158, 273, 97))},
       {"FilterPage", 10503, "Filtre", "Filter", 350, 157, true, false,
        Join({
                 {1000, "tree", nullptr, nullptr, {7, 7, 336, 71}, kSame, kTree},
@@ -150,10 +156,10 @@ const std::vector<Dialog>& Dialogs() {
                      {1011, "label", "Varia&ble", "&Variable", {7, 40, 26, 8}, {7, 40, 30, 8}, "disabled"},
                      {1001, "combo-ex", nullptr, nullptr, {7, 49, 135, 319}, kSame, "disabled sorted vscroll"},
                      {1012, "label", "&Relation", "Be&ziehung", {172, 40, 27, 8}, {172, 40, 41, 8}, "disabled"},
-                     {1002, "list", nullptr, nullptr, {172, 49, 71, 202}, kSame, "disabled sorted vscroll"},
-                     {1013, "label", "&Valeur", "&Wert", {245, 40, 21, 8}, kSame, "disabled"},
+                     {1002, "list", nullptr, nullptr, {172, 49, 71, 202}, {172, 49, 94, 202}, "disabled sorted vscroll"},
+                     {1013, "label", "&Valeur", "&Wert", {245, 40, 21, 8}, {268, 40, 21, 8}, "disabled"},
                  },
-                 ValueControls(245, 49, 75, 58, 49)),
+                 ValueControls(245, 49, 82, 58, 49, 268, 97)),
             {
                 {-1, "label", "Condition", "&Bedingung", {7, 10, 33, 8}, {7, 10, 41, 8}, ""},
                 {1027, "edit", nullptr, nullptr, {55, 7, 265, 14}, kSame, "border autoscroll"},
