@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Resources.h"
 #include "platform/Window.h"
 
 namespace orva {
@@ -15,8 +16,10 @@ std::vector<ModalDriver*>& Drivers() {
   return drivers;
 }
 
+constexpr const char* kDefaultAppName = "ORVAFilters";
+
 std::string& AppName() {
-  static std::string name;
+  static std::string name = kDefaultAppName;
   return name;
 }
 
@@ -65,6 +68,17 @@ bool IsMessageBoxAnswer(UINT type, int answer) {
   return false;
 }
 
+CString MessageBoxButtonLabel(int answer) {
+  static const std::pair<int, UINT> kLabels[] = {
+      {IDOK, kIdsMessageBoxOK},       {IDCANCEL, kIdsMessageBoxCancel}, {IDABORT, kIdsMessageBoxAbort},
+      {IDRETRY, kIdsMessageBoxRetry}, {IDIGNORE, kIdsMessageBoxIgnore}, {IDYES, kIdsMessageBoxYes},
+      {IDNO, kIdsMessageBoxNo}};
+  for (const auto& [labelled, id] : kLabels)
+    if (labelled == answer)
+      if (const std::string* label = FindModuleString(LibraryModule(), id)) return CString(label->c_str());
+  return CString();
+}
+
 }  // namespace orva
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -85,4 +99,4 @@ int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
 
 LPCSTR AfxGetAppName() { return orva::AppName().c_str(); }
 
-void AfxSetAppName(LPCSTR name) { orva::AppName() = name ? name : ""; }
+void AfxSetAppName(LPCSTR name) { orva::AppName() = name && *name ? name : orva::kDefaultAppName; }

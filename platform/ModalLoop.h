@@ -63,6 +63,18 @@ ORVA_EXPORT int MessageBoxCloseAnswer(UINT type);
 // Whether `answer` is one of the buttons of a box of `type`.
 ORVA_EXPORT bool IsMessageBoxAnswer(UINT type, int answer);
 
+// The labels of a message box's buttons in the user-interface language, from the library's
+// strings whatever the resource chain holds, as a view shows them ("&Oui", "&Ja").
+constexpr UINT kIdsMessageBoxOK = 0xF020;
+constexpr UINT kIdsMessageBoxCancel = 0xF021;
+constexpr UINT kIdsMessageBoxAbort = 0xF022;
+constexpr UINT kIdsMessageBoxRetry = 0xF023;
+constexpr UINT kIdsMessageBoxIgnore = 0xF024;
+constexpr UINT kIdsMessageBoxYes = 0xF025;
+constexpr UINT kIdsMessageBoxNo = 0xF026;
+// The label of the button that gives `answer` (IDOK, IDYES, ...); empty for another answer.
+ORVA_EXPORT CString MessageBoxButtonLabel(int answer);
+
 }  // namespace orva
 
 // Win32's MessageBox, through the current driver.
@@ -71,6 +83,7 @@ ORVA_EXPORT int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 ORVA_EXPORT int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 // The same with string `promptId` of the resource chain.
 ORVA_EXPORT int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = 0);
-// The application name that captions AfxMessageBox (empty until the host sets one).
+// The application name that captions AfxMessageBox: the host's, "ORVAFilters" until the host
+// sets one (an empty name gives that back); never the program's file name.
 ORVA_EXPORT LPCSTR AfxGetAppName();
 ORVA_EXPORT void AfxSetAppName(LPCSTR name);

@@ -1,4 +1,5 @@
-// The labels of the window layer's own buttons (property sheets), in both languages.
+// The labels of the window layer's own buttons (property sheets, message boxes), in both languages.
+#include "platform/ModalLoop.h"
 #include "platform/PropertySheet.h"
 #include "platform/Resources.h"
 #include "resources/LibraryResources.h"
@@ -10,6 +11,13 @@ constexpr orva::LocalizedString kPlatformStrings[] = {
     {orva::kIdsSheetCancel, "Annuler", "Abbrechen"},
     {orva::kIdsSheetApply, "&Appliquer", "&Übernehmen"},
     {orva::kIdsSheetClose, "Fermer", "Schliessen"},
+    {orva::kIdsMessageBoxOK, "OK", "OK"},
+    {orva::kIdsMessageBoxCancel, "Annuler", "Abbrechen"},
+    {orva::kIdsMessageBoxAbort, "&Abandonner", "&Abbrechen"},
+    {orva::kIdsMessageBoxRetry, "&Réessayer", "&Wiederholen"},
+    {orva::kIdsMessageBoxIgnore, "&Ignorer", "&Ignorieren"},
+    {orva::kIdsMessageBoxYes, "&Oui", "&Ja"},
+    {orva::kIdsMessageBoxNo, "&Non", "&Nein"},
 };
 
 }  // namespace

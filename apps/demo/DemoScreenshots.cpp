@@ -4,19 +4,24 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
+#include "apps/demo/DemoWindow.h"
 #include "editing/ConditionDlg.h"
 #include "editing/FilterDlg.h"
 #include "editing/FilterPage.h"
 #include "editing/SimpleFilterDlg.h"
 #include "filterlist/FilterListDlg.h"
 #include "filterlist/FilterListPage.h"
+#include "platform/ModalLoop.h"
 #include "platform/PropertySheet.h"
 #include "storage/FilterXMLStorage.h"
 #include "platform/Resources.h"
@@ -71,8 +76,10 @@ class CShownFilters {
     if (mkdtemp(pattern)) m_directory = pattern;
     m_path = m_directory + "/filters.xml";
     m_storage.Open(m_path.data());
-    const char* const names[] = {"Gen\xE8ve et montants \xE9lev\xE9s", "Commandes du 2e trimestre", "Clients h\xF4teliers"};
-    for (const char* name : names) {
+    // Windows-1252 names, in the language the dialogs are shown in.
+    const char* const french[] = {"Gen\xE8ve et montants \xE9lev\xE9s", "Commandes du 2e trimestre", "Clients h\xF4teliers"};
+    const char* const german[] = {"Genf und hohe Betr\xE4ge", "Bestellungen des 2. Quartals", "Hotelkunden"};
+    for (const char* name : orva::GetUILanguage() == 2055 ? german : french) {
       std::unique_ptr<CCondition> filter = SampleFilter(rubric);
       filter->SetName(name, 0);
       UINT id = 0;
@@ -152,34 +159,76 @@ HWND NewestTopLevel() {
   return newest;
 }
 
+const SShot& FilterPageShot() {
+  for (const SShot& shot : kShots)
+    if (std::strcmp(shot.name, "filterpage") == 0) return shot;
+  return kShots[0];
+}
+
+// Runs the dialog of `shot`; once it is shown, puts it in its state, renders it to `path` and
+// closes it. True when the picture was written.
+bool WriteShot(orva::qt::CQtView& view, const SShot& shot, SSample& sample, const QString& path) {
+  bool written = false;
+  QTimer::singleShot(0, [&] {
+    const HWND window = NewestTopLevel();
+    orva::UserInput user(window);
+    shot.prepare(user);
+    QApplication::processEvents();
+    written = view.Grab(window).save(path);
+    user.Close();
+  });
+  shot.run(sample);
+  return written;
+}
+
+// The question the filter list asks before it deletes a filter, as the view shows it; answered No.
+bool WriteMessageBoxShot(const QString& path) {
+  bool written = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    QApplication::processEvents();
+    written = box->grab().save(path);
+    box->button(QMessageBox::No)->click();
+  });
+  AfxMessageBox(IDS_CONFIRMDELETEFILTER, MB_YESNO | MB_ICONQUESTION);
+  return written;
+}
+
 }  // namespace
 
 int WriteScreenshots(SSample& sample, const std::string& directory) {
   const QString folder = QString::fromStdString(directory);
   QDir().mkpath(folder);
-  orva::qt::CQtView view;
   int status = 0;
+  // Each picture written is printed; one that could not be written fails the run.
+  auto report = [&status](const QString& path, bool written) {
+    if (written) {
+      std::printf("%s\n", path.toUtf8().constData());
+      return;
+    }
+    std::fprintf(stderr, "orvafilters-demo: cannot write %s\n", path.toUtf8().constData());
+    status = 2;
+  };
+  {
+    orva::qt::CQtView view;
+    for (const SShownLanguage& language : kShownLanguages) {
+      orva::SetUILanguage(language.id);
+      AfxSetAppName(orva::qt::FromQt(DemoTitle()).c_str());
+      for (const SShot& shot : kShots) {
+        const QString path = folder + "/" + shot.name + "-" + language.name + ".png";
+        report(path, WriteShot(view, shot, sample, path));
+      }
+      const QString path = folder + "/messagebox-" + language.name + ".png";
+      report(path, WriteMessageBoxShot(path));
+    }
+  }
+  // The tree filter page on a screen of twice the density.
+  orva::qt::CQtView view(2.0);
   for (const SShownLanguage& language : kShownLanguages) {
     orva::SetUILanguage(language.id);
-    for (const SShot& shot : kShots) {
-      const QString path = folder + "/" + shot.name + "-" + language.name + ".png";
-      bool written = false;
-      QTimer::singleShot(0, [&] {
-        const HWND window = NewestTopLevel();
-        orva::UserInput user(window);
-        shot.prepare(user);
-        QApplication::processEvents();
-        written = view.Grab(window).save(path);
-        user.Close();
-      });
-      shot.run(sample);
-      if (!written) {
-        std::fprintf(stderr, "orvafilters-demo: cannot write %s\n", path.toUtf8().constData());
-        status = 2;
-        continue;
-      }
-      std::printf("%s\n", path.toUtf8().constData());
-    }
+    const QString path = folder + "/filterpage-x2-" + language.name + ".png";
+    report(path, WriteShot(view, FilterPageShot(), sample, path));
   }
   return status;
 }

@@ -19,6 +19,7 @@
 #include "filterlist/FilterListDlg.h"
 #include "filterlist/FilterListPage.h"
 #include "platform/ListView.h"
+#include "platform/ModalLoop.h"
 #include "platform/PropertySheet.h"
 #include "platform/Window.h"
 #include "resources/ResourceIds.h"
@@ -77,6 +78,8 @@ void TraceFirstListItem() {
 
 }  // namespace
 
+QString DemoTitle() { return Text(eTitle); }
+
 orva::Result CDemoWindow::CloseStorage() {
   return m_storage.storage ? CloseNamedStorage(*m_storage.storage, m_storageName) : orva::Result{};
 }
@@ -120,7 +123,8 @@ CDemoWindow::CDemoWindow(SSample& sample, const std::string& storageName, Storag
 }
 
 void CDemoWindow::RetranslateTexts() {
-  setWindowTitle(Text(eTitle));
+  setWindowTitle(DemoTitle());
+  AfxSetAppName(orva::qt::FromQt(DemoTitle()).c_str());
   m_storageLabel->setText(Text(eStorage).arg(QString::fromStdString(ShownStorageName(m_storageName))));
   m_chooseButton->setText(Text(eChoose));
   m_simpleButton->setText(Text(eSimple));

@@ -20,6 +20,10 @@
 
 namespace demo {
 
+// The demo's name in the user-interface language: its main window's title, which also captions
+// the library's message boxes.
+QString DemoTitle();
+
 class CDemoWindow : public QMainWindow {
  public:
   // Shows the records of `sample` and the filters of the storage named `storageName`.

@@ -110,7 +110,8 @@ void CQtView::RunModal(HWND dialog) {
 
 int CQtView::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
   QMessageBox box(WidgetOf(owner ? GetAncestorTopLevel(owner) : nullptr));
-  box.setWindowTitle(ToQt(caption.GetString()));
+  // An empty title would show the program's file name; the application's name stands instead.
+  box.setWindowTitle(ToQt(caption.IsEmpty() ? AfxGetAppName() : caption.GetString()));
   box.setText(ToQt(text.GetString()));
   switch (type & MB_ICONMASK) {
     case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
@@ -133,7 +134,8 @@ int CQtView::MessageBox(HWND owner, const CString& text, const CString& caption,
       break;
     default: buttons = {{QMessageBox::Ok, IDOK}};
   }
-  for (const SButton& button : buttons) box.addButton(button.button);
+  for (const SButton& button : buttons)
+    box.addButton(button.button)->setText(ToQt(MessageBoxButtonLabel(button.answer).GetString()));
   const std::size_t defaultIndex = ((type & MB_DEFMASK) >> 8) < buttons.size() ? (type & MB_DEFMASK) >> 8 : 0;
   box.setDefaultButton(buttons[defaultIndex].button);
   box.exec();

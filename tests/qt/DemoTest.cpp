@@ -163,7 +163,8 @@ TEST(DemoTest, RendersEveryDialogAndPageInBothLanguages) {
   const std::string printed = ReadFile(directory.File("out"));
   const std::string published = ORVA_BINARY_DIR "/screenshots";
   std::filesystem::create_directories(published);
-  for (const char* dialog : {"filter", "filterlist", "filterlistpage", "filterpage", "simplefilter", "condition"}) {
+  for (const char* dialog : {"filter", "filterlist", "filterlistpage", "filterpage", "simplefilter", "condition",
+                             "messagebox", "filterpage-x2"}) {
     for (const char* language : {"fr", "de"}) {
       const std::string name = std::string(dialog) + "-" + language + ".png";
       const std::string path = shots + "/" + name;
@@ -179,6 +180,9 @@ TEST(DemoTest, RendersEveryDialogAndPageInBothLanguages) {
               QImage(QString::fromStdString(shots + "/" + dialog + "-de.png")))
         << dialog << ": the two languages show other texts";
   }
+  const QImage single(QString::fromStdString(shots + "/filterpage-de.png"));
+  const QImage twice(QString::fromStdString(shots + "/filterpage-x2-de.png"));
+  EXPECT_EQ(twice.size(), single.size() * 2) << "the page at scale 2";
 }
 
 TEST(DemoTest, APersonChoosesAStoredFilterWithADoubleClick) {

@@ -9,8 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "apps/demo/DemoSample.h"
 #include "apps/demo/DemoWindow.h"
@@ -20,6 +22,7 @@
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/qt/QtView.h"
+#include "platform/qt/WindowWidget.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/PrivateHive.h"
 
@@ -85,6 +88,37 @@ TEST_P(FilterDlgViewTest, AClickOnAConditionsMarkTogglesItsConjunction) {
   EXPECT_EQ(filter->m_firstChild->m_next->m_next->m_conj, CCondition::eAnd) << "the others keep theirs";
 }
 
+// The root's funnel as the tree draws it: at scale 1 pixel for pixel; at a larger scale with
+// colours between the image's own, as smooth scaling gives and blocks of pixels never do.
+TEST_P(FilterDlgViewTest, ImagesAreDrawnSmoothlyAtLargerScales) {
+  int blended = -1;
+  RunDialog([this, &blended](QWidget* widget, HWND tree, UserInput) {
+    const HTREEITEM root = Next(tree, nullptr, TVGN_ROOT);
+    RECT part{};
+    std::memcpy(&part, &root, sizeof root);
+    ASSERT_TRUE(SendMessage(tree, kTreeGetPartRect, TVHT_ONITEMICON, LPARAM(&part)));
+    TVITEM item{};
+    item.mask = TVIF_IMAGE | TVIF_HANDLE;
+    item.hItem = root;
+    SendMessage(tree, TVM_GETITEM, 0, LPARAM(&item));
+    const QImage source = qt::ImageOf(reinterpret_cast<HIMAGELIST>(SendMessage(tree, TVM_GETIMAGELIST, TVSIL_NORMAL)),
+                                      item.iImage);
+    ASSERT_FALSE(source.isNull());
+    std::set<QRgb> own = {widget->palette().base().color().rgb()};
+    for (int y = 0; y < source.height(); ++y)
+      for (int x = 0; x < source.width(); ++x)
+        if (qAlpha(source.pixel(x, y)) == 255) own.insert(source.pixel(x, y) | 0xFF000000u);
+    const double scale = GetParam();
+    const QImage drawn = widget->grab().toImage().copy(
+        QRect(int(part.left * scale), int(part.top * scale), int(16 * scale), int(16 * scale)));
+    blended = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) blended += !own.count(drawn.pixel(x, y) | 0xFF000000u);
+  });
+  if (GetParam() == 1.0) EXPECT_EQ(blended, 0);
+  else EXPECT_GT(blended, 0);
+}
+
 // A drop on a collapsed group puts the dragged condition right after it.
 TEST_P(FilterDlgViewTest, ADragOfOneRowOntoAGroupMovesTheCondition) {
   const auto filter = RunDialog([this](QWidget* widget, HWND tree, UserInput user) {
@@ -134,8 +168,10 @@ TEST_P(FilterDlgViewTest, TheLanguageSwitchOpensTheDialogsWithTheOtherTexts) {
   SetUILanguage(kLangFrench);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, FilterDlgViewTest, testing::Values(1.0, 2.0),
-                         [](const auto& info) { return info.param == 1.0 ? std::string("One") : std::string("Two"); });
+INSTANTIATE_TEST_SUITE_P(Scales, FilterDlgViewTest, testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& info) {
+                           return std::string(info.param == 1.0 ? "One" : info.param == 1.5 ? "OneAndAHalf" : "Two");
+                         });
 
 }  // namespace
 }  // namespace orva::test

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Button.h"
 #include "platform/ComboBox.h"
@@ -149,6 +151,71 @@ TEST_P(QtViewTest, AModalDialogEndsWithTheButtonClickedInItsWindow) {
   });
   EXPECT_EQ(modal.DoModal(), IDCANCEL);
 }
+
+// A message box speaks the language of the dialogs: its buttons' labels in that language, and
+// the application's name as its title, never the program's file name.
+struct MessageBoxCase {
+  const char* name;
+  LANGID language;
+  UINT type;
+  const char* appName;  // null: the host set none
+  std::vector<std::pair<QMessageBox::StandardButton, const char*>> labels;
+  const char* title;
+};
+
+const MessageBoxCase kMessageBoxCases[] = {
+    {"FrenchYesNo", kLangFrench, MB_YESNO, nullptr, {{QMessageBox::Yes, "&Oui"}, {QMessageBox::No, "&Non"}}, "ORVAFilters"},
+    {"GermanYesNo", kLangSwissGerman, MB_YESNO, "Gestion des commandes",
+     {{QMessageBox::Yes, "&Ja"}, {QMessageBox::No, "&Nein"}}, "Gestion des commandes"},
+    {"GermanYesNoCancel", kLangSwissGerman, MB_YESNOCANCEL, nullptr,
+     {{QMessageBox::Yes, "&Ja"}, {QMessageBox::No, "&Nein"}, {QMessageBox::Cancel, "Abbrechen"}}, "ORVAFilters"},
+    {"FrenchOkCancel", kLangFrench, MB_OKCANCEL, nullptr, {{QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Annuler"}},
+     "ORVAFilters"},
+    {"GermanAbortRetryIgnore", kLangSwissGerman, MB_ABORTRETRYIGNORE, nullptr,
+     {{QMessageBox::Abort, "&Abbrechen"}, {QMessageBox::Retry, "&Wiederholen"}, {QMessageBox::Ignore, "&Ignorieren"}},
+     "ORVAFilters"},
+    {"FrenchRetryCancel", kLangFrench, MB_RETRYCANCEL, nullptr,
+     {{QMessageBox::Retry, "&Réessayer"}, {QMessageBox::Cancel, "Annuler"}}, "ORVAFilters"},
+};
+
+class MessageBoxLanguageTest : public testing::TestWithParam<MessageBoxCase> {
+ protected:
+  void SetUp() override {
+    m_savedLanguage = orva::GetUILanguage();
+    orva::SetUILanguage(GetParam().language);
+    AfxSetAppName(GetParam().appName);
+  }
+  void TearDown() override {
+    AfxSetAppName(nullptr);
+    orva::SetUILanguage(m_savedLanguage);
+  }
+
+ private:
+  LANGID m_savedLanguage = kLangFrench;
+};
+
+TEST_P(MessageBoxLanguageTest, ButtonsSpeakTheDialogsLanguageUnderTheApplicationsName) {
+  CQtView view;
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = true;
+    EXPECT_EQ(box->windowTitle(), QString::fromUtf8(GetParam().title));
+    EXPECT_NE(box->windowTitle(), QApplication::applicationName());
+    EXPECT_EQ(box->buttons().size(), qsizetype(GetParam().labels.size()));
+    for (const auto& [button, label] : GetParam().labels) {
+      ASSERT_NE(box->button(button), nullptr) << label;
+      EXPECT_EQ(box->button(button)->text(), QString::fromUtf8(label));
+    }
+    box->button(GetParam().labels.back().first)->click();
+  });
+  AfxMessageBox("Voulez-vous vraiment supprimer ce filtre ?", GetParam().type | MB_ICONQUESTION);
+  EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MessageBoxLanguageTest, testing::ValuesIn(kMessageBoxCases),
+                         [](const testing::TestParamInfo<MessageBoxCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Scales, QtViewTest, testing::Values(1.0, 1.5),
                          [](const auto& info) { return info.param == 1.0 ? std::string("One") : std::string("OneAndAHalf"); });
