@@ -151,9 +151,9 @@ void CQtView::FollowDragImage(const DragImageState& state) {
     m_dragImage->hide();
     return;
   }
-  const QImage image = ScaledImageOf(state.list, state.image, m_scale);
+  const QImage image = ScaledImageOf(state.list, state.image, m_scale, m_dragImage->devicePixelRatioF());
   m_dragImage->setPixmap(QPixmap::fromImage(image));
-  m_dragImage->resize(image.size());
+  m_dragImage->resize(image.deviceIndependentSize().toSize());
   const QPoint cursor(int((state.position.x - state.hotSpot.x) * m_scale), int((state.position.y - state.hotSpot.y) * m_scale));
   m_dragImage->move(over->mapToGlobal(cursor));
   m_dragImage->show();

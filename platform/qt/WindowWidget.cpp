@@ -89,10 +89,12 @@ QFont DialogFont(double scale) {
   return font;
 }
 
-QImage ScaledImageOf(HIMAGELIST list, int index, double scale) {
+QImage ScaledImageOf(HIMAGELIST list, int index, double scale, double devicePixelRatio) {
   const QImage image = ImageOf(list, index);
-  if (image.isNull() || scale == 1.0) return image;
-  return image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (image.isNull() || scale * devicePixelRatio == 1.0) return image;
+  QImage scaled = image.scaled(image.size() * (scale * devicePixelRatio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(devicePixelRatio);
+  return scaled;
 }
 
 QImage ImageOf(HIMAGELIST list, int index) {
@@ -258,9 +260,9 @@ void CWindowWidget::PaintCombo(QPainter& painter) {
     item.iItem = -1;
     if (SendMessage(m_window, CBEM_GETITEM, 0, LPARAM(&item))) {
       const QImage image = ScaledImageOf(reinterpret_cast<HIMAGELIST>(SendMessage(m_window, CBEM_GETIMAGELIST)),
-                                         item.iImage, m_view.Scale());
+                                         item.iImage, m_view.Scale(), devicePixelRatioF());
       option.currentIcon = QIcon(QPixmap::fromImage(image));
-      option.iconSize = image.size();
+      option.iconSize = image.deviceIndependentSize().toSize();
     }
   }
   style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
@@ -348,7 +350,7 @@ void CWindowWidget::PaintTree(QPainter& painter) {
       if (!(info.state & TVIS_EXPANDED)) painter.drawLine(column, box.top() + 2, column, box.bottom() - 2);
     }
     const int image = (info.state & TVIS_SELECTED) ? info.iSelectedImage : info.iImage;
-    if (images && !icon.isEmpty()) painter.drawImage(icon.topLeft(), ScaledImageOf(images, image, scale));
+    if (images && !icon.isEmpty()) painter.drawImage(icon.topLeft(), ScaledImageOf(images, image, scale, devicePixelRatioF()));
     const bool highlighted = (info.state & TVIS_DROPHILITED) ||
                              ((info.state & TVIS_SELECTED) && (focused || (style & TVS_SHOWSELALWAYS)));
     if (highlighted) painter.fillRect(label, palette().highlight());
@@ -386,7 +388,7 @@ void CWindowWidget::PaintList(QPainter& painter) {
     const bool selected = (item.state & LVIS_SELECTED) && (focused || (style & LVS_SHOWSELALWAYS));
     const QRect labelRect = ToQRect(label, scale);
     if (selected) painter.fillRect(labelRect, palette().highlight());
-    if (images) painter.drawImage(ToQRect(icon, scale).topLeft(), ScaledImageOf(images, item.iImage, scale));
+    if (images) painter.drawImage(ToQRect(icon, scale).topLeft(), ScaledImageOf(images, item.iImage, scale, devicePixelRatioF()));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(labelRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
   }

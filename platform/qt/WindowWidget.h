@@ -15,8 +15,9 @@ class CQtView;
 
 // An image of an image list as a Qt image, its transparent pixels clear; null when none.
 ORVA_EXPORT QImage ImageOf(HIMAGELIST list, int index);
-// The same at `scale` times its size, smoothly interpolated rather than in blocks of pixels.
-ORVA_EXPORT QImage ScaledImageOf(HIMAGELIST list, int index, double scale);
+// The same at `scale` times its size, smoothly interpolated rather than in blocks of pixels,
+// with as many pixels as a screen of `devicePixelRatio` (QT_SCALE_FACTOR, a dense screen) shows.
+ORVA_EXPORT QImage ScaledImageOf(HIMAGELIST list, int index, double scale, double devicePixelRatio = 1.0);
 // The dialogs' font at `scale`: the layer's dialog face at the largest pixel size whose average
 // letter is at most one horizontal base unit wide and whose line at most one vertical unit
 // high, both times `scale`, so that the templates' rectangles fit the texts drawn in it.
