@@ -183,6 +183,10 @@ TEST_P(TextFitTest, TheViewsFontIsTheLayersFaceSizedToItsDialogUnits) {
   EXPECT_LE(average, units.cx * GetParam().scale);
   EXPECT_GT(average, (units.cx - 0.5) * GetParam().scale) << "a smaller font than the units allow";
   EXPECT_LE(QFontMetricsF(font).height(), units.cy * GetParam().scale);
+  // The horizontal base unit as the desktop rounds it from the letters' whole-pixel widths.
+  int sum = 0;
+  for (const QChar letter : letters) sum += QFontMetrics(font).horizontalAdvance(letter);
+  EXPECT_EQ((sum / 26 + 1) / 2, int(units.cx * GetParam().scale));
 }
 
 TEST_P(TextFitTest, EveryTextOfEveryTemplateFitsItsControl) {
