@@ -29,8 +29,9 @@ ORVA_EXPORT SResolvedTest ResolveTest(const CCondition& test, DRubric* rubric, C
 
 class ORVA_EXPORT CConditionProgram {
  public:
-  // Records evaluated together, one test at a time.
-  static constexpr std::size_t kBlockRecords = 1024;
+  // Records evaluated together, one test at a time (512 measured a little faster than 256, 1024
+  // and 2048 on a five-test filter: its selections and bits stay in the first-level cache).
+  static constexpr std::size_t kBlockRecords = 512;
 
   // Resolves every test of the tree afresh against `rubric` and `relations`, which must outlive
   // the program. Null when memory runs out.

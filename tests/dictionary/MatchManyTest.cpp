@@ -150,7 +150,7 @@ class CBatchFixture {
   std::vector<std::vector<WORD>> m_rows;
 };
 
-// 3,000 records cover two whole blocks and a part.
+// 3,000 records cover several whole blocks and a part.
 TEST(MatchManyTest, RandomTreesGiveWhatMatchGivesInRecordOrder) {
   ASSERT_NE(nullptr, gDefaultRelationsArray);
   CBatchFixture fixture;
