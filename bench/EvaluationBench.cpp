@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <cstdint>
@@ -389,8 +390,8 @@ int CompareWays(SData& data, int rounds) {
       {"MatchMany / Match", 1, 0, ""},
       {"MatchMany / hand loop, run-time", 1, 4, "at most 0.9"},
       {"MatchMany / hand loop, constants", 1, 3, "at most 1.3"},
-      {"SQLite / MatchMany", 5, 1, "at least 15"},
-      {"MatchMany / memory floor", 1, 6, "at most 4"},
+      {"SQLite / MatchMany", 5, 1, "at least 20"},
+      {"MatchMany / memory floor", 1, 6, "at most 2.5"},
       {"MatchMany 1 thread / all cores", 1, 2, ""},
   };
   std::printf("\nmedian of the per-round ratios (range):\n");
@@ -443,6 +444,58 @@ int ShowGrowth(SData& data) {
   return 0;
 }
 
+// Pure arithmetic in chunks handed out to `threads` threads as MatchMany hands out its blocks:
+// what the machine's free cores give right now, against which the evaluation's scaling is read.
+std::int64_t Spin(unsigned threads) {
+  constexpr std::size_t kChunks = 1024, kStepsPerChunk = 20'000;
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::uint64_t> total{0};
+  auto work = [&] {
+    std::uint64_t state = 88172645463325252u, sum = 0;
+    while (next.fetch_add(1, std::memory_order_relaxed) < kChunks)
+      for (std::size_t step = 0; step < kStepsPerChunk; ++step) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        sum += state;
+      }
+    total += sum;
+  };
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+  }
+  benchmark::DoNotOptimize(total.load());
+  return -1;
+}
+
+// Thread efficiency (speed-up over one thread, divided by the threads) of MatchMany and of the
+// spin, measured in interleaved rounds; their quotient does not count a busy machine against
+// the library.
+int ShowThreadEfficiency(SData& data, int rounds) {
+  std::printf("\nthread efficiency, MatchMany / arithmetic spin, median of %d interleaved rounds\n", rounds);
+  for (unsigned threads : {2u, 4u, 8u}) {
+    std::vector<double> batchOne, batchMany, spinOne, spinMany;
+    for (int round = 0; round <= rounds; ++round) {
+      std::int64_t count = 0;
+      const double seconds[] = {SecondsOf([&] { return CountByBatch(data, data.filter, kRecordCount, 1); }, count),
+                                SecondsOf([&] { return CountByBatch(data, data.filter, kRecordCount, threads); }, count),
+                                SecondsOf([] { return Spin(1); }, count), SecondsOf([&] { return Spin(threads); }, count)};
+      if (round == 0) continue;  // warms the caches and starts the cores
+      batchOne.push_back(seconds[0]);
+      batchMany.push_back(seconds[1]);
+      spinOne.push_back(seconds[2]);
+      spinMany.push_back(seconds[3]);
+    }
+    const double batch = SpreadOf(batchOne).median / SpreadOf(batchMany).median / threads;
+    const double spin = SpreadOf(spinOne).median / SpreadOf(spinMany).median / threads;
+    std::printf("  %u threads: MatchMany %.2f, spin %.2f, MatchMany / spin %.2f  (at least 0.9 at 8)\n", threads, batch,
+                spin, batch / spin);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -456,5 +509,6 @@ int main(int argc, char** argv) {
   benchmark::DoNotOptimize(&gRuntimeParams);
   SData& data = Data();
   if (const int failed = CompareWays(data, rounds)) return failed;
+  if (const int failed = ShowThreadEfficiency(data, rounds)) return failed;
   return ShowGrowth(data);
 }

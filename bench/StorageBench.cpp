@@ -95,29 +95,30 @@ class PlainSqlite {
     sqlite3_close(m_db);
   }
 
-  // Writes `count` keys below `parent`, each with `valuesPerKey` values, one transaction each.
-  void WriteKeys(sqlite3_int64 parent, int count, int valuesPerKey) {
+  // Writes `count` keys below `parent`, each with `valuesPerKey` values, in transactions of
+  // `keysPerTransaction` keys: one filter's keys each, as a save writes them.
+  void WriteKeys(sqlite3_int64 parent, int count, int valuesPerKey, int keysPerTransaction) {
     static const BYTE block[kParamBlockSize] = {1, 2, 3};
-    for (int key = 0; key < count; ++key) {
-      const std::string name = std::to_string(key + 1);
+    for (int first = 0; first < count; first += keysPerTransaction) {
       Transaction([&] {
-        sqlite3_bind_int64(m_insertKey, 1, parent);
-        sqlite3_bind_text(m_insertKey, 2, name.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(m_insertKey, 3, name.c_str(), -1, SQLITE_STATIC);
-        Run(m_insertKey);
+        for (int key = first; key < std::min(count, first + keysPerTransaction); ++key) {
+          const std::string name = std::to_string(key + 1);
+          sqlite3_bind_int64(m_insertKey, 1, parent);
+          sqlite3_bind_text(m_insertKey, 2, name.c_str(), -1, SQLITE_STATIC);
+          sqlite3_bind_text(m_insertKey, 3, name.c_str(), -1, SQLITE_STATIC);
+          Run(m_insertKey);
+          const sqlite3_int64 id = sqlite3_last_insert_rowid(m_db);
+          for (int value = 0; value < valuesPerKey; ++value) {
+            const std::string valueName = "V" + std::to_string(value);
+            sqlite3_bind_int64(m_insertValue, 1, id);
+            sqlite3_bind_text(m_insertValue, 2, valueName.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(m_insertValue, 3, valueName.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_int(m_insertValue, 4, 3);
+            sqlite3_bind_blob(m_insertValue, 5, block, value == 0 ? kParamBlockSize : 4, SQLITE_STATIC);
+            Run(m_insertValue);
+          }
+        }
       });
-      const sqlite3_int64 id = sqlite3_last_insert_rowid(m_db);
-      for (int value = 0; value < valuesPerKey; ++value) {
-        const std::string valueName = "V" + std::to_string(value);
-        Transaction([&] {
-          sqlite3_bind_int64(m_insertValue, 1, id);
-          sqlite3_bind_text(m_insertValue, 2, valueName.c_str(), -1, SQLITE_STATIC);
-          sqlite3_bind_text(m_insertValue, 3, valueName.c_str(), -1, SQLITE_STATIC);
-          sqlite3_bind_int(m_insertValue, 4, 3);
-          sqlite3_bind_blob(m_insertValue, 5, block, value == 0 ? kParamBlockSize : 4, SQLITE_STATIC);
-          Run(m_insertValue);
-        });
-      }
     }
   }
 
@@ -208,11 +209,11 @@ void BM_RegistryLoad(benchmark::State& state) {
   });
 }
 
-// The same number of keys and values as the registry save, written one transaction each.
+// The same number of keys and values as the registry save, one transaction per filter.
 void BM_PlainSqliteWrites(benchmark::State& state) {
   const RowCount rows = CountRows(*MakeFilter(0));
   Timed(state, "sqlite writes", [&] {
-    Peer().WriteKeys(1, g_filters * rows.keys, rows.values / rows.keys);
+    Peer().WriteKeys(1, g_filters * rows.keys, rows.values / rows.keys, rows.keys);
   });
 }
 

@@ -5,10 +5,10 @@
 #include "dictionary/ConditionProgram.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
-#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -73,6 +73,10 @@ struct CConditionProgram::SShape {
 // the records its runs accepted.
 class CConditionProgram::CScratch {
  public:
+  // A selection names a block's records by 16-bit positions, and the accepted records fill
+  // whole 64-bit words.
+  static_assert(kBlockRecords <= std::size_t(UINT16_MAX) + 1, "a block's positions must fit 16 bits");
+  static_assert(kBlockRecords % 64 == 0, "a block must fill whole words of accepted bits");
   static constexpr std::size_t kWords = kBlockRecords / 64;
 
   explicit CScratch(int levels)
@@ -196,58 +200,60 @@ bool CConditionProgram::DescribesAt(const CCondition& condition, std::uint32_t& 
   return m_nodes[index].end == node;
 }
 
-std::size_t CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, std::uint16_t* selection,
-                                        std::size_t count, int level) const {
+std::size_t CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, const std::uint16_t* from,
+                                        std::uint16_t* to, std::size_t count, int level) const {
   const SNode& node = m_nodes[index];
   if (node.kind == SNode::eNever) return 0;
-  if (node.kind == SNode::eGroup) return EvaluateGroup(node, pass, selection, count, level);
+  if (node.kind == SNode::eGroup) return EvaluateGroup(node, pass, from, to, count, level);
   const STest& test = m_tests[node.test];
-  if (test.inlined) return test.inlined->narrow(test.operand, pass.records + test.fieldOffset, pass.stride, selection, count);
-  return NarrowSelection(pass.records, pass.stride, selection, count, [&test](const BYTE* record) {
+  if (test.inlined)
+    return test.inlined->narrow(test.operand, pass.records + test.fieldOffset, pass.stride, from, to, count);
+  return NarrowSelection(pass.records, pass.stride, from, to, count, [&test](const BYTE* record) {
     return test.test(record, test.variable, test.arrayIndex, test.block, test.userValue) != 0;
   });
 }
 
-std::size_t CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, std::uint16_t* selection,
-                                             std::size_t count, int level) const {
+std::size_t CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, const std::uint16_t* from,
+                                             std::uint16_t* to, std::size_t count, int level) const {
   const std::uint32_t* children = pass.order + group.children;
   const std::uint32_t childCount = group.childCount;
   if (group.oneRun) {
-    for (std::uint32_t slot = 0; slot < childCount && count > 0; ++slot)
-      count = Evaluate(children[slot], pass, selection, count, level + 1);
+    if (childCount == 0) return KeepEvery(from, to, count);  // an empty group takes every record
+    count = Evaluate(children[0], pass, from, to, count, level + 1);
+    for (std::uint32_t slot = 1; slot < childCount && count > 0; ++slot)
+      count = Evaluate(children[slot], pass, to, to, count, level + 1);
     return count;
   }
-  // The records of `selection` that no run has accepted yet, and the run being narrowed.
+  // The records that no run has accepted yet (null: still all of `from`), and the run being
+  // narrowed: each run's first test reads straight from what is left, with no copy.
+  const std::uint16_t* left = from;
   std::uint16_t* remaining = pass.scratch.Remaining(level);
   std::uint16_t* run = pass.scratch.Run(level);
   std::uint64_t* accepted = pass.scratch.Accepted(level);
   const auto runStarts = m_runStarts.begin() + group.children;
-  std::copy_n(selection, count, remaining);
-  std::size_t left = count;
+  std::size_t leftCount = count;
   std::uint32_t slot = 0;
-  while (slot < childCount && left > 0) {
-    std::copy_n(remaining, left, run);
-    std::size_t kept = left;
-    do {
-      if (kept > 0) kept = Evaluate(children[slot], pass, run, kept, level + 1);
-      ++slot;
-    } while (slot < childCount && !runStarts[slot]);
+  while (slot < childCount && leftCount > 0) {
+    std::size_t kept = Evaluate(children[slot], pass, left, run, leftCount, level + 1);
+    for (++slot; slot < childCount && !runStarts[slot]; ++slot)
+      if (kept > 0) kept = Evaluate(children[slot], pass, run, run, kept, level + 1);
     if (kept == 0) continue;
     for (std::size_t k = 0; k < kept; ++k) accepted[run[k] / 64] |= std::uint64_t(1) << (run[k] % 64);
     if (slot == childCount) break;  // no later run needs what is left
     std::size_t stillLeft = 0;
-    for (std::size_t k = 0; k < left; ++k) {
-      const std::uint16_t record = remaining[k];
+    for (std::size_t k = 0; k < leftCount; ++k) {
+      const std::uint16_t record = left ? left[k] : std::uint16_t(k);
       remaining[stillLeft] = record;
       stillLeft += ((accepted[record / 64] >> (record % 64)) & 1) ^ 1;
     }
-    left = stillLeft;
+    left = remaining;
+    leftCount = stillLeft;
   }
-  // The accepted records are records of `selection`: read back in order, the bits cleared.
+  // The accepted records are records of `from`: read back in order, the bits cleared.
   std::size_t kept = 0;
   for (std::size_t word = 0; word < CScratch::kWords; ++word) {
     for (std::uint64_t bits = accepted[word]; bits != 0; bits &= bits - 1)
-      selection[kept++] = std::uint16_t(word * 64 + std::size_t(std::countr_zero(bits)));
+      to[kept++] = std::uint16_t(word * 64 + std::size_t(std::countr_zero(bits)));
     accepted[word] = 0;
   }
   return kept;
@@ -257,13 +263,11 @@ std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std:
                                                        std::size_t count) const {
   std::vector<std::uint32_t> order = m_children;
   const std::size_t sample = std::min(kBlockRecords, count);
-  std::vector<std::uint16_t> all(sample), selection(sample);
-  std::iota(all.begin(), all.end(), std::uint16_t(0));
+  std::vector<std::uint16_t> selection(sample);
   // How many of the sample's records a node keeps: measured only for an inline test.
   auto kept = [&](std::uint32_t node) -> std::size_t {
     const STest& test = m_tests[m_nodes[node].test];
-    selection = all;
-    return test.inlined->narrow(test.operand, records + test.fieldOffset, stride, selection.data(), sample);
+    return test.inlined->narrow(test.operand, records + test.fieldOffset, stride, nullptr, selection.data(), sample);
   };
   auto isInline = [this](std::uint32_t node) {
     return m_nodes[node].kind == SNode::eTest && m_tests[m_nodes[node].test].inlined != nullptr;
@@ -302,70 +306,78 @@ std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std:
 }
 
 std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t stride, std::size_t count,
-                                          std::size_t first, const std::uint32_t* order, std::size_t* matches) const {
-  try {
-    CScratch scratch(m_groupLevels);
-    std::uint16_t* selection = scratch.Block();
-    std::size_t found = 0;
-    for (std::size_t start = 0; start < count; start += kBlockRecords) {
-      const std::size_t size = std::min(kBlockRecords, count - start);
-      std::iota(selection, selection + size, std::uint16_t(0));
-      const SPass pass{records + start * stride, stride, order, scratch};
-      const std::size_t kept = Evaluate(0, pass, selection, size, 0);
-      for (std::size_t k = 0; k < kept; ++k) matches[found++] = first + start + selection[k];
-    }
-    return found;
-  } catch (const std::bad_alloc&) {
-    return CCondition::kMatchManyFailed;
+                                          std::size_t first, const std::uint32_t* order, CScratch& scratch,
+                                          std::size_t* matches) const {
+  std::uint16_t* selection = scratch.Block();
+  std::size_t found = 0;
+  for (std::size_t start = 0; start < count; start += kBlockRecords) {
+    const std::size_t size = std::min(kBlockRecords, count - start);
+    const SPass pass{records + start * stride, stride, order, scratch};
+    const std::size_t kept = Evaluate(0, pass, nullptr, selection, size, 0);
+    for (std::size_t k = 0; k < kept; ++k) matches[found++] = first + start + selection[k];
   }
+  return found;
 }
 
 std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride, std::size_t count,
                                          std::size_t* matches, unsigned threads) const {
   // Below this many records per thread, starting a thread costs more than it saves.
   constexpr std::size_t kRecordsPerThread = 32 * kBlockRecords;
+  // Work is handed out in chunks of whole blocks to whichever thread is free, so a thread that
+  // the system deschedules holds back one chunk, not a fixed share of the call.
+  constexpr std::size_t kChunkRecords = 8 * kBlockRecords;
   const BYTE* bytes = static_cast<const BYTE*>(records);
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kRecordsPerThread));
-  std::vector<std::uint32_t> order;
   try {
-    order = OrderFor(bytes, stride, count);
-  } catch (const std::bad_alloc&) {
-    return CCondition::kMatchManyFailed;
-  }
-  if (parts == 1) return MatchRange(bytes, stride, count, 0, order.data(), matches);
-
-  // Parts of whole blocks; each writes its matches from its own first position on, and the
-  // parts are then closed up in order.
-  const std::size_t blocks = (count + kBlockRecords - 1) / kBlockRecords;
-  std::vector<std::size_t> begins(parts + 1), found(parts, 0);
-  try {
-    for (std::size_t part = 0; part <= parts; ++part) begins[part] = std::min(count, blocks * part / parts * kBlockRecords);
-    std::vector<std::thread> workers;
-    workers.reserve(parts);  // no reallocation, which could throw while threads run
-    auto runPart = [&](std::size_t part) {
-      const std::size_t begin = begins[part];
-      found[part] = MatchRange(bytes + begin * stride, stride, begins[part + 1] - begin, begin, order.data(), matches + begin);
-    };
-    for (std::size_t part = 1; part < parts; ++part) {
-      try {
-        workers.emplace_back(runPart, part);
-      } catch (const std::system_error&) {
-        runPart(part);  // no thread to be had: this one does the part
-      }
+    const std::vector<std::uint32_t> order = OrderFor(bytes, stride, count);
+    if (parts == 1) {
+      CScratch scratch(m_groupLevels);
+      return MatchRange(bytes, stride, count, 0, order.data(), scratch, matches);
     }
-    runPart(0);
-    for (std::thread& worker : workers) worker.join();
+    // Each chunk writes its matches from its own first position on; the chunks are then closed
+    // up in order.
+    const std::size_t chunks = (count + kChunkRecords - 1) / kChunkRecords;
+    std::vector<std::size_t> found(chunks, 0);
+    std::atomic<std::size_t> nextChunk{0};
+    std::atomic<bool> failed{false};
+    auto work = [&]() noexcept {
+      try {
+        CScratch scratch(m_groupLevels);
+        for (std::size_t chunk; (chunk = nextChunk.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+          const std::size_t begin = chunk * kChunkRecords;
+          found[chunk] = MatchRange(bytes + begin * stride, stride, std::min(kChunkRecords, count - begin), begin,
+                                    order.data(), scratch, matches + begin);
+        }
+      } catch (const std::bad_alloc&) {
+        failed = true;
+        nextChunk = chunks;  // the others stop at their next chunk
+      }
+    };
+    {
+      // Declared after what the workers read, so that leaving this scope, by an exception too,
+      // joins them before any of it goes.
+      std::vector<std::jthread> workers;
+      workers.reserve(parts - 1);
+      for (std::size_t part = 1; part < parts; ++part) {
+        try {
+          workers.emplace_back(work);
+        } catch (const std::system_error&) {
+          break;  // no more threads to be had: those running and this one share the chunks
+        }
+      }
+      work();
+    }
+    if (failed) return CCondition::kMatchManyFailed;
+    std::size_t total = 0;
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+      std::memmove(matches + total, matches + chunk * kChunkRecords, found[chunk] * sizeof *matches);
+      total += found[chunk];
+    }
+    return total;
   } catch (const std::bad_alloc&) {
     return CCondition::kMatchManyFailed;
   }
-  std::size_t total = 0;
-  for (std::size_t part = 0; part < parts; ++part) {
-    if (found[part] == CCondition::kMatchManyFailed) return CCondition::kMatchManyFailed;
-    std::memmove(matches + total, matches + begins[part], found[part] * sizeof *matches);
-    total += found[part];
-  }
-  return total;
 }
 
 }  // namespace orva

@@ -29,8 +29,9 @@ ORVA_EXPORT SResolvedTest ResolveTest(const CCondition& test, DRubric* rubric, C
 
 class ORVA_EXPORT CConditionProgram {
  public:
-  // Records evaluated together, one test at a time.
-  static constexpr std::size_t kBlockRecords = 1024;
+  // Records evaluated together, one test at a time (512 measured a little faster than 256, 1024
+  // and 2048 on a five-test filter: its selections and bits stay in the first-level cache).
+  static constexpr std::size_t kBlockRecords = 512;
 
   // Resolves every test of the tree afresh against `rubric` and `relations`, which must outlive
   // the program. Null when memory runs out.
@@ -62,11 +63,12 @@ class ORVA_EXPORT CConditionProgram {
   // tests (pure, cheap) go by how few of the first block's records they keep.
   std::vector<std::uint32_t> OrderFor(const BYTE* records, std::size_t stride, std::size_t count) const;
   std::size_t MatchRange(const BYTE* records, std::size_t stride, std::size_t count, std::size_t first,
-                         const std::uint32_t* order, std::size_t* matches) const;
-  std::size_t Evaluate(std::uint32_t node, const SPass& pass, std::uint16_t* selection, std::size_t count,
-                       int level) const;
-  std::size_t EvaluateGroup(const SNode& group, const SPass& pass, std::uint16_t* selection, std::size_t count,
-                            int level) const;
+                         const std::uint32_t* order, CScratch& scratch, std::size_t* matches) const;
+  // Write to `to` the records of `from` (null: the whole block) that the node accepts, in order.
+  std::size_t Evaluate(std::uint32_t node, const SPass& pass, const std::uint16_t* from, std::uint16_t* to,
+                       std::size_t count, int level) const;
+  std::size_t EvaluateGroup(const SNode& group, const SPass& pass, const std::uint16_t* from, std::uint16_t* to,
+                            std::size_t count, int level) const;
   bool DescribesAt(const CCondition& condition, std::uint32_t& node, int depth) const;
 
   std::vector<SNode> m_nodes;    // the conditions in tree order

@@ -5,6 +5,7 @@
 // Registration happens while the library loads; lookups may then run on any thread.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,10 +23,11 @@ struct ORVA_EXPORT SInlineComparison {
   // variable). False when the comparison cannot stand for the Test on this variable (its
   // capacity is not the width the comparison reads, say): the Test is then called.
   bool (*prepare)(const BYTE* block, const DVariable* variable, BYTE* operand);
-  // Keeps, in their order, the records of `selection` whose field passes; returns how many.
+  // Writes to `to`, in their order, the records of `from` whose field passes (every record of
+  // the block, 0 to count - 1, when `from` is null) and returns how many; `to` may be `from`.
   // The field of record i starts at fields + i * stride.
-  std::size_t (*narrow)(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
-                        std::size_t count);
+  std::size_t (*narrow)(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from,
+                        std::uint16_t* to, std::size_t count);
   // What one record costs, relative to a comparison of one fixed-size number (1): the tests of
   // an "and" run go by cost over the share of records they drop.
   int cost = 1;
@@ -36,18 +38,35 @@ struct SInlineRegistration {
   SInlineComparison comparison;
 };
 
-// Keeps, in their order, the records of `selection` for which keep(record i's field at
-// fields + i * stride) holds; returns how many. Without a branch on the outcome.
+// Writes to `to`, in their order, the records of `from` (of the whole block, 0 to count - 1,
+// when `from` is null) for which keep(record i's field at fields + i * stride) holds; returns
+// how many; `to` may be `from`. Without a branch on the outcome.
 template <typename Keep>
-std::size_t NarrowSelection(const BYTE* fields, std::size_t stride, std::uint16_t* selection, std::size_t count,
-                            Keep keep) {
+std::size_t NarrowSelection(const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
+                            std::size_t count, Keep keep) {
   std::size_t kept = 0;
+  if (!from) {
+    for (std::size_t record = 0; record < count; ++record) {
+      to[kept] = std::uint16_t(record);
+      kept += keep(fields + record * stride) ? 1 : 0;
+    }
+    return kept;
+  }
   for (std::size_t k = 0; k < count; ++k) {
-    const std::uint16_t record = selection[k];
-    selection[kept] = record;
+    const std::uint16_t record = from[k];
+    to[kept] = record;
     kept += keep(fields + record * stride) ? 1 : 0;
   }
   return kept;
+}
+
+// Writes every record of `from` (of the whole block when `from` is null) to `to`; returns count.
+inline std::size_t KeepEvery(const std::uint16_t* from, std::uint16_t* to, std::size_t count) {
+  if (!from)
+    for (std::size_t record = 0; record < count; ++record) to[record] = std::uint16_t(record);
+  else if (from != to)
+    std::copy_n(from, count, to);
+  return count;
 }
 
 // Adds comparisons for their Test functions; a later registration of one Test replaces the earlier.

@@ -49,10 +49,10 @@ struct SNumberComparison {
     StoreOperand(operand, ReadBlock<T>(block));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const T value = LoadOperand<T>(operand);
-    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); });
+    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
@@ -72,10 +72,10 @@ struct SQuarterComparison {
     StoreOperand(operand, months);
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const auto months = LoadOperand<SOperand>(operand);
-    return orva::NarrowSelection(fields, stride, selection, count,
+    return orva::NarrowSelection(fields, stride, from, to, count,
                     [&months](const BYTE* field) { return (months.months[field[1] / 64] >> (field[1] % 64)) & 1; });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
@@ -90,10 +90,10 @@ struct SBool8Comparison {
     StoreOperand(operand, bool(block[0] != 0));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const bool value = LoadOperand<bool>(operand);
-    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return ((field[0] != 0) == value) == Same; });
+    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return ((field[0] != 0) == value) == Same; });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
@@ -105,11 +105,11 @@ struct SBoolComparison {
     StoreOperand(operand, ReadBlock<std::uint32_t>(block));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const auto position = LoadOperand<std::uint32_t>(operand);
     const std::uint32_t digit = position + '0';
-    return orva::NarrowSelection(fields, stride, selection, count, [position, digit](const BYTE* field) {
+    return orva::NarrowSelection(fields, stride, from, to, count, [position, digit](const BYTE* field) {
       const auto value = ReadBlock<std::uint32_t>(field);
       return (value == position || value == digit) == Same;
     });
@@ -124,10 +124,10 @@ struct SCharComparison {
     StoreOperand(operand, block[0]);
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const BYTE value = operand[0];
-    return orva::NarrowSelection(fields, stride, selection, count, [value](const BYTE* field) { return (field[0] == value) == Same; });
+    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return (field[0] == value) == Same; });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
@@ -142,10 +142,10 @@ struct SGuidComparison {
     StoreOperand(operand, SOperand{ReadBlock<std::uint64_t>(block), ReadBlock<std::uint64_t>(block + 8)});
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const auto guid = LoadOperand<SOperand>(operand);
-    return orva::NarrowSelection(fields, stride, selection, count, [guid](const BYTE* field) {
+    return orva::NarrowSelection(fields, stride, from, to, count, [guid](const BYTE* field) {
       return (ReadBlock<std::uint64_t>(field) == guid.low && ReadBlock<std::uint64_t>(field + 8) == guid.high) == Same;
     });
   }
@@ -191,10 +191,10 @@ struct STextEqualComparison {
     const BYTE next = i < text.capacity ? field[i] : 0;
     return UpperC(next) == text.upper[i];
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const auto text = LoadOperand<STextOperand>(operand);
-    return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
+    return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow, 4};
 };
@@ -207,18 +207,18 @@ struct SStartsWithComparison {
     StoreOperand(operand, TextOperand(block, *variable, orva::BlockTextLength(block)));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const auto text = LoadOperand<STextOperand>(operand);
-    if (text.length == 0) return count;
+    if (text.length == 0) return orva::KeepEvery(from, to, count);
     if (text.length > text.capacity) return 0;
     if (text.length <= 8 && text.capacity >= 8) {
       const std::uint64_t mask = LowBytesMask(text.length);
       const std::uint64_t prefix = ReadBlock<std::uint64_t>(text.upper) & mask;
-      return orva::NarrowSelection(fields, stride, selection, count,
+      return orva::NarrowSelection(fields, stride, from, to, count,
                       [mask, prefix](const BYTE* field) { return (UpperLanes(ReadBlock<std::uint64_t>(field)) & mask) == prefix; });
     }
-    return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) {
+    return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) {
       for (int i = 0; i < text.length; ++i)
         if (UpperC(field[i]) != text.upper[i]) return false;
       return true;
@@ -312,20 +312,20 @@ struct SContainsComparison {
   }
 #endif
 
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, std::uint16_t* selection,
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const auto text = LoadOperand<STextOperand>(operand);
-    if (text.length == 0) return count;
+    if (text.length == 0) return orva::KeepEvery(from, to, count);
 #if defined(__SSE2__)
     if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity)
-      return orva::NarrowSelection(fields, stride, selection, count, [&text](const BYTE* field) { return ContainsByVectors(text, field); });
+      return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) { return ContainsByVectors(text, field); });
 #endif
     SNeedle needle{kLaneOnes * text.upper[0], kLaneOnes * text.upper[1], 0, 0};
     if (text.length <= 8) {
       needle.mask = LowBytesMask(text.length);
       needle.prefix = ReadBlock<std::uint64_t>(text.upper) & needle.mask;
     }
-    return orva::NarrowSelection(fields, stride, selection, count, [&text, &needle](const BYTE* field) { return Contains(text, needle, field); });
+    return orva::NarrowSelection(fields, stride, from, to, count, [&text, &needle](const BYTE* field) { return Contains(text, needle, field); });
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow, 8};
 };
@@ -333,8 +333,9 @@ struct SContainsComparison {
 template <bool Every>
 struct SConstantComparison {
   static bool Prepare(const BYTE*, const DVariable*, BYTE*) { return true; }
-  static std::size_t Narrow(const BYTE*, const BYTE*, std::size_t, std::uint16_t*, std::size_t count) {
-    return Every ? count : 0;
+  static std::size_t Narrow(const BYTE*, const BYTE*, std::size_t, const std::uint16_t* from, std::uint16_t* to,
+                            std::size_t count) {
+    return Every ? orva::KeepEvery(from, to, count) : 0;
   }
   static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };

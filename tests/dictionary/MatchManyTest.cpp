@@ -109,6 +109,22 @@ class CBatchFixture {
     return group;
   }
 
+  // Groups nested `levels` deep, each holding a few tests joined mostly by "or" around the
+  // next group, so that every level keeps its own "or" runs going.
+  std::unique_ptr<CCondition> RandomNestedOrs(std::mt19937& random, int levels) {
+    auto group = std::make_unique<CCondition>();
+    group->SetType(CCondition::eGroup);
+    CConditionAppender children(*group);
+    const int tests = 1 + int(random() % 3);
+    const int inner = levels > 1 ? int(random() % std::uint32_t(tests + 1)) : -1;
+    for (int i = 0; i <= tests; ++i) {
+      CCondition* child = i == inner ? RandomNestedOrs(random, levels - 1).release() : RandomTest(random);
+      child->m_conj = random() % 4 == 0 ? 0 : 1;
+      children.Append(child);
+    }
+    return group;
+  }
+
   std::vector<std::size_t> Expected(const CCondition& tree) const {
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < Count(); ++i)
@@ -134,7 +150,7 @@ class CBatchFixture {
   std::vector<std::vector<WORD>> m_rows;
 };
 
-// 3,000 records cover two whole blocks and a part.
+// 3,000 records cover several whole blocks and a part.
 TEST(MatchManyTest, RandomTreesGiveWhatMatchGivesInRecordOrder) {
   ASSERT_NE(nullptr, gDefaultRelationsArray);
   CBatchFixture fixture;
@@ -157,6 +173,20 @@ TEST(MatchManyTest, SeveralThreadsGiveTheSameRecordsInTheSameOrder) {
     const std::vector<std::size_t> expected = fixture.Expected(*tree);
     EXPECT_EQ(expected, fixture.Batch(*tree, 4)) << "round " << round;
     EXPECT_EQ(expected, fixture.Batch(*tree, 0)) << "round " << round;
+  }
+}
+
+// Deep nesting needs a scratch level per group; several threads share the blocks out.
+TEST(MatchManyTest, OrGroupsNestedFiftyDeepGiveWhatMatchGives) {
+  CBatchFixture fixture;
+  std::mt19937 random(2027);
+  fixture.FillRecords(70000, random);
+  for (int round = 0; round < 8; ++round) {
+    const std::unique_ptr<CCondition> tree = fixture.RandomNestedOrs(random, 50);
+    tree->PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
+    const std::vector<std::size_t> expected = fixture.Expected(*tree);
+    EXPECT_EQ(expected, fixture.Batch(*tree)) << "round " << round;
+    EXPECT_EQ(expected, fixture.Batch(*tree, 3)) << "round " << round;
   }
 }
 

@@ -150,12 +150,17 @@ TEST_P(InlineComparisonTest, GivesWhatItsTestGivesOnEveryRecord) {
             if (row.row.test(&records[r * stride], const_cast<DVariable*>(&variable), element, block.get(), row.row.userValue))
               expected.push_back(std::uint16_t(r));
           }
+          // In place, or into another selection; a whole selection also as the whole block (null).
+          const bool intoAnother = round / 2 % 2 == 1;
+          const bool wholeBlock = intoAnother && round % 2 == 0;
+          std::vector<std::uint16_t> kept(selection.size(), 0xFFFF);
+          std::uint16_t* to = intoAnother ? kept.data() : selection.data();
           const std::size_t offsetOfElement = std::size_t(offset + element * capacity);
-          const std::size_t kept =
-              comparison->narrow(operand, records.data() + offsetOfElement, stride, selection.data(), selection.size());
-          selection.resize(kept);
-          ASSERT_EQ(expected, selection) << "capacity " << capacity << ", offset " << offset << ", element "
-                                         << element << ", round " << round;
+          const std::size_t count = comparison->narrow(operand, records.data() + offsetOfElement, stride,
+                                                       wholeBlock ? nullptr : selection.data(), to, selection.size());
+          std::vector<std::uint16_t> result(to, to + count);
+          ASSERT_EQ(expected, result) << "capacity " << capacity << ", offset " << offset << ", element " << element
+                                      << ", round " << round;
           ++compared;
         }
       }
