@@ -8,6 +8,7 @@
 
 #include "relations/LibraryStrings.h"
 #include "relations/ParamBlock.h"
+#include "resources/ResourceIds.h"
 #include "tests/editing/EditingFixture.h"
 #include "tests/support/ScriptedModalDriver.h"
 
@@ -53,6 +54,19 @@ class SimpleFilterDlgTest : public EditingTest {
 
   ScriptedModalDriver m_driver;
 };
+
+// The caption's string can come from a host's module ahead of the library's: whatever it holds
+// stays text, and only its "%s" takes the table's name.
+TEST_F(SimpleFilterDlgTest, AHostsCaptionStringIsFilledInNeverUsedAsAFormat) {
+  orva::ResourceModule host("caption-host");  // leaves the chain when it goes
+  host.AddString(kLangFrench, IDS_FILTERTITLE, "%n%s%x %s %d");
+  orva::RemoveFromResourceChain(orva::LibraryModule());
+  orva::AddToResourceChain(host);
+  orva::AddToResourceChain(orva::LibraryModule());
+  m_driver.Then([](HWND, UserInput& user) { user.Click(IDCANCEL); });
+  Run(TwoClients(), IDCANCEL);
+  EXPECT_EQ(m_driver.WindowsRun(), (std::vector<std::string>{"%nCommandes%x Commandes %d"}));
+}
 
 TEST_F(SimpleFilterDlgTest, ModifyEditsTheSelectedTestInTheConditionDialog) {
   m_driver.Then([](HWND, UserInput& user) {
