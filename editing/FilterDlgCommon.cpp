@@ -5,6 +5,7 @@
 #include "editing/NewCondition.h"
 #include "platform/Accelerator.h"
 #include "platform/Resources.h"
+#include "resources/ConditionImages.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -27,9 +28,9 @@ LRESULT LabelEditHook(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int ImageOf(const CCondition& condition) {
   switch (condition.m_conj) {
-    case CCondition::eAnd: return kAndImage;
-    case CCondition::eOr: return kOrImage;
-    default: return kFirstConjImage;
+    case CCondition::eAnd: return orva::kAndImage;
+    case CCondition::eOr: return orva::kOrImage;
+    default: return orva::kFirstConjImage;
   }
 }
 
@@ -39,10 +40,8 @@ CFilterDlgCommon::CFilterDlgCommon(DRubric* rubric, CCondition* condition, CRela
                                    CWnd* associated)
     : m_associated(associated), m_relations(relations), m_rubric(rubric) {
   SetCondition(condition);
-  m_images.Attach(ImageList_LoadImage(orva::LibraryModule().Handle(), IDB_CONDITIONIMAGES, 16, 7, CLR_NONE,
-                                      IMAGE_BITMAP, LR_CREATEDIBSECTION | LR_LOADTRANSPARENT));
-  if (HINSTANCE module = orva::FindResourceHandle(IDR_FILTERACCEL, orva::ResourceType::Accelerator))
-    m_accelerators = LoadAccelerators(module, IDR_FILTERACCEL);
+  m_images.Attach(orva::LoadConditionImages());
+  m_accelerators = orva::LoadFilterAccelerators();
 }
 
 CFilterDlgCommon::~CFilterDlgCommon() {
@@ -97,7 +96,9 @@ CCondition* CFilterDlgCommon::ItemToCondition(HTREEITEM item) const {
 void CFilterDlgCommon::SetConjImage(HTREEITEM item) {
   const CCondition* condition = ItemToCondition(item);
   if (!condition) return;
-  const int image = !m_tree.GetParentItem(item) ? kRootImage : IsAFirstConj(item) ? kFirstConjImage : ImageOf(*condition);
+  const int image = !m_tree.GetParentItem(item) ? orva::kFilterImage
+                    : IsAFirstConj(item)         ? orva::kFirstConjImage
+                                                 : ImageOf(*condition);
   m_tree.SetItemImage(item, image, image);
 }
 

@@ -17,12 +17,6 @@
 #include "platform/ImageList.h"
 #include "platform/TreeView.h"
 
-// Images of bitmap IDB_CONDITIONIMAGES that the tree items show.
-constexpr int kFirstConjImage = 0;
-constexpr int kAndImage = 1;
-constexpr int kOrImage = 2;
-constexpr int kRootImage = 6;
-
 class ORVA_EXPORT CFilterDlgCommon {
  public:
   CFilterDlgCommon(DRubric* rubric = nullptr, CCondition* condition = nullptr,

@@ -8,6 +8,7 @@
 
 #include "relations/LibraryStrings.h"
 #include "relations/ParamBlock.h"
+#include "resources/ConditionImages.h"
 #include "resources/ResourceIds.h"
 #include "tests/editing/EditingFixture.h"
 #include "tests/support/ScriptedModalDriver.h"
@@ -186,12 +187,12 @@ TEST_F(SimpleFilterDlgTest, ADoubleClickOnTheMarkTogglesItAndOpensNothing) {
   m_driver.Then([](HWND, UserInput& user) {
     TreeReader tree(user);
     const HTREEITEM second = tree.Child(tree.Root(), 1);
-    EXPECT_EQ(tree.Image(second), kAndImage);
+    EXPECT_EQ(tree.Image(second), orva::kAndImage);
     user.DoubleClickTreeItem(IDC_FILTERTREE, second, orva::ItemPart::Icon);
-    EXPECT_EQ(tree.Image(second), kOrImage);
+    EXPECT_EQ(tree.Image(second), orva::kOrImage);
     user.SelectTreeItem(IDC_FILTERTREE, second);
     user.Key(VK_F4);
-    EXPECT_EQ(tree.Image(second), kAndImage);
+    EXPECT_EQ(tree.Image(second), orva::kAndImage);
     user.Key(VK_F4);
     EXPECT_TRUE(tree.Expanded(tree.Root()));
     user.DoubleClickTreeItem(IDC_FILTERTREE, tree.Root());
