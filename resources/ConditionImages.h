@@ -14,9 +14,9 @@ constexpr int kOrImage = 2;
 constexpr int kFilterImage = 6;  // the funnel: a filter, at the root of an editor's tree and in the list
 
 // The condition images of the library's module, masked; null when the bitmap cannot be read.
-ORVA_EXPORT HIMAGELIST LoadConditionImages();
+HIMAGELIST LoadConditionImages();
 // The filter editors' accelerator table from the first module of the resource chain that holds
 // it (a host's may replace the library's); null when none does.
-ORVA_EXPORT HACCEL LoadFilterAccelerators();
+HACCEL LoadFilterAccelerators();
 
 }  // namespace orva
