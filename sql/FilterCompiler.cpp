@@ -12,6 +12,7 @@
 #include "relations/FromTodayWindows.h"
 #include "relations/ParamBlock.h"
 #include "relations/Tests.h"
+#include "sql/ColumnEncoding.h"
 
 namespace orva::sql {
 
@@ -129,11 +130,6 @@ const char* OperatorText(Op op) {
     case Op::eGreaterOrEqual: return " >= ";
   }
   return " = ";
-}
-
-// A date as date columns hold it, YYYYMMDD.
-std::int64_t DateNumber(const std::chrono::year_month_day& date) {
-  return std::int64_t(int(date.year())) * 10000 + unsigned(date.month()) * 100 + unsigned(date.day());
 }
 
 // The first stamp whose local date is `date` or later. Every zone's offset lies within a day
@@ -262,19 +258,18 @@ class CCompiler {
       case Form::eReal: return RealComparison(variable, column, form.op, block);
       case Form::eDate: {
         if (block[0] >= 100 || block[1] >= 100) return Inexact();
-        return Comparison(column, form.op, Integer(BlockDateNumber(block)));
+        return Comparison(column, form.op, Integer(DateColumnNumber(block)));
       }
       case Form::eTime: {
         for (int i = 0; i < 4; ++i)
           if (block[i] >= 100) return Inexact();
-        return Comparison(column, form.op,
-                          Integer(std::int64_t(block[3]) * 1000000 + block[2] * 10000 + block[1] * 100 + block[0]));
+        return Comparison(column, form.op, Integer(TimeColumnNumber(block)));
       }
       case Form::eStampDate: return StampComparison(column, form.op, block);
       case Form::eStampQuarter: return Inexact();
       case Form::eStampFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::eTimeStamps);
       case Form::eDateQuarter:
-        return "((((" + column + " / 100) % 100) - 1) / 3 = " + Integer(ReadBlock<std::int32_t>(block)) + ")";
+        return "((" + DateColumnMonthSql(column) + " - 1) / 3 = " + Integer(ReadBlock<std::int32_t>(block)) + ")";
       case Form::eDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::eDateNumbers);
       case Form::eBool8:
         return "(" + column + ((block[0] != 0) == equal ? " <> 0)" : " = 0)");
@@ -336,10 +331,6 @@ class CCompiler {
   }
 
   static std::string BlockTextOf(const BYTE* block) { return AnsiText(block, BlockTextLength(block)); }
-
-  static std::int64_t BlockDateNumber(const BYTE* block) {
-    return std::int64_t(ReadBlock<std::uint16_t>(block + 2)) * 10000 + block[1] * 100 + block[0];
-  }
 
   // Unsigned order of values stored as signed: a negative stored value is above every
   // non-negative one.
@@ -406,8 +397,8 @@ class CCompiler {
       first = Integer(start);
       afterLast = Integer(end);
     } else {
-      first = Integer(DateNumber(low));
-      afterLast = Integer(DateNumber(year_month_day(sys_days(high) + days(1))));
+      first = Integer(DateColumnNumber(low));
+      afterLast = Integer(DateColumnNumber(year_month_day(sys_days(high) + days(1))));
     }
     if (inside) return "(" + column + " >= " + first + " AND " + column + " < " + afterLast + ")";
     return "(" + column + " < " + first + " OR " + column + " >= " + afterLast + ")";
