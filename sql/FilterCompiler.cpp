@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "dictionary/TestResolution.h"
 #include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
@@ -206,22 +207,11 @@ class CCompiler {
     return "(" + runs + ")";
   }
 
-  // What Match would run for `test`, or null where it matches no record.
-  const SRelation* Resolve(const CCondition& test, DVariable*& variable) {
-    variable = nullptr;
-    if (!m_relations.IsValidRelation(test.m_relation)) return nullptr;
-    if (!test.m_variable.IsEmpty()) {
-      variable = m_rubric.FindVariable(test.m_variable);
-      if (!variable || test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount())) return nullptr;
-    }
-    const SRelation& row = m_relations[test.m_relation];
-    return CRelationsArray::RelationTypeOf(variable) == row.type ? &row : nullptr;
-  }
-
   std::string Test(const CCondition& test) {
-    DVariable* variable = nullptr;
-    const SRelation* row = Resolve(test, variable);
-    if (!row) return kFalse;
+    const SResolvedTest resolved = ResolveTest(test, &m_rubric, &m_relations);
+    const SRelation* row = resolved.row;
+    DVariable* variable = resolved.variable;
+    if (!row) return kFalse;  // matches no record
     const STestForm* form = FindForm(row->test);
     if (!form) return Inexact();
     if (form->form == Form::eEvery) return kTrue;
