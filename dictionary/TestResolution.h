@@ -11,7 +11,13 @@
 namespace orva {
 
 // Why a test cannot be evaluated; kNone when it can.
-enum class Unresolved { kNone, kRelationNotInCatalogue, kVariableNotInRubric, kElementBeyondVariable, kRelationDoesNotFit };
+enum class Unresolved {
+  kNone,
+  kRelationNotInCatalogue,
+  kVariableNotInRubric,
+  kElementBeyondVariable,
+  kRelationDoesNotFit,
+};
 
 // What a test resolves to: its variable (null for a test of every variable) and its row.
 struct SResolvedTest {
