@@ -46,28 +46,32 @@ CFilterDlgCommon::CFilterDlgCommon(DRubric* rubric, CCondition* condition, CRela
 
 CFilterDlgCommon::~CFilterDlgCommon() {
   EndDrag();
-  if (m_workingTree != m_handedOverTree) delete m_workingTree;
+  LetGoOfAHandedOverTree();
+}
+
+void CFilterDlgCommon::LetGoOfAHandedOverTree() {
+  if (m_handedOver) static_cast<void>(m_workingTree.release());  // the caller owns it
+  m_handedOver = false;
 }
 
 void CFilterDlgCommon::SetCondition(CCondition* condition) {
   // Copied before the old tree goes: `condition` may lie inside it.
-  CCondition* copy = condition ? new CCondition(*condition) : orva::NewEditorCondition();
-  if (m_workingTree != m_handedOverTree) delete m_workingTree;
-  m_workingTree = copy;
+  std::unique_ptr<CCondition> copy(condition ? new CCondition(*condition) : orva::NewEditorCondition());
+  LetGoOfAHandedOverTree();
+  m_workingTree = std::move(copy);
   if (m_associated && m_tree.m_hWnd) FillTree();
-  m_handedOverTree = nullptr;
 }
 
 CCondition* CFilterDlgCommon::GetCondition() {
-  if (!m_handedOverTree) return nullptr;
+  if (!m_handedOver) return nullptr;
   m_workingTree->PreProcess(m_rubric, m_relations);
-  return m_workingTree;
+  return m_workingTree.get();
 }
 
 void CFilterDlgCommon::FillTree() {
   EmptyTree();
   if (!m_workingTree) return;
-  const HTREEITEM root = InsertCondition(m_workingTree, TVI_ROOT, TVI_LAST);
+  const HTREEITEM root = InsertCondition(m_workingTree.get(), TVI_ROOT, TVI_LAST);
   m_tree.Expand(root, TVE_EXPAND);
   m_tree.SelectItem(root);
 }
