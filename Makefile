@@ -9,7 +9,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps build test test-plain test-asan demo bench fuzz fuzz-smoke stress clean
+.PHONY: all deps build test test-plain test-asan demo bench fuzz fuzz-smoke stress lint clean
 
 all: build
 
@@ -30,6 +30,10 @@ test: deps
 # The long-running rounds of the crash and concurrency tests, many times over.
 stress: deps
 	JOBS=$(JOBS) ORVA_STRESS_ROUNDS=$${ORVA_STRESS_ROUNDS:-200} scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The house rules a tool can check: no #include against the layer order (also a test of `make test`).
+lint: $(BUILD)/CMakeCache.txt
+	ctest --test-dir $(BUILD) -R '^layers$$' --output-on-failure
 
 demo: build
 	scripts/demo $(BUILD)

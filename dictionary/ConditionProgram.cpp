@@ -17,19 +17,6 @@
 
 namespace orva {
 
-SResolvedTest ResolveTest(const CCondition& test, DRubric* rubric, CRelationsArray* relations) {
-  if (!relations || !relations->IsValidRelation(test.m_relation)) return {};
-  DVariable* variable = nullptr;
-  if (!test.m_variable.IsEmpty()) {
-    variable = rubric ? rubric->FindVariable(test.m_variable) : nullptr;
-    if (!variable) return {};
-    if (test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount())) return {};
-  }
-  const SRelation& row = (*relations)[test.m_relation];
-  if (CRelationsArray::RelationTypeOf(variable) != row.type) return {};
-  return {variable, row.test, row.userValue, row.type};
-}
-
 struct CConditionProgram::SNode {
   enum Kind : std::uint8_t { eTest, eGroup, eNever } kind = eNever;
   bool oneRun = false;         // a group whose children are all joined by "and"

@@ -12,20 +12,9 @@
 
 #include "dictionary/Condition.h"
 #include "dictionary/InlineComparison.h"
+#include "dictionary/TestResolution.h"
 
 namespace orva {
-
-// What PreProcess resolves for one test: its variable and its row's Test (null when the test
-// can match no record).
-struct SResolvedTest {
-  DVariable* variable = nullptr;
-  RelTestFunction test = nullptr;
-  long userValue = 0;
-  LONG rowType = 0;
-};
-
-// Resolves a test condition against a rubric and a catalogue, as PreProcess does.
-ORVA_EXPORT SResolvedTest ResolveTest(const CCondition& test, DRubric* rubric, CRelationsArray* relations);
 
 class ORVA_EXPORT CConditionProgram {
  public:

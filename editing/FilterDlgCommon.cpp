@@ -5,6 +5,7 @@
 #include "editing/NewCondition.h"
 #include "platform/Accelerator.h"
 #include "platform/Resources.h"
+#include "resources/ConditionImages.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -27,9 +28,9 @@ LRESULT LabelEditHook(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int ImageOf(const CCondition& condition) {
   switch (condition.m_conj) {
-    case CCondition::eAnd: return kAndImage;
-    case CCondition::eOr: return kOrImage;
-    default: return kFirstConjImage;
+    case CCondition::eAnd: return orva::kAndImage;
+    case CCondition::eOr: return orva::kOrImage;
+    default: return orva::kFirstConjImage;
   }
 }
 
@@ -39,36 +40,38 @@ CFilterDlgCommon::CFilterDlgCommon(DRubric* rubric, CCondition* condition, CRela
                                    CWnd* associated)
     : m_associated(associated), m_relations(relations), m_rubric(rubric) {
   SetCondition(condition);
-  m_images.Attach(ImageList_LoadImage(orva::LibraryModule().Handle(), IDB_CONDITIONIMAGES, 16, 7, CLR_NONE,
-                                      IMAGE_BITMAP, LR_CREATEDIBSECTION | LR_LOADTRANSPARENT));
-  if (HINSTANCE module = orva::FindResourceHandle(IDR_FILTERACCEL, orva::ResourceType::Accelerator))
-    m_accelerators = LoadAccelerators(module, IDR_FILTERACCEL);
+  m_images.Attach(orva::LoadConditionImages());
+  m_accelerators = orva::LoadFilterAccelerators();
 }
 
 CFilterDlgCommon::~CFilterDlgCommon() {
   EndDrag();
-  if (m_workingTree != m_handedOverTree) delete m_workingTree;
+  LetGoOfAHandedOverTree();
+}
+
+void CFilterDlgCommon::LetGoOfAHandedOverTree() {
+  if (m_handedOver) static_cast<void>(m_workingTree.release());  // the caller owns it
+  m_handedOver = false;
 }
 
 void CFilterDlgCommon::SetCondition(CCondition* condition) {
   // Copied before the old tree goes: `condition` may lie inside it.
-  CCondition* copy = condition ? new CCondition(*condition) : orva::NewEditorCondition();
-  if (m_workingTree != m_handedOverTree) delete m_workingTree;
-  m_workingTree = copy;
+  std::unique_ptr<CCondition> copy(condition ? new CCondition(*condition) : orva::NewEditorCondition());
+  LetGoOfAHandedOverTree();
+  m_workingTree = std::move(copy);
   if (m_associated && m_tree.m_hWnd) FillTree();
-  m_handedOverTree = nullptr;
 }
 
 CCondition* CFilterDlgCommon::GetCondition() {
-  if (!m_handedOverTree) return nullptr;
+  if (!m_handedOver) return nullptr;
   m_workingTree->PreProcess(m_rubric, m_relations);
-  return m_workingTree;
+  return m_workingTree.get();
 }
 
 void CFilterDlgCommon::FillTree() {
   EmptyTree();
   if (!m_workingTree) return;
-  const HTREEITEM root = InsertCondition(m_workingTree, TVI_ROOT, TVI_LAST);
+  const HTREEITEM root = InsertCondition(m_workingTree.get(), TVI_ROOT, TVI_LAST);
   m_tree.Expand(root, TVE_EXPAND);
   m_tree.SelectItem(root);
 }
@@ -97,7 +100,9 @@ CCondition* CFilterDlgCommon::ItemToCondition(HTREEITEM item) const {
 void CFilterDlgCommon::SetConjImage(HTREEITEM item) {
   const CCondition* condition = ItemToCondition(item);
   if (!condition) return;
-  const int image = !m_tree.GetParentItem(item) ? kRootImage : IsAFirstConj(item) ? kFirstConjImage : ImageOf(*condition);
+  const int image = !m_tree.GetParentItem(item) ? orva::kFilterImage
+                    : IsAFirstConj(item)         ? orva::kFirstConjImage
+                                                 : ImageOf(*condition);
   m_tree.SetItemImage(item, image, image);
 }
 

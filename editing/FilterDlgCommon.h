@@ -17,12 +17,6 @@
 #include "platform/ImageList.h"
 #include "platform/TreeView.h"
 
-// Images of bitmap IDB_CONDITIONIMAGES that the tree items show.
-constexpr int kFirstConjImage = 0;
-constexpr int kAndImage = 1;
-constexpr int kOrImage = 2;
-constexpr int kRootImage = 6;
-
 class ORVA_EXPORT CFilterDlgCommon {
  public:
   CFilterDlgCommon(DRubric* rubric = nullptr, CCondition* condition = nullptr,
@@ -97,10 +91,11 @@ class ORVA_EXPORT CFilterDlgCommon {
   // target. Nothing for the root, for the item itself, or for a target inside its sub-tree.
   void DropItem(HTREEITEM dragged, HTREEITEM target);
 
-  // Marks the working tree as handed over to the caller (a successful OK).
-  void HandOverWorkingTree() { m_handedOverTree = m_workingTree; }
+  // Marks the working tree as handed over to the caller (a successful OK): from then on the
+  // controller lets go of it instead of destroying it.
+  void HandOverWorkingTree() { m_handedOver = true; }
   // Takes a handed-over tree back: the controller owns it again.
-  void TakeBackWorkingTree() { m_handedOverTree = nullptr; }
+  void TakeBackWorkingTree() { m_handedOver = false; }
   // The associated window lost the mouse capture (its WM_CAPTURECHANGED): a drag in progress
   // ends there without a drop, so that a dialog closed by a key during a drag, or a window
   // taking the capture, leaves no drag image nor drop highlight behind.
@@ -122,12 +117,16 @@ class ORVA_EXPORT CFilterDlgCommon {
   CWnd* m_associated;
   HTREEITEM m_dragItem = nullptr;  // null when no drag is in progress
   CRelationsArray* m_relations;
-  CCondition* m_workingTree = nullptr;
-  CCondition* m_handedOverTree = nullptr;
+  // The working tree: the controller's own while it has not been handed over; once it has, the
+  // caller's (the pointer is then let go, never deleted).
+  std::unique_ptr<CCondition> m_workingTree;
+  bool m_handedOver = false;
   DRubric* m_rubric;
   bool m_useDicoFlags = true;
 
  private:
   // Leaves and releases the drag image; nothing when no drag is in progress.
   void EndDrag();
+  // A working tree handed over belongs to the caller: the controller lets go of it, unmarked.
+  void LetGoOfAHandedOverTree();
 };

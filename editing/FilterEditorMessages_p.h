@@ -1,6 +1,6 @@
 // The message-map entries that the filter editors' windows share, and their handlers, each of
 // which only forwards to the operation of the same name (On in place of Process): the tree
-// controller's, which the simple filter dialog uses too, and the thirty of the tree filter
+// controller's, which the simple filter dialog uses too, and those of the tree filter
 // dialog and page. Besides the operations' own messages, the capture lost by the window ends a
 // drag in progress. Written once here so that the windows cannot drift apart.
 #pragma once

@@ -1,6 +1,7 @@
 // The filter editors' caption rule.
 #include "editing/FilterTitle.h"
 
+#include "platform/TextSubstitution.h"
 #include "resources/ResourceIds.h"
 
 namespace orva {
@@ -10,12 +11,7 @@ void InitFilterTitle(CWnd& window, const CString& title, const DRubric* rubric) 
     window.SetWindowText(title);
     return;
   }
-  if (!rubric) return;
-  CString format;
-  format.LoadString(IDS_FILTERTITLE);
-  CString caption;
-  caption.Format(format, rubric->GetHeader().GetString());
-  window.SetWindowText(caption);
+  if (rubric) window.SetWindowText(LoadStringWith(IDS_FILTERTITLE, rubric->GetHeader()));
 }
 
 }  // namespace orva

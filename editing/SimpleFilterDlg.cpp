@@ -1,4 +1,4 @@
-// The simple filter dialog: its fifteen message-map entries, data exchange, caption and OK.
+// The simple filter dialog: its message-map entries, data exchange, caption and OK.
 #include "editing/SimpleFilterDlg.h"
 
 #include "editing/FilterTitle.h"

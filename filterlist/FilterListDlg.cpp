@@ -3,6 +3,7 @@
 #include "filterlist/FilterListDlg.h"
 
 #include "dictionary/Rubric.h"
+#include "platform/TextSubstitution.h"
 #include "resources/ResourceIds.h"
 
 CFilterListDlg::CFilterListDlg(DRubric* rubric, CFilterStorage* storage, CRelationsArray* relations, int forSelect,
@@ -55,12 +56,7 @@ void CFilterListDlg::InitTitle() {
     SetWindowText(m_title);
     return;
   }
-  if (!m_rubric) return;
-  CString caption;
-  caption.LoadString(IDS_FILTERLISTTITLE);
-  // Substituted, not formatted: the text may come from a host's module in the resource chain.
-  caption.Replace("%s", m_rubric->GetHeader());
-  SetWindowText(caption);
+  if (m_rubric) SetWindowText(LoadStringWith(IDS_FILTERLISTTITLE, m_rubric->GetHeader()));
 }
 
 void CFilterListDlg::InitButtons() {

@@ -13,13 +13,12 @@
 #include "platform/ModalLoop.h"
 #include "platform/Resources.h"
 #include "relations/LibraryStrings.h"
+#include "resources/ConditionImages.h"
 #include "resources/ResourceIds.h"
 #include "storage/FilterStorage.h"
 
 namespace {
 
-// The funnel of the condition images: a stored filter.
-constexpr int kFilterImage = 6;
 constexpr int kListColumnWidth = 250;
 
 }  // namespace
@@ -32,10 +31,8 @@ CFilterListDlgBase::CFilterListDlgBase(DRubric* rubric, CFilterStorage* storage,
   SetRubric(rubric);
   SetForSelect(forSelect);
   SetKeepSelected(keepSelected);
-  m_imageList.Attach(ImageList_LoadImage(orva::LibraryModule().Handle(), IDB_CONDITIONIMAGES, 16, 7, CLR_NONE,
-                                         IMAGE_BITMAP, LR_CREATEDIBSECTION | LR_LOADTRANSPARENT));
-  m_accelerators = LoadAccelerators(orva::FindResourceHandle(IDR_FILTERACCEL, orva::ResourceType::Accelerator),
-                                    IDR_FILTERACCEL);
+  m_imageList.Attach(orva::LoadConditionImages());
+  m_accelerators = orva::LoadFilterAccelerators();
 }
 
 CFilterListDlgBase::~CFilterListDlgBase() { delete m_selectedCondition; }
@@ -123,7 +120,7 @@ int CFilterListDlgBase::EditNew(CCondition* tree) {
   if (!EditCondition(owned.get(), 1)) return 0;
   UINT id = 0;
   if (!SaveCondition(owned.get(), id)) return 0;
-  const int item = m_filterList.InsertItem(m_filterList.GetItemCount(), owned->GetName(), kFilterImage);
+  const int item = m_filterList.InsertItem(m_filterList.GetItemCount(), owned->GetName(), orva::kFilterImage);
   if (item < 0) return 0;
   m_filterList.SetItemData(item, id);
   SelectItem(item);
@@ -153,7 +150,7 @@ BOOL CFilterListDlgBase::ProcessInitDialog() {
   for (int index = 0; m_storage && m_storage->EnumFilters(index, m_rubricName, name, id); ++index) {
     // An entry without identifier could be neither edited nor chosen: it gets no item.
     if (id == 0) continue;
-    const int item = m_filterList.InsertItem(inserted, name, kFilterImage);
+    const int item = m_filterList.InsertItem(inserted, name, orva::kFilterImage);
     if (item < 0) break;
     m_filterList.SetItemData(item, id);
     ++inserted;

@@ -11,6 +11,7 @@
 #include "platform/FileReading.h"
 #include "platform/GuidText.h"
 #include "relations/ParamBlock.h"
+#include "sql/ColumnEncoding.h"
 #include "sql/SqlDialect.h"
 
 namespace orva::sql {
@@ -47,14 +48,6 @@ bool ParseElement(const std::string& text, std::string& name, int& index) {
 
 // Decimal parts of times: each must stay below 100 to keep the digits apart.
 constexpr int kPartLimit = 100;
-
-// Date columns hold real calendar dates as YYYYMMDD, or 0 for the empty date, so that the
-// order of the numbers is the order of the dates and a day distance is a calendar one.
-bool IsStorableDate(std::int64_t number) {
-  if (number == 0) return true;
-  if (number < 0 || number > 65535LL * 10000 + 1231) return false;
-  return orva::IsValidDate(number / 10000, int(number / 100 % 100), int(number % 100));
-}
 
 }  // namespace
 
@@ -168,8 +161,8 @@ bool EncodeField(const DVariable& variable, int index, const void* record, SqlVa
       return true;
     }
     case eTypeDate: {
-      const std::int64_t number = std::int64_t(ReadBlock<std::uint16_t>(field + 2)) * 10000 + field[1] * 100 + field[0];
-      if (!IsStorableDate(number)) {
+      const std::int64_t number = DateColumnNumber(field);
+      if (!IsDateColumnNumber(number)) {
         error = "a date that is neither a calendar date nor empty cannot be stored";
         return false;
       }
@@ -178,7 +171,7 @@ bool EncodeField(const DVariable& variable, int index, const void* record, SqlVa
     }
     case eTypeTime:
       if (field[0] >= kPartLimit || field[1] >= kPartLimit || field[2] >= kPartLimit || field[3] >= kPartLimit) break;
-      value = std::int64_t(field[3]) * 1000000 + field[2] * 10000 + field[1] * 100 + field[0];
+      value = TimeColumnNumber(field);
       return true;
     case eTypeGuid: {
       GUID guid;
@@ -266,18 +259,13 @@ bool DecodeField(const DVariable& variable, int index, const SqlValue& value, vo
     case eTypeInt32: case eTypeInt32b: case eTypeDecimal32: return StoreInteger<std::int32_t>(number, field, error);
     case eTypeUInt32: case eTypeBoolInt: return StoreInteger<std::uint32_t>(number, field, error);
     case eTypeDate: {
-      if (!IsStorableDate(number)) break;
-      field[0] = BYTE(number % 100);
-      field[1] = BYTE(number / 100 % 100);
-      WriteBlock<std::uint16_t>(field + 2, std::uint16_t(number / 10000));
+      if (!IsDateColumnNumber(number)) break;
+      WriteDateColumnNumber(number, field);
       return true;
     }
     case eTypeTime: {
       if (number < 0 || number > 99999999) break;
-      field[0] = BYTE(number % 100);
-      field[1] = BYTE(number / 100 % 100);
-      field[2] = BYTE(number / 10000 % 100);
-      field[3] = BYTE(number / 1000000);
+      WriteTimeColumnNumber(number, field);
       return true;
     }
     default: WriteBlock<std::int64_t>(field, number); return true;

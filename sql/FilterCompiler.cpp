@@ -6,12 +6,14 @@
 #include <cstring>
 #include <optional>
 
+#include "dictionary/TestResolution.h"
 #include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
 #include "relations/FromTodayWindows.h"
 #include "relations/ParamBlock.h"
 #include "relations/Tests.h"
+#include "sql/ColumnEncoding.h"
 
 namespace orva::sql {
 
@@ -131,11 +133,6 @@ const char* OperatorText(Op op) {
   return " = ";
 }
 
-// A date as date columns hold it, YYYYMMDD.
-std::int64_t DateNumber(const std::chrono::year_month_day& date) {
-  return std::int64_t(int(date.year())) * 10000 + unsigned(date.month()) * 100 + unsigned(date.day());
-}
-
 // The first stamp whose local date is `date` or later. Every zone's offset lies within a day
 // of UTC, so the stamps two days around the day's UTC midnight hold the answer; below and above
 // them every local date is before or after `date`. The answer holds only where local dates never
@@ -210,22 +207,11 @@ class CCompiler {
     return "(" + runs + ")";
   }
 
-  // What Match would run for `test`, or null where it matches no record.
-  const SRelation* Resolve(const CCondition& test, DVariable*& variable) {
-    variable = nullptr;
-    if (!m_relations.IsValidRelation(test.m_relation)) return nullptr;
-    if (!test.m_variable.IsEmpty()) {
-      variable = m_rubric.FindVariable(test.m_variable);
-      if (!variable || test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount())) return nullptr;
-    }
-    const SRelation& row = m_relations[test.m_relation];
-    return CRelationsArray::RelationTypeOf(variable) == row.type ? &row : nullptr;
-  }
-
   std::string Test(const CCondition& test) {
-    DVariable* variable = nullptr;
-    const SRelation* row = Resolve(test, variable);
-    if (!row) return kFalse;
+    const SResolvedTest resolved = ResolveTest(test, &m_rubric, &m_relations);
+    const SRelation* row = resolved.row;
+    DVariable* variable = resolved.variable;
+    if (!row) return kFalse;  // matches no record
     const STestForm* form = FindForm(row->test);
     if (!form) return Inexact();
     if (form->form == Form::eEvery) return kTrue;
@@ -262,19 +248,18 @@ class CCompiler {
       case Form::eReal: return RealComparison(variable, column, form.op, block);
       case Form::eDate: {
         if (block[0] >= 100 || block[1] >= 100) return Inexact();
-        return Comparison(column, form.op, Integer(BlockDateNumber(block)));
+        return Comparison(column, form.op, Integer(DateColumnNumber(block)));
       }
       case Form::eTime: {
         for (int i = 0; i < 4; ++i)
           if (block[i] >= 100) return Inexact();
-        return Comparison(column, form.op,
-                          Integer(std::int64_t(block[3]) * 1000000 + block[2] * 10000 + block[1] * 100 + block[0]));
+        return Comparison(column, form.op, Integer(TimeColumnNumber(block)));
       }
       case Form::eStampDate: return StampComparison(column, form.op, block);
       case Form::eStampQuarter: return Inexact();
       case Form::eStampFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::eTimeStamps);
       case Form::eDateQuarter:
-        return "((((" + column + " / 100) % 100) - 1) / 3 = " + Integer(ReadBlock<std::int32_t>(block)) + ")";
+        return "((" + DateColumnMonthSql(column) + " - 1) / 3 = " + Integer(ReadBlock<std::int32_t>(block)) + ")";
       case Form::eDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::eDateNumbers);
       case Form::eBool8:
         return "(" + column + ((block[0] != 0) == equal ? " <> 0)" : " = 0)");
@@ -336,10 +321,6 @@ class CCompiler {
   }
 
   static std::string BlockTextOf(const BYTE* block) { return AnsiText(block, BlockTextLength(block)); }
-
-  static std::int64_t BlockDateNumber(const BYTE* block) {
-    return std::int64_t(ReadBlock<std::uint16_t>(block + 2)) * 10000 + block[1] * 100 + block[0];
-  }
 
   // Unsigned order of values stored as signed: a negative stored value is above every
   // non-negative one.
@@ -406,8 +387,8 @@ class CCompiler {
       first = Integer(start);
       afterLast = Integer(end);
     } else {
-      first = Integer(DateNumber(low));
-      afterLast = Integer(DateNumber(year_month_day(sys_days(high) + days(1))));
+      first = Integer(DateColumnNumber(low));
+      afterLast = Integer(DateColumnNumber(year_month_day(sys_days(high) + days(1))));
     }
     if (inside) return "(" + column + " >= " + first + " AND " + column + " < " + afterLast + ")";
     return "(" + column + " < " + first + " OR " + column + " >= " + afterLast + ")";

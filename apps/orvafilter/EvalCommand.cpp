@@ -20,12 +20,16 @@
 #include "dictionary/FieldText.h"
 #include "dictionary/RecordFile.h"
 #include "dictionary/RelationsArray.h"
+#include "dictionary/TestResolution.h"
 #include "platform/Encoding.h"
 
 namespace orvafilter {
 namespace {
 
 using orva::AnsiToUtf8;
+using orva::ResolveTest;
+using orva::SResolvedTest;
+using orva::Unresolved;
 using orva::Utf8ToAnsi;
 
 struct EvalOptions {
@@ -69,20 +73,19 @@ std::string Quoted(const CString& ansi) { return "\"" + AnsiToUtf8(ansi.str()) +
 // Why a test cannot be evaluated over the rubric's records, as the evaluation decides it (such
 // a test matches no record); empty when it can.
 std::string UnresolvedReason(const CCondition& test, const DRubric& rubric, const CRelationsArray& relations) {
+  const SResolvedTest resolved = ResolveTest(test, &rubric, &relations);
   const std::string relation = "relation " + std::to_string(test.m_relation);
-  if (!relations.IsValidRelation(test.m_relation)) return relation + " is not in the catalogue";
-  const DVariable* variable = nullptr;
-  if (!test.GetVariable().IsEmpty()) {
-    variable = rubric.FindVariable(test.GetVariable());
-    if (!variable)
-      return "the variable " + Quoted(test.GetVariable()) + " is not in rubric " + Quoted(rubric.GetDDFName());
-    if (test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount()))
-      return "the variable " + Quoted(test.GetVariable()) + " has no element " + std::to_string(test.m_arrayIndex);
+  const std::string variable = "the variable " + Quoted(test.GetVariable());
+  switch (resolved.reason) {
+    case Unresolved::kNone: return std::string();
+    case Unresolved::kRelationNotInCatalogue: return relation + " is not in the catalogue";
+    case Unresolved::kVariableNotInRubric: return variable + " is not in rubric " + Quoted(rubric.GetDDFName());
+    case Unresolved::kElementBeyondVariable: return variable + " has no element " + std::to_string(test.m_arrayIndex);
+    case Unresolved::kRelationDoesNotFit:
+      return relation + " does not fit " +
+             (resolved.variable ? variable + " of type " + std::to_string(resolved.variable->GetType())
+                                : std::string("every variable"));
   }
-  if (CRelationsArray::RelationTypeOf(variable) != relations[test.m_relation].type)
-    return relation + " does not fit " +
-           (variable ? "the variable " + Quoted(test.GetVariable()) + " of type " + std::to_string(variable->GetType())
-                     : std::string("every variable"));
   return std::string();
 }
 

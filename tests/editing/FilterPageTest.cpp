@@ -8,6 +8,7 @@
 
 #include "editing/FilterPage.h"
 #include "platform/Dialog.h"
+#include "resources/ConditionImages.h"
 #include "tests/editing/FilterEditorFixture.h"
 #include "tests/storage/ConditionTrees.h"
 
@@ -39,7 +40,7 @@ TEST_F(FilterPageTest, F2AndF4WorkOnThePageAndTheSheetsOKHandsTheTreeOver) {
     const HTREEITEM second = reader.Child(reader.Root(), 1);
     user.ClickTreeItem(IDC_FILTERTREE, second);
     user.Key(VK_F4);
-    EXPECT_EQ(reader.Image(second), kOrImage);
+    EXPECT_EQ(reader.Image(second), orva::kOrImage);
     user.Key(VK_F2);
     user.EditLabel("Second", LabelEditEnd::Enter);
     EXPECT_FALSE(IsDialogEnded(sheet));

@@ -10,6 +10,7 @@
 #include "editing/FilterDlg.h"
 #include "platform/Dialog.h"
 #include "platform/ImageList.h"
+#include "resources/ConditionImages.h"
 #include "tests/editing/FilterEditorFixture.h"
 #include "tests/storage/ConditionTrees.h"
 
@@ -42,9 +43,9 @@ TEST_F(FilterTreeTest, AddOnARootTestMakesAGroupOfTheFormerTestAndTheNewConditio
     const TreeReader tree(user);
     shown = tree.Outline();
     EXPECT_EQ(tree.Selected(), tree.Child(tree.Root(), 1));
-    EXPECT_EQ(tree.Image(tree.Root()), kRootImage);
-    EXPECT_EQ(tree.Image(tree.Child(tree.Root(), 0)), kFirstConjImage);
-    EXPECT_EQ(tree.Image(tree.Child(tree.Root(), 1)), kAndImage);
+    EXPECT_EQ(tree.Image(tree.Root()), orva::kFilterImage);
+    EXPECT_EQ(tree.Image(tree.Child(tree.Root(), 0)), orva::kFirstConjImage);
+    EXPECT_EQ(tree.Image(tree.Child(tree.Root(), 1)), orva::kAndImage);
     user.Click(IDOK);
   });
   const std::string group = AnsiToUtf8(CCondition::DefaultConjString().str());
@@ -97,11 +98,11 @@ TEST_P(DeleteKey, OnAFirstChildMovesTheEmptyImageToTheNextOne) {
   const auto result = Run(tree.get(), [](HWND, UserInput& user) {
     const TreeReader reader(user);
     user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0));
-    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 1)), kOrImage);
+    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 1)), orva::kOrImage);
     user.Key(GetParam());
     EXPECT_THAT(reader.Outline(), ElementsAre("R", "  B", "  C"));
-    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 0)), kFirstConjImage);
-    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 1)), kOrImage);
+    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 0)), orva::kFirstConjImage);
+    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 1)), orva::kOrImage);
     user.Click(IDOK);
   });
   ASSERT_TRUE(result);
@@ -135,14 +136,14 @@ TEST_F(FilterTreeTest, AClickOnTheMarkOfAFirstChildDoesNothingAndOnAnotherChildT
     const HTREEITEM first = reader.Child(reader.Root(), 0);
     const HTREEITEM second = reader.Child(reader.Root(), 1);
     user.ClickTreeItem(IDC_FILTERTREE, first, ItemPart::Icon);
-    EXPECT_EQ(reader.Image(first), kFirstConjImage);
+    EXPECT_EQ(reader.Image(first), orva::kFirstConjImage);
     user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::Icon);
-    EXPECT_EQ(reader.Image(second), kOrImage);
+    EXPECT_EQ(reader.Image(second), orva::kOrImage);
     user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::Icon);
     user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::Icon);
-    EXPECT_EQ(reader.Image(second), kOrImage);
+    EXPECT_EQ(reader.Image(second), orva::kOrImage);
     user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::Label);
-    EXPECT_EQ(reader.Image(second), kOrImage);
+    EXPECT_EQ(reader.Image(second), orva::kOrImage);
     user.Click(IDOK);
   });
   ASSERT_TRUE(result);
@@ -156,10 +157,10 @@ TEST_F(FilterTreeTest, F4TogglesTheSelectedConditionsConjunctionExceptOnAFirstCh
     const TreeReader reader(user);
     user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0));
     user.Key(VK_F4);
-    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 0)), kFirstConjImage);
+    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 0)), orva::kFirstConjImage);
     user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1));
     user.Key(VK_F4);
-    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 1)), kOrImage);
+    EXPECT_EQ(reader.Image(reader.Child(reader.Root(), 1)), orva::kOrImage);
     user.Click(IDOK);
   });
   ASSERT_TRUE(result);
@@ -231,8 +232,8 @@ TEST_F(FilterTreeTest, ADropMovesTheMarksWithThePositions) {
     user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1), ItemPart::Button);
     user.DragTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 3), reader.Child(reader.Root(), 1));
     const HTREEITEM group = reader.Child(reader.Root(), 1);
-    EXPECT_EQ(reader.Image(reader.Child(group, 0)), kFirstConjImage);
-    EXPECT_EQ(reader.Image(reader.Child(group, 1)), kAndImage);
+    EXPECT_EQ(reader.Image(reader.Child(group, 0)), orva::kFirstConjImage);
+    EXPECT_EQ(reader.Image(reader.Child(group, 1)), orva::kAndImage);
     EXPECT_EQ(reader.Text(reader.Selected()), "D");
     user.Click(IDOK);
   });

@@ -8,6 +8,8 @@
 
 #include "relations/LibraryStrings.h"
 #include "relations/ParamBlock.h"
+#include "resources/ConditionImages.h"
+#include "resources/ResourceIds.h"
 #include "tests/editing/EditingFixture.h"
 #include "tests/support/ScriptedModalDriver.h"
 
@@ -53,6 +55,19 @@ class SimpleFilterDlgTest : public EditingTest {
 
   ScriptedModalDriver m_driver;
 };
+
+// The caption's string can come from a host's module ahead of the library's: whatever it holds
+// stays text, and only its "%s" takes the table's name.
+TEST_F(SimpleFilterDlgTest, AHostsCaptionStringIsFilledInNeverUsedAsAFormat) {
+  orva::ResourceModule host("caption-host");  // leaves the chain when it goes
+  host.AddString(kLangFrench, IDS_FILTERTITLE, "%n%s%x %s %d");
+  orva::RemoveFromResourceChain(orva::LibraryModule());
+  orva::AddToResourceChain(host);
+  orva::AddToResourceChain(orva::LibraryModule());
+  m_driver.Then([](HWND, UserInput& user) { user.Click(IDCANCEL); });
+  Run(TwoClients(), IDCANCEL);
+  EXPECT_EQ(m_driver.WindowsRun(), (std::vector<std::string>{"%nCommandes%x Commandes %d"}));
+}
 
 TEST_F(SimpleFilterDlgTest, ModifyEditsTheSelectedTestInTheConditionDialog) {
   m_driver.Then([](HWND, UserInput& user) {
@@ -172,12 +187,12 @@ TEST_F(SimpleFilterDlgTest, ADoubleClickOnTheMarkTogglesItAndOpensNothing) {
   m_driver.Then([](HWND, UserInput& user) {
     TreeReader tree(user);
     const HTREEITEM second = tree.Child(tree.Root(), 1);
-    EXPECT_EQ(tree.Image(second), kAndImage);
+    EXPECT_EQ(tree.Image(second), orva::kAndImage);
     user.DoubleClickTreeItem(IDC_FILTERTREE, second, orva::ItemPart::Icon);
-    EXPECT_EQ(tree.Image(second), kOrImage);
+    EXPECT_EQ(tree.Image(second), orva::kOrImage);
     user.SelectTreeItem(IDC_FILTERTREE, second);
     user.Key(VK_F4);
-    EXPECT_EQ(tree.Image(second), kAndImage);
+    EXPECT_EQ(tree.Image(second), orva::kAndImage);
     user.Key(VK_F4);
     EXPECT_TRUE(tree.Expanded(tree.Root()));
     user.DoubleClickTreeItem(IDC_FILTERTREE, tree.Root());

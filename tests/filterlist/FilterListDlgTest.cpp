@@ -309,6 +309,22 @@ TEST_P(FilterListDlgLanguageTest, CaptionsButtonsAndColumnFollowTheModeTheTitleA
   EXPECT_EQ(titled.DoModal(), IDCANCEL);
 }
 
+// A host's module ahead of the library's may supply the caption's string: it stays text, and
+// only its "%s" takes the table's name.
+TEST_P(FilterListDlgLanguageTest, AHostsCaptionStringIsFilledInNeverUsedAsAFormat) {
+  orva::ResourceModule host("list-caption-host");  // leaves the chain when it goes
+  host.AddString(GetParam().language, IDS_FILTERLISTTITLE, "%n%s%x %s %d");
+  orva::RemoveFromResourceChain(orva::LibraryModule());
+  orva::AddToResourceChain(host);
+  orva::AddToResourceChain(orva::LibraryModule());
+  CFilterListDlg dialog(&ClientsRubric(), nullptr, gDefaultRelationsArray, 1, 0);
+  m_driver.Then([&](HWND window, UserInput& user) {
+    EXPECT_EQ(WindowText(window), "%nClients%x Clients %d");
+    user.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 TEST_P(FilterListDlgLanguageTest, TheDeleteQuestionAndTheEditorsTitlesAreInTheUsersLanguage) {
   StorageUnderTest place(StorageKind::kRegistry);
   SaveFilters(*place.Storage(), kClients, {"Paris"});

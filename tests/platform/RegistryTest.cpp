@@ -331,28 +331,35 @@ INSTANTIATE_TEST_SUITE_P(Registry, RegistryTransactionTest, testing::ValuesIn(kT
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another process sees none of a transaction's writes until it commits, and its own write waits
-// for the commit instead of failing or being overwritten.
+// for the commit instead of failing or being overwritten. The child says when it has read, so
+// that the commit cannot come before its read however loaded the machine is.
 TEST_F(RegistryTest, OtherProcessesWaitForATransaction) {
-  int ready[2];
+  int ready[2], childRead[2];
   ASSERT_EQ(0, pipe(ready));
+  ASSERT_EQ(0, pipe(childRead));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(ready[1]);
+    close(childRead[0]);
     char byte = 0;
     if (read(ready[0], &byte, 1) != 1) _exit(3);
     DWORD seen = 0;
     DWORD size = sizeof seen;
-    if (RegQueryValueEx(m_key, "Number", nullptr, nullptr, reinterpret_cast<BYTE*>(&seen), &size) || seen != 7)
-      _exit(1);
+    const bool sawCommitted =
+        RegQueryValueEx(m_key, "Number", nullptr, nullptr, reinterpret_cast<BYTE*>(&seen), &size) == 0 && seen == 7;
+    if (write(childRead[1], "r", 1) != 1 || !sawCommitted) _exit(1);
     _exit(SetDword(m_key, "Number", 9) == ERROR_SUCCESS ? 0 : 2);
   }
   close(ready[0]);
+  close(childRead[1]);
   ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(m_key));
   EXPECT_EQ(ERROR_SUCCESS, SetDword(m_key, "Number", 8));
   ASSERT_EQ(1, write(ready[1], "x", 1));
   close(ready[1]);
-  usleep(300 * 1000);
+  char hasRead = 0;
+  ASSERT_EQ(1, read(childRead[0], &hasRead, 1)) << "the child ended before reading";
+  close(childRead[0]);
   EXPECT_EQ(8u, NumberOf(m_key));
   EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(m_key));
   int status = 0;

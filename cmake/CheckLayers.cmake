@@ -1,0 +1,53 @@
+# Fails when an #include goes against the layer order of the library: each layer folder may
+# include only itself and the folders before it in LAYERS (the build's own list, comma-separated);
+# the Qt view (platform/qt/) and Qt's own headers are included only by the view, apps/ and tests/qt/.
+# Usage: cmake -DSOURCE_DIR=<tree> -DLAYERS=platform,toolkit,... -P cmake/CheckLayers.cmake
+string(REPLACE "," ";" ORVA_LAYER_ORDER "${LAYERS}")
+set(ORVA_QT_USERS platform/qt apps tests/qt)
+
+# The folder of the tree a path or an include names: a layer, "platform/qt", or what it starts with.
+function(orva_folder_of path out)
+  if(path MATCHES "^platform/qt/")
+    set(${out} platform/qt PARENT_SCOPE)
+  elseif(path MATCHES "^tests/qt/")
+    set(${out} tests/qt PARENT_SCOPE)
+  elseif(path MATCHES "^([^/]+)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(findings "")
+foreach(source IN LISTS sources)
+  if(source MATCHES "^build")
+    continue()
+  endif()
+  orva_folder_of(${source} folder)
+  list(FIND ORVA_LAYER_ORDER "${folder}" rank)
+  list(FIND ORVA_QT_USERS "${folder}" qt_user)
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" included "${line}")
+    if(qt_user EQUAL -1 AND (included MATCHES "^Q[A-Za-z]+(/|$)" OR included MATCHES "^platform/qt/"))
+      list(APPEND findings "${source}: includes ${included}, but only platform/qt/, apps/ and tests/qt/ may use Qt")
+      continue()
+    endif()
+    if(rank EQUAL -1)
+      continue()  # apps, examples, tests and benchmarks stand above every layer
+    endif()
+    orva_folder_of(${included} target)
+    list(FIND ORVA_LAYER_ORDER "${target}" target_rank)
+    if(target_rank GREATER rank)
+      list(APPEND findings "${source}: includes ${included}, but ${folder}/ comes before ${target}/ in the layer order")
+    endif()
+  endforeach()
+endforeach()
+
+if(findings)
+  list(JOIN findings "\n" text)
+  message(FATAL_ERROR "includes against the layers:\n${text}")
+endif()
+list(LENGTH sources checked)
+message(STATUS "layers: ${checked} files follow the include order")
