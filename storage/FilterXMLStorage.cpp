@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kRootElement = "ORVAFilters";
 constexpr const char* kRubricElement = "rubric";
-constexpr const char* kFilterElement = "filter";
+constexpr const char* kFilterElement = CXmlFilterIndex::kFilterElement;
 constexpr int kVersion[4] = {19, 0, 1011, 0};
 // The root's attributes that a new document starts with.
 constexpr const char* kRootAttributes[] = {"appshortname", "quorbane", "nextid"};

@@ -11,6 +11,9 @@
 
 class ORVA_EXPORT CXmlFilterIndex {
  public:
+  // The name of the elements that the index finds, as the storage writes them.
+  static constexpr const char* kFilterElement = "filter";
+
   // The filter's "id" as an unsigned 32-bit number.
   static UINT IdentifierOf(const KXMLElement& filter);
 
