@@ -126,6 +126,14 @@ class ORVA_EXPORT CPropertySheet : public CWnd {
 
  private:
   BOOL CreateSheet();
+  // The largest page's size; every page fills the area of that size below the tabs.
+  CSize PageSize() const;
+  CRect PageArea() const;
+  // Ctrl+Tab and Ctrl+PageDown go one page on (1), Ctrl+Shift+Tab and Ctrl+PageUp one back
+  // (-1), wrapping; 0 for other keys.
+  static int PageStep(UINT key);
+  // Changes page as a click on the tab would (the page left may refuse).
+  void TurnPage(int step);
   LRESULT AskPage(int index, UINT code);
   // Whether the active page is asked (PSN_KILLACTIVE) before another one is shown; not when the
   // sheet opens, after a page refused its values, or when the tab row has asked already.
