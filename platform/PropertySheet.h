@@ -1,8 +1,10 @@
 // Property sheets and pages. A sheet is a dialog with a row of tabs (one per page), the pages
 // and the OK, Cancel and Apply buttons; a page is a child dialog made from its template when it
 // is first activated. Leaving a page asks it (PSN_KILLACTIVE, which may refuse); OK asks the
-// active page, then applies every page made (PSN_APPLY); Cancel resets every page made.
-// User-interface thread only.
+// active page, then applies every page made (PSN_APPLY); Cancel resets every page made. Every
+// page fills the area of the largest. Tab runs through the active page's controls, OK, Cancel,
+// Apply and the tabs (whose arrows change page); Ctrl+Tab, Ctrl+PageDown, Ctrl+Shift+Tab and
+// Ctrl+PageUp change page. User-interface thread only.
 #pragma once
 
 #include <vector>
