@@ -3,6 +3,7 @@
 #include "platform/DialogKeyboard.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/Button.h"
