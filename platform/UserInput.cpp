@@ -16,13 +16,6 @@
 namespace orva {
 namespace {
 
-HWND FindDescendant(HWND root, int id) {
-  if (HWND direct = GetDlgItem(root, id)) return direct;
-  for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (HWND found = FindDescendant(child, id)) return found;
-  return nullptr;
-}
-
 // A control takes input only while it and every window holding it are enabled (a disabled page
 // or owner blocks its children, whatever their own state). An ended dialog takes no more input:
 // in Windows its loop has already returned.

@@ -174,6 +174,8 @@ TEST_P(FilterPageChange, EnablesApplyWhichAppliesAndDisablesItAgain) {
     user.Click(IDOK);
   });
   EXPECT_EQ(m_sheet.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(m_page.GetCondition());
+  EXPECT_TRUE(result) << "OK hands the tree over";
 }
 
 INSTANTIATE_TEST_SUITE_P(
