@@ -259,7 +259,7 @@ TEST_F(FilterPageTest, AltGChoosesAGroupAndAltCATestAgain) {
   m_driver.Then([](HWND, UserInput& user) {
     const TreeReader reader(user);
     user.Key(VK_DOWN);
-    user.Key('G', kAlt);
+    user.Mnemonic('g');
     EXPECT_TRUE(IsChecked(user, IDC_ISCONJ));
     EXPECT_EQ(FocusId(), IDC_ISCONJ);
     user.Key('C', kAlt);
