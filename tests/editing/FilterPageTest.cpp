@@ -217,20 +217,6 @@ TEST_F(FilterPageTest, ARenameEndedWithEscapeIsNoChange) {
 
 // ---- By keyboard alone ----------------------------------------------------------------------
 
-int FocusId() { return GetDlgCtrlID(GetFocus()); }
-
-// The controls that Tab visits from the focus until it comes back.
-std::vector<int> TabRound(UserInput& user) {
-  const HWND start = GetFocus();
-  std::vector<int> visited;
-  for (int i = 0; i < 64; ++i) {
-    user.Key(VK_TAB);
-    if (GetFocus() == start) break;
-    visited.push_back(FocusId());
-  }
-  return visited;
-}
-
 TEST_F(FilterPageTest, TabReachesTheRadioButtonsAndTheArrowsMakeTheConditionAGroup) {
   m_driver.Then([](HWND, UserInput& user) {
     const TreeReader reader(user);
