@@ -7,6 +7,7 @@
 // as are rows whose parent chain loops back.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "storage/FilterStorage.h"
@@ -49,12 +50,21 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   // Gives back this user's lock of row `id`.
   void ReleaseRow(UINT id);
   // Runs `work` (a callable returning non-zero on success) in one transaction of the table,
-  // committed when it succeeded and rolled back otherwise; the result is whether it was committed.
+  // committed when it succeeded and rolled back otherwise; the result is whether it was committed,
+  // and LastResult says why not (`what` the operation: "save filter 7").
   template <typename Work>
-  int InTransaction(Work work);
+  int InTransaction(const std::string& what, Work work);
+  // Why the operation `what` failed: the storage's own refusal, else the table's failure.
+  orva::Result TableFailure(const std::string& what);
+  // Takes this user's lock of row `id` for `what`; LastResult says why not (another user holds it).
+  int TakeLock(const std::string& what, UINT id);
+  // Records the storage's own reason for refusing inside a transaction; returns 0.
+  int Refuse(orva::Result refusal);
+  static orva::Result NoSuchFilter(const CString& rubric, const char* verb, UINT id);
 
   CFilterTable* m_table = nullptr;
   int m_position = -1;  // of the running enumeration, -1 when none
+  orva::Result m_refusal;  // found by the storage inside the running transaction
 
  private:
   // `path` holds the row identifiers from the root down to the group being worked on, to stop
