@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "storage/XmlNameFolding.h"
 #include "toolkit/ApplicationVariables.h"
 #include "toolkit/AtomicFile.h"
+#include "toolkit/FileIdentity.h"
 #include "toolkit/FileLock.h"
 #include "toolkit/KBase64.h"
 
@@ -149,6 +151,18 @@ orva::Result NoSuchFilter(const CString& path, const char* what, const CString& 
                      ": the rubric \"" + orva::AnsiToUtf8(rubric.str()) + "\" holds no such filter"};
 }
 
+// Turns taken again when another program deletes or replaces the lock file or the file meanwhile.
+constexpr int kWriteAttempts = 1000;
+
+// Success; its message says what the replaced file could not keep (another user's file that this
+// one may write, in a group this one is not in).
+orva::Result NoticeOf(const std::string& file, const orva::ReplacedFile& replaced) {
+  if (replaced.ownerKept) return {};
+  return {true, file + ": written, but the file now belongs to this user" +
+                    std::string(replaced.groupKept ? "" : " and this user's group") +
+                    ": the system does not let this process give it back to its owner"};
+}
+
 // The first of a ring of siblings (and the root) has no "conj": nothing joins it to one before.
 enum class ConjAttribute { eOmitted, eWritten };
 
@@ -276,28 +290,39 @@ orva::Result CFilterXMLStorage::WriteChanges() {
   const std::string cannotWrite = file + ": cannot write the filter file";
   struct stat status {};
   if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return orva::SystemFailure(cannotWrite, EISDIR);
-  const orva::CFileLock lock(file);
-  if (!lock) return lock.Failure();
-  KXMLReader current;
-  if (IsExistingFile(m_path)) {
-    const KXMLElement root = current.Read(m_path);
-    if (!root || std::string_view(root.Name()) != kRootElement)
-      return {false, cannotWrite + ": it cannot be read again or is no longer a filter document"};
-  } else {
-    StartDocumentLike(current, m_reader.Root());
+  // Another program may delete the lock file while this process holds it, and the next writer
+  // then holds the lock of a new one: the file is replaced only while it is still the one read
+  // and the lock still the one at its path, else it is all done again under the lock now there.
+  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    const orva::CFileLock lock(file);
+    if (!lock) return lock.Failure();
+    const std::optional<orva::FileIdentity> read = orva::IdentityOf(file);
+    KXMLReader current;
+    if (read) {
+      const KXMLElement root = current.Read(m_path);
+      if (!root || std::string_view(root.Name()) != kRootElement)
+        return {false, cannotWrite + ": it cannot be read again or is no longer a filter document"};
+    } else {
+      StartDocumentLike(current, m_reader.Root());
+    }
+    KXMLElement root = current.Root();
+    ApplyChanges(m_journal, root);
+    const LONGLONG counter = root.Attrib("nextid").AsInt64();
+    const LONGLONG next = std::max({counter, m_reader.Root().Attrib("nextid").AsInt64(),
+                                    CXmlIdentifierAllocator::ReservedCounter(file, lock)});
+    if (next > counter) root.SetAttrib("nextid", next);
+    orva::RemoveStaleTemporaries(file);
+    orva::ReplacedFile replaced;
+    if (!current.Write(m_path, [&] { return lock.StillHeld() && orva::IdentityOf(file) == read; }, &replaced)) {
+      if (errno == EAGAIN) continue;
+      return orva::SystemFailure(cannotWrite, errno);
+    }
+    m_reader = std::move(current);
+    m_index.Clear();
+    m_journal.Clear();
+    return NoticeOf(file, replaced);
   }
-  KXMLElement root = current.Root();
-  ApplyChanges(m_journal, root);
-  const LONGLONG counter = root.Attrib("nextid").AsInt64();
-  const LONGLONG next = std::max({counter, m_reader.Root().Attrib("nextid").AsInt64(),
-                                  CXmlIdentifierAllocator::ReservedCounter(lock)});
-  if (next > counter) root.SetAttrib("nextid", next);
-  orva::RemoveStaleTemporaries(file);
-  if (!current.Write(m_path)) return orva::SystemFailure(cannotWrite, errno);
-  m_reader = std::move(current);
-  m_index.Clear();
-  m_journal.Clear();
-  return {};
+  return {false, cannotWrite + ": its lock file or the file itself keeps being replaced"};
 }
 
 KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {
