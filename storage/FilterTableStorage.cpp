@@ -23,6 +23,14 @@ orva::Result TableRefusal(const std::string& what, const std::string& reason) {
   return {false, "filter table: cannot " + what + ": " + reason};
 }
 
+// The orders that the children of `condition` take.
+UINT ChildCount(const CCondition& condition) {
+  UINT count = 0;
+  if (condition.m_type == CCondition::eGroup)
+    for ([[maybe_unused]] const CCondition& child : condition.Children()) ++count;
+  return count;
+}
+
 std::string FilterWhat(const char* verb, UINT id) { return std::string(verb) + " filter " + std::to_string(id); }
 
 }  // namespace
@@ -107,7 +115,13 @@ int CFilterTableStorage::SaveCondition(const CString& rubric, UINT& id, UINT par
   if (!isNew && !m_table->Find(id, 0)) return 0;
   FillTable(rubric, id, parent, order, condition);
   if (!m_table->Update()) return 0;
-  if (isNew) id = m_table->GetID();
+  if (isNew) {
+    id = m_table->GetID();
+    // A host's table may give again the identifier of a deleted row whose sub-condition rows
+    // stayed; they are not this filter's, and go before its own are written. Below a test no
+    // load ever looks.
+    if (condition->m_type == CCondition::eGroup && !DeleteSubConditions(rubric, id, ChildCount(*condition))) return 0;
+  }
   if (condition->m_type != CCondition::eGroup) return 1;
   UINT k = 0;
   for (const CCondition& child : condition->Children()) {
@@ -131,39 +145,45 @@ int CFilterTableStorage::SaveFilter(const CString& rubric, UINT& id, const CCond
   UINT savedId = id;
   const int saved = InTransaction(savedId ? FilterWhat("save", savedId) : "save a new filter", [&] {
     if (savedId != 0 && !FindRootRow(rubric, savedId)) return Refuse(NoSuchFilter(rubric, "save", savedId));
-    if (savedId != 0 && !DeleteSubConditions(rubric, savedId)) return 0;
+    if (savedId != 0 && !DeleteSubConditions(rubric, savedId, ChildCount(*condition))) return 0;
     return SaveCondition(rubric, savedId, 0, 0, condition);
   });
   if (saved) id = savedId;
   return saved;
 }
 
-int CFilterTableStorage::DeleteSubConditions(const CString& rubric, UINT parent) {
+int CFilterTableStorage::DeleteSubConditions(const CString& rubric, UINT parent, UINT filledOrders) {
   std::vector<UINT> path{parent};
-  return DeleteSubConditions(rubric, path);
+  return DeleteSubConditions(rubric, path, filledOrders);
 }
 
-int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<UINT>& path) {
+int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<UINT>& path, UINT filledOrders) {
   const UINT parent = path.back();
-  UINT order = 0;
   UINT deleted = 0;
-  if (!m_table->FindSub(rubric, parent, 0)) return 1;
-  for (;;) {
+  bool foundAtOrder = false;
+  for (UINT order = 0;;) {
+    if (!m_table->FindSub(rubric, parent, order)) {
+      // The rows end at the first order without one, as a load sees them; below `filledOrders`
+      // they go on, since a load reaches them once the new rows fill the orders before.
+      if (!foundAtOrder && order >= filledOrders) return 1;
+      ++order;
+      foundAtOrder = false;
+      continue;
+    }
+    foundAtOrder = true;
     const UINT child = m_table->GetID();
     // A second row of one order (left by an interrupted save of an earlier version) goes too;
     // the same row found again means that the table did not delete it.
     if (child == deleted || Contains(path, child)) return 0;
     CString rowRubric;
     m_table->GetRubric(rowRubric);
-    if (rowRubric.Compare(rubric) != 0) return 0;
+    if (rowRubric.Compare(rubric) != 0 || m_table->GetParentID() != parent) return 0;
     if (path.size() >= std::size_t(orva::kMaxConditionDepth)) return 0;
     path.push_back(child);
-    DeleteSubConditions(rubric, path);
+    DeleteSubConditions(rubric, path, 0);
     path.pop_back();
     if (!m_table->Find(child, 0) || !m_table->Delete()) return 0;
     deleted = child;
-    if (m_table->FindSub(rubric, parent, order)) continue;
-    if (!m_table->FindSub(rubric, parent, ++order)) return 1;
   }
 }
 
@@ -204,7 +224,7 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
   if (group->m_type != CCondition::eGroup) return;
   const UINT parent = path.back();
   UINT k = 0;
-  if (!m_table->FindSub(rubric, parent, 0)) return;
+  if (!FindChildRow(rubric, parent, 0)) return;
   CConditionAppender children(*group);
   for (;;) {
     ++k;
@@ -217,8 +237,16 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
       LoadConjConditions(condition, rubric, path);
       path.pop_back();
     }
-    if (!m_table->FindSub(rubric, parent, k)) return;
+    if (!FindChildRow(rubric, parent, k)) return;
   }
+}
+
+int CFilterTableStorage::FindChildRow(const CString& rubric, UINT parent, UINT order) {
+  if (!m_table->FindSub(rubric, parent, order)) return 0;
+  // A host's table that answers with another row (of another parent or rubric) attaches nothing.
+  CString rowRubric;
+  m_table->GetRubric(rowRubric);
+  return m_table->GetParentID() == parent && rowRubric.Compare(rubric) == 0;
 }
 
 int CFilterTableStorage::DeleteFilter(const CString& rubric, UINT id) {
@@ -228,7 +256,7 @@ int CFilterTableStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!TakeLock(FilterWhat("delete", id), id)) return 0;
   const int deleted = InTransaction(FilterWhat("delete", id), [&] {
     if (!FindRootRow(rubric, id)) return Refuse(NoSuchFilter(rubric, "delete", id));
-    return DeleteSubConditions(rubric, id) && m_table->Find(id, 0) && m_table->Delete() ? 1 : 0;
+    return DeleteSubConditions(rubric, id, 0) && m_table->Find(id, 0) && m_table->Delete() ? 1 : 0;
   });
   ReleaseRow(id);
   return deleted;

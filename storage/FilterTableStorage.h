@@ -39,12 +39,16 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   CCondition* CreateCondition();
   void FillTable(const CString& rubric, UINT id, UINT parent, UINT order, const CCondition* condition);
   int SaveCondition(const CString& rubric, UINT& id, UINT parent, UINT order, const CCondition* condition);
-  // Deletes the rows below `parent`, depth first; 0 at a loop, a foreign row or a failed delete.
-  int DeleteSubConditions(const CString& rubric, UINT parent);
+  // Deletes the rows below `parent`, depth first, those at its first `filledOrders` orders even
+  // past a missing one; 0 at a loop, a foreign row or a failed delete.
+  int DeleteSubConditions(const CString& rubric, UINT parent, UINT filledOrders);
   void LoadConjConditions(CCondition* group, const CString& rubric, UINT parent);
   // The filter `id` (the rubric's first when 0, with `id` set to it) as the table holds it; null
   // when there is none.
   CCondition* ReadFilter(const CString& rubric, UINT& id);
+  // Non-zero when the table has a row of the rubric below `parent` at `order`, which is then the
+  // current row.
+  int FindChildRow(const CString& rubric, UINT parent, UINT order);
   // Non-zero when `id` is a root row of the rubric; it is then the current row.
   int FindRootRow(const CString& rubric, UINT id);
   // Gives back this user's lock of row `id`.
@@ -69,6 +73,6 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
  private:
   // `path` holds the row identifiers from the root down to the group being worked on, to stop
   // at rows that loop back into it and at the depth bound.
-  int DeleteSubConditions(const CString& rubric, std::vector<UINT>& path);
+  int DeleteSubConditions(const CString& rubric, std::vector<UINT>& path, UINT filledOrders);
   void LoadConjConditions(CCondition* group, const CString& rubric, std::vector<UINT>& path);
 };
