@@ -12,7 +12,6 @@
 #include "dictionary/ConditionAppender.h"
 #include "platform/Encoding.h"
 #include "storage/ConditionDepth.h"
-#include "storage/StorageReasons.h"
 
 namespace {
 
@@ -297,7 +296,9 @@ int CFilterTableStorage::TakeLock(const std::string& what, UINT id) {
   m_table->TakeFailure();
   if (id != 0 && m_table->Find(id, 1)) return Concluded({});
   orva::Result failure = m_table->TakeFailure();
-  if (failure.ok) return Concluded(TableRefusal(what, id == 0 ? "no filter has the identifier 0" : orva::kHeldByAnotherUser));
+  // Without a failure of the table the row is either missing or locked by another user.
+  if (failure.ok && id != 0 && m_table->Find(id, 0)) return RefusedForLock("filter table", what);
+  if (failure.ok) return Concluded(TableRefusal(what, "the table holds no such filter"));
   failure.message = "cannot " + what + ": " + failure.message;
   return Concluded(std::move(failure));
 }

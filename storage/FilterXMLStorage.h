@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "storage/FilterLocks.h"
 #include "storage/FilterStorage.h"
 #include "storage/XmlChangeJournal.h"
 #include "storage/XmlFilterIndex.h"
@@ -48,10 +49,14 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   // EnumFilters, LockFilter) change nothing, not even by adding a rubric.
   CCondition* LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem,
                          CRelationsArray* relations) override;
+  // Refused while another storage holds the filter's lock.
   int DeleteFilter(const CString& rubric, UINT id) override;
   // Stores `name` even when it is empty; the automatic-name flag is not touched. Fails,
   // changing nothing, for a name that the file cannot hold (a control character).
   int RenameFilter(const CString& rubric, UINT id, const CString& name) override;
+  // The lock is a byte of the lock file beside the file, at the identifier's offset: another
+  // storage on the file (in this process or another) cannot lock, delete or rename the filter
+  // until it is given back or its holder ends. Closing gives back every lock.
   int LockFilter(UINT id) override;
   void UnlockFilter(UINT id) override;
   int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
@@ -61,6 +66,9 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   KXMLElement FindRubricElement(const CString& rubric) const;
   // Writes this storage's changes into the file as it is now, or says why they could not be.
   orva::Result WriteChanges();
+  // The refusal of `what` to filter `id` when another storage holds its lock or the file's mode
+  // lets this user not write it; 1 when neither.
+  int MayChange(const char* what, UINT id);
 
   KXMLReader m_reader;
   CString m_path;
@@ -68,4 +76,5 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   CXmlFilterIndex m_index;
   CXmlChangeJournal m_journal;
   CXmlIdentifierAllocator m_identifiers;
+  orva::CFilterLocks m_locks;
 };

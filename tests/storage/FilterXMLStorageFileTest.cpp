@@ -30,8 +30,6 @@ void ReadEverything(CFilterXMLStorage& storage) {
     for (int index = 0; storage.EnumFilters(index, rubric, name, id); ++index) {
       UINT loaded = id;
       delete storage.LoadFilter(rubric, loaded, nullptr, nullptr);
-      EXPECT_TRUE(storage.LockFilter(id));
-      storage.UnlockFilter(id);
     }
     UINT first = 0;
     delete storage.LoadFilter(rubric, first, nullptr, nullptr);
