@@ -231,6 +231,7 @@ CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) 
   });
   m_identifiers = other.m_identifiers;
   m_locks = other.m_locks;
+  m_claims = other.m_claims;
   return *this;
 }
 
@@ -257,7 +258,9 @@ int CFilterXMLStorage::Open(void* const arg) {
     m_index.Clear();
     m_journal.Clear();
     m_identifiers.Clear();
-    m_locks.Place(orva::ResolveLinks(orva::AnsiToUtf8(path.str())) + "-lock", orva::CFileLock::kFirstFreeOffset);
+    const std::string lockFile = orva::ResolveLinks(orva::AnsiToUtf8(path.str())) + "-lock";
+    m_locks.Place(lockFile, orva::CFileLock::kFirstFreeOffset);
+    m_claims.Place(lockFile, 2 * orva::CFileLock::kFirstFreeOffset);
     Concluded({});
     m_opened = 1;
     m_path = path;
@@ -284,6 +287,7 @@ void CFilterXMLStorage::Close() {
   }
   if (!m_lastResult) return;
   m_locks.Clear();
+  m_claims.Clear();
   m_opened = 0;
   m_path.Empty();
 }
@@ -354,8 +358,9 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
     m_index.Removing(rubricElement, id);
     rubricElement.Remove(stored);
   } else {
-    if (!Concluded(m_identifiers.Allocate(m_path, root, savedId))) return 0;
-    root.SetAttrib("nextid", LONGLONG(savedId) + 1);
+    if (!Concluded(m_identifiers.Allocate(m_path, root, savedId, [this](UINT gap) { return m_claims.Lock(gap); })))
+      return 0;
+    if (LONGLONG(savedId) >= root.Attrib("nextid").AsInt64()) root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
   if (!rubricElement) rubricElement = AddRubric(root, rubric);
   KXMLElement filter = WriteCondition(rubricElement, *condition, ConjAttribute::eOmitted);

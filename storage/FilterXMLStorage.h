@@ -40,7 +40,7 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   void Close() override;
   // `id` 0, or an identifier not stored, gets a new identifier: never 0, never one that a
   // filter of the file holds or that another storage handed out (from the document-wide
-  // counter, under the file's lock). A stored filter is replaced and moves to the end of its
+  // counter, under the file's lock; once it is at the end of the range, the lowest free one). A stored filter is replaced and moves to the end of its
   // rubric. Fails, changing nothing, for a tree deeper than the storable depth, for a rubric,
   // condition or variable name that the file cannot hold (a control character), and when no
   // identifier is left or the lock beside the file cannot be taken; LastResult says why.
@@ -77,4 +77,6 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   CXmlChangeJournal m_journal;
   CXmlIdentifierAllocator m_identifiers;
   orva::CFilterLocks m_locks;
+  // The identifiers below the counter (gaps) that this storage handed out and has not written.
+  orva::CFilterLocks m_claims;
 };
