@@ -202,7 +202,6 @@ long long LockBase(const char* application) {
   return (1LL + (hash & 0xFFFFF)) << 32;
 }
 
-std::string FilterWhat(const char* verb, UINT id) { return std::string(verb) + " filter " + std::to_string(id); }
 
 // The sub-condition keys of a group in the numeric order of their names: the subkeys are taken
 // in the registry's order up to the first whose name is not a number, then sorted.

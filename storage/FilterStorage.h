@@ -64,6 +64,8 @@ class ORVA_EXPORT CFilterStorage {
     m_refusedForLock = true;
     return 0;
   }
+  // "VERB filter ID", the operation that a message names.
+  static std::string FilterWhat(const char* verb, UINT id) { return std::string(verb) + " filter " + std::to_string(id); }
   // A failure naming `where` (a file, a database, the hive): "WHERE: cannot WHAT: REASON".
   int Refused(const std::string& where, const std::string& what, const std::string& reason, int systemError = 0) {
     return Concluded({false, where + ": cannot " + what + ": " + reason, systemError});
@@ -72,7 +74,7 @@ class ORVA_EXPORT CFilterStorage {
   // LockFilter and a refusal of a change for a storage that locks through `locks`, in `where`.
   int LockThrough(orva::CFilterLocks& locks, const std::string& where, UINT id);
   int RefusedWhileLocked(orva::CFilterLocks& locks, const std::string& where, const char* what, UINT id) {
-    return locks.HeldByAnother(id) ? RefusedForLock(where, what + (" filter " + std::to_string(id))) : 1;
+    return locks.HeldByAnother(id) ? RefusedForLock(where, FilterWhat(what, id)) : 1;
   }
 
   int m_opened = 0;
@@ -83,6 +85,6 @@ class ORVA_EXPORT CFilterStorage {
 inline int CFilterStorage::LockThrough(orva::CFilterLocks& locks, const std::string& where, UINT id) {
   if (!m_opened) return 0;
   if (locks.Lock(id)) return Concluded({});
-  if (errno == EAGAIN) return RefusedForLock(where, "edit filter " + std::to_string(id));
-  return Concluded(orva::SystemFailure(where + ": cannot lock filter " + std::to_string(id), errno));
+  if (errno == EAGAIN) return RefusedForLock(where, FilterWhat("edit", id));
+  return Concluded(orva::SystemFailure(where + ": cannot " + FilterWhat("lock", id), errno));
 }

@@ -30,7 +30,6 @@ UINT ChildCount(const CCondition& condition) {
   return count;
 }
 
-std::string FilterWhat(const char* verb, UINT id) { return std::string(verb) + " filter " + std::to_string(id); }
 
 }  // namespace
 

@@ -420,7 +420,7 @@ int CFilterXMLStorage::MayChange(const char* what, UINT id) {
   const std::string file = orva::AnsiToUtf8(m_path.str());
   if (!RefusedWhileLocked(m_locks, file, what, id)) return 0;
   if (!orva::MayReplace(file))
-    return Refused(file, what + (" filter " + std::to_string(id)), "the file is read-only for this user", EACCES);
+    return Refused(file, FilterWhat(what, id), "the file is read-only for this user", EACCES);
   return 1;
 }
 

@@ -2,12 +2,6 @@
 // changes, and the last position an enumeration reached.
 #include "storage/XmlFilterIndex.h"
 
-namespace {
-
-constexpr const char* kFilterElement = "filter";
-
-}  // namespace
-
 UINT CXmlFilterIndex::IdentifierOf(const KXMLElement& filter) {
   return UINT(filter.Attrib("id").AsInt64());
 }
