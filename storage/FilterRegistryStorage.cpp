@@ -156,7 +156,8 @@ LONG WriteConditionInto(HKEY key, const CCondition& condition) {
 
 // Writes the filter `number` of the rubric, or with `number` 0 a new filter, whose identifier
 // `number` then receives: the next number after "LastIndex" whose key this save created itself,
-// so that an unreadable "LastIndex" never makes a new filter replace a stored one.
+// so that an unreadable "LastIndex" never makes a new filter replace a stored one; after the
+// last number, the lowest free one.
 LONG WriteFilter(HKEY root, const CString& rubric, UINT& number, const CCondition& condition) {
   ScopedKey rubricKey;
   if (LONG error = CreateKey(root, rubric, rubricKey)) return error;
@@ -169,8 +170,11 @@ LONG WriteFilter(HKEY root, const CString& rubric, UINT& number, const CConditio
     if (LONG error = CreateKey(rubricKey.Get(), KeyName(number), filterKey)) return error;
   } else {
     number = last;
+    bool wrapped = false;
     for (DWORD disposition = REG_OPENED_EXISTING_KEY; disposition != REG_CREATED_NEW_KEY;) {
-      if (++number == 0) return ERROR_NO_MORE_ITEMS;
+      // Past the last number the lowest free ones go, as a deleted filter or a jump left them.
+      if (++number == 0 && std::exchange(wrapped, true)) return ERROR_NO_MORE_ITEMS;
+      if (number == 0) number = 1;
       ScopedKey candidate;
       if (LONG error = CreateKey(rubricKey.Get(), KeyName(number), candidate, &disposition)) return error;
       if (disposition == REG_CREATED_NEW_KEY) std::swap(*filterKey.Out(), *candidate.Out());

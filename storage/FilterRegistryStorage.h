@@ -27,7 +27,7 @@ class ORVA_EXPORT CFilterRegistryStorage : public CFilterStorage {
   int Open(void* const arg) override;
   void Close() override;
   // A new filter (`id` 0) gets the rubric's "LastIndex" + 1, or the next number whose key is
-  // free. A tree deeper than the storable depth, or with a name or variable of 1024 bytes or
+  // free; once "LastIndex" is the last number, the lowest free one. A tree deeper than the storable depth, or with a name or variable of 1024 bytes or
   // more (which could not be read back), is refused before anything is written.
   int SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) override;
   // Sub-conditions load in the numeric order of their key names; a tree deeper than the storable
