@@ -1,7 +1,10 @@
 // The true reason of a refused save or rename in LastResult, for the registry and the SQLite
-// table storage: a write that fails on the disk (a file size limit, which holds for root too)
-// and a hive or database this user may only read (a process of another user).
+// table storage: a write that fails on the disk (a file size limit, which holds for root too),
+// a hive or database this user may only read (a process of another user), and one that another
+// process keeps busy past the timeout.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +31,8 @@ struct ReasonCase {
   const char* failedWrite;     // what the message says of a write the disk refused
   const char* readOnlySave;    // of a save into a store this user may only read
   const char* readOnlyRename;  // of a rename there
+  const char* busy;            // of a save while another process keeps the store busy
+  const char* file;            // the store's file in the place
 };
 
 void PrintTo(const ReasonCase& c, std::ostream* out) { *out << c.name; }
@@ -53,9 +58,10 @@ std::unique_ptr<CFilterStorage> MakeSqlite(const std::string& place) {
 
 const ReasonCase kReasonCases[] = {
     {"Registry", MakeRegistry, "reading or writing the hive file failed", "the hive is read-only for this user",
-     "the hive is read-only for this user"},
+     "the hive is read-only for this user", "another process kept the hive busy past the timeout", "registry.db"},
     {"SqliteTable", MakeSqlite, "cannot commit: disk I/O error", "cannot write: attempt to write a readonly database",
-     "cannot open the lock file for writing, so no filter can be locked: Permission denied"},
+     "cannot open the lock file for writing, so no filter can be locked: Permission denied", "database is locked",
+     "filters.db"},
 };
 
 // A filter whose rows outgrow the size limit.
@@ -129,6 +135,39 @@ TEST_P(RefusalReasonsTest, AStoreThisUserMayOnlyReadIsNamedAsTheReason) {
   EXPECT_NE(told.substr(0, renamed).find(GetParam().readOnlySave), std::string::npos) << told;
   EXPECT_NE(told.substr(renamed).find("cannot rename filter " + std::to_string(stored)), std::string::npos) << told;
   EXPECT_NE(told.substr(renamed).find(GetParam().readOnlyRename), std::string::npos) << told;
+}
+
+// Another process holds the store's write lock (a transaction it never ends) until it is killed;
+// the save waits out the timeout, then says why.
+TEST_P(RefusalReasonsTest, AStoreAnotherProcessKeepsBusyIsNamedAsTheReason) {
+  Prepare();
+  const std::string file = m_hive.Directory().File(GetParam().file);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    close(ready[0]);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      _exit(2);
+    if (write(ready[1], "y", 1) != 1) _exit(3);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char held = 0;
+  const bool holding = read(ready[0], &held, 1) == 1;
+  close(ready[0]);
+  auto storage = Make();
+  UINT id = 0;
+  const bool saved = holding && storage->SaveFilter("R", id, MakeTest("new", "V", 0, 1).get());
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  ASSERT_TRUE(holding) << "the other process could not take the write lock";
+  EXPECT_FALSE(saved);
+  const std::string& message = storage->LastResult().message;
+  EXPECT_NE(message.find(file), std::string::npos) << message;
+  EXPECT_NE(message.find(GetParam().busy), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, RefusalReasonsTest, testing::ValuesIn(kReasonCases),
