@@ -4,12 +4,15 @@
 #include "storage/FilterRegistryStorage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "dictionary/Condition.h"
 #include "dictionary/ConditionAppender.h"
+#include "platform/Encoding.h"
 #include "relations/NumberText.h"
 #include "storage/ConditionDepth.h"
 #include "toolkit/RegRecurseDeleteKey.h"
@@ -153,7 +156,8 @@ LONG WriteConditionInto(HKEY key, const CCondition& condition) {
 
 // Writes the filter `number` of the rubric, or with `number` 0 a new filter, whose identifier
 // `number` then receives: the next number after "LastIndex" whose key this save created itself,
-// so that an unreadable "LastIndex" never makes a new filter replace a stored one.
+// so that an unreadable "LastIndex" never makes a new filter replace a stored one; after the
+// last number, the lowest free one.
 LONG WriteFilter(HKEY root, const CString& rubric, UINT& number, const CCondition& condition) {
   ScopedKey rubricKey;
   if (LONG error = CreateKey(root, rubric, rubricKey)) return error;
@@ -166,8 +170,11 @@ LONG WriteFilter(HKEY root, const CString& rubric, UINT& number, const CConditio
     if (LONG error = CreateKey(rubricKey.Get(), KeyName(number), filterKey)) return error;
   } else {
     number = last;
+    bool wrapped = false;
     for (DWORD disposition = REG_OPENED_EXISTING_KEY; disposition != REG_CREATED_NEW_KEY;) {
-      if (++number == 0) return ERROR_NO_MORE_ITEMS;
+      // Past the last number the lowest free ones go, as a deleted filter or a jump left them.
+      if (++number == 0 && std::exchange(wrapped, true)) return ERROR_NO_MORE_ITEMS;
+      if (number == 0) number = 1;
       ScopedKey candidate;
       if (LONG error = CreateKey(rubricKey.Get(), KeyName(number), candidate, &disposition)) return error;
       if (disposition == REG_CREATED_NEW_KEY) std::swap(*filterKey.Out(), *candidate.Out());
@@ -177,14 +184,28 @@ LONG WriteFilter(HKEY root, const CString& rubric, UINT& number, const CConditio
   return number > last ? WriteDword(rubricKey.Get(), "LastIndex", number) : ERROR_SUCCESS;
 }
 
-// Runs `change` in one transaction of the hive of `root`: 1 when it and the commit succeed, else
-// 0 with nothing of it stored.
+// Runs `change` in one transaction of the hive of `root`: ERROR_SUCCESS when it and the commit
+// succeed, else the first error, with nothing of it stored.
 template <typename Change>
-int AllOrNothing(HKEY root, Change change) {
+LONG AllOrNothing(HKEY root, Change change) {
   CRegistryTransaction transaction(root);
-  if (!transaction.Began() || change() != ERROR_SUCCESS) return 0;
-  return transaction.Commit() == ERROR_SUCCESS ? 1 : 0;
+  if (!transaction.Began()) return transaction.BeginError();
+  if (LONG error = change()) return error;
+  return transaction.Commit();
 }
+
+// Where the locks of an application's filters start in the hive's lock file: one span of 2^32
+// bytes per application, picked by a hash of its name as the registry compares names (ASCII
+// letters in either case), stable from one build to the next.
+long long LockBase(const char* application) {
+  std::uint32_t hash = 2166136261u;
+  for (const char* c = application; *c; ++c) {
+    const unsigned char byte = static_cast<unsigned char>(*c);
+    hash = (hash ^ (byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte)) * 16777619u;
+  }
+  return (1LL + (hash & 0xFFFFF)) << 32;
+}
+
 
 // The sub-condition keys of a group in the numeric order of their names: the subkeys are taken
 // in the registry's order up to the first whose name is not a number, then sorted.
@@ -265,6 +286,7 @@ CFilterRegistryStorage& CFilterRegistryStorage::operator=(const CFilterRegistryS
     m_opened = 1;
   else
     m_root = nullptr;
+  m_locks = other.m_locks;
   return *this;
 }
 
@@ -274,25 +296,38 @@ int CFilterRegistryStorage::Open(void* const arg) {
   Close();
   if (!arg) return m_opened;
   const CString path = CString("Software\\ORVA\\") + static_cast<const char*>(arg) + "\\Filters";
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_root,
-                     nullptr) == ERROR_SUCCESS)
-    m_opened = 1;
-  else
-    m_root = nullptr;
+  const LONG error =
+      RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_root, nullptr);
+  if (error != ERROR_SUCCESS) m_root = nullptr;
+  m_opened = error == ERROR_SUCCESS;
+  m_locks.Place(orva::RegistryHivePath() + "-filterlocks", LockBase(static_cast<const char*>(arg)));
+  Concluded(error == ERROR_SUCCESS ? orva::Result{}
+                                   : orva::Result{false, orva::RegistryHivePath() + ": cannot open the filters of \"" +
+                                                             orva::AnsiToUtf8(static_cast<const char*>(arg)) +
+                                                             "\": " + orva::RegistryErrorReason(error)});
   return m_opened;
 }
 
 void CFilterRegistryStorage::Close() {
   if (!m_opened) return;
+  m_locks.Clear();
   RegCloseKey(m_root);
   m_root = nullptr;
   m_opened = 0;
 }
 
 int CFilterRegistryStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
-  if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition) || !IsReadable(*condition)) return 0;
+  if (!m_opened || !condition) return 0;
+  const std::string what = id ? FilterWhat("save", id) : "save a new filter";
+  if (orva::IsDeeperThanStorable(*condition))
+    return Refused(orva::RegistryHivePath(), what, "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels");
+  if (!IsReadable(*condition))
+    return Refused(orva::RegistryHivePath(), what,
+                   "a name or a variable of " + std::to_string(kTextCapacity) + " bytes or more, which could not be read back");
   UINT number = id;
-  if (!AllOrNothing(m_root, [&] { return WriteFilter(m_root, rubric, number, *condition); })) return 0;
+  const LONG error = AllOrNothing(m_root, [&] { return WriteFilter(m_root, rubric, number, *condition); });
+  if (error == ERROR_NO_MORE_ITEMS) return Refused(orva::RegistryHivePath(), what, "no identifier is left in the rubric");
+  if (!Concluded(ResultOf(what, error))) return 0;
   id = number;
   return 1;
 }
@@ -322,17 +357,21 @@ CCondition* CFilterRegistryStorage::LoadFilter(const CString& rubric, UINT& id, 
 }
 
 int CFilterRegistryStorage::DeleteFilter(const CString& rubric, UINT id) {
-  if (!m_opened) return 0;
-  return AllOrNothing(m_root, [&] {
+  if (!m_opened || !RefusedWhileLocked(m_locks, orva::RegistryHivePath(), "delete", id)) return 0;
+  return Concluded(ResultOf(FilterWhat("delete", id), AllOrNothing(m_root, [&] {
     ScopedKey rubricKey;
     if (LONG error = CreateKey(m_root, rubric, rubricKey)) return error;
     return RegRecurseDeleteKey(rubricKey.Get(), KeyName(id));
-  });
+  })));
 }
 
 int CFilterRegistryStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
-  if (!m_opened || !IsReadable(name)) return 0;
-  return AllOrNothing(m_root, [&] {
+  if (!m_opened) return 0;
+  if (!RefusedWhileLocked(m_locks, orva::RegistryHivePath(), "rename", id)) return 0;
+  if (!IsReadable(name))
+    return Refused(orva::RegistryHivePath(), FilterWhat("rename", id),
+                   "a name of " + std::to_string(kTextCapacity) + " bytes or more, which could not be read back");
+  return Concluded(ResultOf(FilterWhat("rename", id), AllOrNothing(m_root, [&] {
     ScopedKey rubricKey;
     if (LONG error = CreateKey(m_root, rubric, rubricKey)) return error;
     ScopedKey filterKey;
@@ -340,12 +379,19 @@ int CFilterRegistryStorage::RenameFilter(const CString& rubric, UINT id, const C
     if (!name.IsEmpty())
       if (LONG error = WriteText(filterKey.Get(), "Name", name)) return error;
     return WriteDword(filterKey.Get(), "AutomaticName", name.IsEmpty() ? 1 : 0);
-  });
+  })));
 }
 
-int CFilterRegistryStorage::LockFilter(UINT) { return m_opened ? 1 : 0; }
+orva::Result CFilterRegistryStorage::ResultOf(const std::string& what, LONG error) {
+  if (error == ERROR_SUCCESS) return {};
+  const std::string reason =
+      error == ERROR_FILE_NOT_FOUND ? "the rubric holds no such filter" : orva::RegistryErrorReason(error);
+  return {false, orva::RegistryHivePath() + ": cannot " + what + ": " + reason};
+}
 
-void CFilterRegistryStorage::UnlockFilter(UINT) {}
+int CFilterRegistryStorage::LockFilter(UINT id) { return LockThrough(m_locks, orva::RegistryHivePath(), id); }
+
+void CFilterRegistryStorage::UnlockFilter(UINT id) { m_locks.Unlock(id); }
 
 int CFilterRegistryStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened || index < 0) return 0;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "dictionary/Condition.h"
@@ -109,6 +110,63 @@ TEST_P(RecordDatabaseCommandsTest, TheClauseBindsEveryValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, RecordDatabaseCommandsTest, testing::Values(Database::eSqlite, Database::ePostgres),
+                         [](const auto& info) { return DatabaseName(info.param); });
+
+// Texts as long as their fields take (a fixed text with no zero byte, the others up to their
+// terminator, as the CSV reader reads them) and reals of -0 go through `load` and come back from
+// `eval --database` as `eval --data` prints them.
+class FullWidthRecordsTest : public testing::TestWithParam<Database> {
+ protected:
+  TableDatabase m_database{GetParam()};
+  TemporaryDirectory m_directory;
+};
+
+TEST_P(FullWidthRecordsTest, LoadAndEvalKeepTheLongestTextsAndTheSignOfZero) {
+  ORVA_REQUIRE_DATABASE(m_database);
+  const std::string data = m_directory.File("orders.csv");
+  const std::string header =
+      "ORDER_NO,ORDER_ID,CUSTOMER,CITY,ARTICLE,NOTE,GRADE,ORDER_DATE,ORDER_TIME,CREATED,PAID,URGENT,QUANTITY,LINES,"
+      "PRIORITY,STORAGE_TEMP,STOCK_DELTA,WAREHOUSE,BALANCE,SERIAL,WEIGHT,VOLUME,DISCOUNT,EXCHANGE_RATE,AMOUNT,"
+      "QUARTER_QTY[0],QUARTER_QTY[1],QUARTER_QTY[2],QUARTER_QTY[3],STATUS\n";
+  const std::string rest = ",A6019029," + std::string(60, 'n') +
+                           ",C,2025-11-01,08:34:15.64,2025-01-08T10:08:49,0,1,228,17,7,-6,-340,6,206452900,1,";
+  const std::string full = "100000,{72BCF8A1-322F-453D-9F91-7E34C63416E3}," + std::string(40, 'c') + "," +
+                           std::string(30, 'v') + rest + "-0,28.1,26.66,1.9792229,8368.51,1,2,3,4,4\n";
+  const std::string shorter = "100001,{EFBFE7F2-B493-466C-AF17-29F8B7EE15C2}," + std::string(39, 'c') + "," +
+                              std::string(29, 'v') + rest + "0,-0,0,1,1,1,2,3,4,2\n";
+  std::ofstream(data) << header << full << shorter;
+  // A filter of an empty group: every record.
+  const std::string storage = "xml:" + m_directory.File("filters.xml");
+  {
+    CFilterXMLStorage filters;
+    std::string path = m_directory.File("filters.xml");
+    ASSERT_TRUE(filters.Open(path.data()));
+    UINT id = 0;
+    ASSERT_TRUE(filters.SaveFilter(CString("ORDERS"), id, MakeGroup("Tous", CCondition::eAnd, {}).get()));
+    filters.Close();
+  }
+  const std::string database = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + m_database.Location();
+  const ToolRun load = RunOrvafilter({"load", "--dictionary", kDictionary, "--data", data, "--database", database,
+                                      "--table", m_database.TableName()});
+  ASSERT_EQ(load.exitCode, 0) << load.err;
+  EXPECT_EQ(load.out, "2\n");
+  const auto eval = [&](const std::vector<std::string>& source) {
+    std::vector<std::string> args{"eval", "--dictionary", kDictionary, "--storage", storage, "--rubric", "ORDERS",
+                                  "--filter", "Tous"};
+    args.insert(args.end(), source.begin(), source.end());
+    return RunOrvafilter(args);
+  };
+  const ToolRun fromFile = eval({"--data", data});
+  const ToolRun fromDatabase = eval({"--database", database, "--table", m_database.TableName()});
+  ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+  ASSERT_EQ(fromDatabase.exitCode, 0) << fromDatabase.err;
+  EXPECT_NE(fromFile.out.find(std::string(30, 'v')), std::string::npos) << fromFile.out;
+  EXPECT_NE(fromFile.out.find(",A6019029,"), std::string::npos) << fromFile.out;
+  EXPECT_NE(fromFile.out.find("-0"), std::string::npos) << fromFile.out;
+  EXPECT_EQ(fromDatabase.out, fromFile.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, FullWidthRecordsTest, testing::Values(Database::eSqlite, Database::ePostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 struct CommandErrorCase {
