@@ -150,6 +150,16 @@ bool ParseTimeStamp(std::string_view text, int64_t& seconds, std::string& error)
   int f[6];
   if (!ParsePattern(text, "9999-99-99T99:99:99", f) || !orva::IsValidDate(f[0], f[1], f[2]) || !IsValidTime(f[3], f[4], f[5]))
     return false;
+  const std::int64_t clock = orva::DayNumber(f[0], f[1], f[2]) * 86400 + f[3] * 3600 + f[4] * 60 + f[5];
+  if (utc) {
+    seconds = clock;
+    return true;
+  }
+  if (const std::optional<std::int64_t> stamp = orva::UniqueStampOfLocalTime(clock)) {
+    seconds = *stamp;
+    return true;
+  }
+  // A time the local clock skips or shows twice: mktime decides, as it always has.
   std::tm time{};
   time.tm_year = f[0] - 1900;
   time.tm_mon = f[1] - 1;
@@ -158,7 +168,7 @@ bool ParseTimeStamp(std::string_view text, int64_t& seconds, std::string& error)
   time.tm_min = f[4];
   time.tm_sec = f[5];
   time.tm_isdst = -1;
-  seconds = utc ? timegm(&time) : std::mktime(&time);
+  seconds = std::mktime(&time);
   // mktime moves a time that the local clock skips (the hour lost in spring) to another one.
   if (time.tm_year != f[0] - 1900 || time.tm_mon != f[1] - 1 || time.tm_mday != f[2] || time.tm_hour != f[3] ||
       time.tm_min != f[4] || time.tm_sec != f[5]) {
@@ -294,7 +304,30 @@ bool HasRecordForm(const DVariable& variable) {
   return info && variable.GetCapacity() >= std::max(info->fixedSize, 1);
 }
 
+// Whether a text cell fits the field as ReadText would store it.
+bool TextFits(std::string_view text, int capacity, TextEnd end) {
+  const std::size_t room = std::size_t(end == TextEnd::eTerminated ? capacity - 1 : capacity);
+  return std::memchr(text.data(), 0, text.size()) == nullptr && orva::AnsiLengthOfUtf8(text) <= room;
+}
+
 }  // namespace
+
+bool CheckField(const DVariable& variable, std::string_view text) {
+  if (!HasRecordForm(variable)) return false;
+  if (text.empty()) return true;
+  switch (variable.GetType()) {
+    case eTypeText: case eTypeText2: case eTypeStringObject:
+      return TextFits(text, variable.GetCapacity(), TextEnd::eTerminated);
+    case eTypeFixedText: return TextFits(text, variable.GetCapacity(), TextEnd::eFillsField);
+    case eTypeChar: return orva::AnsiLengthOfUtf8(text) == 1;
+    default: {
+      // The fixed-size types: read into a field of their largest size that no record holds.
+      alignas(16) BYTE scratch[16];
+      std::string error;
+      return ReadValue(variable, text, scratch, error);
+    }
+  }
+}
 
 bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error) {
   error.clear();
