@@ -25,6 +25,10 @@ class ORVA_EXPORT CRecordSet {
     m_bytes.resize(m_bytes.size() + std::size_t(m_recordSize));
     return GetRecord(GetCount() - 1);
   }
+  // Removes every record, keeping the memory for the next ones.
+  void Clear() { m_bytes.clear(); }
+  // Makes room for `count` records in all without moving them again.
+  void Reserve(std::size_t count) { m_bytes.reserve(count * std::size_t(m_recordSize)); }
   // Appends copies of `other`'s records, which must be of the same size.
   void Append(const CRecordSet& other) { m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end()); }
 

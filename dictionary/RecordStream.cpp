@@ -47,13 +47,14 @@ using ByteSource = std::function<Result(char* buffer, std::size_t size, std::siz
 
 void CRecordBlock::Parse() {
   const SRecordStreamLayout& layout = *m_layout;
-  m_records = CRecordSet(layout.recordSize);
+  m_records.Clear();
   m_rowOffsets.clear();
   m_fault = SFault{};
   const std::string_view rows = Rows();
   CCsvRows scanner(rows, m_endsFile, m_firstRowLine);
-  std::vector<SCsvCell> cells;
-  std::string scratch, error;
+  std::vector<SCsvCell>& cells = m_cells;
+  std::string& scratch = m_scratch;
+  std::string error;
   std::vector<BYTE> spare;
   const std::size_t columnCount = layout.columns.size();
   for (;;) {

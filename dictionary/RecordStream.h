@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/CsvRows.h"
 #include "dictionary/RecordFile.h"
 #include "dictionary/Rubric.h"
 #include "platform/Result.h"
@@ -58,6 +59,9 @@ class ORVA_EXPORT CRecordBlock {
   bool m_endsFile = false;
   CRecordSet m_records;
   std::vector<std::uint32_t> m_rowOffsets;
+  // Kept from block to block, so that a thread allocates nothing per block once warm.
+  std::vector<SCsvCell> m_cells;
+  std::string m_scratch;
   int m_lineFeeds = 0;
   SFault m_fault;
   bool m_done = false;

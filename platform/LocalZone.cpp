@@ -3,9 +3,11 @@
 // the time zone database changes its offset twice within 18 hours and back.
 #include "platform/LocalZone.h"
 
+#include <unistd.h>
+
+#include <cstring>
 #include <ctime>
 #include <memory>
-#include <mutex>
 
 namespace orva {
 namespace {
@@ -25,14 +27,33 @@ struct Stretch {
   StretchState state;
 };
 
-// What the C library's last tzset left: another zone gives other names or another offset.
+// Which zone the kept offsets belong to: the TZ entry of the environment (setenv puts a new
+// string there; one added or removed moves the entries or the array) and what tzset read.
+// The C library's other globals change with each conversion (tzname follows the stamp).
 struct ZoneIdentity {
-  const char* standardName;
-  const char* summerName;
-  long standardOffset;
-  int hasSummerTime;
-  bool operator==(const ZoneIdentity&) const = default;
+  char** environment = nullptr;
+  std::size_t slot = 0;
+  const char* entry = nullptr;
+  long standardOffset = 0;
+  int hasSummerTime = 0;
+
+  bool IsCurrent() const {
+    return environment && environ == environment && environ[slot] == entry && timezone == standardOffset &&
+           daylight == hasSummerTime;
+  }
 };
+
+// The zone as the environment names it now, loaded as mktime would load it.
+ZoneIdentity LoadCurrentZone() {
+  tzset();
+  ZoneIdentity zone;
+  zone.environment = environ;
+  while (environ[zone.slot] && std::strncmp(environ[zone.slot], "TZ=", 3) != 0) ++zone.slot;
+  zone.entry = environ[zone.slot];
+  zone.standardOffset = timezone;
+  zone.hasSummerTime = daylight;
+  return zone;
+}
 
 struct ThreadTable {
   ZoneIdentity zone;
@@ -43,8 +64,6 @@ struct ThreadTable {
 constexpr std::int64_t kTableReach = std::int64_t(1) << 62;
 
 thread_local std::unique_ptr<ThreadTable> tTable;
-
-ZoneIdentity CurrentZone() { return {tzname[0], tzname[1], timezone, daylight}; }
 
 std::optional<std::int32_t> AskLibrary(std::int64_t stamp) {
   const std::time_t seconds = stamp;
@@ -66,15 +85,12 @@ Stretch Learn(std::int64_t index) {
 }  // namespace
 
 std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) {
-  // The C library learns the zone at its first conversion: learn it before the first lookup.
-  static std::once_flag zoneLoaded;
-  std::call_once(zoneLoaded, [] { tzset(); });
   if (stamp <= -kTableReach || stamp >= kTableReach) return AskLibrary(stamp);
   if (!tTable) tTable = std::make_unique<ThreadTable>();
   ThreadTable& table = *tTable;
-  if (const ZoneIdentity zone = CurrentZone(); !(zone == table.zone)) {
+  if (!table.zone.IsCurrent()) {
     for (Stretch& stretch : table.stretches) stretch.state = StretchState::eUnknown;
-    table.zone = zone;
+    table.zone = LoadCurrentZone();
   }
   const std::int64_t index = FloorShift(stamp);
   Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];

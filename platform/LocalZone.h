@@ -1,8 +1,8 @@
 // The system time zone's offset from UTC without a call into the C library per time stamp:
 // what localtime_r answers is kept per thread for stretches of about 18 hours, so that a file
 // of stamps asks the C library (and takes its lock) a few times per stretch it covers, with
-// exactly its answers. A stretch in which the offset changes is asked each time. A process that
-// changes TZ calls tzset, as the C library itself asks; the kept answers go with the zone.
+// exactly its answers. A stretch in which the offset changes is asked each time. When TZ
+// changes, the zone is loaded again (tzset, as mktime does) and the kept answers dropped.
 #pragma once
 
 #include <cstdint>
