@@ -203,9 +203,8 @@ const char* ExpectedForm(signed char type) {
   }
 }
 
-bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, std::string& error) {
-  const int capacity = variable.GetCapacity();
-  switch (variable.GetType()) {
+bool ReadValue(signed char type, int capacity, std::string_view text, BYTE* field, std::string& error) {
+  switch (type) {
     case eTypeInt32: case eTypeInt32b: return ReadNumber<int32_t>(text, field);
     case eTypeInt8: return ReadNumber<int8_t>(text, field);
     case eTypeUInt8: return ReadNumber<uint8_t>(text, field);
@@ -245,7 +244,13 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
     case eTypeTimeStamp: return ReadTimeStamp(text, field, error);
     case eTypeGuid: {
       GUID guid;
-      if (!orva::TextToGuid(std::string(text).c_str(), guid)) return false;
+      // The reader stops at a zero byte, as it would in a string's copy; a short cell needs none.
+      char copy[64];
+      if (text.size() < sizeof copy) {
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+      }
+      if (!orva::TextToGuid(text.size() < sizeof copy ? copy : std::string(text).c_str(), guid)) return false;
       StoreUnaligned(field, guid);
       return true;
     }
@@ -299,10 +304,12 @@ std::string FormatText(const BYTE* field, int capacity) {
 
 // A variable built in code may declare a type without a record form, or a capacity smaller
 // than its type: such a field is never read or written.
-bool HasRecordForm(const DVariable& variable) {
-  const orva::ValueTypeInfo* info = orva::FindValueType(variable.GetType());
-  return info && variable.GetCapacity() >= std::max(info->fixedSize, 1);
+bool HasRecordForm(signed char type, int capacity) {
+  const orva::ValueTypeInfo* info = orva::FindValueType(type);
+  return info && capacity >= std::max(info->fixedSize, 1);
 }
+
+bool HasRecordForm(const DVariable& variable) { return HasRecordForm(variable.GetType(), variable.GetCapacity()); }
 
 // Whether a text cell fits the field as ReadText would store it.
 bool TextFits(std::string_view text, int capacity, TextEnd end) {
@@ -312,22 +319,27 @@ bool TextFits(std::string_view text, int capacity, TextEnd end) {
 
 }  // namespace
 
-bool CheckField(const DVariable& variable, std::string_view text) {
-  if (!HasRecordForm(variable)) return false;
+CFieldCheck::CFieldCheck(const DVariable& variable)
+    : m_type(variable.GetType()), m_capacity(variable.GetCapacity()), m_hasRecordForm(HasRecordForm(m_type, m_capacity)) {}
+
+bool CFieldCheck::Accepts(std::string_view text) const {
+  if (!m_hasRecordForm) return false;
   if (text.empty()) return true;
-  switch (variable.GetType()) {
+  switch (m_type) {
     case eTypeText: case eTypeText2: case eTypeStringObject:
-      return TextFits(text, variable.GetCapacity(), TextEnd::eTerminated);
-    case eTypeFixedText: return TextFits(text, variable.GetCapacity(), TextEnd::eFillsField);
+      return TextFits(text, m_capacity, TextEnd::eTerminated);
+    case eTypeFixedText: return TextFits(text, m_capacity, TextEnd::eFillsField);
     case eTypeChar: return orva::AnsiLengthOfUtf8(text) == 1;
     default: {
       // The fixed-size types: read into a field of their largest size that no record holds.
       alignas(16) BYTE scratch[16];
       std::string error;
-      return ReadValue(variable, text, scratch, error);
+      return ReadValue(m_type, m_capacity, text, scratch, error);
     }
   }
 }
+
+bool CheckField(const DVariable& variable, std::string_view text) { return CFieldCheck(variable).Accepts(text); }
 
 bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error) {
   error.clear();
@@ -341,7 +353,7 @@ bool ReadField(const DVariable& variable, int index, std::string_view text, void
     std::memset(field, 0, std::size_t(variable.GetCapacity()));
     return true;
   }
-  if (ReadValue(variable, text, field, error)) return true;
+  if (ReadValue(variable.GetType(), variable.GetCapacity(), text, field, error)) return true;
   if (error.empty()) error = "\"" + CellForMessage(text) + "\" is not " + ExpectedForm(variable.GetType());
   return false;
 }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "dictionary/CsvRows.h"
@@ -23,6 +24,7 @@ struct SRecordStreamColumn {
   const DVariable* variable;
   int index;
   bool converted;
+  CFieldCheck check;
 };
 
 // What every block of one read shares: the columns of the header row, in its order.
@@ -76,7 +78,7 @@ void CRecordBlock::Parse() {
       const SRecordStreamColumn& column = layout.columns[i];
       const std::string_view text = CsvCellText(cells[i], scratch);
       if (column.converted ? ReadField(*column.variable, column.index, text, record, error)
-                           : CheckField(*column.variable, text))
+                           : column.check.Accepts(text))
         continue;
       // Only a bad cell costs a conversion of a skipped column: its message says why.
       if (!column.converted) {
@@ -204,27 +206,27 @@ class CRecordStreamReader {
       const std::string name(CsvCellText(cells[i], scratch));
       const std::string where = m_source + ":" + std::to_string(line) + ": header, column " + std::to_string(i + 1) +
                                 " (" + CellForMessage(name) + "): ";
-      const SRecordStreamColumn column = FindColumn(name);
-      if (!column.variable) return {false, where + "the rubric has no such variable or element"};
+      const std::optional<SRecordStreamColumn> column = FindColumn(name);
+      if (!column) return {false, where + "the rubric has no such variable or element"};
       for (const SRecordStreamColumn& seen : m_layout.columns)
-        if (seen.variable == column.variable && seen.index == column.index) return {false, where + "appears twice"};
-      m_layout.columns.push_back(column);
+        if (seen.variable == column->variable && seen.index == column->index) return {false, where + "appears twice"};
+      m_layout.columns.push_back(*column);
       m_layout.names.push_back(name);
     }
     return {};
   }
 
-  SRecordStreamColumn FindColumn(const std::string& name) const {
+  std::optional<SRecordStreamColumn> FindColumn(const std::string& name) const {
     for (int position = 0; position < m_rubric.GetVariableCount(); ++position) {
       const DVariable* variable = m_rubric.GetVariable(position);
       for (int index = 0; index < variable->GetElementCount(); ++index)
         if (ColumnName(*variable, index) == name) {
           const bool converted = m_options.convertAll || std::find(m_options.converted.begin(), m_options.converted.end(),
                                                                    variable) != m_options.converted.end();
-          return {variable, index, converted};
+          return SRecordStreamColumn{variable, index, converted, CFieldCheck(*variable)};
         }
     }
-    return {nullptr, 0, false};
+    return std::nullopt;
   }
 
   // ---- parsing and delivering
