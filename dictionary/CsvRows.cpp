@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace orva {
@@ -20,6 +22,24 @@ constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
 }();
 
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// The first byte from `at` that ends an unquoted run, or `size`: eight bytes at a time, each
+// compared with the four bytes at once (a byte that equals one gives a zero byte, whose lowest
+// occurrence the borrow trick finds exactly), then byte by byte at the text's end. The borrow
+// runs towards the later bytes only on a little-endian machine; others go byte by byte.
+std::size_t UnquotedRunEnd(const char* text, std::size_t at, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+  for (; std::endian::native == std::endian::little && at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    const std::uint64_t found = zeroBytes(word ^ (kOnes * ',')) | zeroBytes(word ^ (kOnes * '"')) |
+                                zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
+    if (found) return at + std::size_t(std::countr_zero(found) / 8);
+  }
+  while (at < size && !kEndsUnquotedRun[static_cast<unsigned char>(text[at])]) ++at;
+  return at;
+}
 
 int CountLineFeeds(std::string_view text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
@@ -107,7 +127,7 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
       if (at < size && text[at] != kSeparator && !IsLineBreak(text[at])) return Malformed(m_lineFeeds + 1);
     } else {
       const std::size_t begin = at;
-      while (at < size && !kEndsUnquotedRun[static_cast<unsigned char>(text[at])]) ++at;
+      at = UnquotedRunEnd(text, at, size);
       if (at < size && text[at] == kQuote) return Malformed(m_lineFeeds + 1);
       cells.push_back({std::string_view(text + begin, at - begin), false});
     }
