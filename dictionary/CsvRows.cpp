@@ -43,6 +43,17 @@ std::size_t UnquotedRunEnd(const char* text, std::size_t at, std::size_t size) {
 
 int CountLineFeeds(std::string_view text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
+// Quotes are few in most files: memchr jumps from one to the next.
+std::size_t CountQuotes(const char* text, std::size_t size) {
+  std::size_t quotes = 0;
+  const char* const end = text + size;
+  while (const void* found = text < end ? std::memchr(text, kQuote, std::size_t(end - text)) : nullptr) {
+    ++quotes;
+    text = static_cast<const char*>(found) + 1;
+  }
+  return quotes;
+}
+
 }  // namespace
 
 std::string_view CsvCellText(const SCsvCell& cell, std::string& scratch) {
@@ -57,13 +68,13 @@ std::string_view CsvCellText(const SCsvCell& cell, std::string& scratch) {
 
 std::size_t CsvRowsEnd(std::string_view text) {
   // Outside quotes exactly where the quotes before are even in number.
-  std::size_t quotes = std::size_t(std::count(text.begin(), text.end(), kQuote));
+  std::size_t quotes = CountQuotes(text.data(), text.size());
   std::size_t end = text.size();
   while (end > 0) {
     const void* found = memrchr(text.data(), '\n', end);
     if (!found) return 0;
     const std::size_t lineFeed = std::size_t(static_cast<const char*>(found) - text.data());
-    quotes -= std::size_t(std::count(text.begin() + std::ptrdiff_t(lineFeed), text.begin() + std::ptrdiff_t(end), kQuote));
+    quotes -= CountQuotes(text.data() + lineFeed, end - lineFeed);
     if (quotes % 2 == 0) return lineFeed + 1;
     end = lineFeed;
   }
