@@ -32,11 +32,10 @@ class CCsvRows {
  public:
   enum class Step { eRow, eEnd, eMalformed };
 
-  // `endsFile`: the text runs to the file's end, so an open quoted cell there is malformed.
-  // `firstRowLine`: the line of the first row (after a carriage return that ended the row
-  // before the text, it is 2).
-  CCsvRows(std::string_view text, bool endsFile, int firstRowLine = 1)
-      : m_text(text), m_endsFile(endsFile), m_rowLine(firstRowLine) {}
+  // `text` holds whole rows, or runs to the file's end: a quoted cell open at its end is
+  // malformed. `firstRowLine`: the line of the first row (after a carriage return that ended
+  // the row before the text, it is 2).
+  explicit CCsvRows(std::string_view text, int firstRowLine = 1) : m_text(text), m_rowLine(firstRowLine) {}
 
   // Reads the next row into `cells`: eRow, eEnd after the last one, or eMalformed, after which
   // MalformedLine names the line of the fault.
@@ -58,7 +57,6 @@ class CCsvRows {
   Step Malformed(int line);
 
   std::string_view m_text;
-  bool m_endsFile;
   std::size_t m_position = 0;
   int m_lineFeeds = 0;
   int m_rowLine;

@@ -60,7 +60,7 @@ void CRecordBlock::Parse() {
   m_rowOffsets.clear();
   m_fault = SFault{};
   const std::string_view rows = Rows();
-  CCsvRows scanner(rows, m_endsFile, m_firstRowLine);
+  CCsvRows scanner(rows, m_firstRowLine);
   std::vector<SCsvCell>& cells = m_cells;
   std::string& scratch = m_scratch;
   std::string error;
@@ -102,7 +102,7 @@ void CRecordBlock::Parse() {
 
 void CRecordBlock::ReadWholeRecord(int position, void* record) const {
   const std::string_view rows = Rows().substr(m_rowOffsets[std::size_t(position)]);
-  CCsvRows scanner(rows, m_endsFile);
+  CCsvRows scanner(rows);
   std::vector<SCsvCell> cells;
   scanner.Next(cells);
   std::string scratch, error;
@@ -188,7 +188,7 @@ class CRecordStreamReader {
       if (!got) return {false, m_source + ":1: the file has no header row"};
       if (leading && std::string_view(block->m_buffer).starts_with(kByteOrderMark)) block->m_begin = kByteOrderMark.size();
       leading = false;
-      CCsvRows scanner(block->Rows(), block->m_endsFile);
+      CCsvRows scanner(block->Rows());
       std::vector<SCsvCell> cells;
       const CCsvRows::Step step = scanner.Next(cells);
       if (step == CCsvRows::Step::eMalformed)
