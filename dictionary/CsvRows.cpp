@@ -120,6 +120,7 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
           m_position = size;
           // The text holds whole rows, so this is the file's end.
           const bool lastLineOpen = size > 0 && text[size - 1] != '\n';
+          m_endsInsideQuotes = true;
           return Malformed(m_lineFeeds + (lastLineOpen ? 1 : 0));
         }
         close = std::size_t(static_cast<const char*>(found) - text);

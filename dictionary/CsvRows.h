@@ -45,6 +45,8 @@ class CCsvRows {
   int RowLine() const { return m_currentRowLine; }
   std::size_t RowOffset() const { return m_rowOffset; }
   int MalformedLine() const { return m_malformedLine; }
+  // At eMalformed: whether the fault is a quoted cell still open where the text ends.
+  bool EndsInsideQuotes() const { return m_endsInsideQuotes; }
   // The line breaks (line feeds) read so far; at eEnd, those of the whole text.
   int LineFeeds() const { return m_lineFeeds; }
   // Where the next row begins, and its line counted from that point as line 1 (2 after a
@@ -63,6 +65,7 @@ class CCsvRows {
   int m_currentRowLine = 0;
   std::size_t m_rowOffset = 0;
   int m_malformedLine = 0;
+  bool m_endsInsideQuotes = false;
 };
 
 }  // namespace orva

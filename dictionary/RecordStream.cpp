@@ -32,6 +32,7 @@ struct SRecordStreamLayout {
   std::vector<SRecordStreamColumn> columns;
   std::vector<std::string> names;
   int recordSize = 0;
+  std::size_t longestRow = 0;
 };
 
 namespace {
@@ -69,11 +70,19 @@ void CRecordBlock::Parse() {
   for (;;) {
     const CCsvRows::Step step = scanner.Next(cells);
     if (step == CCsvRows::Step::eEnd) break;
+    const long long row = m_records.GetCount();
+    const bool cutRow = m_cut && (step == CCsvRows::Step::eMalformed ? scanner.EndsInsideQuotes()
+                                                                     : scanner.Position() == rows.size() &&
+                                                                           rows.back() != '\n' && rows.back() != '\r');
+    if (cutRow) {
+      m_fault = {true, scanner.RowLine(), row,
+                 " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
+      return;
+    }
     if (step == CCsvRows::Step::eMalformed) {
       m_fault = {true, scanner.MalformedLine(), -1, kMalformed};
       return;
     }
-    const long long row = m_records.GetCount();
     if (cells.size() != columnCount) {
       m_fault = {true, scanner.RowLine(), row,
                  " has " + std::to_string(cells.size()) + " cells, the header " + std::to_string(columnCount)};
@@ -153,6 +162,7 @@ class CRecordStreamReader {
     block.m_begin = 0;
     block.m_firstRowLine = 1;
     block.m_done = false;
+    block.m_cut = false;
     for (;;) {
       if (m_atEnd) {
         block.m_endsFile = true;
@@ -175,11 +185,19 @@ class CRecordStreamReader {
         got = true;
         return {};
       }
+      if (buffer.size() >= m_options.longestRow) {
+        block.m_endsFile = false;
+        block.m_cut = true;
+        m_atEnd = true;  // the read ends at this block's fault
+        got = true;
+        return {};
+      }
     }
   }
 
   Result ReadHeader(std::unique_ptr<CRecordBlock>& first) {
     m_layout.recordSize = m_rubric.GetRecordSize();
+    m_layout.longestRow = m_options.longestRow;
     bool leading = true;
     for (;;) {
       std::unique_ptr<CRecordBlock> block = NewBlock();
@@ -191,6 +209,9 @@ class CRecordStreamReader {
       CCsvRows scanner(block->Rows());
       std::vector<SCsvCell> cells;
       const CCsvRows::Step step = scanner.Next(cells);
+      if (block->m_cut && (step == CCsvRows::Step::eRow || scanner.EndsInsideQuotes()))
+        return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.RowLine()) + ": the header row goes on beyond " +
+                           std::to_string(m_options.longestRow) + " bytes, longer than a row may be"};
       if (step == CCsvRows::Step::eMalformed)
         return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.MalformedLine()) + ": " + kMalformed};
       if (step == CCsvRows::Step::eEnd) {
