@@ -50,6 +50,14 @@ constexpr std::size_t kSmallestBlock = std::size_t(16) << 10;
 
 std::size_t BlocksInFlight(unsigned threads) { return std::size_t(threads) * kBlocksPerThread + 1; }
 
+// Whether the row that `scanner` just read in `rows` (the text of a cut block) runs to the
+// text's end: it goes on in bytes the block does not hold.
+bool RowIsCut(const CCsvRows& scanner, CCsvRows::Step step, std::string_view rows) {
+  if (step == CCsvRows::Step::eMalformed) return scanner.EndsInsideQuotes();
+  return step == CCsvRows::Step::eRow && scanner.Position() == rows.size() && rows.back() != '\n' &&
+         rows.back() != '\r';
+}
+
 // Where the bytes come from: a file or a text in memory.
 using ByteSource = std::function<Result(char* buffer, std::size_t size, std::size_t& read)>;
 
@@ -71,10 +79,7 @@ void CRecordBlock::Parse() {
     const CCsvRows::Step step = scanner.Next(cells);
     if (step == CCsvRows::Step::eEnd) break;
     const long long row = m_records.GetCount();
-    const bool cutRow = m_cut && (step == CCsvRows::Step::eMalformed ? scanner.EndsInsideQuotes()
-                                                                     : scanner.Position() == rows.size() &&
-                                                                           rows.back() != '\n' && rows.back() != '\r');
-    if (cutRow) {
+    if (m_cut && RowIsCut(scanner, step, rows)) {
       m_fault = {true, scanner.RowLine(), row,
                  " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
       return;
@@ -105,6 +110,12 @@ void CRecordBlock::Parse() {
                  ", column " + std::to_string(i + 1) + " (" + layout.names[i] + "): " + error};
       return;
     }
+  }
+  // A cut block whose rows all ended (on carriage returns alone) still leaves the file unread.
+  if (m_cut) {
+    m_fault = {true, scanner.LineFeeds() + scanner.NextRowLine(), m_records.GetCount(),
+               " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
+    return;
   }
   m_lineFeeds = scanner.LineFeeds();
 }
@@ -209,7 +220,7 @@ class CRecordStreamReader {
       CCsvRows scanner(block->Rows());
       std::vector<SCsvCell> cells;
       const CCsvRows::Step step = scanner.Next(cells);
-      if (block->m_cut && (step == CCsvRows::Step::eRow || scanner.EndsInsideQuotes()))
+      if (block->m_cut && RowIsCut(scanner, step, block->Rows()))
         return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.RowLine()) + ": the header row goes on beyond " +
                            std::to_string(m_options.longestRow) + " bytes, longer than a row may be"};
       if (step == CCsvRows::Step::eMalformed)

@@ -179,6 +179,11 @@ TEST_F(RecordStreamTest, ARowBeyondTheLongestEndsTheRead) {
     EXPECT_EQ(orva::ReadRecordStreamText(text, "f.csv", m_rubric, options, nullptr, deliver).message, expected.message);
     EXPECT_EQ(orva::ReadRecordStreamText(longRow, "f.csv", m_rubric, options, nullptr, deliver).message,
               "f.csv:3: row 2 goes on beyond 1024 bytes, longer than a row may be");
+    EXPECT_EQ(orva::ReadRecordStreamText("NAME,QTY\r" + std::string(2000, '\r'), "f.csv", m_rubric, options, nullptr,
+                                         deliver)
+                  .message,
+              "f.csv:2: row 1 goes on beyond 1024 bytes, longer than a row may be")
+        << "rows that end on carriage returns alone";
     EXPECT_EQ(orva::ReadRecordStreamText("NAME,\"" + std::string(2000, 'x'), "f.csv", m_rubric, options, nullptr, deliver)
                   .message,
               "f.csv:1: the header row goes on beyond 1024 bytes, longer than a row may be");
