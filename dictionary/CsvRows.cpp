@@ -56,8 +56,7 @@ std::size_t CountQuotes(const char* text, std::size_t size) {
 
 }  // namespace
 
-std::string_view CsvCellText(const SCsvCell& cell, std::string& scratch) {
-  if (!cell.escaped) return cell.text;
+std::string_view UnescapedCsvCell(const SCsvCell& cell, std::string& scratch) {
   scratch.clear();
   for (std::size_t i = 0; i < cell.text.size(); ++i) {
     scratch += cell.text[i];

@@ -18,8 +18,12 @@ struct SCsvCell {
   bool escaped = false;
 };
 
-// `cell`'s own text: its view, or the view with each doubled quote made one, in `scratch`.
-std::string_view CsvCellText(const SCsvCell& cell, std::string& scratch);
+// `cell`'s text with each doubled quote made one, in `scratch`.
+std::string_view UnescapedCsvCell(const SCsvCell& cell, std::string& scratch);
+// `cell`'s own text: its view, or UnescapedCsvCell. Inline: it runs for every cell of a file.
+inline std::string_view CsvCellText(const SCsvCell& cell, std::string& scratch) {
+  return cell.escaped ? UnescapedCsvCell(cell, scratch) : cell.text;
+}
 
 // Where the text up to a row boundary ends: just after the last line feed that lies outside
 // quotes, counting from `text`'s start at a row boundary; 0 when there is none. A stray quote

@@ -103,17 +103,19 @@ std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) {
 }
 
 std::optional<std::int64_t> UniqueStampOfLocalTime(std::int64_t localSeconds) {
+  // Mostly the zone keeps one offset across the window: one stamp to check.
+  const std::optional<std::int32_t> before = LocalOffsetAt(localSeconds - kOffsetWindow);
+  const std::optional<std::int32_t> after = LocalOffsetAt(localSeconds + kOffsetWindow);
+  if (!before || !after) return std::nullopt;
+  if (*before == *after) {
+    if (LocalOffsetAt(localSeconds - *before) == before) return localSeconds - *before;
+    return std::nullopt;
+  }
   std::optional<std::int64_t> found;
-  std::optional<std::int32_t> foundOffset;
-  for (const std::int64_t probe : {localSeconds - kOffsetWindow, localSeconds, localSeconds + kOffsetWindow}) {
-    const std::optional<std::int32_t> offset = LocalOffsetAt(probe);
-    if (!offset) return std::nullopt;
-    if (foundOffset && *foundOffset == *offset) continue;
-    const std::int64_t stamp = localSeconds - *offset;
-    if (LocalOffsetAt(stamp) != offset) continue;
+  for (const std::int32_t offset : {*before, *after}) {
+    if (LocalOffsetAt(localSeconds - offset) != offset) continue;
     if (found) return std::nullopt;  // shown twice
-    found = stamp;
-    foundOffset = offset;
+    found = localSeconds - offset;
   }
   return found;
 }
