@@ -314,7 +314,10 @@ bool HasRecordForm(const DVariable& variable) { return HasRecordForm(variable.Ge
 // Whether a text cell fits the field as ReadText would store it.
 bool TextFits(std::string_view text, int capacity, TextEnd end) {
   const std::size_t room = std::size_t(end == TextEnd::eTerminated ? capacity - 1 : capacity);
-  return std::memchr(text.data(), 0, text.size()) == nullptr && orva::AnsiLengthOfUtf8(text) <= room;
+  // Each Windows-1252 byte comes from at least one byte of UTF-8: a cell that fits as it is
+  // needs no decoding.
+  return std::memchr(text.data(), 0, text.size()) == nullptr &&
+         (text.size() <= room || orva::AnsiLengthOfUtf8(text) <= room);
 }
 
 }  // namespace
