@@ -1,7 +1,9 @@
 // `orvafilter eval`: tests the records of a CSV file, or of a record table in a database, against
 // one stored filter and prints the matching records (as CSV, with the header row) or their
 // count. The dictionary file describes the records; the filter is named by its name or its
-// identifier in a named storage. A test
+// identifier in a named storage. A CSV file is read as a stream on --threads threads, which
+// convert only the columns that the filter tests and, when records are printed, the other
+// columns of the matching records. A test
 // that cannot be evaluated (the dictionary changed since the filter was saved) matches no
 // record and is reported on standard error; with --strict it stops the evaluation.
 #include <cstdio>
@@ -10,15 +12,18 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/HeldOutput.h"
 #include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/RecordDatabaseCommands.h"
 #include "apps/orvafilter/StoredFilter.h"
+#include "apps/orvafilter/ThreadCount.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
 #include "dictionary/FieldText.h"
 #include "dictionary/RecordFile.h"
+#include "dictionary/RecordStream.h"
 #include "dictionary/RelationsArray.h"
 #include "dictionary/TestResolution.h"
 #include "platform/Encoding.h"
@@ -36,10 +41,11 @@ struct EvalOptions {
   std::string dictionary, data, storage, rubric, filter, id, database, table, mapping;
   bool count = false;
   bool strict = false;
+  unsigned threads = 1;
 };
 
-constexpr const char* kEvalValued[] = {"--dictionary", "--data",     "--storage", "--rubric", "--filter",
-                                       "--id",         "--database", "--table",   "--mapping"};
+constexpr const char* kEvalValued[] = {"--dictionary", "--data",  "--storage", "--rubric", "--filter",
+                                       "--id",         "--database", "--table", "--mapping", "--threads"};
 constexpr const char* kEvalFlags[] = {"--count", "--strict"};
 constexpr const char* kEvalRequired[] = {"--dictionary", "--storage", "--rubric"};
 
@@ -62,6 +68,7 @@ orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& op
              .mapping = given.Value("--mapping"),
              .count = given.HasFlag("--count"),
              .strict = given.HasFlag("--strict")};
+  if (const orva::Result threads = ReadThreadCount(given, options.threads); !threads) return threads;
   if (options.filter.empty() == options.id.empty()) return {false, "give either --filter NAME or --id N"};
   if (options.data.empty() == options.database.empty()) return {false, "give either --data CSV or --database D"};
   if (!options.database.empty() && options.table.empty()) return {false, "--database needs --table T"};
@@ -101,11 +108,53 @@ void CollectUnresolved(const CCondition& condition, const DRubric& rubric, const
   for (const CCondition& child : condition.Children()) CollectUnresolved(child, rubric, relations, depth + 1, reasons);
 }
 
-// The header row (null `record`) or a record's cells, in the columns of the record files.
-void PrintCsvRow(const DRubric& rubric, const void* record) {
-  std::string row;
-  AppendCsvRow(row, rubric, record, "\n");
-  std::fwrite(row.data(), 1, row.size(), stdout);
+// Adds the variables that the tests of the tree read to `variables`; false when a test reads
+// every variable. A test of a variable the rubric lacks matches no record and reads none.
+bool CollectTested(const CCondition& condition, const DRubric& rubric, int depth, std::vector<const DVariable*>& variables) {
+  if (depth > kMaxConditionDepth) return true;
+  if (condition.m_type == CCondition::eTest) {
+    if (condition.GetVariable().IsEmpty()) return false;
+    if (const DVariable* variable = rubric.FindVariable(condition.GetVariable())) variables.push_back(variable);
+    return true;
+  }
+  for (const CCondition& child : condition.Children())
+    if (!CollectTested(child, rubric, depth + 1, variables)) return false;
+  return true;
+}
+
+// Reads the CSV file as a stream: each block's records are tested where the block was parsed,
+// and the matching ones (when printed) written out as rows there too; the blocks come back in
+// file order. Without a filter the file is only checked, so that its faults come first.
+orva::Result ReadMatchingRecords(const EvalOptions& options, const DRubric& rubric, const CCondition* filter,
+                                 std::size_t& found, HeldOutput& rows) {
+  orva::SRecordStreamOptions stream;
+  stream.threads = options.threads;
+  stream.convertAll = filter && !CollectTested(*filter, rubric, 1, stream.converted);
+  orva::RecordBlockStep work;
+  if (filter)
+    work = [&](orva::CRecordBlock& block) -> orva::Result {
+      const CRecordSet& records = block.Records();
+      block.picked.resize(std::size_t(records.GetCount()));
+      block.text.clear();
+      if (block.picked.empty()) return {};
+      const std::size_t matched = filter->MatchMany(records.GetRecord(0), std::size_t(records.GetRecordSize()),
+                                                    block.picked.size(), block.picked.data(), 1);
+      if (matched == CCondition::kMatchManyFailed) return {false, "eval: not enough memory to evaluate the filter"};
+      block.picked.resize(matched);
+      if (options.count) return {};
+      std::vector<BYTE> record(std::size_t(records.GetRecordSize()));
+      for (const std::size_t position : block.picked) {
+        std::fill(record.begin(), record.end(), BYTE(0));
+        block.ReadWholeRecord(int(position), record.data());
+        AppendCsvRow(block.text, rubric, record.data(), "\n");
+      }
+      return {};
+    };
+  return orva::ReadRecordStream(options.data, rubric, stream, work, [&](orva::CRecordBlock& block) {
+    if (!filter) return orva::Result{};
+    found += block.picked.size();
+    return rows.Append(block.text);
+  });
 }
 
 int RunEval(std::span<const std::string> args) {
@@ -119,12 +168,16 @@ int RunEval(std::span<const std::string> args) {
   const CString rubricName(Utf8ToAnsi(options.rubric));
   DRubric* rubric = dictionary.FindRubric(rubricName);
   if (!rubric) return Fail("eval: " + options.dictionary + " has no rubric \"" + options.rubric + "\"");
-  CRecordSet records(rubric->GetRecordSize());
-  if (!options.data.empty()) {
-    if (const RecordFileResult read = LoadRecordFile(options.data, *rubric, records); !read) return Fail(read.message);
-  }
-
+  // The filter comes first, since its tests choose the columns to convert; a file's faults are
+  // still reported before a filter that cannot be loaded.
   StoredFilterResult stored = LoadStoredFilter(options.storage, *rubric, options.filter, options.id);
+  std::size_t found = 0;
+  HeldOutput rows;
+  if (!options.data.empty()) {
+    if (const orva::Result read = ReadMatchingRecords(options, *rubric, stored ? stored.filter.get() : nullptr, found, rows);
+        !read)
+      return Fail(read.message);
+  }
   if (!stored) return Fail("eval: " + stored.message);
   const CCondition& filter = *stored.filter;
   std::vector<std::string> unresolved;
@@ -136,29 +189,39 @@ int RunEval(std::span<const std::string> args) {
   // From a database, the rows come already selected by the compiled filter; the evaluation keeps
   // exactly its own set whether or not the clause was exact.
   if (!options.database.empty()) {
+    CRecordSet records(rubric->GetRecordSize());
     if (const orva::Result selected =
             SelectRecords(options.database, options.table, options.mapping, filter, *rubric, records);
         !selected)
       return Fail("eval: " + selected.message);
+    std::vector<std::size_t> matching;
+    if (!FindMatchingRecords(filter, records, matching)) return Fail("eval: not enough memory to evaluate the filter");
+    found = matching.size();
+    std::string row;
+    for (const std::size_t position : matching) {
+      row.clear();
+      if (!options.count) AppendCsvRow(row, *rubric, records.GetRecord(int(position)), "\n");
+      if (const orva::Result held = rows.Append(row); !held) return Fail("eval: " + held.message);
+    }
   }
 
-  std::vector<std::size_t> matching;
-  if (!FindMatchingRecords(filter, records, matching)) return Fail("eval: not enough memory to evaluate the filter");
   if (options.count) {
-    std::printf("%zu\n", matching.size());
+    std::printf("%zu\n", found);
     return 0;
   }
-  PrintCsvRow(*rubric, nullptr);
-  for (const std::size_t position : matching) PrintCsvRow(*rubric, records.GetRecord(int(position)));
+  std::string header;
+  AppendCsvRow(header, *rubric, nullptr, "\n");
+  std::fwrite(header.data(), 1, header.size(), stdout);
+  if (const orva::Result written = rows.WriteTo(stdout); !written) return Fail("eval: " + written.message);
   return 0;
 }
 
 const CommandRegistration kEval({"eval",
                                  "eval --dictionary FILE (--data CSV | --database D --table T [--mapping FILE]) --storage S "
-                                 "--rubric R (--filter NAME | --id N) [--count] [--strict]",
+                                 "--rubric R (--filter NAME | --id N) [--count] [--strict] [--threads N]",
                                  "print the records of a CSV file or a database table that a stored filter matches, or "
                                  "their count; a test that cannot be evaluated matches no record and is reported "
-                                 "(--strict: an error)",
+                                 "(--strict: an error); --threads: how many threads read the CSV file (default: the cores available)",
                                  RunEval});
 
 }  // namespace

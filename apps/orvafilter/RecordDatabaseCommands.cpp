@@ -8,10 +8,13 @@
 #include "apps/orvafilter/Command.h"
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/StoredFilter.h"
+#include "apps/orvafilter/ThreadCount.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
+#include "dictionary/RecordStream.h"
 #include "dictionary/RelationsArray.h"
 #include "platform/Encoding.h"
+#include "platform/FileReading.h"
 #include "relations/Clock.h"
 #include "sql/FilterCompiler.h"
 #include "sql/RecordDatabase.h"
@@ -47,7 +50,8 @@ bool ParseDate(const std::string& text, std::chrono::year_month_day& date) {
   return date.ok();
 }
 
-constexpr const char* kLoadOptions[] = {"--dictionary", "--data", "--database", "--table", "--rubric", "--mapping"};
+constexpr const char* kLoadOptions[] = {"--dictionary", "--data",    "--database", "--table",
+                                        "--rubric",     "--mapping", "--threads"};
 
 int RunLoad(std::span<const std::string> args) {
   const OptionsResult parsed = ParseOptions(args, {kLoadOptions, {}});
@@ -64,12 +68,31 @@ int RunLoad(std::span<const std::string> args) {
     return Fail("load: " + found.message);
   CColumnMapping mapping(*rubric);
   if (const orva::Result read = ReadMapping(mapping, mappingPath); !read) return Fail("load: " + read.message);
-  CRecordSet records(rubric->GetRecordSize());
-  if (const RecordFileResult read = LoadRecordFile(data, *rubric, records); !read) return Fail(read.message);
+  orva::SRecordStreamOptions stream;
+  if (const orva::Result threads = ReadThreadCount(given, stream.threads); !threads) return Fail("load: " + threads.message);
+  // A file that cannot be read is told before a database is opened (and perhaps created).
+  {
+    orva::FileReader file;
+    if (const orva::Result opened = file.Open(data); !opened) return Fail(opened.message);
+  }
   std::unique_ptr<CRecordDatabase> database;
   if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return Fail("load: " + opened.message);
-  if (SqlResult loaded = database->Load(table, mapping, records); !loaded) return Fail("load: " + loaded.message);
-  std::printf("%d\n", records.GetCount());
+  // The file streams into the table: the blocks are parsed on the threads, inserted in order.
+  orva::Result read;
+  SqlResult inserted;
+  std::int64_t loaded = 0;
+  const SqlResult filled = database->Load(table, mapping, [&](const RecordBatchInsert& insert) -> SqlResult {
+    read = orva::ReadRecordStream(data, *rubric, stream, nullptr, [&](orva::CRecordBlock& block) {
+      loaded += block.Records().GetCount();
+      inserted = insert(block.Records());
+      return inserted;
+    });
+    return read;
+  });
+  // The file's own fault is its message; the database's, the command's.
+  if (!read && inserted) return Fail(read.message);
+  if (!filled) return Fail("load: " + filled.message);
+  std::printf("%lld\n", static_cast<long long>(loaded));
   return 0;
 }
 
@@ -115,8 +138,9 @@ int RunSql(std::span<const std::string> args) {
 
 const CommandRegistration kLoad({"load",
                                  "load --dictionary FILE --data CSV --database sqlite:PATH|postgres:CONNINFO --table T "
-                                 "--rubric R [--mapping FILE]",
-                                 "create a table of a rubric's records in a database and load a CSV file into it",
+                                 "--rubric R [--mapping FILE] [--threads N]",
+                                 "create a table of a rubric's records in a database and load a CSV file into it; "
+                                 "--threads: how many threads read the file (default: the cores available)",
                                  RunLoad});
 const CommandRegistration kSql({"sql",
                                 "sql --dictionary FILE [--mapping FILE] --storage S --rubric R (--filter NAME | --id N) "
