@@ -4,6 +4,9 @@
 # orvafilters.pc for pkg-config.
 include(CMakePackageConfigHelpers)
 
+install(FILES ${ORVA_STAGED_INCLUDE_DIR}/orvafilters/Version.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvafilters COMPONENT development)
+
 set(ORVA_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvafilters)
 
 install(EXPORT orvafiltersTargets NAMESPACE orvafilters:: DESTINATION ${ORVA_CMAKE_PACKAGE_DIR}
