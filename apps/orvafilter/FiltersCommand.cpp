@@ -224,8 +224,8 @@ int RunCopy(const ParsedOptions& options) {
       if (!tree) return "it cannot be loaded";
       if (ReachesDepthBound(*tree)) return "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
       if (!to.storage->SaveFilter(rubric, newId, tree.get())) {
-        const orva::Result why = LastWriteOf(*to.storage);
-        return target + " refused to save it" + (why ? " (a name or a variable it cannot hold)" : ": " + why.message);
+        const orva::Result& why = to.storage->LastResult();
+        return target + " refused to save it" + (why ? std::string() : ": " + why.message);
       }
       return std::string();
     }();
@@ -255,7 +255,9 @@ int RunCopy(const ParsedOptions& options) {
     }
     const bool removed = written.storage->DeleteFilter(rubric, copy.newId) != 0;
     ReportNotCopied(copy.source, "it comes back changed from " + target + " (a name or a value it cannot hold)" +
-                                     (removed ? "; the copy was removed" : "; the changed copy could not be removed"));
+                                     (removed ? "; the copy was removed"
+                                              : "; the changed copy could not be removed: " +
+                                                    written.storage->LastResult().message));
     ++failures;
   }
   if (const orva::Result closed = CloseNamedStorage(*written.storage, toName); !closed) return Fail(closed.message);

@@ -31,7 +31,7 @@ StorageNameResult Opened(std::unique_ptr<CFilterStorage> storage, std::shared_pt
 
 StorageNameResult OpenRegistry(const std::string& application) {
   auto storage = std::make_unique<CFilterRegistryStorage>(CString(orva::Utf8ToAnsi(application)));
-  if (!storage->IsOpened()) return NotOpened({false, "cannot open the registry hive " + orva::RegistryHivePath()});
+  if (!storage->IsOpened()) return NotOpened(storage->LastResult());
   return Opened(std::move(storage));
 }
 
@@ -40,7 +40,7 @@ StorageNameResult OpenXml(const std::string& path) {
   if (const orva::Result usable = orva::CheckStorageFile(path); !usable) return NotOpened(usable);
   auto storage = std::make_unique<CFilterXMLStorage>();
   std::string ansiPath = orva::Utf8ToAnsi(path);
-  if (!storage->Open(ansiPath.data())) return NotOpened({false, "cannot read the filter file " + path});
+  if (!storage->Open(ansiPath.data())) return NotOpened(storage->LastResult());
   return Opened(std::move(storage));
 }
 
@@ -127,15 +127,10 @@ StorageNameResult OpenNamedStorage(const std::string& name) {
   return result;
 }
 
-orva::Result LastWriteOf(const CFilterStorage& storage) {
-  const auto* file = dynamic_cast<const CFilterXMLStorage*>(&storage);
-  return file ? file->LastWriteResult() : orva::Result{};
-}
-
 orva::Result CloseNamedStorage(CFilterStorage& storage, const std::string& name) {
   storage.Close();
   if (!storage.IsOpened()) return {};
-  orva::Result failure = LastWriteOf(storage);
+  orva::Result failure = storage.LastResult();
   const std::string notWritten = "storage \"" + ShownStorageName(name) + "\" could not be written";
   failure.ok = false;
   failure.message = failure.message.empty() ? notWritten : notWritten + ": " + failure.message;
