@@ -17,9 +17,11 @@ namespace orva::sql {
 // own reason, and never quotes the connection string.
 using SqlResult = orva::Result;
 
+// A database that holds record tables: SQLite or PostgreSQL.
 class ORVA_EXPORT CRecordDatabase {
  public:
   virtual ~CRecordDatabase() = default;
+  // The SQL this database speaks.
   virtual Dialect GetDialect() const = 0;
 
   // Creates table `table` with one column per mapped element (the mapping must be complete)

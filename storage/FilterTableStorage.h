@@ -15,6 +15,8 @@
 
 class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
  public:
+  // Not opened, or opened on `table` (which must outlive the storage); a copy works on the same
+  // table.
   CFilterTableStorage() = default;
   explicit CFilterTableStorage(CFilterTable* const table);
   CFilterTableStorage(const CFilterTableStorage& other) = default;
@@ -34,6 +36,7 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
 
  protected:
+  // Ends the running enumeration of EnumFilters.
   void EndEnum();
   // A new condition from the columns of the current row.
   CCondition* CreateCondition();
@@ -66,7 +69,7 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   int Refuse(orva::Result refusal);
   static orva::Result NoSuchFilter(const CString& rubric, const char* verb, UINT id);
 
-  CFilterTable* m_table = nullptr;
+  CFilterTable* m_table = nullptr;  // the host's table, or null when not opened
   int m_position = -1;  // of the running enumeration, -1 when none
   orva::Result m_refusal;  // found by the storage inside the running transaction
 
