@@ -26,6 +26,8 @@ class ORVA_EXPORT CXmlFilterIndex {
   void Clear();
 
  private:
+  static constexpr const char* kFilterElement = "filter";
+
   struct Rubric {
     std::unordered_map<UINT, KXMLElement> firstById;
     // A hand-made file may repeat an identifier; such a rubric is searched in document order.

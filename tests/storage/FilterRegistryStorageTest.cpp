@@ -150,6 +150,17 @@ TEST_F(FilterRegistryStorageTest, IdentifiersComeFromLastIndex) {
   EXPECT_EQ(41u, Save(*MakeTest("suivant", "V", 0, 1)));
 }
 
+// A rubric of a few filters whose "LastIndex" reached the last number takes the lowest free ones.
+TEST_F(FilterRegistryStorageTest, AfterTheLastIdentifierTheLowestFreeOnesGo) {
+  EXPECT_EQ(1u, Save(*MakeTest("un", "V", 0, 1)));
+  EXPECT_EQ(4294967295u, Save(*MakeTest("dernier", "V", 0, 1), 4294967295u));
+  EXPECT_EQ(2u, Save(*MakeTest("deux", "V", 0, 1)));
+  EXPECT_EQ(3u, Save(*MakeTest("trois", "V", 0, 1)));
+  ASSERT_NE(0, m_storage.DeleteFilter(kRubric, 2));
+  EXPECT_EQ(2u, Save(*MakeTest("deux encore", "V", 0, 1)));
+  EXPECT_EQ(4294967295u, Key(kRubricPath).Dword("LastIndex"));
+}
+
 TEST_F(FilterRegistryStorageTest, UnreadableLastIndexNeverReplacesAStoredFilter) {
   auto first = MakeTest("premier", "V", 0, 1);
   Save(*first);
