@@ -415,9 +415,11 @@ ConditionResult FilterBuilder::MakeGroup(std::string_view name, Join join, std::
     group->SetName(CCondition::DefaultConjString(), 1);
   else
     group->SetName(CString(Utf8ToAnsi(name)), 0);
-  for (ConditionResult& part : parts) {
-    part.condition->m_conj = join == Join::kAnd ? CCondition::eAnd : CCondition::eOr;
-    group->AddConjCondition(part.condition.release());
+  // Each part after the first is joined to the one before it; the first keeps "and", as a new
+  // condition has it.
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) parts[i].condition->m_conj = join == Join::kAnd ? CCondition::eAnd : CCondition::eOr;
+    group->AddConjCondition(parts[i].condition.release());
   }
   ConditionResult made;
   made.condition = std::move(group);

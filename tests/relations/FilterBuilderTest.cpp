@@ -143,6 +143,7 @@ TEST_F(FilterBuilderTest, AGroupJoinsItsPartsInOrderWithItsConjunction) {
   EXPECT_EQ(first.GetType(), CCondition::eGroup);
   EXPECT_EQ(first.GetName(), CCondition::DefaultConjString());
   EXPECT_EQ(first.m_automaticName, 1);
+  EXPECT_EQ(first.m_firstChild->m_conj, CCondition::eAnd) << "the first part is joined to nothing";
   EXPECT_EQ(first.m_firstChild->m_next->m_conj, CCondition::eOr);
   EXPECT_EQ(first.m_firstChild->GetVariable(), "CITY");
   EXPECT_EQ(second.m_conj, CCondition::eAnd);
