@@ -9,7 +9,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps build test test-plain test-asan demo bench fuzz fuzz-smoke stress lint clean
+.PHONY: all deps build test test-plain test-asan demo docs bench fuzz fuzz-smoke stress lint clean
 
 all: build
 
@@ -37,6 +37,10 @@ lint: $(BUILD)/CMakeCache.txt
 
 demo: build
 	scripts/demo $(BUILD)
+
+# The API reference into $(BUILD)/docs/html (doxygen; a warning fails it).
+docs: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target docs
 
 bench:
 	scripts/install-deps bench

@@ -18,6 +18,7 @@ namespace orva {
 // Room for what a comparison prepares from the parameter block (its operand).
 constexpr int kInlineOperandSize = 96;
 
+// A comparison that MatchMany runs over a block of records in place of a row's Test.
 struct ORVA_EXPORT SInlineComparison {
   // Prepares `operand` from the block for one field of `variable` (null for a test of every
   // variable). False when the comparison cannot stand for the Test on this variable (its
@@ -33,9 +34,10 @@ struct ORVA_EXPORT SInlineComparison {
   int cost = 1;
 };
 
+// The comparison that stands for one Test function.
 struct SInlineRegistration {
-  RelTestFunction test;
-  SInlineComparison comparison;
+  RelTestFunction test;           // the row's Test
+  SInlineComparison comparison;   // what MatchMany runs instead
 };
 
 // Writes to `to`, in their order, the records of `from` (of the whole block, 0 to count - 1,

@@ -12,21 +12,21 @@ namespace orva {
 
 // Why a test cannot be evaluated; kNone when it can.
 enum class Unresolved {
-  kNone,
-  kRelationNotInCatalogue,
-  kVariableNotInRubric,
-  kElementBeyondVariable,
-  kRelationDoesNotFit,
+  kNone,                    // it can
+  kRelationNotInCatalogue,  // no valid row of the catalogue has its relation number
+  kVariableNotInRubric,     // its variable is not in the rubric
+  kElementBeyondVariable,   // its array index lies outside the variable
+  kRelationDoesNotFit,      // its row tests values of another type than its variable's
 };
 
 // What a test resolves to: its variable (null for a test of every variable) and its row.
 struct SResolvedTest {
-  DVariable* variable = nullptr;
-  RelTestFunction test = nullptr;  // null when the test cannot be evaluated
-  long userValue = 0;
-  LONG rowType = 0;
-  const SRelation* row = nullptr;
-  Unresolved reason = Unresolved::kNone;
+  DVariable* variable = nullptr;          // the rubric's variable of the test's DDF name
+  RelTestFunction test = nullptr;         // the row's Test; null when the test cannot be evaluated
+  long userValue = 0;                     // the row's user value, handed to Test
+  LONG rowType = 0;                       // the value type code of the row
+  const SRelation* row = nullptr;         // the catalogue's row, once the test resolves to it
+  Unresolved reason = Unresolved::kNone;  // why the test cannot be evaluated
 };
 
 // Resolves a test condition against a rubric and a catalogue (either may be null), as PreProcess does.

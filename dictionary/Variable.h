@@ -5,18 +5,24 @@
 #include "dictionary/DicoBase.h"
 #include "platform/Win32Types.h"
 
+/// Where a field lies in the mapped record and how its value is read.
 struct VariableLayout {
-  signed char type = 0;   // value type code
-  int capacity = 0;       // bytes of one element
-  WORD elementCount = 1;  // above 1: an array
-  int offset = 0;         // of element 0 in the mapped record
-  BYTE precision = 0;     // decimals shown for real numbers
+  /// The offset that places a field right after the previous variable of its rubric.
+  static constexpr int kAfterLast = -1;
+  signed char type = 0;         ///< value type code
+  int capacity = 0;             ///< bytes of one element (0 in DRubric::PlaceVariable: the type's own size)
+  WORD elementCount = 1;        ///< above 1: an array
+  int offset = kAfterLast;      ///< of element 0 in the mapped record, or kAfterLast
+  BYTE precision = 0;           ///< decimals shown for real numbers
 };
 
 class ORVA_EXPORT DVariable : public DDicoBase {
  public:
+  // A variable named `ddfName`, shown as `header` (Windows-1252), laid out as `layout` (its
+  // offset kAfterLast until a rubric places it), with the list text of a list-format variable.
   DVariable(CString ddfName, CString header, const VariableLayout& layout, CString stringTable = CString());
 
+  // The layout's value type code, element capacity in bytes, element count and offset.
   virtual signed char GetType() const { return m_layout.type; }
   virtual int GetCapacity() const { return m_layout.capacity; }
   virtual WORD GetElementCount() const { return m_layout.elementCount; }
@@ -26,6 +32,7 @@ class ORVA_EXPORT DVariable : public DDicoBase {
   // The list text of a list-format variable, empty otherwise.
   const CString& GetStringTable() const { return m_stringTable; }
 
+  // The dictionary item's kind (eDicoVariable) and its image in the variable picker.
   int GetItemKind() const override { return eDicoVariable; }
   int GetItemImage() const override { return m_image; }
   void SetItemImage(int image) { m_image = image; }

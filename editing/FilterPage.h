@@ -7,16 +7,19 @@
 #pragma once
 
 #include "editing/FilterDlgBase.h"
-#include "editing/FilterEditorMessages_p.h"
+#include "editing/FilterEditorMessages.h"
 #include "platform/PropertySheet.h"
 
 class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
   DECLARE_DYNCREATE(CFilterPage)
 
  public:
+  // A page on `condition` (null: a new filter) of `rubric`'s variables with the relations of
+  // `relations`.
   explicit CFilterPage(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                        CRelationsArray* relations = gDefaultRelationsArray);
 
+  // Fills the tree from the filter; shows the page's state when it becomes the active one.
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   // Refuses to be left while the selected test cannot be saved.
@@ -25,6 +28,7 @@ class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
   BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
+  // The framework's data exchange.
   void DoDataExchange(CDataExchange* exchange) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

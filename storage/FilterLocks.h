@@ -14,6 +14,7 @@ namespace orva {
 
 class ORVA_EXPORT CFilterLocks {
  public:
+  // No lock file yet; a copy locks in the same file, holding none of the other's locks.
   CFilterLocks() = default;
   CFilterLocks(const CFilterLocks& other);
   CFilterLocks& operator=(const CFilterLocks& other);

@@ -11,12 +11,12 @@
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/DemoTable.h"
 #include "apps/orvafilter/MatchingRecords.h"
-#include "apps/orvafilter/SampleConditions.h"
 #include "apps/orvafilter/SampleRecords.h"
 #include "dictionary/Condition.h"
 #include "dictionary/RecordFile.h"
 #include "dictionary/RelationsArray.h"
 #include "platform/Encoding.h"
+#include "relations/FilterBuilder.h"
 #include "toolkit/StringTable.h"
 
 namespace orvafilter {
@@ -24,14 +24,18 @@ namespace {
 
 // (État = Livrée and Montant >= 5000) or (Ville commence par "Gen" and Date de commande au
 // 2e trimestre and Quantité par trimestre[2] > 200)
-std::unique_ptr<CCondition> DemoFilter() {
-  CCondition* delivered = NewGroup(CCondition::eAnd, {WithValue(NewTest("STATUS", kListFormatEqual), LONG(3)),
-                                                      WithValue(NewTest("AMOUNT", kCurrencyGreaterOrEqual),
-                                                                LONGLONG(5000) * 10000)});
-  CCondition* geneva = NewGroup(CCondition::eOr, {WithText(NewTest("CITY", kText2StartsWith), "Gen"),
-                                                  WithValue(NewTest("ORDER_DATE", kDateInQuarter), LONG(1)),
-                                                  WithValue(NewTest("QUARTER_QTY", kInt32Greater, 2), LONG(200))});
-  return std::unique_ptr<CCondition>(NewGroup(CCondition::eAnd, {delivered, geneva}));
+orva::ConditionResult DemoFilter(DRubric& rubric) {
+  using orva::FilterBuilder;
+  using orva::Join;
+  using orva::Relation;
+  FilterBuilder build(rubric);
+  return FilterBuilder::Group(
+      "", Join::kOr,
+      FilterBuilder::Group("", Join::kAnd, build.Test("STATUS", Relation::kEqual, "Livrée"),
+                           build.Test("AMOUNT", Relation::kGreaterOrEqual, orva::Decimal{"5000"})),
+      FilterBuilder::Group("", Join::kAnd, build.Test("CITY", Relation::kStartsWith, "Gen"),
+                           build.Test("ORDER_DATE", Relation::kInQuarter, orva::ListPosition{1}),
+                           build.Test("QUARTER_QTY", Relation::kGreater, 200, 2)));
 }
 
 const char* const kFilterText =
@@ -87,7 +91,9 @@ int RunDemo(std::span<const std::string> args) {
   const RecordFileResult loaded = LoadRecordFile(SampleRecordsPath(samples), *rubric, records);
   if (!loaded) return Fail(loaded.message);
 
-  const std::unique_ptr<CCondition> filter = DemoFilter();
+  const orva::ConditionResult made = DemoFilter(*rubric);
+  if (!made) return Fail("demo: the filter does not fit the sample dictionary: " + made.message);
+  const std::unique_ptr<CCondition>& filter = made.condition;
   filter->PreProcess(rubric, gDefaultRelationsArray);
 
   std::printf("Rubric %s (%s): %d variables, %d records read from %s\n", orva::AnsiToUtf8(rubric->GetDDFName().str()).c_str(),
