@@ -14,8 +14,8 @@ namespace orva {
 // One cell of a row: `text` is the cell between its quotes; a quoted cell that holds doubled
 // quotes is `escaped` and reads through CsvCellText.
 struct SCsvCell {
-  std::string_view text;
-  bool escaped = false;
+  std::string_view text;  // the cell between its quotes, doubled quotes as they stand
+  bool escaped = false;   // the text holds doubled quotes
 };
 
 // `cell`'s text with each doubled quote made one, in `scratch`.
@@ -34,6 +34,7 @@ std::size_t CsvRowsEnd(std::string_view text);
 // start; a row's line is the one after the line break that ended the row before it.
 class CCsvRows {
  public:
+  // What Next found: a row, the end of the text, or a row the reading refuses.
   enum class Step { eRow, eEnd, eMalformed };
 
   // `text` holds whole rows, or runs to the file's end: a quoted cell open at its end is

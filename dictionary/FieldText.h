@@ -36,7 +36,9 @@ ORVA_EXPORT bool CheckField(const DVariable& variable, std::string_view text);
 // whether it has a record form) read once: what a reader uses for each cell of a column.
 class ORVA_EXPORT CFieldCheck {
  public:
+  // The check of `variable`'s cells.
   explicit CFieldCheck(const DVariable& variable);
+  // Whether ReadField would accept `text` for the variable.
   bool Accepts(std::string_view text) const;
 
  private:

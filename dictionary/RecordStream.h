@@ -25,6 +25,7 @@ struct SRecordStreamLayout;
 // The records of one block of rows, in file order, and what the caller's steps keep with them.
 class ORVA_EXPORT CRecordBlock {
  public:
+  // An empty block of records of `recordSize` bytes.
   explicit CRecordBlock(int recordSize) : m_records(recordSize) {}
 
   // The block's records; the variables that the read did not convert are zero.
@@ -71,11 +72,12 @@ class ORVA_EXPORT CRecordBlock {
 
 // How far a read has come: records and bytes delivered, of the file's bytes (0: not known).
 struct SRecordStreamProgress {
-  std::int64_t records = 0;
-  std::uint64_t bytes = 0;
-  std::uint64_t totalBytes = 0;
+  std::int64_t records = 0;      // records delivered
+  std::uint64_t bytes = 0;       // bytes of the file read into delivered blocks
+  std::uint64_t totalBytes = 0;  // the file's size; 0 when not known (a pipe)
 };
 
+// How a record file is read: which columns become fields, on how many threads, in what blocks.
 struct SRecordStreamOptions {
   // The variables whose cells become fields; empty with `convertAll` false: none.
   std::vector<const DVariable*> converted;
