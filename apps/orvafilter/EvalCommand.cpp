@@ -3,15 +3,22 @@
 // count. The dictionary file describes the records; the filter is named by its name or its
 // identifier in a named storage. A test
 // that cannot be evaluated (the dictionary changed since the filter was saved) matches no
-// record and is reported on standard error; with --strict it stops the evaluation.
+// record and is reported on standard error; with --strict it stops the evaluation. No match is
+// still a success, unless --fail-if-none.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/FilterIdentifier.h"
 #include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/Options.h"
+#include "apps/orvafilter/OutputFormat.h"
+#include "apps/orvafilter/Progress.h"
+#include "apps/orvafilter/RecordJson.h"
+#include "apps/orvafilter/StandardStreams.h"
+#include "apps/orvafilter/TestProblems.h"
 #include "apps/orvafilter/RecordDatabaseCommands.h"
 #include "apps/orvafilter/StoredFilter.h"
 #include "dictionary/Condition.h"
@@ -32,17 +39,42 @@ struct EvalOptions {
   std::string dictionary, data, storage, rubric, filter, id, database, table, mapping;
   bool count = false;
   bool strict = false;
+  bool failIfNone = false;
+  bool quiet = false;
+  OutputFormat format = OutputFormat::eCsv;
 };
 
-constexpr const char* kEvalValued[] = {"--dictionary", "--data",     "--storage", "--rubric", "--filter",
-                                       "--id",         "--database", "--table",   "--mapping"};
-constexpr const char* kEvalFlags[] = {"--count", "--strict"};
+constexpr OptionSpec kEvalOptions[] = {
+    {"--dictionary", "FILE", "the dictionary file that describes the records"},
+    {"--data", "CSV", "the records, a CSV file with a header row (- for standard input)"},
+    {"--database", "D", "or the records of a table in sqlite:PATH or postgres:CONNINFO"},
+    {"--table", "T", "the record table of --database"},
+    {"--mapping", "FILE", "the columns of the record table, where they are not the default ones"},
+    {"--storage", "S", "the filter's storage: registry:APPLICATION, xml:PATH, sqlite:PATH or postgres:CONNINFO"},
+    {"--rubric", "R", "the rubric of the records and of the filter"},
+    {"--filter", "NAME", "the filter, by its name"},
+    {"--id", "N", "or the filter, by its identifier"},
+    {"--count", nullptr, "print how many records match instead of the records"},
+    {"--strict", nullptr, "stop with exit status 1 when a test of the filter cannot be evaluated"},
+    {"--fail-if-none", nullptr, "exit with status 1 when no record matches"},
+    {"--format", "csv|tsv|json", "the records as CSV (the default), tab-separated, or JSON, one object a line"},
+    {"--quiet", nullptr, "show no progress on a terminal"},
+};
 constexpr const char* kEvalRequired[] = {"--dictionary", "--storage", "--rubric"};
 
-// Fills `options` from "--name value" pairs and the "--count" and "--strict" flags; an empty
-// value counts as not given.
+const CommandUsage kEvalUsage[] = {
+    {"eval",
+     "eval --dictionary FILE (--data CSV | --database D --table T [--mapping FILE]) --storage S --rubric R "
+     "(--filter NAME | --id N) [--count] [--strict] [--fail-if-none] [--format csv|tsv|json] [--quiet]",
+     "print the records of a CSV file or a database table that a stored filter matches, or their count; a test "
+     "that cannot be evaluated matches no record and is reported (--strict: an error)",
+     kEvalOptions,
+     "eval --dictionary samples/dictionary.xml --data samples/generated/orders.csv "
+     "--storage sqlite:samples/generated/filters.db --rubric ORDERS --filter Livrées --count"}};
+
+// Fills `options` from "--name value" pairs and the flags; an empty value counts as not given.
 orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {
-  const OptionsResult parsed = ParseOptions(args, {kEvalValued, kEvalFlags});
+  const OptionsResult parsed = ParseOptions(args, kEvalOptions);
   if (!parsed) return parsed;
   const ParsedOptions& given = parsed.options;
   for (const char* name : kEvalRequired)
@@ -57,33 +89,15 @@ orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& op
              .table = given.Value("--table"),
              .mapping = given.Value("--mapping"),
              .count = given.HasFlag("--count"),
-             .strict = given.HasFlag("--strict")};
+             .strict = given.HasFlag("--strict"),
+             .failIfNone = given.HasFlag("--fail-if-none"),
+             .quiet = given.HasFlag("--quiet")};
   if (options.filter.empty() == options.id.empty()) return {false, "give either --filter NAME or --id N"};
+  if (!options.id.empty())
+    if (const orva::Result id = CheckFilterIdentifier(options.id); !id) return id;
   if (options.data.empty() == options.database.empty()) return {false, "give either --data CSV or --database D"};
   if (!options.database.empty() && options.table.empty()) return {false, "--database needs --table T"};
-  return {};
-}
-
-std::string Quoted(const CString& ansi) { return "\"" + AnsiToUtf8(ansi.str()) + "\""; }
-
-// Why a test cannot be evaluated over the rubric's records, as the evaluation decides it (such
-// a test matches no record); empty when it can.
-std::string UnresolvedReason(const CCondition& test, const DRubric& rubric, const CRelationsArray& relations) {
-  const std::string relation = "relation " + std::to_string(test.m_relation);
-  if (!relations.IsValidRelation(test.m_relation)) return relation + " is not in the catalogue";
-  const DVariable* variable = nullptr;
-  if (!test.GetVariable().IsEmpty()) {
-    variable = rubric.FindVariable(test.GetVariable());
-    if (!variable)
-      return "the variable " + Quoted(test.GetVariable()) + " is not in rubric " + Quoted(rubric.GetDDFName());
-    if (test.m_arrayIndex < 0 || test.m_arrayIndex >= int(variable->GetElementCount()))
-      return "the variable " + Quoted(test.GetVariable()) + " has no element " + std::to_string(test.m_arrayIndex);
-  }
-  if (CRelationsArray::RelationTypeOf(variable) != relations[test.m_relation].type)
-    return relation + " does not fit " +
-           (variable ? "the variable " + Quoted(test.GetVariable()) + " of type " + std::to_string(variable->GetType())
-                     : std::string("every variable"));
-  return std::string();
+  return ReadFormat(given, {OutputFormat::eCsv, OutputFormat::eTsv, OutputFormat::eJson}, options.format);
 }
 
 // The reasons of every test of the tree that cannot be evaluated, each naming the test.
@@ -99,15 +113,31 @@ void CollectUnresolved(const CCondition& condition, const DRubric& rubric, const
 }
 
 // The header row (null `record`) or a record's cells, in the columns of the record files.
-void PrintCsvRow(const DRubric& rubric, const void* record) {
+void PrintRow(const DRubric& rubric, const void* record, OutputFormat format) {
   std::string row;
-  AppendCsvRow(row, rubric, record, "\n");
+  if (format == OutputFormat::eJson) {
+    if (!record) return;
+    return PrintJson(RecordJson(rubric, record));
+  }
+  if (format == OutputFormat::eCsv) {
+    AppendCsvRow(row, rubric, record, "\n");
+  } else {
+    std::vector<std::string> cells;
+    for (int position = 0; position < rubric.GetVariableCount(); ++position) {
+      const DVariable& variable = *rubric.GetVariable(position);
+      for (int index = 0; index < int(variable.GetElementCount()); ++index)
+        cells.push_back(record ? FormatField(variable, index, record) : ColumnName(variable, index));
+    }
+    row = DelimitedRow(cells, format);
+  }
   std::fwrite(row.data(), 1, row.size(), stdout);
 }
 
 int RunEval(std::span<const std::string> args) {
+  const CommandUsage& usage = kEvalUsage[0];
   EvalOptions options;
-  if (const orva::Result parsed = ParseEvalOptions(args, options); !parsed) return Fail("eval: " + parsed.message);
+  if (const orva::Result parsed = ParseEvalOptions(args, options); !parsed)
+    return UsageError(usage, "eval: " + parsed.message);
   if (!gDefaultRelationsArray) return Fail("eval: the default relation catalogue is not built");
 
   DDictionary dictionary;
@@ -116,10 +146,6 @@ int RunEval(std::span<const std::string> args) {
   const CString rubricName(Utf8ToAnsi(options.rubric));
   DRubric* rubric = dictionary.FindRubric(rubricName);
   if (!rubric) return Fail("eval: " + options.dictionary + " has no rubric \"" + options.rubric + "\"");
-  CRecordSet records(rubric->GetRecordSize());
-  if (!options.data.empty()) {
-    if (const RecordFileResult read = LoadRecordFile(options.data, *rubric, records); !read) return Fail(read.message);
-  }
 
   StoredFilterResult stored = LoadStoredFilter(options.storage, *rubric, options.filter, options.id);
   if (!stored) return Fail("eval: " + stored.message);
@@ -128,11 +154,18 @@ int RunEval(std::span<const std::string> args) {
   CollectUnresolved(filter, *rubric, *gDefaultRelationsArray, 1, unresolved);
   const std::string where = "eval: filter " + std::to_string(stored.id) + " " + Quoted(filter.GetName()) + ": ";
   for (const std::string& reason : unresolved) options.strict ? Fail(where + reason) : Warn(where + reason);
-  if (options.strict && !unresolved.empty()) return 2;
+  if (options.strict && !unresolved.empty()) return kExitFailure;
 
-  // From a database, the rows come already selected by the compiled filter; the evaluation keeps
-  // exactly its own set whether or not the clause was exact.
-  if (!options.database.empty()) {
+  CProgress progress("records", options.quiet);
+  CRecordSet records(rubric->GetRecordSize());
+  if (!options.data.empty()) {
+    progress.Start("reading " + options.data);
+    if (const RecordFileResult read = LoadRecordFile(InputPath(options.data), *rubric, records); !read)
+      return Fail(read.message);
+  } else {
+    // From a database, the rows come already selected by the compiled filter; the evaluation
+    // keeps exactly its own set whether or not the clause was exact.
+    progress.Start("selecting from " + options.table);
     if (const orva::Result selected =
             SelectRecords(options.database, options.table, options.mapping, filter, *rubric, records);
         !selected)
@@ -140,23 +173,20 @@ int RunEval(std::span<const std::string> args) {
   }
 
   std::vector<std::size_t> matching;
-  if (!FindMatchingRecords(filter, records, matching)) return Fail("eval: not enough memory to evaluate the filter");
+  progress.Start("evaluating", std::size_t(records.GetCount()));
+  if (!FindMatchingRecords(filter, records, matching, [&](std::size_t done) { progress.Update(done); }))
+    return Fail("eval: not enough memory to evaluate the filter");
+  progress.Finish(std::to_string(matching.size()) + " of " + std::to_string(records.GetCount()) + " records match");
   if (options.count) {
     std::printf("%zu\n", matching.size());
-    return 0;
+  } else {
+    PrintRow(*rubric, nullptr, options.format);
+    for (const std::size_t position : matching) PrintRow(*rubric, records.GetRecord(int(position)), options.format);
   }
-  PrintCsvRow(*rubric, nullptr);
-  for (const std::size_t position : matching) PrintCsvRow(*rubric, records.GetRecord(int(position)));
-  return 0;
+  return options.failIfNone && matching.empty() ? kExitFailure : kExitSuccess;
 }
 
-const CommandRegistration kEval({"eval",
-                                 "eval --dictionary FILE (--data CSV | --database D --table T [--mapping FILE]) --storage S "
-                                 "--rubric R (--filter NAME | --id N) [--count] [--strict]",
-                                 "print the records of a CSV file or a database table that a stored filter matches, or "
-                                 "their count; a test that cannot be evaluated matches no record and is reported "
-                                 "(--strict: an error)",
-                                 RunEval});
+const CommandRegistration kEval({"eval", kEvalUsage, RunEval});
 
 }  // namespace
 }  // namespace orvafilter

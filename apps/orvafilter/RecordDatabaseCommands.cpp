@@ -2,11 +2,16 @@
 #include "apps/orvafilter/RecordDatabaseCommands.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/FilterIdentifier.h"
 #include "apps/orvafilter/Options.h"
+#include "apps/orvafilter/OutputFormat.h"
+#include "apps/orvafilter/Progress.h"
+#include "apps/orvafilter/StandardStreams.h"
 #include "apps/orvafilter/StoredFilter.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
@@ -47,50 +52,120 @@ bool ParseDate(const std::string& text, std::chrono::year_month_day& date) {
   return date.ok();
 }
 
-constexpr const char* kLoadOptions[] = {"--dictionary", "--data", "--database", "--table", "--rubric", "--mapping"};
+constexpr OptionSpec kLoadOptions[] = {
+    {"--dictionary", "FILE", "the dictionary file that describes the records"},
+    {"--data", "CSV", "the records, a CSV file with a header row (- for standard input)"},
+    {"--database", "D", "sqlite:PATH or postgres:CONNINFO"},
+    {"--table", "T", "the record table to create"},
+    {"--rubric", "R", "the rubric of the records (the dictionary's only one by default)"},
+    {"--mapping", "FILE", "the columns of the table, where they are not the default ones"},
+    {"--replace", nullptr, "replace a table of that name"},
+    {"--append", nullptr, "add the records after the rows of a table of that name"},
+    {"--quiet", nullptr, "show no progress on a terminal"},
+};
+const CommandUsage kLoadUsage[] = {
+    {"load",
+     "load --dictionary FILE --data CSV --database sqlite:PATH|postgres:CONNINFO --table T [--rubric R] "
+     "[--mapping FILE] [--replace | --append] [--quiet]",
+     "create a table of a rubric's records in a database and load a CSV file into it; prints the number of "
+     "records loaded",
+     kLoadOptions,
+     "load --dictionary samples/dictionary.xml --data samples/generated/orders.csv --database "
+     "sqlite:orders.db --table orders --replace"}};
 
 int RunLoad(std::span<const std::string> args) {
-  const OptionsResult parsed = ParseOptions(args, {kLoadOptions, {}});
-  if (!parsed) return Fail("load: " + parsed.message);
+  const CommandUsage& usage = kLoadUsage[0];
+  const OptionsResult parsed = ParseOptions(args, kLoadOptions);
+  if (!parsed) return UsageError(usage, "load: " + parsed.message);
   const ParsedOptions& given = parsed.options;
   const std::string dictionaryPath = given.Value("--dictionary"), data = given.Value("--data"),
                     databaseName = given.Value("--database"), table = given.Value("--table"),
                     rubricName = given.Value("--rubric"), mappingPath = given.Value("--mapping");
   if (dictionaryPath.empty() || data.empty() || databaseName.empty() || table.empty())
-    return Fail("load: give --dictionary, --data, --database and --table");
+    return UsageError(usage, "load: give --dictionary, --data, --database and --table");
+  if (given.HasFlag("--replace") && given.HasFlag("--append"))
+    return UsageError(usage, "load: give --replace or --append, not both");
+  const LoadMode mode = given.HasFlag("--replace")  ? LoadMode::eReplace
+                        : given.HasFlag("--append") ? LoadMode::eAppend
+                                                    : LoadMode::eCreate;
   DDictionary dictionary;
   DRubric* rubric = nullptr;
   if (const orva::Result found = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !found)
     return Fail("load: " + found.message);
   CColumnMapping mapping(*rubric);
   if (const orva::Result read = ReadMapping(mapping, mappingPath); !read) return Fail("load: " + read.message);
+  CProgress progress("records", given.HasFlag("--quiet"));
+  progress.Start("reading " + data);
   CRecordSet records(rubric->GetRecordSize());
-  if (const RecordFileResult read = LoadRecordFile(data, *rubric, records); !read) return Fail(read.message);
+  if (const RecordFileResult read = LoadRecordFile(InputPath(data), *rubric, records); !read) return Fail(read.message);
   std::unique_ptr<CRecordDatabase> database;
   if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return Fail("load: " + opened.message);
-  if (SqlResult loaded = database->Load(table, mapping, records); !loaded) return Fail("load: " + loaded.message);
+  progress.Start("loading into " + table, std::size_t(records.GetCount()));
+  if (SqlResult loaded = database->Load(table, mapping, records, mode); !loaded) return Fail("load: " + loaded.message);
+  progress.Finish("loaded " + std::to_string(records.GetCount()) + " records into " + table);
   std::printf("%d\n", records.GetCount());
-  return 0;
+  return kExitSuccess;
 }
 
-constexpr const char* kSqlOptions[] = {"--dictionary", "--mapping", "--storage", "--rubric",
-                                       "--filter",     "--id",      "--dialect", "--today"};
+constexpr OptionSpec kSqlOptions[] = {
+    {"--dictionary", "FILE", "the dictionary file that describes the records"},
+    {"--mapping", "FILE", "the columns of the record table, where they are not the default ones"},
+    {"--storage", "S", "the filter's storage: registry:APPLICATION, xml:PATH, sqlite:PATH or postgres:CONNINFO"},
+    {"--rubric", "R", "the rubric of the filter"},
+    {"--filter", "NAME", "the filter, by its name"},
+    {"--id", "N", "or the filter, by its identifier"},
+    {"--dialect", "sqlite|postgres", "the SQL to write (sqlite by default)"},
+    {"--today", "YYYY-MM-DD", "the day that relative dates count from (today by default)"},
+    {"--format", "text|json", "the clause then a parameter a line (the default), or one JSON object"},
+};
+const CommandUsage kSqlUsage[] = {
+    {"sql",
+     "sql --dictionary FILE [--mapping FILE] --storage S --rubric R (--filter NAME | --id N) "
+     "[--dialect sqlite|postgres] [--today YYYY-MM-DD] [--format text|json]",
+     "print the WHERE clause a stored filter compiles to, and its parameters", kSqlOptions,
+     "sql --dictionary samples/dictionary.xml --storage sqlite:samples/generated/filters.db --rubric ORDERS "
+     "--id 1 --dialect postgres"}};
+
+// A parameter as JSON: its type and its value, a number where it is one and finite.
+Json ParameterJson(std::size_t number, const SqlValue& value) {
+  Json parameter = {{"number", number}};
+  if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+    parameter["type"] = "integer";
+    parameter["value"] = *whole;
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    parameter["type"] = "real";
+    parameter["value"] = std::isfinite(*real) ? Json(*real) : Json(std::to_string(*real));
+  } else if (const auto* utf8 = std::get_if<std::string>(&value)) {
+    parameter["type"] = "text";
+    parameter["value"] = *utf8;
+  } else {
+    parameter["type"] = "null";
+    parameter["value"] = nullptr;
+  }
+  return parameter;
+}
 
 int RunSql(std::span<const std::string> args) {
-  const OptionsResult parsed = ParseOptions(args, {kSqlOptions, {}});
-  if (!parsed) return Fail("sql: " + parsed.message);
+  const CommandUsage& usage = kSqlUsage[0];
+  const OptionsResult parsed = ParseOptions(args, kSqlOptions);
+  if (!parsed) return UsageError(usage, "sql: " + parsed.message);
   const ParsedOptions& given = parsed.options;
   const std::string dictionaryPath = given.Value("--dictionary"), mappingPath = given.Value("--mapping"),
                     storage = given.Value("--storage"), rubricName = given.Value("--rubric"),
                     filterName = given.Value("--filter"), id = given.Value("--id"),
                     dialectName = given.Value("--dialect", "sqlite"), todayText = given.Value("--today");
   if (dictionaryPath.empty() || storage.empty() || rubricName.empty())
-    return Fail("sql: give --dictionary, --storage and --rubric");
-  if (filterName.empty() == id.empty()) return Fail("sql: give either --filter NAME or --id N");
-  if (dialectName != "sqlite" && dialectName != "postgres") return Fail("sql: --dialect is sqlite or postgres");
+    return UsageError(usage, "sql: give --dictionary, --storage and --rubric");
+  if (filterName.empty() == id.empty()) return UsageError(usage, "sql: give either --filter NAME or --id N");
+  if (const orva::Result checked = CheckFilterIdentifier(id); !id.empty() && !checked)
+    return UsageError(usage, "sql: " + checked.message);
+  if (dialectName != "sqlite" && dialectName != "postgres") return UsageError(usage, "sql: --dialect is sqlite or postgres");
   SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, orva::ClockLocalToday()};
   if (!todayText.empty() && !ParseDate(todayText, options.today))
-    return Fail("sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
+    return UsageError(usage, "sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
+  OutputFormat format = OutputFormat::eText;
+  if (const orva::Result read = ReadFormat(given, {OutputFormat::eText, OutputFormat::eJson}, format); !read)
+    return UsageError(usage, "sql: " + read.message);
   DDictionary dictionary;
   DRubric* rubric = nullptr;
   if (const orva::Result found = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !found)
@@ -100,6 +175,12 @@ int RunSql(std::span<const std::string> args) {
   StoredFilterResult stored = LoadStoredFilter(storage, *rubric, filterName, id);
   if (!stored) return Fail("sql: " + stored.message);
   const SCompiledFilter compiled = CompileFilter(*stored.filter, *rubric, *gDefaultRelationsArray, mapping, options);
+  if (format == OutputFormat::eJson) {
+    Json parameters = Json::array();
+    for (std::size_t i = 0; i < compiled.parameters.size(); ++i) parameters.push_back(ParameterJson(i + 1, compiled.parameters[i]));
+    PrintJson({{"where", compiled.where}, {"parameters", std::move(parameters)}, {"exact", compiled.exact}});
+    return kExitSuccess;
+  }
   std::printf("%s\n", compiled.where.c_str());
   for (std::size_t i = 0; i < compiled.parameters.size(); ++i) {
     const SqlValue& value = compiled.parameters[i];
@@ -110,19 +191,11 @@ int RunSql(std::span<const std::string> args) {
     std::printf("%zu\t%s\n", i + 1, text.c_str());
   }
   if (!compiled.exact) std::printf("-- not exact: the rows it selects are tested in memory too\n");
-  return 0;
+  return kExitSuccess;
 }
 
-const CommandRegistration kLoad({"load",
-                                 "load --dictionary FILE --data CSV --database sqlite:PATH|postgres:CONNINFO --table T "
-                                 "--rubric R [--mapping FILE]",
-                                 "create a table of a rubric's records in a database and load a CSV file into it",
-                                 RunLoad});
-const CommandRegistration kSql({"sql",
-                                "sql --dictionary FILE [--mapping FILE] --storage S --rubric R (--filter NAME | --id N) "
-                                "[--dialect sqlite|postgres] [--today YYYY-MM-DD]",
-                                "print the WHERE clause a stored filter compiles to, and its parameters",
-                                RunSql});
+const CommandRegistration kLoad({"load", kLoadUsage, RunLoad});
+const CommandRegistration kSql({"sql", kSqlUsage, RunSql});
 
 }  // namespace
 

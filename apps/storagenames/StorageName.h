@@ -20,9 +20,14 @@ struct StorageNameResult : orva::Result {
   std::unique_ptr<CFilterStorage> storage;
 };
 
+// What a command does with a storage. A storage opened for reading is never created nor
+// changed: a SQLite file or an XML file that is not there is an error naming it, and a
+// registry application without a key is an empty storage.
+enum class StorageAccess { eReadWrite, eRead };
+
 // Makes and opens the storage that `name` designates. An unknown kind, an empty argument or a
 // storage that does not open gives no storage and a message.
-StorageNameResult OpenNamedStorage(const std::string& name);
+StorageNameResult OpenNamedStorage(const std::string& name, StorageAccess access = StorageAccess::eReadWrite);
 
 // Why the last save or Close of `storage` failed, where the storage can tell (an XML file: the
 // message names the file, with the system's error); ok otherwise.

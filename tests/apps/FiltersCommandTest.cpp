@@ -118,11 +118,13 @@ TEST_F(FiltersCommandTest, CopyIntoAnXmlFileWritesItAndListsFromIt) {
   EXPECT_EQ(0, list.exitCode) << list.err;
   EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n", list.out);
 
-  // Into the file it comes from: the source's document must not be written over the copies.
+  // Into the file it comes from: every filter is there already, and nothing is written twice.
   const ToolRun again = RunOrvafilter({"filters", "copy", "--from", file, "--to", file, "--rubric", "CLIENTS"});
   EXPECT_EQ(0, again.exitCode) << again.err;
+  EXPECT_EQ("1 = 1\tActifs \xC3\xA9\t(already there)\n2 = 2\tGroupe\t(already there)\n", again.out);
+  EXPECT_EQ("orvafilter: 0 copied, 0 replaced, 2 already there, 0 not copied\n", again.err);
   const ToolRun both = RunOrvafilter({"filters", "list", "--storage", file, "--rubric", "CLIENTS"});
-  EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n3\tActifs \xC3\xA9\n4\tGroupe\n", both.out);
+  EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n", both.out);
 }
 
 // Writes `text` into a file of the test's directory and returns its storage name.
@@ -310,7 +312,7 @@ const ToolError kToolErrors[] = {
      "cannot use the filter file " ORVA_SOURCE_DIR ": Is a directory"},
     {"XmlFileInAMissingDirectory",
      {"filters", "list", "--storage", "xml:/nonexistent-orva/filters.xml", "--rubric", "CLIENTS"},
-     "its directory does not exist"},
+     "/nonexistent-orva/filters.xml: No such file or directory"},
     {"DictionaryThatIsADirectory",
      {"filters", "show", "--storage", "registry:Gestion", "--rubric", "CLIENTS", "--id", "1", "--dictionary",
       ORVA_SOURCE_DIR},
