@@ -70,7 +70,7 @@ const CommandUsage kEvalUsage[] = {
      "that cannot be evaluated matches no record and is reported (--strict: an error)",
      kEvalOptions,
      "eval --dictionary samples/dictionary.xml --data samples/generated/orders.csv "
-     "--storage sqlite:samples/generated/filters.db --rubric ORDERS --filter Livrées --count"}};
+     "--storage sqlite:samples/generated/filters.db --rubric ORDERS --id 1 --count"}};
 
 // Fills `options` from "--name value" pairs and the flags; an empty value counts as not given.
 orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/ConditionText.h"
 #include "apps/orvafilter/FilterIdentifier.h"
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/OutputFormat.h"
@@ -54,47 +55,16 @@ std::string NoFilters(const std::string& rubric, const std::string& storage) {
   return "rubric \"" + rubric + "\" has no filters in " + ShownStorageName(storage);
 }
 
-// Whether a condition's conjunction joins it to a sibling before it: not for a root or a first
-// child, whose conjunction joins nothing and need not be kept by a storage.
-enum class ConjRole { eJoinsNothing, eJoinsPrevious };
-ConjRole ConjRoleOfChild(const CCondition& group, const CCondition& child) {
-  return &child == group.m_firstChild ? ConjRole::eJoinsNothing : ConjRole::eJoinsPrevious;
-}
-
-// The parameter of a test as the editors show it (with the variable's list where it has one).
-CString FormattedParameter(const CCondition& test, const SRelation& relation, DRubric* rubric) {
-  DVariable* variable = rubric ? rubric->FindVariable(test.GetVariable()) : nullptr;
-  CString value;
-  if (relation.format) relation.format(test.m_param, variable, gListFormat, value, relation.userValue);
-  return value;
-}
-
-std::string HexOf(const BYTE* bytes, std::size_t count) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (std::size_t i = 0; i < count; ++i) {
-    hex += kDigits[bytes[i] >> 4];
-    hex += kDigits[bytes[i] & 15];
-  }
-  return hex;
-}
-
 // How one condition reads on a line: conjunction (where it joins something), name, then the
 // variable, relation name and formatted value of a test.
 std::string DescribeCondition(const CCondition& condition, ConjRole conj, DRubric* rubric) {
   std::string line = conj == ConjRole::eJoinsPrevious ? (condition.m_conj ? "or | " : "and | ") : "";
   line += AnsiToUtf8(condition.GetName().str());
   if (condition.GetType() != CCondition::eTest) return line + " | (group)";
-  CString variableText = condition.GetVariable();
-  if (condition.m_arrayIndex != 0) variableText.AppendFormat("[%d]", condition.m_arrayIndex);
-  line += " | " + AnsiToUtf8(variableText.str());
-  const CRelationsArray* relations = gDefaultRelationsArray;
-  if (!relations || !relations->IsValidRelation(condition.m_relation)) {
-    return line + " | relation " + std::to_string(condition.m_relation) + " | ";
-  }
-  const SRelation& relation = (*relations)[condition.m_relation];
-  return line + " | " + AnsiToUtf8(LoadRelationName(relation).str()) + " | " +
-         AnsiToUtf8(FormattedParameter(condition, relation, rubric).str());
+  line += " | " + VariableText(condition);
+  const std::string relation = RelationName(condition);
+  if (relation.empty()) return line + " | relation " + std::to_string(condition.m_relation) + " | ";
+  return line + " | " + relation + " | " + FormattedParameter(condition, rubric);
 }
 
 // The tree as nested objects, every field a storage keeps, the parameter as the editors show it
@@ -110,18 +80,7 @@ Json TreeJson(const CCondition& condition, ConjRole conj, DRubric* rubric) {
     return node;
   }
   node["type"] = "test";
-  node["variable"] = AnsiToUtf8(condition.GetVariable().str());
-  node["index"] = condition.m_arrayIndex;
-  const CRelationsArray* relations = gDefaultRelationsArray;
-  Json relation = {{"number", condition.m_relation}, {"name", nullptr}};
-  Json parameter = {{"text", nullptr}, {"hex", HexOf(condition.m_param, kParamBlockSize)}};
-  if (relations && relations->IsValidRelation(condition.m_relation)) {
-    const SRelation& row = (*relations)[condition.m_relation];
-    relation["name"] = AnsiToUtf8(LoadRelationName(row).str());
-    parameter["text"] = AnsiToUtf8(FormattedParameter(condition, row, rubric).str());
-  }
-  node["relation"] = std::move(relation);
-  node["parameter"] = std::move(parameter);
+  AddTestJson(node, condition, rubric);
   return node;
 }
 

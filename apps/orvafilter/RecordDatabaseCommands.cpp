@@ -1,6 +1,9 @@
 // `orvafilter load` and `orvafilter sql`, and the database side of `eval`.
 #include "apps/orvafilter/RecordDatabaseCommands.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -203,6 +206,10 @@ orva::Result SelectRecords(const std::string& databaseName, const std::string& t
                            const CCondition& filter, DRubric& rubric, CRecordSet& records) {
   CColumnMapping mapping(rubric);
   if (orva::Result read = ReadMapping(mapping, mappingPath); !read) return read;
+  // A read creates no database: SQLite would make an empty file of a mistyped name.
+  if (const std::string path = databaseName.substr(databaseName.find(':') + 1);
+      databaseName.rfind("sqlite:", 0) == 0 && ::access(path.c_str(), F_OK) != 0)
+    return orva::SystemFailure(path, errno);
   std::unique_ptr<CRecordDatabase> database;
   if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return opened;
   const SCompiledFilter compiled =
