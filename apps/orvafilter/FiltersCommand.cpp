@@ -200,8 +200,9 @@ bool SameTree(const CCondition& a, const CCondition& b, ConjRole conj = ConjRole
 
 struct CopiedFilter {
   StoredFilter source;
-  UINT newId;
-  bool replaced;  // it took the place of a target filter of its name
+  UINT newId;                   // or the identifier of the target's filter of that name and tree
+  bool replaced;                // it took the place of a target filter of its name
+  bool alreadyThere;            // not copied: the target holds it
   std::unique_ptr<CCondition> tree;
 };
 
@@ -267,7 +268,7 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
   const std::vector<StoredFilter> targetFilters = ListFilters(*to.storage, rubric);
   std::map<UINT, int> uses;
   for (const StoredFilter& filter : filters) ++uses[filter.id];
-  std::size_t failures = 0, alreadyThere = 0;
+  std::size_t failures = 0;
   std::vector<CopiedFilter> copies;
   CProgress progress("filters", options.HasFlag("--quiet"));
   progress.Start("copying", filters.size());
@@ -285,7 +286,7 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
       if (ReachesDepthBound(*tree)) return "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
       const TargetMatch there = FindInTarget(*to.storage, rubric, targetFilters, filter, *tree);
       if (there.sameTree) {
-        std::printf("%u = %u\t%s\t(already there)\n", filter.id, *there.sameTree, AnsiToUtf8(filter.name.str()).c_str());
+        newId = *there.sameTree;
         skipped = true;
         return std::string();
       }
@@ -302,10 +303,8 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
     if (!reason.empty()) {
       ReportNotCopied(filter, reason);
       ++failures;
-    } else if (skipped) {
-      ++alreadyThere;
     } else {
-      copies.push_back({filter, newId, replaced, std::move(tree)});
+      copies.push_back({filter, newId, replaced, skipped, std::move(tree)});
     }
   }
   // A storage that writes at Close (an XML file) would otherwise write its unchanged document
@@ -317,8 +316,13 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
   if (!written) return Fail(written.message);
   std::map<UINT, CString> writtenNames;
   for (const StoredFilter& filter : ListFilters(*written.storage, rubric)) writtenNames.emplace(filter.id, filter.name);
-  std::size_t copied = 0, replacedCount = 0;
+  std::size_t copied = 0, replacedCount = 0, alreadyThere = 0;
   for (const CopiedFilter& copy : copies) {
+    if (copy.alreadyThere) {
+      std::printf("%u = %u\t%s\t(already there)\n", copy.source.id, copy.newId, AnsiToUtf8(copy.source.name.str()).c_str());
+      ++alreadyThere;
+      continue;
+    }
     UINT id = copy.newId;
     std::unique_ptr<CCondition> back(written.storage->LoadFilter(rubric, id, nullptr, nullptr));
     const auto name = writtenNames.find(copy.newId);

@@ -113,7 +113,7 @@ TEST_P(EvalCommandTest, PrintsTheMatchingRecordsOrTheirCount) {
 }
 
 TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
-  Save("Doublon", {Greater("AMOUNT", 1).release()});
+  const std::string doublon = std::to_string(Save("Doublon", {Greater("AMOUNT", 1).release()}));
   Save("Doublon", {Greater("AMOUNT", 2).release()});
   std::filesystem::create_directory(m_directory.File("folder"));
   Write("bad.csv", "NAME,CITY,AMOUNT\nDupont,Gen\xC3\xA8ve,beaucoup\n");
@@ -132,10 +132,10 @@ TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
       {"identifier with a sign", {"--id", "+1"}, "clients.csv", "is not a filter identifier", 2},
       {"identifier beyond 32 bits", {"--id", "4294967296"}, "clients.csv", "is not a filter identifier", 2},
       {"two filters of one name", {"--filter", "Doublon"}, "clients.csv", "several filters are named", 1},
-      {"records in a directory", {"--id", "1"}, "folder", "folder: cannot read the file: Is a directory", 1},
-      {"missing records", {"--id", "1"}, "absent.csv",
+      {"records in a directory", {"--id", doublon}, "folder", "folder: cannot read the file: Is a directory", 1},
+      {"missing records", {"--id", doublon}, "absent.csv",
        "absent.csv: cannot read the file: No such file or directory", 1},
-      {"bad cell", {"--id", "1"}, "bad.csv", "bad.csv:2", 1},
+      {"bad cell", {"--id", doublon}, "bad.csv", "bad.csv:2", 1},
       {"neither filter nor identifier", {}, "clients.csv", "either --filter NAME or --id N", 2},
   };
   for (const Case& c : cases) {

@@ -96,6 +96,39 @@ TEST_P(RecordDatabaseCommandsTest, TheDatabaseGivesTheRecordsOfTheFile) {
             std::stoi(counted.out));
 }
 
+// A table loaded again: refused as it is, replaced with --replace, followed by the records
+// once more with --append, whose rows come after the table's own.
+TEST_P(RecordDatabaseCommandsTest, ALoadReplacesOrAppendsOnlyWhenAsked) {
+  const auto load = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args{"load", "--dictionary", kDictionary, "--data", m_data, "--database", m_databaseName,
+                                  "--table", m_database.TableName()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunOrvafilter(args);
+  };
+  const std::vector<std::string> fromTable = {"--database", m_databaseName, "--table", m_database.TableName()};
+  ASSERT_EQ(load({}).exitCode, 0);
+  const ToolRun once = Eval(fromTable, false);
+  ASSERT_EQ(once.exitCode, 0) << once.err;
+  const ToolRun again = load({});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("orvafilter: load: "), std::string::npos) << again.err;
+  const ToolRun replaced = load({"--replace"});
+  EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+  EXPECT_EQ(replaced.out, "1500\n");
+  EXPECT_EQ(Eval(fromTable, false).out, once.out);
+
+  const ToolRun appended = load({"--append"});
+  EXPECT_EQ(appended.exitCode, 0) << appended.err;
+  EXPECT_EQ(appended.out, "1500\n");
+  // The header, then the matching records twice over, in that order.
+  const std::string records = once.out.substr(once.out.find('\n') + 1);
+  EXPECT_EQ(Eval(fromTable, false).out, once.out + records);
+
+  const ToolRun both = load({"--replace", "--append"});
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_NE(both.err.find("load: give --replace or --append, not both"), std::string::npos) << both.err;
+}
+
 TEST_P(RecordDatabaseCommandsTest, TheClauseBindsEveryValue) {
   const char* dialect = GetParam() == Database::eSqlite ? "sqlite" : "postgres";
   const ToolRun sql = RunOrvafilter({"sql", "--dictionary", kDictionary, "--storage", m_storage, "--rubric", "ORDERS",
