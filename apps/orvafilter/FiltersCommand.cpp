@@ -339,7 +339,8 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
     ++failures;
   }
   if (const orva::Result closed = CloseNamedStorage(*written.storage, toName); !closed) return Fail(closed.message);
-  progress.Finish("copied " + std::to_string(copied) + " filters");
+  // The counts are the command's report, shown wherever standard error goes.
+  progress.Finish(std::string());
   std::fprintf(stderr, "orvafilter: %zu copied, %zu replaced, %zu already there, %zu not copied\n", copied,
                replacedCount, alreadyThere, failures);
   if (failures) return Fail(std::to_string(failures) + " of " + std::to_string(filters.size()) + " filters not copied");

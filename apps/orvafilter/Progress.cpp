@@ -57,7 +57,7 @@ void CProgress::Clear() {
 
 void CProgress::Finish(const std::string& summary) {
   Clear();
-  if (m_shown) std::fprintf(stderr, "%s in %.1f s\n", summary.c_str(), SecondsSince(m_begun));
+  if (m_shown && !summary.empty()) std::fprintf(stderr, "%s in %.1f s\n", summary.c_str(), SecondsSince(m_begun));
 }
 
 }  // namespace orvafilter

@@ -24,8 +24,8 @@ class CProgress {
   // What is being done now ("reading orders.csv"), with what is known of its size; 0: unknown.
   void Start(std::string doing, std::size_t total = 0);
   void Update(std::size_t done);
-  // Clears the line and prints `summary` followed by " in S s" (seconds since the
-  // construction) on a line of its own.
+  // Clears the line and, unless `summary` is empty, prints it followed by " in S s" (seconds
+  // since the construction) on a line of its own.
   void Finish(const std::string& summary);
 
  private:
