@@ -90,6 +90,7 @@ orva::Result TakeRowNumbers(const long long (&numbers)[3], SFilterRow& row) {
 
 bool CDatabaseFilterTable::Failed(const orva::Result& failure) {
   m_lastFailure = failure;
+  m_untakenFailure = failure;
   if (m_inTransaction || m_inReadTransaction) m_transactionFailed = true;
   return false;
 }

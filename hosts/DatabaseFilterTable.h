@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Result.h"
@@ -111,6 +112,7 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   // What the last failing database call said (connection lost, constraint, disk full), with the
   // errno where a file call failed; ok when none failed since Open.
   const orva::Result& LastFailure() const { return m_lastFailure; }
+  orva::Result TakeFailure() override { return std::exchange(m_untakenFailure, orva::Result{}); }
   // Non-zero when this user holds the lock of row `id`.
   bool HoldsLock(UINT id) const { return m_locks.count(id) != 0; }
 
@@ -148,8 +150,10 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   template <typename CleanUp>
   orva::Result KeepingLastFailure(CleanUp cleanUp) {
     const orva::Result failure = m_lastFailure;
+    const orva::Result untaken = m_untakenFailure;
     cleanUp();
     m_lastFailure = failure;
+    m_untakenFailure = untaken;
     return failure;
   }
   bool InTransaction() const { return m_inTransaction; }
@@ -163,6 +167,8 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   orva::Result m_lastFailure;
 
  private:
+  orva::Result m_untakenFailure;  // the last failure since the last TakeFailure
+
   // False (with the reason) when this user's lock of the current row was lost with a connection.
   bool CheckLockNotLost(const char* what);
   // False (with the reason) while a read transaction runs, in which nothing is written.

@@ -348,9 +348,11 @@ bool CSqliteFilterTable::CommitWork() { return Step(m_statements->commit.get(), 
 void CSqliteFilterTable::RollbackWork() {
   // A failed commit may have ended the transaction already; the first failure's message stays.
   if (!m_db || sqlite3_get_autocommit(m_db)) return;
-  const orva::Result failure = m_lastFailure;
-  Step(m_statements->rollback.get(), "cannot roll back");
-  if (!failure) m_lastFailure = failure;
+  const auto rollBack = [this] { Step(m_statements->rollback.get(), "cannot roll back"); };
+  if (m_lastFailure.ok)
+    rollBack();
+  else
+    KeepingLastFailure(rollBack);
 }
 
 bool CSqliteFilterTable::WriteInTransaction(sqlite3_stmt* statement, int& changes) {

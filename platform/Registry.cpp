@@ -105,6 +105,11 @@ LONG ErrorOfSqlite(int rc) {
       return ERROR_ACCESS_DENIED;
     case SQLITE_CANTOPEN:
       return ERROR_CANTOPEN;
+    case SQLITE_FULL:
+      return ERROR_DISK_FULL;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ERROR_BUSY;
     default:
       return ERROR_REGISTRY_IO_FAILED;
   }
@@ -507,6 +512,33 @@ std::string RegistryHivePath() {
     home = user->pw_dir;
   }
   return home + "/.config/orva/registry.db";
+}
+
+std::string RegistryErrorReason(LONG error) {
+  static const struct {
+    LONG error;
+    const char* reason;
+  } kReasons[] = {
+      {ERROR_SUCCESS, "no error"},
+      {ERROR_FILE_NOT_FOUND, "the key or value does not exist"},
+      {ERROR_ACCESS_DENIED, "the hive is read-only for this user"},
+      {ERROR_INVALID_HANDLE, "the key is not open"},
+      {ERROR_INVALID_PARAMETER, "a name or value the registry cannot hold"},
+      {ERROR_DISK_FULL, "the disk is full"},
+      {ERROR_BUSY, "another process kept the hive busy past the timeout"},
+      {ERROR_BAD_PATHNAME, "the key's name is not valid"},
+      {ERROR_MORE_DATA, "a name or value longer than its buffer"},
+      {ERROR_NO_MORE_ITEMS, "no more entries"},
+      {ERROR_BADDB, "the hive file is damaged or not a hive"},
+      {ERROR_CANTOPEN, "the hive file cannot be opened"},
+      {ERROR_REGISTRY_IO_FAILED, "reading or writing the hive file failed"},
+      {ERROR_KEY_DELETED, "the key was deleted"},
+      {ERROR_TRANSACTION_NOT_ACTIVE, "no transaction is running"},
+      {ERROR_TRANSACTION_ALREADY_ABORTED, "the hive dropped the transaction"},
+  };
+  for (const auto& known : kReasons)
+    if (known.error == error) return known.reason;
+  return "registry error " + std::to_string(error);
 }
 
 }  // namespace orva

@@ -16,6 +16,8 @@ constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_DISK_FULL = 112;
+constexpr LONG ERROR_BUSY = 170;
 constexpr LONG ERROR_BAD_PATHNAME = 161;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_NO_MORE_ITEMS = 259;
@@ -114,7 +116,8 @@ class ORVA_EXPORT CRegistryTransaction {
   // Begins a transaction on the hive of `key`; Began() tells whether it did.
   explicit CRegistryTransaction(HKEY key, Access access = Access::kReadWrite)
       : m_key(key),
-        m_open((access == Access::kRead ? RegBeginReadTransaction(key) : RegBeginTransaction(key)) == ERROR_SUCCESS) {}
+        m_beginError(access == Access::kRead ? RegBeginReadTransaction(key) : RegBeginTransaction(key)),
+        m_open(m_beginError == ERROR_SUCCESS) {}
   CRegistryTransaction(const CRegistryTransaction&) = delete;
   CRegistryTransaction& operator=(const CRegistryTransaction&) = delete;
   ~CRegistryTransaction() {
@@ -122,6 +125,8 @@ class ORVA_EXPORT CRegistryTransaction {
   }
 
   bool Began() const { return m_open; }
+  // Why it did not begin; ERROR_SUCCESS when it did.
+  LONG BeginError() const { return m_beginError; }
   // ERROR_SUCCESS when every write is stored; the transaction is over either way.
   LONG Commit() {
     if (!m_open) return ERROR_TRANSACTION_NOT_ACTIVE;
@@ -131,10 +136,14 @@ class ORVA_EXPORT CRegistryTransaction {
 
  private:
   HKEY m_key;
+  LONG m_beginError;
   bool m_open;
 };
 
 namespace orva {
 // The hive file that HKEY_CURRENT_USER reaches now (from the environment, as described above).
 ORVA_EXPORT std::string RegistryHivePath();
+// What an error code of the calls above means, in words for a person ("the hive is read-only
+// for this user", "the disk is full").
+ORVA_EXPORT std::string RegistryErrorReason(LONG error);
 }  // namespace orva

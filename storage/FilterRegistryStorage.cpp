@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "dictionary/Condition.h"
 #include "dictionary/ConditionAppender.h"
+#include "platform/Encoding.h"
 #include "relations/NumberText.h"
 #include "storage/ConditionDepth.h"
 #include "toolkit/RegRecurseDeleteKey.h"
@@ -177,14 +179,17 @@ LONG WriteFilter(HKEY root, const CString& rubric, UINT& number, const CConditio
   return number > last ? WriteDword(rubricKey.Get(), "LastIndex", number) : ERROR_SUCCESS;
 }
 
-// Runs `change` in one transaction of the hive of `root`: 1 when it and the commit succeed, else
-// 0 with nothing of it stored.
+// Runs `change` in one transaction of the hive of `root`: ERROR_SUCCESS when it and the commit
+// succeed, else the first error, with nothing of it stored.
 template <typename Change>
-int AllOrNothing(HKEY root, Change change) {
+LONG AllOrNothing(HKEY root, Change change) {
   CRegistryTransaction transaction(root);
-  if (!transaction.Began() || change() != ERROR_SUCCESS) return 0;
-  return transaction.Commit() == ERROR_SUCCESS ? 1 : 0;
+  if (!transaction.Began()) return transaction.BeginError();
+  if (LONG error = change()) return error;
+  return transaction.Commit();
 }
+
+std::string FilterWhat(const char* verb, UINT id) { return std::string(verb) + " filter " + std::to_string(id); }
 
 // The sub-condition keys of a group in the numeric order of their names: the subkeys are taken
 // in the registry's order up to the first whose name is not a number, then sorted.
@@ -274,11 +279,14 @@ int CFilterRegistryStorage::Open(void* const arg) {
   Close();
   if (!arg) return m_opened;
   const CString path = CString("Software\\ORVA\\") + static_cast<const char*>(arg) + "\\Filters";
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_root,
-                     nullptr) == ERROR_SUCCESS)
-    m_opened = 1;
-  else
-    m_root = nullptr;
+  const LONG error =
+      RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_root, nullptr);
+  if (error != ERROR_SUCCESS) m_root = nullptr;
+  m_opened = error == ERROR_SUCCESS;
+  Concluded(error == ERROR_SUCCESS ? orva::Result{}
+                                   : orva::Result{false, orva::RegistryHivePath() + ": cannot open the filters of \"" +
+                                                             orva::AnsiToUtf8(static_cast<const char*>(arg)) +
+                                                             "\": " + orva::RegistryErrorReason(error)});
   return m_opened;
 }
 
@@ -290,9 +298,17 @@ void CFilterRegistryStorage::Close() {
 }
 
 int CFilterRegistryStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
-  if (!m_opened || !condition || orva::IsDeeperThanStorable(*condition) || !IsReadable(*condition)) return 0;
+  if (!m_opened || !condition) return 0;
+  const std::string what = id ? FilterWhat("save", id) : "save a new filter";
+  if (orva::IsDeeperThanStorable(*condition))
+    return Refused(orva::RegistryHivePath(), what, "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels");
+  if (!IsReadable(*condition))
+    return Refused(orva::RegistryHivePath(), what,
+                   "a name or a variable of " + std::to_string(kTextCapacity) + " bytes or more, which could not be read back");
   UINT number = id;
-  if (!AllOrNothing(m_root, [&] { return WriteFilter(m_root, rubric, number, *condition); })) return 0;
+  const LONG error = AllOrNothing(m_root, [&] { return WriteFilter(m_root, rubric, number, *condition); });
+  if (error == ERROR_NO_MORE_ITEMS) return Refused(orva::RegistryHivePath(), what, "no identifier is left in the rubric");
+  if (!Concluded(ResultOf(what, error))) return 0;
   id = number;
   return 1;
 }
@@ -323,16 +339,19 @@ CCondition* CFilterRegistryStorage::LoadFilter(const CString& rubric, UINT& id, 
 
 int CFilterRegistryStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
-  return AllOrNothing(m_root, [&] {
+  return Concluded(ResultOf(FilterWhat("delete", id), AllOrNothing(m_root, [&] {
     ScopedKey rubricKey;
     if (LONG error = CreateKey(m_root, rubric, rubricKey)) return error;
     return RegRecurseDeleteKey(rubricKey.Get(), KeyName(id));
-  });
+  })));
 }
 
 int CFilterRegistryStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
-  if (!m_opened || !IsReadable(name)) return 0;
-  return AllOrNothing(m_root, [&] {
+  if (!m_opened) return 0;
+  if (!IsReadable(name))
+    return Refused(orva::RegistryHivePath(), FilterWhat("rename", id),
+                   "a name of " + std::to_string(kTextCapacity) + " bytes or more, which could not be read back");
+  return Concluded(ResultOf(FilterWhat("rename", id), AllOrNothing(m_root, [&] {
     ScopedKey rubricKey;
     if (LONG error = CreateKey(m_root, rubric, rubricKey)) return error;
     ScopedKey filterKey;
@@ -340,7 +359,14 @@ int CFilterRegistryStorage::RenameFilter(const CString& rubric, UINT id, const C
     if (!name.IsEmpty())
       if (LONG error = WriteText(filterKey.Get(), "Name", name)) return error;
     return WriteDword(filterKey.Get(), "AutomaticName", name.IsEmpty() ? 1 : 0);
-  });
+  })));
+}
+
+orva::Result CFilterRegistryStorage::ResultOf(const std::string& what, LONG error) {
+  if (error == ERROR_SUCCESS) return {};
+  const std::string reason =
+      error == ERROR_FILE_NOT_FOUND ? "the rubric holds no such filter" : orva::RegistryErrorReason(error);
+  return {false, orva::RegistryHivePath() + ": cannot " + what + ": " + reason};
 }
 
 int CFilterRegistryStorage::LockFilter(UINT) { return m_opened ? 1 : 0; }

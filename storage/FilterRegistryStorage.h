@@ -5,6 +5,8 @@
 // crash, a full disk or a failed write leaves the filter as it was, and the result says so).
 #pragma once
 
+#include <string>
+
 #include "platform/Registry.h"
 #include "storage/FilterStorage.h"
 
@@ -42,5 +44,8 @@ class ORVA_EXPORT CFilterRegistryStorage : public CFilterStorage {
   int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
 
  private:
+  // The result of the operation `what` ("delete filter 7") that ended with `error`.
+  static orva::Result ResultOf(const std::string& what, LONG error);
+
   HKEY m_root = nullptr;
 };

@@ -1,9 +1,13 @@
 // CFilterStorage: the abstract store of named filters per rubric (registry, XML file, database
 // table). Every operation of a storage that is not opened fails at once. A tree returned by
-// LoadFilter belongs to the caller; a tree given to SaveFilter stays the caller's.
+// LoadFilter belongs to the caller; a tree given to SaveFilter stays the caller's. Why an
+// operation failed is the storage's LastResult.
 #pragma once
 
+#include <string>
+
 #include "platform/CString.h"
+#include "platform/Result.h"
 #include "platform/Win32Types.h"
 
 class CCondition;
@@ -35,7 +39,24 @@ class ORVA_EXPORT CFilterStorage {
   virtual int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) = 0;
 
   int IsOpened() const { return m_opened; }
+  // How the last Open, Close, SaveFilter, DeleteFilter, RenameFilter or LockFilter went: ok when
+  // it succeeded, else a message (UTF-8) naming the file, database or hive and the true reason
+  // (read-only, busy past the timeout, disk full, held by another user, a text the storage
+  // cannot hold, no identifier left), with the errno of a failed system call where there is one.
+  const orva::Result& LastResult() const { return m_lastResult; }
 
  protected:
+  // Records the outcome of an operation as LastResult; returns non-zero exactly when it is ok,
+  // so that an operation can end with `return Concluded(...)`.
+  int Concluded(orva::Result result) {
+    m_lastResult = std::move(result);
+    return m_lastResult.ok ? 1 : 0;
+  }
+  // A failure naming `where` (a file, a database, the hive): "WHERE: cannot WHAT: REASON".
+  int Refused(const std::string& where, const std::string& what, const std::string& reason, int systemError = 0) {
+    return Concluded({false, where + ": cannot " + what + ": " + reason, systemError});
+  }
+
   int m_opened = 0;
+  orva::Result m_lastResult;
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/Result.h"
 #include "platform/Win32Types.h"
 
 class ORVA_EXPORT CFilterTable {
@@ -83,4 +84,9 @@ class ORVA_EXPORT CFilterTable {
   // transactions reads each row at once.
   virtual int BeginReadTransaction() { return 1; }
   virtual int EndReadTransaction() { return 1; }
+
+  // Why the last call that failed since the previous TakeFailure did (naming the database, with
+  // its reason: read-only, busy past its timeout, disk full), and forgets it; ok when none
+  // failed. The table storage names it in its own result. A table that cannot tell keeps this.
+  virtual orva::Result TakeFailure() { return {}; }
 };

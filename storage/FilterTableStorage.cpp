@@ -5,23 +5,56 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "dictionary/Condition.h"
 #include "dictionary/ConditionAppender.h"
+#include "platform/Encoding.h"
 #include "storage/ConditionDepth.h"
+#include "storage/StorageReasons.h"
 
 namespace {
 
 bool Contains(const std::vector<UINT>& path, UINT id) { return std::find(path.begin(), path.end(), id) != path.end(); }
 
+// "filter table: cannot WHAT: REASON" for the refusals that the storage itself finds.
+orva::Result TableRefusal(const std::string& what, const std::string& reason) {
+  return {false, "filter table: cannot " + what + ": " + reason};
+}
+
+// The orders that the children of `condition` take.
+UINT ChildCount(const CCondition& condition) {
+  UINT count = 0;
+  if (condition.m_type == CCondition::eGroup)
+    for ([[maybe_unused]] const CCondition& child : condition.Children()) ++count;
+  return count;
+}
+
+std::string FilterWhat(const char* verb, UINT id) { return std::string(verb) + " filter " + std::to_string(id); }
+
 }  // namespace
 
 template <typename Work>
-int CFilterTableStorage::InTransaction(Work work) {
-  if (!m_table->BeginTransaction()) return 0;
-  if (work() && m_table->CommitTransaction()) return 1;
-  m_table->RollbackTransaction();
-  return 0;
+int CFilterTableStorage::InTransaction(const std::string& what, Work work) {
+  m_table->TakeFailure();
+  m_refusal = {};
+  int committed = 0;
+  if (m_table->BeginTransaction()) {
+    committed = work() && m_table->CommitTransaction();
+    if (!committed) m_table->RollbackTransaction();
+  }
+  if (committed) return Concluded({});
+  return Concluded(TableFailure(what));
+}
+
+orva::Result CFilterTableStorage::TableFailure(const std::string& what) {
+  orva::Result failure = m_table->TakeFailure();
+  // The storage's own finding comes first: a table's failure after it is only its consequence.
+  if (!m_refusal.ok) return std::exchange(m_refusal, orva::Result{});
+  if (failure.ok) return TableRefusal(what, "the table refused the change without saying why");
+  failure.message = "cannot " + what + ": " + failure.message;
+  return failure;
 }
 
 CFilterTableStorage::CFilterTableStorage(CFilterTable* const table) { Open(table); }
@@ -82,7 +115,13 @@ int CFilterTableStorage::SaveCondition(const CString& rubric, UINT& id, UINT par
   if (!isNew && !m_table->Find(id, 0)) return 0;
   FillTable(rubric, id, parent, order, condition);
   if (!m_table->Update()) return 0;
-  if (isNew) id = m_table->GetID();
+  if (isNew) {
+    id = m_table->GetID();
+    // A host's table may give again the identifier of a deleted row whose sub-condition rows
+    // stayed; they are not this filter's, and go before its own are written. Below a test no
+    // load ever looks.
+    if (condition->m_type == CCondition::eGroup && !DeleteSubConditions(rubric, id, ChildCount(*condition))) return 0;
+  }
   if (condition->m_type != CCondition::eGroup) return 1;
   UINT k = 0;
   for (const CCondition& child : condition->Children()) {
@@ -101,42 +140,50 @@ int CFilterTableStorage::FindRootRow(const CString& rubric, UINT id) {
 
 int CFilterTableStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
   if (!m_opened || !condition) return 0;
-  if (orva::IsDeeperThanStorable(*condition)) return 0;
+  if (orva::IsDeeperThanStorable(*condition))
+    return Concluded(TableRefusal("save the filter", "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels"));
   UINT savedId = id;
-  const int saved = InTransaction([&] {
-    if (savedId != 0 && (!FindRootRow(rubric, savedId) || !DeleteSubConditions(rubric, savedId))) return 0;
+  const int saved = InTransaction(savedId ? FilterWhat("save", savedId) : "save a new filter", [&] {
+    if (savedId != 0 && !FindRootRow(rubric, savedId)) return Refuse(NoSuchFilter(rubric, "save", savedId));
+    if (savedId != 0 && !DeleteSubConditions(rubric, savedId, ChildCount(*condition))) return 0;
     return SaveCondition(rubric, savedId, 0, 0, condition);
   });
   if (saved) id = savedId;
   return saved;
 }
 
-int CFilterTableStorage::DeleteSubConditions(const CString& rubric, UINT parent) {
+int CFilterTableStorage::DeleteSubConditions(const CString& rubric, UINT parent, UINT filledOrders) {
   std::vector<UINT> path{parent};
-  return DeleteSubConditions(rubric, path);
+  return DeleteSubConditions(rubric, path, filledOrders);
 }
 
-int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<UINT>& path) {
+int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<UINT>& path, UINT filledOrders) {
   const UINT parent = path.back();
-  UINT order = 0;
   UINT deleted = 0;
-  if (!m_table->FindSub(rubric, parent, 0)) return 1;
-  for (;;) {
+  bool foundAtOrder = false;
+  for (UINT order = 0;;) {
+    if (!m_table->FindSub(rubric, parent, order)) {
+      // The rows end at the first order without one, as a load sees them; below `filledOrders`
+      // they go on, since a load reaches them once the new rows fill the orders before.
+      if (!foundAtOrder && order >= filledOrders) return 1;
+      ++order;
+      foundAtOrder = false;
+      continue;
+    }
+    foundAtOrder = true;
     const UINT child = m_table->GetID();
     // A second row of one order (left by an interrupted save of an earlier version) goes too;
     // the same row found again means that the table did not delete it.
     if (child == deleted || Contains(path, child)) return 0;
     CString rowRubric;
     m_table->GetRubric(rowRubric);
-    if (rowRubric.Compare(rubric) != 0) return 0;
+    if (rowRubric.Compare(rubric) != 0 || m_table->GetParentID() != parent) return 0;
     if (path.size() >= std::size_t(orva::kMaxConditionDepth)) return 0;
     path.push_back(child);
-    DeleteSubConditions(rubric, path);
+    DeleteSubConditions(rubric, path, 0);
     path.pop_back();
     if (!m_table->Find(child, 0) || !m_table->Delete()) return 0;
     deleted = child;
-    if (m_table->FindSub(rubric, parent, order)) continue;
-    if (!m_table->FindSub(rubric, parent, ++order)) return 1;
   }
 }
 
@@ -177,7 +224,7 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
   if (group->m_type != CCondition::eGroup) return;
   const UINT parent = path.back();
   UINT k = 0;
-  if (!m_table->FindSub(rubric, parent, 0)) return;
+  if (!FindChildRow(rubric, parent, 0)) return;
   CConditionAppender children(*group);
   for (;;) {
     ++k;
@@ -190,17 +237,26 @@ void CFilterTableStorage::LoadConjConditions(CCondition* group, const CString& r
       LoadConjConditions(condition, rubric, path);
       path.pop_back();
     }
-    if (!m_table->FindSub(rubric, parent, k)) return;
+    if (!FindChildRow(rubric, parent, k)) return;
   }
+}
+
+int CFilterTableStorage::FindChildRow(const CString& rubric, UINT parent, UINT order) {
+  if (!m_table->FindSub(rubric, parent, order)) return 0;
+  // A host's table that answers with another row (of another parent or rubric) attaches nothing.
+  CString rowRubric;
+  m_table->GetRubric(rowRubric);
+  return m_table->GetParentID() == parent && rowRubric.Compare(rubric) == 0;
 }
 
 int CFilterTableStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
   EndEnum();
   // The lock comes before any change, so that a filter that another user edits loses nothing.
-  if (id == 0 || !m_table->Find(id, 1)) return 0;
-  const int deleted = InTransaction([&] {
-    return FindRootRow(rubric, id) && DeleteSubConditions(rubric, id) && m_table->Find(id, 0) && m_table->Delete();
+  if (!TakeLock(FilterWhat("delete", id), id)) return 0;
+  const int deleted = InTransaction(FilterWhat("delete", id), [&] {
+    if (!FindRootRow(rubric, id)) return Refuse(NoSuchFilter(rubric, "delete", id));
+    return DeleteSubConditions(rubric, id, 0) && m_table->Find(id, 0) && m_table->Delete() ? 1 : 0;
   });
   ReleaseRow(id);
   return deleted;
@@ -209,14 +265,11 @@ int CFilterTableStorage::DeleteFilter(const CString& rubric, UINT id) {
 int CFilterTableStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
   if (!m_opened) return 0;
   EndEnum();
-  if (!m_table->Find(id, 1)) return 0;
+  if (!TakeLock(FilterWhat("rename", id), id)) return 0;
   // The row is read again inside the transaction, so that the columns written back with the
   // new name are the ones stored now.
-  const int renamed = InTransaction([&] {
-    if (!m_table->Find(id, 0)) return 0;
-    CString rowRubric;
-    m_table->GetRubric(rowRubric);
-    if (rowRubric.Compare(rubric) != 0) return 0;
+  const int renamed = InTransaction(FilterWhat("rename", id), [&] {
+    if (!FindRootRow(rubric, id)) return Refuse(NoSuchFilter(rubric, "rename", id));
     m_table->SetName(name);
     m_table->SetAutomaticName(name.IsEmpty() ? 1 : 0);
     return m_table->Update();
@@ -232,12 +285,30 @@ void CFilterTableStorage::ReleaseRow(UINT id) {
 int CFilterTableStorage::LockFilter(UINT id) {
   if (!m_opened) return 0;
   EndEnum();
-  if (!m_table->Find(id, 1)) return 0;
+  if (!TakeLock(FilterWhat("edit", id), id)) return 0;
   if (m_table->GetParentID() != 0) {
     m_table->Release();
-    return 0;
+    return Concluded(TableRefusal(FilterWhat("edit", id), "the row is a sub-condition, not a filter"));
   }
   return 1;
+}
+
+int CFilterTableStorage::TakeLock(const std::string& what, UINT id) {
+  m_table->TakeFailure();
+  if (id != 0 && m_table->Find(id, 1)) return Concluded({});
+  orva::Result failure = m_table->TakeFailure();
+  if (failure.ok) return Concluded(TableRefusal(what, id == 0 ? "no filter has the identifier 0" : orva::kHeldByAnotherUser));
+  failure.message = "cannot " + what + ": " + failure.message;
+  return Concluded(std::move(failure));
+}
+
+int CFilterTableStorage::Refuse(orva::Result refusal) {
+  m_refusal = std::move(refusal);
+  return 0;
+}
+
+orva::Result CFilterTableStorage::NoSuchFilter(const CString& rubric, const char* verb, UINT id) {
+  return TableRefusal(FilterWhat(verb, id), "the rubric \"" + orva::AnsiToUtf8(rubric.str()) + "\" holds no such filter");
 }
 
 void CFilterTableStorage::UnlockFilter(UINT id) {

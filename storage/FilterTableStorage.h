@@ -7,6 +7,7 @@
 // as are rows whose parent chain loops back.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "storage/FilterStorage.h"
@@ -38,27 +39,40 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   CCondition* CreateCondition();
   void FillTable(const CString& rubric, UINT id, UINT parent, UINT order, const CCondition* condition);
   int SaveCondition(const CString& rubric, UINT& id, UINT parent, UINT order, const CCondition* condition);
-  // Deletes the rows below `parent`, depth first; 0 at a loop, a foreign row or a failed delete.
-  int DeleteSubConditions(const CString& rubric, UINT parent);
+  // Deletes the rows below `parent`, depth first, those at its first `filledOrders` orders even
+  // past a missing one; 0 at a loop, a foreign row or a failed delete.
+  int DeleteSubConditions(const CString& rubric, UINT parent, UINT filledOrders);
   void LoadConjConditions(CCondition* group, const CString& rubric, UINT parent);
   // The filter `id` (the rubric's first when 0, with `id` set to it) as the table holds it; null
   // when there is none.
   CCondition* ReadFilter(const CString& rubric, UINT& id);
+  // Non-zero when the table has a row of the rubric below `parent` at `order`, which is then the
+  // current row.
+  int FindChildRow(const CString& rubric, UINT parent, UINT order);
   // Non-zero when `id` is a root row of the rubric; it is then the current row.
   int FindRootRow(const CString& rubric, UINT id);
   // Gives back this user's lock of row `id`.
   void ReleaseRow(UINT id);
   // Runs `work` (a callable returning non-zero on success) in one transaction of the table,
-  // committed when it succeeded and rolled back otherwise; the result is whether it was committed.
+  // committed when it succeeded and rolled back otherwise; the result is whether it was committed,
+  // and LastResult says why not (`what` the operation: "save filter 7").
   template <typename Work>
-  int InTransaction(Work work);
+  int InTransaction(const std::string& what, Work work);
+  // Why the operation `what` failed: the storage's own refusal, else the table's failure.
+  orva::Result TableFailure(const std::string& what);
+  // Takes this user's lock of row `id` for `what`; LastResult says why not (another user holds it).
+  int TakeLock(const std::string& what, UINT id);
+  // Records the storage's own reason for refusing inside a transaction; returns 0.
+  int Refuse(orva::Result refusal);
+  static orva::Result NoSuchFilter(const CString& rubric, const char* verb, UINT id);
 
   CFilterTable* m_table = nullptr;
   int m_position = -1;  // of the running enumeration, -1 when none
+  orva::Result m_refusal;  // found by the storage inside the running transaction
 
  private:
   // `path` holds the row identifiers from the root down to the group being worked on, to stop
   // at rows that loop back into it and at the depth bound.
-  int DeleteSubConditions(const CString& rubric, std::vector<UINT>& path);
+  int DeleteSubConditions(const CString& rubric, std::vector<UINT>& path, UINT filledOrders);
   void LoadConjConditions(CCondition* group, const CString& rubric, std::vector<UINT>& path);
 };

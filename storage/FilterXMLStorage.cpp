@@ -4,11 +4,14 @@
 #include "storage/FilterXMLStorage.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "dictionary/Condition.h"
@@ -18,6 +21,7 @@
 #include "storage/XmlNameFolding.h"
 #include "toolkit/ApplicationVariables.h"
 #include "toolkit/AtomicFile.h"
+#include "toolkit/FileIdentity.h"
 #include "toolkit/FileLock.h"
 #include "toolkit/KBase64.h"
 
@@ -134,6 +138,31 @@ orva::Result FailureOf(const CString& path, const char* what, int systemError) n
   }
 }
 
+// Why a file that exists could not be read as XML.
+orva::Result ReadFailureOf(const CString& path) {
+  const int systemError = ::access(orva::AnsiToUtf8(path.str()).c_str(), R_OK) == 0 ? 0 : errno;
+  if (systemError != 0) return orva::SystemFailure(orva::AnsiToUtf8(path.str()) + ": cannot read the filter file", systemError);
+  return FailureOf(path, "cannot read the filter file: it is not well-formed XML", 0);
+}
+
+// "PATH: cannot WHAT filter ID: the rubric RUBRIC holds no such filter".
+orva::Result NoSuchFilter(const CString& path, const char* what, const CString& rubric, UINT id) {
+  return {false, orva::AnsiToUtf8(path.str()) + ": cannot " + what + " filter " + std::to_string(id) +
+                     ": the rubric \"" + orva::AnsiToUtf8(rubric.str()) + "\" holds no such filter"};
+}
+
+// Turns taken again when another program deletes or replaces the lock file or the file meanwhile.
+constexpr int kWriteAttempts = 1000;
+
+// Success; its message says what the replaced file could not keep (another user's file that this
+// one may write, in a group this one is not in).
+orva::Result NoticeOf(const std::string& file, const orva::ReplacedFile& replaced) {
+  if (replaced.ownerKept) return {};
+  return {true, file + ": written, but the file now belongs to this user" +
+                    std::string(replaced.groupKept ? "" : " and this user's group") +
+                    ": the system does not let this process give it back to its owner"};
+}
+
 // The first of a ring of siblings (and the root) has no "conj": nothing joins it to one before.
 enum class ConjAttribute { eOmitted, eWritten };
 
@@ -201,7 +230,6 @@ CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) 
     return FindLastFilter(FindRubric(root, change.rubric), change.id);
   });
   m_identifiers = other.m_identifiers;
-  m_lastWrite = other.m_lastWrite;
   return *this;
 }
 
@@ -212,12 +240,15 @@ int CFilterXMLStorage::Open(void* const arg) {
     const CString path(static_cast<const char*>(arg));
     const bool exists = IsExistingFile(path);
     // Such a name can name a file here; a file that is not read is never replaced at Close.
-    if (exists && !IsSearchableName(path)) return 0;
+    if (exists && !IsSearchableName(path))
+      return Concluded(FailureOf(path, "cannot read the filter file: its name holds one of * ? \" < > |", 0));
     if (exists) {
       KXMLReader reader;
       const KXMLElement root = reader.Read(path);
       // Another program's XML file is left alone rather than rewritten at Close.
-      if (!root || std::string_view(root.Name()) != kRootElement) return 0;
+      if (!root) return Concluded(ReadFailureOf(path));
+      if (std::string_view(root.Name()) != kRootElement)
+        return Concluded(FailureOf(path, "cannot read the filter file: it is not a filter document", 0));
       m_reader = std::move(reader);
     } else {
       StartDocument(m_reader);
@@ -225,29 +256,31 @@ int CFilterXMLStorage::Open(void* const arg) {
     m_index.Clear();
     m_journal.Clear();
     m_identifiers.Clear();
-    m_lastWrite = {};
+    m_lastResult = {};
     m_opened = 1;
     m_path = path;
     return 1;
+  } catch (const std::bad_alloc&) {
+    return Concluded(FailureOf(CString(static_cast<const char*>(arg)), "cannot read the filter file: not enough memory", ENOMEM));
   } catch (...) {
-    return 0;
+    return Concluded(FailureOf(CString(), "cannot read the filter file: an unexpected error", 0));
   }
 }
 
 void CFilterXMLStorage::Close() {
   if (!m_opened) return;
   if (m_journal.IsEmpty()) {
-    m_lastWrite = {};
+    m_lastResult = {};
   } else {
     try {
-      m_lastWrite = WriteChanges();
+      m_lastResult = WriteChanges();
     } catch (const std::bad_alloc&) {
-      m_lastWrite = FailureOf(m_path, "cannot write the filter file: not enough memory", ENOMEM);
+      m_lastResult = FailureOf(m_path, "cannot write the filter file: not enough memory", ENOMEM);
     } catch (...) {
-      m_lastWrite = FailureOf(m_path, "cannot write the filter file: an unexpected error", 0);
+      m_lastResult = FailureOf(m_path, "cannot write the filter file: an unexpected error", 0);
     }
   }
-  if (!m_lastWrite) return;
+  if (!m_lastResult) return;
   m_opened = 0;
   m_path.Empty();
 }
@@ -257,28 +290,39 @@ orva::Result CFilterXMLStorage::WriteChanges() {
   const std::string cannotWrite = file + ": cannot write the filter file";
   struct stat status {};
   if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return orva::SystemFailure(cannotWrite, EISDIR);
-  const orva::CFileLock lock(file);
-  if (!lock) return lock.Failure();
-  KXMLReader current;
-  if (IsExistingFile(m_path)) {
-    const KXMLElement root = current.Read(m_path);
-    if (!root || std::string_view(root.Name()) != kRootElement)
-      return {false, cannotWrite + ": it cannot be read again or is no longer a filter document"};
-  } else {
-    StartDocumentLike(current, m_reader.Root());
+  // Another program may delete the lock file while this process holds it, and the next writer
+  // then holds the lock of a new one: the file is replaced only while it is still the one read
+  // and the lock still the one at its path, else it is all done again under the lock now there.
+  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    const orva::CFileLock lock(file);
+    if (!lock) return lock.Failure();
+    const std::optional<orva::FileIdentity> read = orva::IdentityOf(file);
+    KXMLReader current;
+    if (read) {
+      const KXMLElement root = current.Read(m_path);
+      if (!root || std::string_view(root.Name()) != kRootElement)
+        return {false, cannotWrite + ": it cannot be read again or is no longer a filter document"};
+    } else {
+      StartDocumentLike(current, m_reader.Root());
+    }
+    KXMLElement root = current.Root();
+    ApplyChanges(m_journal, root);
+    const LONGLONG counter = root.Attrib("nextid").AsInt64();
+    const LONGLONG next = std::max({counter, m_reader.Root().Attrib("nextid").AsInt64(),
+                                    CXmlIdentifierAllocator::ReservedCounter(file, lock)});
+    if (next > counter) root.SetAttrib("nextid", next);
+    orva::RemoveStaleTemporaries(file);
+    orva::ReplacedFile replaced;
+    if (!current.Write(m_path, [&] { return lock.StillHeld() && orva::IdentityOf(file) == read; }, &replaced)) {
+      if (errno == EAGAIN) continue;
+      return orva::SystemFailure(cannotWrite, errno);
+    }
+    m_reader = std::move(current);
+    m_index.Clear();
+    m_journal.Clear();
+    return NoticeOf(file, replaced);
   }
-  KXMLElement root = current.Root();
-  ApplyChanges(m_journal, root);
-  const LONGLONG counter = root.Attrib("nextid").AsInt64();
-  const LONGLONG next = std::max({counter, m_reader.Root().Attrib("nextid").AsInt64(),
-                                  CXmlIdentifierAllocator::ReservedCounter(lock)});
-  if (next > counter) root.SetAttrib("nextid", next);
-  orva::RemoveStaleTemporaries(file);
-  if (!current.Write(m_path)) return orva::SystemFailure(cannotWrite, errno);
-  m_reader = std::move(current);
-  m_index.Clear();
-  m_journal.Clear();
-  return {};
+  return {false, cannotWrite + ": its lock file or the file itself keeps being replaced"};
 }
 
 KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {
@@ -290,11 +334,11 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
   if (orva::IsDeeperThanStorable(*condition)) {
     static const std::string deeper =
         "cannot save the filter: it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
-    m_lastWrite = FailureOf(m_path, deeper.c_str(), 0);
+    m_lastResult = FailureOf(m_path, deeper.c_str(), 0);
     return 0;
   }
   if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) {
-    m_lastWrite = FailureOf(m_path, "cannot save the filter: its rubric, a name or a variable holds a control character", 0);
+    m_lastResult = FailureOf(m_path, "cannot save the filter: its rubric, a name or a variable holds a control character", 0);
     return 0;
   }
   KXMLElement rubricElement = FindRubricElement(rubric);
@@ -305,8 +349,8 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
     m_index.Removing(rubricElement, id);
     rubricElement.Remove(stored);
   } else {
-    m_lastWrite = m_identifiers.Allocate(m_path, root, savedId);
-    if (!m_lastWrite) return 0;
+    m_lastResult = m_identifiers.Allocate(m_path, root, savedId);
+    if (!m_lastResult) return 0;
     root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
   if (!rubricElement) rubricElement = AddRubric(root, rubric);
@@ -315,7 +359,7 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
   m_index.Added(rubricElement, savedId, filter);
   m_journal.Saved(rubric, savedId, filter);
   id = savedId;
-  m_lastWrite = {};
+  m_lastResult = {};
   return 1;
 }
 
@@ -339,20 +383,22 @@ int CFilterXMLStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
   KXMLElement rubricElement = FindRubricElement(rubric);
   const KXMLElement filter = m_index.Find(rubricElement, id);
-  if (!filter) return 0;
+  if (!filter) return Concluded(NoSuchFilter(m_path, "delete", rubric, id));
   m_index.Removing(rubricElement, id);
   rubricElement.Remove(filter);
   m_journal.Deleted(rubric, id);
-  return 1;
+  return Concluded({});
 }
 
 int CFilterXMLStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
-  if (!m_opened || !KXMLData::CanHold(name)) return 0;
+  if (!m_opened) return 0;
+  if (!KXMLData::CanHold(name))
+    return Concluded(FailureOf(m_path, "cannot rename the filter: the name holds a control character", 0));
   KXMLElement filter = m_index.Find(FindRubricElement(rubric), id);
-  if (!filter) return 0;
+  if (!filter) return Concluded(NoSuchFilter(m_path, "rename", rubric, id));
   filter.SetAttrib("name", name);
   m_journal.Renamed(rubric, id, name);
-  return 1;
+  return Concluded({});
 }
 
 int CFilterXMLStorage::LockFilter(UINT) { return m_opened ? 1 : 0; }

@@ -35,18 +35,14 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   // symbolic link stays and its target is replaced. On success the storage is closed; on
   // failure (the file cannot be written, is no longer a filter document, or its lock cannot
   // be taken) it stays opened with its document and its changes (a later Close tries again)
-  // and the file is untouched; LastWriteResult says why.
+  // and the file is untouched; LastResult says why, with the errno of the failed system call.
   void Close() override;
-  // How the last SaveFilter or Close since Open went: ok when it saved or wrote (or had nothing
-  // to write), or when neither ran; else the message names the file and the reason, with the
-  // errno of the failed system call.
-  const orva::Result& LastWriteResult() const { return m_lastWrite; }
   // `id` 0, or an identifier not stored, gets a new identifier: never 0, never one that a
   // filter of the file holds or that another storage handed out (from the document-wide
   // counter, under the file's lock). A stored filter is replaced and moves to the end of its
   // rubric. Fails, changing nothing, for a tree deeper than the storable depth, for a rubric,
   // condition or variable name that the file cannot hold (a control character), and when no
-  // identifier is left or the lock beside the file cannot be taken; LastWriteResult says why.
+  // identifier is left or the lock beside the file cannot be taken; LastResult says why.
   int SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) override;
   // `rubricItem` and `relations` are not used: the tree is not prepared. Reads (this one,
   // EnumFilters, LockFilter) change nothing, not even by adding a rubric.
@@ -72,5 +68,4 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   CXmlFilterIndex m_index;
   CXmlChangeJournal m_journal;
   CXmlIdentifierAllocator m_identifiers;
-  orva::Result m_lastWrite;
 };

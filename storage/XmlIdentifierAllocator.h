@@ -3,17 +3,18 @@
 // the file holds. It works under the file's lock: the next identifier is the largest of the
 // document's counter, the counter of the file as it is now and the lock file's record of what
 // was handed out, then skips identifiers that a filter holds; the record then moves past it.
+// The same record is kept as an extended attribute of the file itself (its contents unchanged),
+// so that a lock file deleted by another program takes no record away.
 #pragma once
 
-#include <sys/types.h>
-
-#include <ctime>
 #include <optional>
+#include <string>
 #include <unordered_set>
 
 #include "platform/CString.h"
 #include "platform/Result.h"
 #include "platform/Win32Types.h"
+#include "toolkit/FileIdentity.h"
 #include "toolkit/KXMLElement.h"
 
 namespace orva {
@@ -25,27 +26,22 @@ class ORVA_EXPORT CXmlIdentifierAllocator {
   // Sets `id` to a new identifier for a filter of the file at `path`; `document` is the
   // storage's document (its "nextid" and its filters count as the file's). Not ok, with nothing
   // handed out and a message naming the file, when every identifier is used up, the lock cannot
-  // be taken or its record written, or `path` names a directory.
+  // be taken or its record written, the file's counter cannot be written (a file this user may
+  // not write), or `path` names a directory.
   orva::Result Allocate(const CString& path, const KXMLElement& document, UINT& id);
-  // The counter that a document written under `lock` must carry at least.
-  static LONGLONG ReservedCounter(const orva::CFileLock& lock);
+  // The counter that the document of the file at `path` (UTF-8) written under `lock` must carry
+  // at least.
+  static LONGLONG ReservedCounter(const std::string& path, const orva::CFileLock& lock);
   // Forgets what it knows of the file and the document (another document was opened).
   void Clear();
 
  private:
-  struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec modified;
-    bool operator==(const FileIdentity& other) const;
-  };
   // Counts the identifiers of the file as it is now, read again only when it changed.
   void TakeFromFile(const CString& path);
   void TakeHeldBy(const KXMLElement& document);
 
   std::unordered_set<UINT> m_taken;
   bool m_documentTaken = false;
-  std::optional<FileIdentity> m_fileSeen;
+  std::optional<orva::FileIdentity> m_fileSeen;
   LONGLONG m_fileCounter = 0;
 };

@@ -66,10 +66,28 @@ bool IsTemporaryOf(std::string_view name, const std::string& target) {
 // The mode, owner and group of the file being replaced go to the new one. Giving the owner
 // needs privileges a user seldom has; the group alone is then tried, and failing that the new
 // file is the writer's: the replacement is still wanted, so only the mode decides.
-bool KeepAttributes(int fd, const struct stat& old) {
-  [[maybe_unused]] const bool ownerKept =
-      ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+bool KeepAttributes(int fd, const struct stat& old, ReplacedFile& replaced) {
+  replaced.ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+  replaced.groupKept = replaced.ownerKept || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
   return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Whether the mode of the file gives this process's user write permission, by the class of
+// owner, group or others it falls in; the superuser needs one write bit, as editors ask before
+// they override a file that nobody may write.
+bool ModeLetsWrite(const struct stat& file) {
+  const uid_t user = ::geteuid();
+  if (user == 0) return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (user == file.st_uid) return (file.st_mode & S_IWUSR) != 0;
+  const auto inGroup = [&file] {
+    if (::getegid() == file.st_gid) return true;
+    gid_t groups[256];
+    const int count = ::getgroups(256, groups);
+    for (int i = 0; i < count; ++i)
+      if (groups[i] == file.st_gid) return true;
+    return false;
+  };
+  return (file.st_mode & (inGroup() ? S_IWGRP : S_IWOTH)) != 0;
 }
 
 bool SyncDirectory(const std::string& directory) {
@@ -96,23 +114,33 @@ std::string ResolveLinks(const std::string& path) {
   return resolved;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view contents) {
+bool ReplaceFileAtomically(const std::string& path, std::string_view contents,
+                           const std::function<bool()>& stillWanted, ReplacedFile* replaced) {
   const std::string target = ResolveLinks(path);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  // The directory would let the file be replaced; its own mode says it must not be written.
+  if (exists && S_ISREG(old.st_mode) && !ModeLetsWrite(old)) {
+    errno = EACCES;
+    return false;
+  }
   std::string temporary;
   const int fd = CreateTemporary(target, temporary);
   if (fd < 0) return false;
-  struct stat old {};
-  bool written = (::stat(target.c_str(), &old) != 0 || KeepAttributes(fd, old)) &&
+  ReplacedFile kept;
+  bool written = (!exists || KeepAttributes(fd, old, kept)) &&
                  WriteAll(fd, contents) && ::fsync(fd) == 0;
   // The first failure is the one to tell: the clean-up below may set errno again.
   int error = written ? 0 : errno;
   if (::close(fd) != 0 && written) written = false, error = errno;
+  if (written && stillWanted && !stillWanted()) written = false, error = EAGAIN;
   if (written && ::rename(temporary.c_str(), target.c_str()) != 0) written = false, error = errno;
   if (!written) {
     ::unlink(temporary.c_str());
     errno = error;
     return false;
   }
+  if (replaced) *replaced = kept;
   // The new file is in place either way; a failed directory flush is reported all the same,
   // since the rename may not survive a power cut.
   return SyncDirectory(DirectoryOf(target));

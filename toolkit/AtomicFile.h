@@ -3,6 +3,7 @@
 // crash at any moment, sees the old file or the new one, whole; never a mixture.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,13 +14,24 @@ namespace orva {
 // is taken from its link's directory. Gives up following after 40 links, as the system does.
 std::string ResolveLinks(const std::string& path);
 
+// What a replacement kept of the file it replaced: its owner and group are given to the new
+// file only where the system allows this process to.
+struct ReplacedFile {
+  bool ownerKept = true;
+  bool groupKept = true;
+};
+
 // Replaces (or creates) the file at `path` (UTF-8) with `contents`. Through a symbolic link the
 // link's target is replaced and the link stays. A replaced file keeps its permission bits, and
-// its owner and group where the process may give them; a new one gets 0666 less the umask. On
+// its owner and group where the process may give them (`replaced`, when given, says which); a
+// new one gets 0666 less the umask. A file whose mode gives this user no write permission is
+// not replaced (errno EACCES), even where its directory would allow it. `stillWanted`, when given, is asked just before the new file
+// takes the old one's place; when it says no, nothing is replaced and errno is EAGAIN. On
 // failure the old file is untouched, the temporary file is removed, the result is false and
 // errno says why. False also when the directory cannot be flushed after the rename (the new
 // file is then in place but maybe not durable).
-bool ReplaceFileAtomically(const std::string& path, std::string_view contents);
+bool ReplaceFileAtomically(const std::string& path, std::string_view contents,
+                           const std::function<bool()>& stillWanted = {}, ReplacedFile* replaced = nullptr);
 
 // Removes the temporary files that writers killed in the middle of ReplaceFileAtomically(path)
 // left beside the file. Only for a caller holding the lock that every writer of `path` holds

@@ -1,8 +1,9 @@
-// CFileLock over F_OFD_SETLKW on the whole lock file; the record is 20 decimal digits and a
-// line break at its start.
+// CFileLock over F_OFD_SETLKW on the first byte of the lock file, checked against the file at
+// its path by device and inode; the record is 20 decimal digits and a line break at its start.
 #include "toolkit/FileLock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,28 +16,47 @@ namespace orva {
 namespace {
 
 constexpr std::size_t kRecordDigits = 20;
+constexpr int kAttempts = 10000;
 
 }  // namespace
 
-CFileLock::CFileLock(const std::string& path) {
-  const std::string lockPath = ResolveLinks(path) + "-lock";
-  m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (m_fd < 0) {
-    m_failure = SystemFailure(path + ": cannot take the lock of the file", errno);
-    return;
-  }
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  whole.l_whence = SEEK_SET;
-  int locked = -1;
-  do {
-    locked = ::fcntl(m_fd, F_OFD_SETLKW, &whole);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    m_failure = SystemFailure(path + ": cannot take the lock of the file", errno);
+CFileLock::CFileLock(const std::string& path) : m_lockPath(ResolveLinks(path) + "-lock") {
+  // Each turn finds a lock file deleted or replaced between its open and its lock; one that is
+  // deleted faster than the lock can be taken is given up on after many turns.
+  int error = EAGAIN;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    m_fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+      error = errno;
+      break;
+    }
+    struct flock writers {};
+    writers.l_type = F_WRLCK;
+    writers.l_whence = SEEK_SET;
+    writers.l_start = 0;
+    writers.l_len = 1;
+    int locked = -1;
+    do {
+      locked = ::fcntl(m_fd, F_OFD_SETLKW, &writers);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      error = errno;
+      break;
+    }
+    if (StillHeld()) return;
     ::close(m_fd);
     m_fd = -1;
   }
+  m_failure = SystemFailure(path + ": cannot take the lock of the file", error);
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+bool CFileLock::StillHeld() const {
+  struct stat held {};
+  struct stat atPath {};
+  return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(m_lockPath.c_str(), &atPath) == 0 &&
+         held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino;
 }
 
 CFileLock::~CFileLock() {

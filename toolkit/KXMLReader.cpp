@@ -188,10 +188,11 @@ KXMLElement KXMLReader::Root() const {
   return m_document ? KXMLElement(m_document->document_element()) : KXMLElement();
 }
 
-bool KXMLReader::Write(const CString& path) const {
+bool KXMLReader::Write(const CString& path, const std::function<bool()>& stillWanted,
+                       orva::ReplacedFile* replaced) const {
   if (!m_document) return false;
   StringWriter writer;
   writer.text = kDeclaration;
   for (pugi::xml_node child : m_document->children()) PrintIndented(child, 0, writer);
-  return orva::ReplaceFileAtomically(orva::AnsiToUtf8(path.str()), writer.text);
+  return orva::ReplaceFileAtomically(orva::AnsiToUtf8(path.str()), writer.text, stillWanted, replaced);
 }

@@ -5,9 +5,14 @@
 // Windows-1252.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "toolkit/KXMLElement.h"
+
+namespace orva {
+struct ReplacedFile;
+}
 
 class ORVA_EXPORT KXMLReader {
  public:
@@ -30,7 +35,9 @@ class ORVA_EXPORT KXMLReader {
   // symbolic link, its target; see ReplaceFileAtomically); false when the file could not be
   // written (the old file is then untouched). Lines are indented one tab per level up to
   // sixteen levels, so that the file grows with the document, not with the square of its depth.
-  bool Write(const CString& path) const;
+  // `stillWanted` and `replaced` as ReplaceFileAtomically takes them.
+  bool Write(const CString& path, const std::function<bool()>& stillWanted = {},
+             orva::ReplacedFile* replaced = nullptr) const;
 
  private:
   std::unique_ptr<pugi::xml_document> m_document;

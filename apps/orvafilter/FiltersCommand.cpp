@@ -295,8 +295,8 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
         replaced = true;
       }
       if (!to.storage->SaveFilter(rubric, newId, tree.get())) {
-        const orva::Result why = LastWriteOf(*to.storage);
-        return target + " refused to save it" + (why ? " (a name or a variable it cannot hold)" : ": " + why.message);
+        const orva::Result& why = to.storage->LastResult();
+        return target + " refused to save it" + (why ? std::string() : ": " + why.message);
       }
       return std::string();
     }();
@@ -335,7 +335,9 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
     // A replaced filter is not deleted: that would lose the target's filter of that name too.
     const bool removed = !copy.replaced && written.storage->DeleteFilter(rubric, copy.newId) != 0;
     ReportNotCopied(copy.source, "it comes back changed from " + target + " (a name or a value it cannot hold)" +
-                                     (removed ? "; the copy was removed" : "; the changed copy could not be removed"));
+                                     (removed ? "; the copy was removed"
+                                              : "; the changed copy could not be removed: " +
+                                                    written.storage->LastResult().message));
     ++failures;
   }
   if (const orva::Result closed = CloseNamedStorage(*written.storage, toName); !closed) return Fail(closed.message);

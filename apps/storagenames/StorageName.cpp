@@ -43,7 +43,7 @@ StorageNameResult OpenRegistry(const std::string& application, StorageAccess acc
     if (!found) return Opened(std::make_unique<CFilterRegistryStorage>());
   }
   auto storage = std::make_unique<CFilterRegistryStorage>(CString(orva::Utf8ToAnsi(application)));
-  if (!storage->IsOpened()) return NotOpened({false, "cannot open the registry hive " + orva::RegistryHivePath()});
+  if (!storage->IsOpened()) return NotOpened(storage->LastResult());
   return Opened(std::move(storage));
 }
 
@@ -54,7 +54,7 @@ StorageNameResult OpenXml(const std::string& path, StorageAccess access) {
   if (const orva::Result usable = orva::CheckStorageFile(path); !usable) return NotOpened(usable);
   auto storage = std::make_unique<CFilterXMLStorage>();
   std::string ansiPath = orva::Utf8ToAnsi(path);
-  if (!storage->Open(ansiPath.data())) return NotOpened({false, "cannot read the filter file " + path});
+  if (!storage->Open(ansiPath.data())) return NotOpened(storage->LastResult());
   return Opened(std::move(storage));
 }
 
@@ -150,15 +150,10 @@ StorageNameResult OpenNamedStorage(const std::string& name, StorageAccess access
   return result;
 }
 
-orva::Result LastWriteOf(const CFilterStorage& storage) {
-  const auto* file = dynamic_cast<const CFilterXMLStorage*>(&storage);
-  return file ? file->LastWriteResult() : orva::Result{};
-}
-
 orva::Result CloseNamedStorage(CFilterStorage& storage, const std::string& name) {
   storage.Close();
   if (!storage.IsOpened()) return {};
-  orva::Result failure = LastWriteOf(storage);
+  orva::Result failure = storage.LastResult();
   const std::string notWritten = "storage \"" + ShownStorageName(name) + "\" could not be written";
   failure.ok = false;
   failure.message = failure.message.empty() ? notWritten : notWritten + ": " + failure.message;

@@ -29,13 +29,9 @@ enum class StorageAccess { eReadWrite, eRead };
 // storage that does not open gives no storage and a message.
 StorageNameResult OpenNamedStorage(const std::string& name, StorageAccess access = StorageAccess::eReadWrite);
 
-// Why the last save or Close of `storage` failed, where the storage can tell (an XML file: the
-// message names the file, with the system's error); ok otherwise.
-orva::Result LastWriteOf(const CFilterStorage& storage);
-
 // Closes `storage`, opened by `name`, so that a storage that writes at Close (an XML file)
 // writes. Not ok when it stays opened: "storage "NAME" could not be written", followed by the
-// reason where LastWriteOf tells it.
+// reason (the storage's LastResult).
 orva::Result CloseNamedStorage(CFilterStorage& storage, const std::string& name);
 
 // `name` as messages show it: whole for a kind whose argument may be shown, "KIND:..." for a

@@ -13,57 +13,13 @@
 #include "hosts/DatabaseFilterTable.h"
 #include "storage/FilterTableStorage.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/MemoryFilterTable.h"
 
 namespace {
 
-using orva::CDatabaseFilterTable;
 using orva::SFilterRow;
 
-// The rows in a map; locks are always granted. Enough of a database for the storage's logic.
-class CMemoryFilterTable : public CDatabaseFilterTable {
- public:
-  void Insert(const SFilterRow& row) { m_rows[row.id] = row; }
-
- protected:
-  bool InsertRow(SFilterRow& row) override {
-    row.id = m_rows.empty() ? 1 : m_rows.rbegin()->first + 1;
-    if (row.id == 0) return false;
-    m_rows[row.id] = row;
-    return true;
-  }
-  bool ReplaceRow(const SFilterRow& row) override {
-    const auto found = m_rows.find(row.id);
-    if (found == m_rows.end()) return false;
-    found->second = row;
-    return true;
-  }
-  bool ReadRow(UINT id, SFilterRow& row) override {
-    const auto found = m_rows.find(id);
-    if (found == m_rows.end()) return false;
-    row = found->second;
-    return true;
-  }
-  bool ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) override {
-    rows.clear();
-    std::multimap<UINT, const SFilterRow*> byOrder;
-    for (const auto& [id, row] : m_rows)
-      if (row.parent == parent && row.rubric == rubric) byOrder.emplace(row.order, &row);
-    for (const auto& [order, row] : byOrder) rows.push_back(*row);
-    return true;
-  }
-  bool DeleteRow(UINT id) override { return m_rows.erase(id) == 1; }
-  bool ReadRootRows(const CString& rubric, UINT after, int limit, std::vector<SFilterRow>& rows) override {
-    rows.clear();
-    for (auto row = m_rows.upper_bound(after); row != m_rows.end() && int(rows.size()) < limit; ++row)
-      if (row->second.parent == 0 && row->second.rubric == rubric) rows.push_back(row->second);
-    return true;
-  }
-  bool TryLock(UINT) override { return true; }
-  void Unlock(UINT) override {}
-
- private:
-  std::map<UINT, SFilterRow> m_rows;
-};
+using orva::test::CMemoryFilterTable;
 
 const char* const kRubrics[] = {"R", "S"};
 

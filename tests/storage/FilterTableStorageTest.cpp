@@ -420,7 +420,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingWriteTest,
 template <typename Table>
 class FailingSubReads : public Table {
  public:
-  int failingSubRead = -1;  // counted from 0; -1 for none
+  // Fails the read of sub-rows `read` (counted from 0) from now on; -1 for none.
+  void FailSubRead(int read) {
+    failingSubRead = read;
+    m_subReads = 0;
+  }
 
  protected:
   bool ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) override {
@@ -429,6 +433,7 @@ class FailingSubReads : public Table {
   }
 
  private:
+  int failingSubRead = -1;
   int m_subReads = 0;
 };
 
@@ -454,7 +459,7 @@ void CheckAFailedReadLoadsNothing(const TableDatabase& database, const FailingSu
   CFilterTableStorage storage(&table);
   UINT id = 0;
   ASSERT_TRUE(storage.SaveFilter("CLIENTS", id, filter.get())) << table.LastFailure().message;
-  table.failingSubRead = c.failingSubRead;
+  table.FailSubRead(c.failingSubRead);
   UINT loadedId = id;
   std::unique_ptr<CCondition> loaded(storage.LoadFilter("CLIENTS", loadedId, nullptr, nullptr));
   EXPECT_FALSE(loaded) << "loaded " << (loaded ? loaded->GetConjConditionCount() : 0) << " children";

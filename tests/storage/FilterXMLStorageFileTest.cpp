@@ -204,7 +204,7 @@ TEST_P(CloseFailureTest, KeepsTheStorageOpenedAndTellsWhy) {
   GetParam().spoil(Path());
   storage.Close();
   EXPECT_TRUE(storage.IsOpened());
-  const orva::Result& closed = storage.LastWriteResult();
+  const orva::Result& closed = storage.LastResult();
   EXPECT_FALSE(closed);
   EXPECT_EQ(closed.message, Path() + GetParam().message);
   EXPECT_EQ(closed.systemError, GetParam().systemError);
@@ -242,7 +242,7 @@ TEST_P(SaveFailureTest, SavesNothingAndTellsWhy) {
   UINT id = 0;
   EXPECT_FALSE(storage.SaveFilter("R", id, GetParam().tree().get()));
   EXPECT_EQ(id, 0u);
-  const orva::Result& saved = storage.LastWriteResult();
+  const orva::Result& saved = storage.LastResult();
   EXPECT_FALSE(saved);
   EXPECT_EQ(saved.message, Path() + GetParam().message);
   EXPECT_EQ(saved.systemError, GetParam().systemError);
