@@ -180,8 +180,11 @@ int RunCheck(std::span<const std::string> args) {
       progress.Update(std::size_t(&each - ids.data()));
       UINT loadedId = each;
       std::unique_ptr<CCondition> tree(storage.LoadFilter(rubricName, loadedId, nullptr, nullptr));
-      if (!tree) return Fail("check: filter " + std::to_string(each) + " of rubric " + Quoted(rubricName) + " in " +
-                             ShownStorageName(storageName) + " cannot be loaded");
+      if (!tree) {
+        const orva::Result& why = storage.LastResult();
+        return Fail("check: filter " + std::to_string(each) + " of rubric " + Quoted(rubricName) + " in " +
+                    ShownStorageName(storageName) + " cannot be loaded" + (why ? std::string() : ": " + why.message));
+      }
       checker.Check(*tree, each, findings);
       ++checked;
     }

@@ -282,7 +282,10 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
       if (std::string problem = IdentifierProblem(filter, uses); !problem.empty()) return problem;
       UINT id = filter.id;
       tree.reset(from.storage->LoadFilter(rubric, id, nullptr, nullptr));
-      if (!tree) return "it cannot be loaded";
+      if (!tree) {
+        const orva::Result& why = from.storage->LastResult();
+        return "it cannot be loaded" + (why ? std::string() : ": " + why.message);
+      }
       if (ReachesDepthBound(*tree)) return "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
       const TargetMatch there = FindInTarget(*to.storage, rubric, targetFilters, filter, *tree);
       if (there.sameTree) {

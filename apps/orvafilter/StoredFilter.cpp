@@ -56,9 +56,11 @@ StoredFilterResult LoadStoredFilter(const std::string& storageName, DRubric& rub
   StoredFilterResult result;
   UINT loadedId = id;
   result.filter.reset(storage.LoadFilter(rubricName, loadedId, &rubric, gDefaultRelationsArray));
-  if (!result.filter)
+  if (!result.filter) {
+    const orva::Result& why = storage.LastResult();
     return NotLoaded({false, "rubric \"" + AnsiToUtf8(rubricName.str()) + "\" has no filter " + std::to_string(id) +
-                                 " in " + ShownStorageName(storageName)});
+                                 " in " + ShownStorageName(storageName) + (why ? std::string() : " (" + why.message + ")")});
+  }
   // Not every storage prepares what it loads.
   result.filter->PreProcess(&rubric, gDefaultRelationsArray);
   result.id = id;
