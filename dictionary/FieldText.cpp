@@ -150,6 +150,16 @@ bool ParseTimeStamp(std::string_view text, int64_t& seconds, std::string& error)
   int f[6];
   if (!ParsePattern(text, "9999-99-99T99:99:99", f) || !orva::IsValidDate(f[0], f[1], f[2]) || !IsValidTime(f[3], f[4], f[5]))
     return false;
+  const std::int64_t clock = orva::DayNumber(f[0], f[1], f[2]) * 86400 + f[3] * 3600 + f[4] * 60 + f[5];
+  if (utc) {
+    seconds = clock;
+    return true;
+  }
+  if (const std::optional<std::int64_t> stamp = orva::UniqueStampOfLocalTime(clock)) {
+    seconds = *stamp;
+    return true;
+  }
+  // A time the local clock skips or shows twice: mktime decides, as it always has.
   std::tm time{};
   time.tm_year = f[0] - 1900;
   time.tm_mon = f[1] - 1;
@@ -158,7 +168,7 @@ bool ParseTimeStamp(std::string_view text, int64_t& seconds, std::string& error)
   time.tm_min = f[4];
   time.tm_sec = f[5];
   time.tm_isdst = -1;
-  seconds = utc ? timegm(&time) : std::mktime(&time);
+  seconds = std::mktime(&time);
   // mktime moves a time that the local clock skips (the hour lost in spring) to another one.
   if (time.tm_year != f[0] - 1900 || time.tm_mon != f[1] - 1 || time.tm_mday != f[2] || time.tm_hour != f[3] ||
       time.tm_min != f[4] || time.tm_sec != f[5]) {
@@ -193,9 +203,8 @@ const char* ExpectedForm(signed char type) {
   }
 }
 
-bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, std::string& error) {
-  const int capacity = variable.GetCapacity();
-  switch (variable.GetType()) {
+bool ReadValue(signed char type, int capacity, std::string_view text, BYTE* field, std::string& error) {
+  switch (type) {
     case eTypeInt32: case eTypeInt32b: return ReadNumber<int32_t>(text, field);
     case eTypeInt8: return ReadNumber<int8_t>(text, field);
     case eTypeUInt8: return ReadNumber<uint8_t>(text, field);
@@ -235,7 +244,13 @@ bool ReadValue(const DVariable& variable, std::string_view text, BYTE* field, st
     case eTypeTimeStamp: return ReadTimeStamp(text, field, error);
     case eTypeGuid: {
       GUID guid;
-      if (!orva::TextToGuid(std::string(text).c_str(), guid)) return false;
+      // The reader stops at a zero byte, as it would in a string's copy; a short cell needs none.
+      char copy[64];
+      if (text.size() < sizeof copy) {
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+      }
+      if (!orva::TextToGuid(text.size() < sizeof copy ? copy : std::string(text).c_str(), guid)) return false;
       StoreUnaligned(field, guid);
       return true;
     }
@@ -289,12 +304,42 @@ std::string FormatText(const BYTE* field, int capacity) {
 
 // A variable built in code may declare a type without a record form, or a capacity smaller
 // than its type: such a field is never read or written.
-bool HasRecordForm(const DVariable& variable) {
-  const orva::ValueTypeInfo* info = orva::FindValueType(variable.GetType());
-  return info && variable.GetCapacity() >= std::max(info->fixedSize, 1);
+bool HasRecordForm(signed char type, int capacity) {
+  const orva::ValueTypeInfo* info = orva::FindValueType(type);
+  return info && capacity >= std::max(info->fixedSize, 1);
+}
+
+bool HasRecordForm(const DVariable& variable) { return HasRecordForm(variable.GetType(), variable.GetCapacity()); }
+
+// Whether a text cell fits the field as ReadText would store it.
+bool TextFits(std::string_view text, int capacity, TextEnd end) {
+  const std::size_t room = std::size_t(end == TextEnd::eTerminated ? capacity - 1 : capacity);
+  return std::memchr(text.data(), 0, text.size()) == nullptr && orva::AnsiLengthOfUtf8(text) <= room;
 }
 
 }  // namespace
+
+CFieldCheck::CFieldCheck(const DVariable& variable)
+    : m_type(variable.GetType()), m_capacity(variable.GetCapacity()), m_hasRecordForm(HasRecordForm(m_type, m_capacity)) {}
+
+bool CFieldCheck::Accepts(std::string_view text) const {
+  if (!m_hasRecordForm) return false;
+  if (text.empty()) return true;
+  switch (m_type) {
+    case eTypeText: case eTypeText2: case eTypeStringObject:
+      return TextFits(text, m_capacity, TextEnd::eTerminated);
+    case eTypeFixedText: return TextFits(text, m_capacity, TextEnd::eFillsField);
+    case eTypeChar: return orva::AnsiLengthOfUtf8(text) == 1;
+    default: {
+      // The fixed-size types: read into a field of their largest size that no record holds.
+      alignas(16) BYTE scratch[16];
+      std::string error;
+      return ReadValue(m_type, m_capacity, text, scratch, error);
+    }
+  }
+}
+
+bool CheckField(const DVariable& variable, std::string_view text) { return CFieldCheck(variable).Accepts(text); }
 
 bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error) {
   error.clear();
@@ -308,7 +353,7 @@ bool ReadField(const DVariable& variable, int index, std::string_view text, void
     std::memset(field, 0, std::size_t(variable.GetCapacity()));
     return true;
   }
-  if (ReadValue(variable, text, field, error)) return true;
+  if (ReadValue(variable.GetType(), variable.GetCapacity(), text, field, error)) return true;
   if (error.empty()) error = "\"" + CellForMessage(text) + "\" is not " + ExpectedForm(variable.GetType());
   return false;
 }

@@ -29,6 +29,21 @@
 // Stores `text` into element `index` of `variable` in `record`. On a bad cell returns false
 // with `error` saying why, and leaves the field unchanged.
 ORVA_EXPORT bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error);
+// Whether ReadField would accept `text` for `variable`, without storing it: what a reader
+// checks of a column it does not need.
+ORVA_EXPORT bool CheckField(const DVariable& variable, std::string_view text);
+// CheckField for one variable, with what depends on the variable alone (its type, its capacity,
+// whether it has a record form) read once: what a reader uses for each cell of a column.
+class ORVA_EXPORT CFieldCheck {
+ public:
+  explicit CFieldCheck(const DVariable& variable);
+  bool Accepts(std::string_view text) const;
+
+ private:
+  signed char m_type;
+  int m_capacity;
+  bool m_hasRecordForm;
+};
 // The cell text that ReadField reads back to the same field.
 ORVA_EXPORT std::string FormatField(const DVariable& variable, int index, const void* record);
 // A cell as a message shows it: a cell of more than 40 bytes is cut there (at a character

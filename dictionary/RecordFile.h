@@ -1,4 +1,4 @@
-// Records of one rubric in a CSV file (RFC 4180, read with libcsv): a header row names the
+// Records of one rubric in a CSV file (RFC 4180, read by RecordStream.h): a header row names the
 // columns, each later row is one mapped record. Cells use the ISO forms of FieldText.h.
 // A column is named by the variable's DDF name, "NAME[i]" for element i of an array. An empty
 // cell, or a variable without a column, leaves the field zero. Not thread-safe per record set.
@@ -25,6 +25,12 @@ class ORVA_EXPORT CRecordSet {
     m_bytes.resize(m_bytes.size() + std::size_t(m_recordSize));
     return GetRecord(GetCount() - 1);
   }
+  // Removes every record, keeping the memory for the next ones.
+  void Clear() { m_bytes.clear(); }
+  // Makes room for `count` records in all without moving them again.
+  void Reserve(std::size_t count) { m_bytes.reserve(count * std::size_t(m_recordSize)); }
+  // Appends copies of `other`'s records, which must be of the same size.
+  void Append(const CRecordSet& other) { m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end()); }
 
  private:
   int m_recordSize;
@@ -35,7 +41,8 @@ class ORVA_EXPORT CRecordSet {
 using RecordFileResult = orva::Result;
 
 // Appends the records of `csv` (named `source` in messages) to `records`, whose record size
-// must be the rubric's. On failure `records` is left as it was.
+// must be the rubric's. On failure `records` is left as it was. Both read on the calling
+// thread; RecordStream.h reads a file in blocks on several threads without holding it whole.
 ORVA_EXPORT RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
                                 CRecordSet& records);
 ORVA_EXPORT RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records);

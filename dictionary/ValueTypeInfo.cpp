@@ -1,6 +1,8 @@
 // The table of value type layouts.
 #include "dictionary/ValueTypeInfo.h"
 
+#include <array>
+
 #include "dictionary/Relation.h"
 
 namespace orva {
@@ -37,9 +39,21 @@ constexpr ValueTypeInfo kValueTypes[] = {
 }  // namespace
 
 const ValueTypeInfo* FindValueType(int type) {
-  for (const ValueTypeInfo& info : kValueTypes)
-    if (info.type == type) return &info;
-  return nullptr;
+  // Looked up per cell of a record file: an index by type code, built once from the table.
+  static constexpr int kLowestCode = -128, kCodes = 384;
+  static const std::array<const ValueTypeInfo*, kCodes> kByCode = [] {
+    std::array<const ValueTypeInfo*, kCodes> byCode{};
+    for (const ValueTypeInfo& info : kValueTypes)
+      if (info.type >= kLowestCode && info.type < kLowestCode + kCodes && !byCode[std::size_t(info.type - kLowestCode)])
+        byCode[std::size_t(info.type - kLowestCode)] = &info;
+    return byCode;
+  }();
+  if (type < kLowestCode || type >= kLowestCode + kCodes) {
+    for (const ValueTypeInfo& info : kValueTypes)
+      if (info.type == type) return &info;
+    return nullptr;
+  }
+  return kByCode[std::size_t(type - kLowestCode)];
 }
 
 }  // namespace orva

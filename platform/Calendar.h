@@ -1,12 +1,15 @@
 // Gregorian calendar arithmetic on std::chrono, written once for the date fields, the date
 // texts, the date tests and the SQL filters: month lengths, valid dates, day numbers, month
-// shifts and the calendar date and time of a time stamp. Any thread (localtime_r reads TZ).
+// shifts and the calendar date and time of a time stamp. Any thread (the local offsets come
+// from localtime_r, which reads TZ, kept per thread by LocalZone.h).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <optional>
+
+#include "platform/LocalZone.h"
 
 namespace orva {
 
@@ -65,10 +68,28 @@ struct SCivilTime {
 // when the stamp lies beyond its reach (a year that an int cannot hold).
 std::optional<std::tm> BrokenDownTime(std::int64_t stamp, StampZone zone);
 
+namespace detail {
+
+// Stamps this close to 1970 have their calendar date in chrono's years (about 28,500 years).
+constexpr std::int64_t kChronoStampReach = 900'000'000'000;
+
+}  // namespace detail
+
 // The calendar date, time of day and UTC offset of `stamp` in `zone`; nothing beyond the reach.
-// Inline, so that a caller per record pays only for the fields it reads.
+// Inline, so that a caller per record pays only for the fields it reads. Within chrono's years
+// the date is chrono's count of days from the zone's clock reading; the C library breaks down
+// the stamps beyond, with the same calendar.
 inline std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone) {
   using std::chrono::seconds;
+  if (stamp > -detail::kChronoStampReach && stamp < detail::kChronoStampReach) {
+    const std::optional<std::int32_t> offset = zone == StampZone::eUtc ? std::optional<std::int32_t>(0) : LocalOffsetAt(stamp);
+    if (!offset) return std::nullopt;
+    const std::int64_t clock = stamp + *offset;
+    const std::int64_t days = (clock >= 0 ? clock : clock - 86399) / 86400;
+    const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(days))};
+    return SCivilTime{int(date.year()), int(unsigned(date.month())), int(unsigned(date.day())),
+                      seconds(clock - days * 86400), seconds(*offset)};
+  }
   std::tm broken{};
   if (!detail::BreakDown(stamp, zone, broken)) return std::nullopt;
   return SCivilTime{std::int64_t(broken.tm_year) + 1900, broken.tm_mon + 1, broken.tm_mday,

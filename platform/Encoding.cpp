@@ -48,15 +48,17 @@ std::string AnsiToUtf8(std::string_view ansi) {
   return out;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+namespace {
+
+// Calls `emit` with each Windows-1252 byte of `utf8`, in order.
+template <typename Emit>
+void DecodeUtf8(std::string_view utf8, Emit emit) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || i + length > utf8.size()) {
-      out += '?';
+      emit('?');
       ++i;
       continue;
     }
@@ -72,14 +74,31 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     }
     static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
     if (!valid || cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out += '?';
+      emit('?');
       ++i;
       continue;
     }
-    out += char(ByteOfCodePoint(cp));
+    emit(char(ByteOfCodePoint(cp)));
     i += length;
   }
+}
+
+}  // namespace
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  DecodeUtf8(utf8, [&out](char byte) { out += byte; });
   return out;
+}
+
+std::size_t AnsiLengthOfUtf8(std::string_view utf8) {
+  bool ascii = true;
+  for (const char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return utf8.size();
+  std::size_t length = 0;
+  DecodeUtf8(utf8, [&length](char) { ++length; });
+  return length;
 }
 
 }  // namespace orva

@@ -16,5 +16,7 @@ ORVA_EXPORT std::string AnsiToUtf8(std::string_view ansi);
 
 // UTF-8 to Windows-1252 bytes; each malformed sequence or unmappable character gives one "?".
 ORVA_EXPORT std::string Utf8ToAnsi(std::string_view utf8);
+// The length of Utf8ToAnsi(utf8), without building it.
+ORVA_EXPORT std::size_t AnsiLengthOfUtf8(std::string_view utf8);
 
 }  // namespace orva

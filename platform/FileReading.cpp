@@ -63,6 +63,34 @@ Result ReadWholeFile(const std::string& path, std::string& text) {
   return {};
 }
 
+FileReader::~FileReader() {
+  if (m_descriptor >= 0) ::close(m_descriptor);
+}
+
+Result FileReader::Open(const std::string& path) {
+  m_path = path;
+  const std::string cannotRead = path + ": cannot read the file";
+  m_descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (m_descriptor < 0) return SystemFailure(cannotRead, errno);
+  struct stat status {};
+  if (::fstat(m_descriptor, &status) != 0) return SystemFailure(cannotRead, errno);
+  if (S_ISDIR(status.st_mode)) return SystemFailure(cannotRead, EISDIR);
+  m_size = S_ISREG(status.st_mode) ? std::uint64_t(status.st_size) : 0;
+  return {};
+}
+
+Result FileReader::Read(char* buffer, std::size_t size, std::size_t& read) {
+  read = 0;
+  while (read < size) {
+    const ssize_t got = ::read(m_descriptor, buffer + read, size - read);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return SystemFailure(m_path + ": cannot read the file", errno);
+    if (got == 0) break;
+    read += std::size_t(got);
+  }
+  return {};
+}
+
 Result CheckStorageFile(const std::string& path) {
   const std::string cannotUse = "cannot use the filter file " + path;
   const auto systemFailure = [&](int error) { return SystemFailure(cannotUse, error); };

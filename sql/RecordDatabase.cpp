@@ -123,26 +123,28 @@ class CSqliteRecordDatabase : public CRecordDatabase {
     return read ? SqlResult{} : Error("cannot read the table " + table);
   }
 
-  SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
+  SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
                  std::int64_t firstRow) override {
     std::string sql = "INSERT INTO " + QuoteIdentifier(table) + ColumnList(mapping) + " VALUES (?1";
     for (std::size_t i = 0; i < mapping.Columns().size(); ++i) sql += ", ?" + std::to_string(i + 2);
     sql += ")";
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return Error("cannot insert");
-    SqlResult result;
     std::vector<SqlValue> values;
-    for (int position = 0; result && position < records.GetCount(); ++position) {
-      std::string error;
-      if (!EncodeRecord(mapping, records.GetRecord(position), position, values, error)) {
-        result = {false, error};
-        break;
+    int position = 0;
+    const SqlResult result = source([&](const CRecordSet& records) -> SqlResult {
+      for (int i = 0; i < records.GetCount(); ++i, ++position) {
+        std::string error;
+        if (!EncodeRecord(mapping, records.GetRecord(i), position, values, error)) return {false, error};
+        sqlite3_bind_int64(statement, 1, firstRow + position);
+        for (std::size_t k = 0; k < values.size(); ++k) Bind(statement, int(k) + 2, values[k]);
+        SqlResult inserted;
+        if (sqlite3_step(statement) != SQLITE_DONE) inserted = Error("cannot insert record " + std::to_string(position + 1));
+        sqlite3_reset(statement);
+        if (!inserted) return inserted;
       }
-      sqlite3_bind_int64(statement, 1, firstRow + position);
-      for (std::size_t i = 0; i < values.size(); ++i) Bind(statement, int(i) + 2, values[i]);
-      if (sqlite3_step(statement) != SQLITE_DONE) result = Error("cannot insert record " + std::to_string(position + 1));
-      sqlite3_reset(statement);
-    }
+      return {};
+    });
     sqlite3_finalize(statement);
     return result;
   }
@@ -260,27 +262,31 @@ class CPostgresRecordDatabase : public CRecordDatabase {
     return read ? SqlResult{} : Error("cannot read the table " + table);
   }
 
-  SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
+  SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
                  std::int64_t firstRow) override {
-    PGresult* started = PQexec(m_connection, ("COPY " + QuoteIdentifier(table) + ColumnList(mapping) + " FROM STDIN").c_str());
+    PGresult* started =
+        PQexec(m_connection, ("COPY " + QuoteIdentifier(table) + ColumnList(mapping) + " FROM STDIN").c_str());
     const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
     PQclear(started);
     if (!copying) return Error("cannot load the table");
-    std::string error;
     std::vector<SqlValue> values;
     std::string line;
-    for (int position = 0; error.empty() && position < records.GetCount(); ++position) {
-      if (!EncodeRecord(mapping, records.GetRecord(position), position, values, error)) break;
-      line = std::to_string(firstRow + position);
-      for (const SqlValue& value : values) {
-        line += '\t';
-        AppendCopyField(line, value);
+    int position = 0;
+    SqlResult result = source([&](const CRecordSet& records) -> SqlResult {
+      for (int i = 0; i < records.GetCount(); ++i, ++position) {
+        std::string error;
+        if (!EncodeRecord(mapping, records.GetRecord(i), position, values, error)) return {false, error};
+        line = std::to_string(firstRow + position);
+        for (const SqlValue& value : values) {
+          line += '\t';
+          AppendCopyField(line, value);
+        }
+        line += '\n';
+        if (PQputCopyData(m_connection, line.data(), int(line.size())) != 1) return {false, "cannot load the table"};
       }
-      line += '\n';
-      if (PQputCopyData(m_connection, line.data(), int(line.size())) != 1) error = "cannot load the table";
-    }
-    PQputCopyEnd(m_connection, error.empty() ? nullptr : error.c_str());
-    SqlResult result = error.empty() ? SqlResult{} : SqlResult{false, error};
+      return {};
+    });
+    PQputCopyEnd(m_connection, result ? nullptr : result.message.c_str());
     while (PGresult* finished = PQgetResult(m_connection)) {
       if (PQresultStatus(finished) != PGRES_COMMAND_OK && result) result = Error("cannot load the table");
       PQclear(finished);
@@ -306,13 +312,19 @@ class CPostgresRecordDatabase : public CRecordDatabase {
 
 SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
                                 LoadMode mode) {
+  return Load(table, mapping, [&records](const RecordBatchInsert& insert) { return insert(records); }, mode);
+}
+
+SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+                                LoadMode mode) {
   if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
   if (SqlResult begun = Execute(BeginWriting()); !begun) return begun;
   std::int64_t firstRow = 0;
   SqlResult result;
   if (mode == LoadMode::eReplace) result = Execute("DROP TABLE IF EXISTS " + QuoteIdentifier(table));
-  if (result) result = mode == LoadMode::eAppend ? NextRow(table, firstRow) : Execute(CreateStatement(table, mapping, GetDialect()));
-  if (result) result = Fill(table, mapping, records, firstRow);
+  if (result)
+    result = mode == LoadMode::eAppend ? NextRow(table, firstRow) : Execute(CreateStatement(table, mapping, GetDialect()));
+  if (result) result = Fill(table, mapping, source, firstRow);
   if (result) result = Execute("COMMIT");
   if (!result) Execute("ROLLBACK");
   return result;

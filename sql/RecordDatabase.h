@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,12 @@ using SqlResult = orva::Result;
 // records after its rows.
 enum class LoadMode { eCreate, eReplace, eAppend };
 
+// Inserts a batch of records after those inserted before; a failure names the record.
+using RecordBatchInsert = std::function<SqlResult(const CRecordSet& records)>;
+// Hands the records to load to `insert` a batch after another (a file read as a stream, say),
+// and returns the first failure, its own or the insert's.
+using RecordBatchSource = std::function<SqlResult(const RecordBatchInsert& insert)>;
+
 class ORVA_EXPORT CRecordDatabase {
  public:
   virtual ~CRecordDatabase() = default;
@@ -30,8 +37,12 @@ class ORVA_EXPORT CRecordDatabase {
   // Creates table `table` with one column per mapped element (the mapping must be complete)
   // and inserts `records` in one transaction; a table of that name already there is an error
   // (eCreate), is dropped first (eReplace), or receives the records after its own (eAppend: a
-  // missing table is an error then, and so is one of other columns).
+  // missing table is an error then, and so is one without the mapped columns).
   SqlResult Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
+                 LoadMode mode = LoadMode::eCreate);
+  // The same with the records in batches from `source`, inserted through one prepared
+  // statement (SQLite) or one COPY (PostgreSQL), in the one transaction.
+  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
                  LoadMode mode = LoadMode::eCreate);
   // Appends to `records` the rows of `table` that `filter` selects, in record order.
   virtual SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
@@ -42,8 +53,8 @@ class ORVA_EXPORT CRecordDatabase {
  protected:
   // The statement that starts a write transaction.
   virtual const char* BeginWriting() const = 0;
-  // Writes the records, inside Load's transaction, the first as row `firstRow`.
-  virtual SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
+  // Writes the records of `source`, inside Load's transaction, the first as row `firstRow`.
+  virtual SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
                          std::int64_t firstRow) = 0;
   // The row number after the last row of `table`, 0 when it has none.
   virtual SqlResult NextRow(const std::string& table, std::int64_t& next) = 0;

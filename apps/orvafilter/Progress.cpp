@@ -29,7 +29,7 @@ void CProgress::Start(std::string doing, std::size_t total) {
   Update(0);
 }
 
-void CProgress::Update(std::size_t done) {
+void CProgress::Update(std::size_t done, double fraction) {
   if (!m_shown) return;
   const Clock::time_point now = Clock::now();
   if (m_drawn && now - m_lastDrawn < std::chrono::milliseconds(200) && done != m_total) return;
@@ -38,10 +38,12 @@ void CProgress::Update(std::size_t done) {
   std::string line = m_doing + ": " + std::to_string(done);
   if (m_total) line += " of " + std::to_string(m_total);
   line += " " + m_unit;
+  if (m_total) fraction = double(done) / double(m_total);
+  else if (fraction >= 0) line += " (" + std::to_string(int(fraction * 100)) + "%)";
   if (seconds > 0.2 && done > 0) {
-    const double rate = double(done) / seconds;
-    line += ", " + std::to_string(std::size_t(rate)) + "/s";
-    if (m_total && done < m_total) line += ", " + std::to_string(std::size_t(double(m_total - done) / rate) + 1) + " s left";
+    line += ", " + std::to_string(std::size_t(double(done) / seconds)) + "/s";
+    if (fraction > 0 && fraction < 1)
+      line += ", " + std::to_string(std::size_t(seconds * (1 - fraction) / fraction) + 1) + " s left";
   }
   std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
   std::fflush(stderr);

@@ -23,7 +23,9 @@ class CProgress {
   bool IsShown() const { return m_shown; }
   // What is being done now ("reading orders.csv"), with what is known of its size; 0: unknown.
   void Start(std::string doing, std::size_t total = 0);
-  void Update(std::size_t done);
+  // `fraction`, from 0 to 1, says how much of the whole is done where the total is not known
+  // (the bytes of a file read so far, say); negative: not known either.
+  void Update(std::size_t done, double fraction = -1);
   // Clears the line and, unless `summary` is empty, prints it followed by " in S s" (seconds
   // since the construction) on a line of its own.
   void Finish(const std::string& summary);

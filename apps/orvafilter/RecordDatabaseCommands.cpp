@@ -16,10 +16,13 @@
 #include "apps/orvafilter/Progress.h"
 #include "apps/orvafilter/StandardStreams.h"
 #include "apps/orvafilter/StoredFilter.h"
+#include "apps/orvafilter/ThreadCount.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/DictionaryFile.h"
+#include "dictionary/RecordStream.h"
 #include "dictionary/RelationsArray.h"
 #include "platform/Encoding.h"
+#include "platform/FileReading.h"
 #include "relations/Clock.h"
 #include "sql/FilterCompiler.h"
 #include "sql/RecordDatabase.h"
@@ -64,12 +67,13 @@ constexpr OptionSpec kLoadOptions[] = {
     {"--mapping", "FILE", "the columns of the table, where they are not the default ones"},
     {"--replace", nullptr, "replace a table of that name"},
     {"--append", nullptr, "add the records after the rows of a table of that name"},
+    {"--threads", "N", "how many threads read the CSV file (the cores available by default)"},
     {"--quiet", nullptr, "show no progress on a terminal"},
 };
 const CommandUsage kLoadUsage[] = {
     {"load",
      "load --dictionary FILE --data CSV --database sqlite:PATH|postgres:CONNINFO --table T [--rubric R] "
-     "[--mapping FILE] [--replace | --append] [--quiet]",
+     "[--mapping FILE] [--replace | --append] [--threads N] [--quiet]",
      "create a table of a rubric's records in a database and load a CSV file into it; prints the number of "
      "records loaded",
      kLoadOptions,
@@ -97,16 +101,42 @@ int RunLoad(std::span<const std::string> args) {
     return Fail("load: " + found.message);
   CColumnMapping mapping(*rubric);
   if (const orva::Result read = ReadMapping(mapping, mappingPath); !read) return Fail("load: " + read.message);
-  CProgress progress("records", given.HasFlag("--quiet"));
-  progress.Start("reading " + data);
-  CRecordSet records(rubric->GetRecordSize());
-  if (const RecordFileResult read = LoadRecordFile(InputPath(data), *rubric, records); !read) return Fail(read.message);
+  orva::SRecordStreamOptions stream;
+  if (const orva::Result threads = ReadThreadCount(given, stream.threads); !threads)
+    return UsageError(usage, "load: " + threads.message);
+  const std::string path = InputPath(data);
+  // A file that cannot be read is told before a database is opened (and perhaps created).
+  {
+    orva::FileReader file;
+    if (const orva::Result opened = file.Open(path); !opened) return Fail(opened.message);
+  }
   std::unique_ptr<CRecordDatabase> database;
   if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return Fail("load: " + opened.message);
-  progress.Start("loading into " + table, std::size_t(records.GetCount()));
-  if (SqlResult loaded = database->Load(table, mapping, records, mode); !loaded) return Fail("load: " + loaded.message);
-  progress.Finish("loaded " + std::to_string(records.GetCount()) + " records into " + table);
-  std::printf("%d\n", records.GetCount());
+  CProgress progress("records", given.HasFlag("--quiet"));
+  progress.Start("loading into " + table);
+  stream.progress = [&](const orva::SRecordStreamProgress& done) {
+    progress.Update(std::size_t(done.records), done.totalBytes ? double(done.bytes) / double(done.totalBytes) : -1);
+  };
+  // The file streams into the table: the blocks are parsed on the threads, inserted in order.
+  orva::Result read;
+  SqlResult inserted;
+  std::int64_t loaded = 0;
+  const SqlResult filled = database->Load(
+      table, mapping,
+      [&](const RecordBatchInsert& insert) -> SqlResult {
+        read = orva::ReadRecordStream(path, *rubric, stream, nullptr, [&](orva::CRecordBlock& block) {
+          loaded += block.Records().GetCount();
+          inserted = insert(block.Records());
+          return inserted;
+        });
+        return read;
+      },
+      mode);
+  // The file's own fault is its message; the database's, the command's.
+  if (!read && inserted) return Fail(read.message);
+  if (!filled) return Fail("load: " + filled.message);
+  progress.Finish("loaded " + std::to_string(loaded) + " records into " + table);
+  std::printf("%lld\n", static_cast<long long>(loaded));
   return kExitSuccess;
 }
 

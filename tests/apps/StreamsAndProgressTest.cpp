@@ -129,7 +129,7 @@ const ProgressCase kProgressCases[] = {
     {"Load",
      {"load", "--dictionary", "{dictionary}", "--data", "{records}", "--database", "sqlite:{dir}/records.db", "--table",
       "orders"},
-     "loading into orders: 0 of 3000 records", "loaded 3000 records into orders in ", false},
+     "loading into orders: ", "loaded 3000 records into orders in ", false},
     {"Sample", {"sample", "--samples", "{dir}", "--count", "2000", "--output", "{dir}/more.csv"}, "making: ",
      "2000 records written to ", false},
     {"Copy", {"filters", "copy", "--from", "{storage}", "--to", "xml:{dir}/copy.xml", "--rubric", "ORDERS"}, "copying: ",

@@ -1,0 +1,70 @@
+// The rows and cells of RFC 4180 text as the record files read it, strictly: a quote may only
+// open a cell, close it or be doubled inside it; a line feed or a carriage return outside
+// quotes ends a row; blank lines are no rows; the last row may lack its line break. Cells are
+// views of the text, so a row costs one scan. Pure functions and a value type, any thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orva {
+
+// One cell of a row: `text` is the cell between its quotes; a quoted cell that holds doubled
+// quotes is `escaped` and reads through CsvCellText.
+struct SCsvCell {
+  std::string_view text;
+  bool escaped = false;
+};
+
+// `cell`'s own text: its view, or the view with each doubled quote made one, in `scratch`.
+std::string_view CsvCellText(const SCsvCell& cell, std::string& scratch);
+
+// Where the text up to a row boundary ends: just after the last line feed that lies outside
+// quotes, counting from `text`'s start at a row boundary; 0 when there is none. A stray quote
+// (which the reading refuses) may move the boundary, never before the row that holds it.
+std::size_t CsvRowsEnd(std::string_view text);
+
+// Walks the rows of a text that starts at a row boundary. Lines count from 1 at the text's
+// start; a row's line is the one after the line break that ended the row before it.
+class CCsvRows {
+ public:
+  enum class Step { eRow, eEnd, eMalformed };
+
+  // `endsFile`: the text runs to the file's end, so an open quoted cell there is malformed.
+  // `firstRowLine`: the line of the first row (after a carriage return that ended the row
+  // before the text, it is 2).
+  CCsvRows(std::string_view text, bool endsFile, int firstRowLine = 1)
+      : m_text(text), m_endsFile(endsFile), m_rowLine(firstRowLine) {}
+
+  // Reads the next row into `cells`: eRow, eEnd after the last one, or eMalformed, after which
+  // MalformedLine names the line of the fault.
+  Step Next(std::vector<SCsvCell>& cells);
+
+  // The line where the row that Next read begins, and its first byte in the text.
+  int RowLine() const { return m_currentRowLine; }
+  std::size_t RowOffset() const { return m_rowOffset; }
+  int MalformedLine() const { return m_malformedLine; }
+  // The line breaks (line feeds) read so far; at eEnd, those of the whole text.
+  int LineFeeds() const { return m_lineFeeds; }
+  // Where the next row begins, and its line counted from that point as line 1 (2 after a
+  // carriage return alone): what a scan of the rest of the text starts from.
+  std::size_t Position() const { return m_position; }
+  int NextRowLine() const { return m_rowLine - m_lineFeeds; }
+
+ private:
+  void EndLine(char lineBreak);
+  Step Malformed(int line);
+
+  std::string_view m_text;
+  bool m_endsFile;
+  std::size_t m_position = 0;
+  int m_lineFeeds = 0;
+  int m_rowLine;
+  int m_currentRowLine = 0;
+  std::size_t m_rowOffset = 0;
+  int m_malformedLine = 0;
+};
+
+}  // namespace orva

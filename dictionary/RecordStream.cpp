@@ -1,0 +1,388 @@
+// The stream: the calling thread reads blocks and cuts them after the last row boundary (the
+// rest starts the next block), a work queue hands each block to the first free thread, which
+// parses it and runs the caller's work on it, and the calling thread delivers the blocks in file
+// order as they finish. At most a few blocks per thread are in flight, so memory stays bounded
+// whatever the file's size; blocks and their buffers are reused.
+#include "dictionary/RecordStream.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+
+#include "dictionary/CsvRows.h"
+#include "dictionary/FieldText.h"
+#include "platform/FileReading.h"
+
+namespace orva {
+
+struct SRecordStreamColumn {
+  const DVariable* variable;
+  int index;
+  bool converted;
+  CFieldCheck check;
+};
+
+// What every block of one read shares: the columns of the header row, in its order.
+struct SRecordStreamLayout {
+  std::vector<SRecordStreamColumn> columns;
+  std::vector<std::string> names;
+  int recordSize = 0;
+};
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kMalformed = "malformed CSV: error parsing data while strict checking enabled";
+// Blocks in flight per thread: one parsed while the next waits, so that no thread idles while
+// the calling thread reads.
+constexpr std::size_t kBlocksPerThread = 2;
+
+// Where the bytes come from: a file or a text in memory.
+using ByteSource = std::function<Result(char* buffer, std::size_t size, std::size_t& read)>;
+
+}  // namespace
+
+void CRecordBlock::Parse() {
+  const SRecordStreamLayout& layout = *m_layout;
+  m_records.Clear();
+  m_rowOffsets.clear();
+  m_fault = SFault{};
+  const std::string_view rows = Rows();
+  CCsvRows scanner(rows, m_endsFile, m_firstRowLine);
+  std::vector<SCsvCell>& cells = m_cells;
+  std::string& scratch = m_scratch;
+  std::string error;
+  std::vector<BYTE> spare;
+  const std::size_t columnCount = layout.columns.size();
+  for (;;) {
+    const CCsvRows::Step step = scanner.Next(cells);
+    if (step == CCsvRows::Step::eEnd) break;
+    if (step == CCsvRows::Step::eMalformed) {
+      m_fault = {true, scanner.MalformedLine(), -1, kMalformed};
+      return;
+    }
+    const long long row = m_records.GetCount();
+    if (cells.size() != columnCount) {
+      m_fault = {true, scanner.RowLine(), row,
+                 " has " + std::to_string(cells.size()) + " cells, the header " + std::to_string(columnCount)};
+      return;
+    }
+    void* record = m_records.AddRecord();
+    m_rowOffsets.push_back(std::uint32_t(scanner.RowOffset()));
+    for (std::size_t i = 0; i < columnCount; ++i) {
+      const SRecordStreamColumn& column = layout.columns[i];
+      const std::string_view text = CsvCellText(cells[i], scratch);
+      if (column.converted ? ReadField(*column.variable, column.index, text, record, error)
+                           : column.check.Accepts(text))
+        continue;
+      // Only a bad cell costs a conversion of a skipped column: its message says why.
+      if (!column.converted) {
+        spare.assign(std::size_t(layout.recordSize), 0);
+        ReadField(*column.variable, column.index, text, spare.data(), error);
+      }
+      m_fault = {true, scanner.RowLine(), row,
+                 ", column " + std::to_string(i + 1) + " (" + layout.names[i] + "): " + error};
+      return;
+    }
+  }
+  m_lineFeeds = scanner.LineFeeds();
+}
+
+void CRecordBlock::ReadWholeRecord(int position, void* record) const {
+  const std::string_view rows = Rows().substr(m_rowOffsets[std::size_t(position)]);
+  CCsvRows scanner(rows, m_endsFile);
+  std::vector<SCsvCell> cells;
+  scanner.Next(cells);
+  std::string scratch, error;
+  for (std::size_t i = 0; i < cells.size() && i < m_layout->columns.size(); ++i) {
+    const SRecordStreamColumn& column = m_layout->columns[i];
+    ReadField(*column.variable, column.index, CsvCellText(cells[i], scratch), record, error);
+  }
+}
+
+// One read: the header, then the blocks through the queue.
+class CRecordStreamReader {
+ public:
+  CRecordStreamReader(const std::string& source, const DRubric& rubric, const SRecordStreamOptions& options,
+                      ByteSource bytes, std::uint64_t totalBytes)
+      : m_source(source), m_rubric(rubric), m_options(options), m_bytes(std::move(bytes)) {
+    m_progress.totalBytes = totalBytes;
+  }
+
+  Result Run(const RecordBlockStep& work, const RecordBlockStep& deliver) {
+    m_work = &work;
+    m_deliver = &deliver;
+    std::unique_ptr<CRecordBlock> first;
+    if (Result header = ReadHeader(first); !header) return header;
+    return m_options.threads <= 1 ? RunHere(std::move(first)) : RunOnThreads(std::move(first));
+  }
+
+ private:
+  // ---- reading
+  std::unique_ptr<CRecordBlock> NewBlock() {
+    if (!m_spare.empty()) {
+      std::unique_ptr<CRecordBlock> block = std::move(m_spare.back());
+      m_spare.pop_back();
+      return block;
+    }
+    auto block = std::make_unique<CRecordBlock>(m_rubric.GetRecordSize());
+    block->m_layout = &m_layout;
+    return block;
+  }
+
+  // Fills `block` with the bytes left over and whole rows after them; false at the file's end
+  // when nothing is left.
+  Result NextBlock(CRecordBlock& block, bool& got) {
+    got = false;
+    std::string& buffer = block.m_buffer;
+    buffer.swap(m_carry);
+    m_carry.clear();
+    block.m_begin = 0;
+    block.m_firstRowLine = 1;
+    block.m_done = false;
+    for (;;) {
+      if (m_atEnd) {
+        block.m_endsFile = true;
+        got = !buffer.empty();
+        return {};
+      }
+      const std::size_t old = buffer.size();
+      buffer.resize(old + m_options.blockBytes);
+      std::size_t read = 0;
+      Result result = m_bytes(buffer.data() + old, m_options.blockBytes, read);
+      buffer.resize(old + read);
+      if (!result) return result;
+      if (read < m_options.blockBytes) m_atEnd = true;
+      if (m_atEnd) continue;
+      // A block ends after its last whole row; without one yet, the row goes on in the next read.
+      if (const std::size_t end = CsvRowsEnd(buffer); end > 0) {
+        m_carry.assign(buffer, end);
+        buffer.resize(end);
+        block.m_endsFile = false;
+        got = true;
+        return {};
+      }
+    }
+  }
+
+  Result ReadHeader(std::unique_ptr<CRecordBlock>& first) {
+    m_layout.recordSize = m_rubric.GetRecordSize();
+    bool leading = true;
+    for (;;) {
+      std::unique_ptr<CRecordBlock> block = NewBlock();
+      bool got = false;
+      if (Result read = NextBlock(*block, got); !read) return read;
+      if (!got) return {false, m_source + ":1: the file has no header row"};
+      if (leading && std::string_view(block->m_buffer).starts_with(kByteOrderMark)) block->m_begin = kByteOrderMark.size();
+      leading = false;
+      CCsvRows scanner(block->Rows(), block->m_endsFile);
+      std::vector<SCsvCell> cells;
+      const CCsvRows::Step step = scanner.Next(cells);
+      if (step == CCsvRows::Step::eMalformed)
+        return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.MalformedLine()) + ": " + kMalformed};
+      if (step == CCsvRows::Step::eEnd) {
+        m_lineFeeds += scanner.LineFeeds();
+        m_progress.bytes += block->m_buffer.size();
+        if (block->m_endsFile) return {false, m_source + ":1: the file has no header row"};
+        continue;
+      }
+      if (Result header = ReadColumns(cells, m_lineFeeds + scanner.RowLine()); !header) return header;
+      block->m_begin += scanner.Position();
+      block->m_firstRowLine = scanner.NextRowLine();
+      m_lineFeeds += scanner.LineFeeds();
+      first = std::move(block);
+      return {};
+    }
+  }
+
+  Result ReadColumns(const std::vector<SCsvCell>& cells, int line) {
+    std::string scratch;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const std::string name(CsvCellText(cells[i], scratch));
+      const std::string where = m_source + ":" + std::to_string(line) + ": header, column " + std::to_string(i + 1) +
+                                " (" + CellForMessage(name) + "): ";
+      const std::optional<SRecordStreamColumn> column = FindColumn(name);
+      if (!column) return {false, where + "the rubric has no such variable or element"};
+      for (const SRecordStreamColumn& seen : m_layout.columns)
+        if (seen.variable == column->variable && seen.index == column->index) return {false, where + "appears twice"};
+      m_layout.columns.push_back(*column);
+      m_layout.names.push_back(name);
+    }
+    return {};
+  }
+
+  std::optional<SRecordStreamColumn> FindColumn(const std::string& name) const {
+    for (int position = 0; position < m_rubric.GetVariableCount(); ++position) {
+      const DVariable* variable = m_rubric.GetVariable(position);
+      for (int index = 0; index < variable->GetElementCount(); ++index)
+        if (ColumnName(*variable, index) == name) {
+          const bool converted = m_options.convertAll || std::find(m_options.converted.begin(), m_options.converted.end(),
+                                                                   variable) != m_options.converted.end();
+          return SRecordStreamColumn{variable, index, converted, CFieldCheck(*variable)};
+        }
+    }
+    return std::nullopt;
+  }
+
+  // ---- parsing and delivering
+  // Parses `block` and runs the work on it; any thread.
+  void Process(CRecordBlock& block) const {
+    try {
+      block.Parse();
+      if (!block.m_fault.present && *m_work) {
+        if (Result worked = (*m_work)(block); !worked) block.m_fault = {true, 0, -1, worked.message};
+      }
+    } catch (const std::bad_alloc&) {
+      block.m_fault = {true, 0, -1, OutOfMemory()};
+    }
+  }
+
+  std::string OutOfMemory() const {
+    return m_source + ": not enough memory for its records of " + std::to_string(m_rubric.GetRecordSize()) + " bytes each";
+  }
+
+  // The block's fault as the file's message, or the caller's delivery.
+  Result Deliver(CRecordBlock& block) {
+    const CRecordBlock::SFault& fault = block.m_fault;
+    if (fault.present) {
+      if (fault.line == 0) return {false, fault.what};
+      std::string message = m_source + ":" + std::to_string(m_lineFeeds + fault.line) + ": ";
+      if (fault.row >= 0) message += "row " + std::to_string(m_progress.records + fault.row + 1);
+      return {false, message + fault.what};
+    }
+    Result delivered;
+    try {
+      delivered = *m_deliver ? (*m_deliver)(block) : Result{};
+    } catch (const std::bad_alloc&) {
+      return {false, OutOfMemory()};
+    }
+    if (!delivered) return delivered;
+    m_progress.records += block.Records().GetCount();
+    m_lineFeeds += block.m_lineFeeds;
+    m_progress.bytes += block.m_buffer.size();
+    if (m_options.progress) m_options.progress(m_progress);
+    return {};
+  }
+
+  Result RunHere(std::unique_ptr<CRecordBlock> block) {
+    for (;;) {
+      Process(*block);
+      if (Result delivered = Deliver(*block); !delivered) return delivered;
+      bool got = false;
+      if (Result read = NextBlock(*block, got); !read) return read;
+      if (!got) return {};
+    }
+  }
+
+  Result RunOnThreads(std::unique_ptr<CRecordBlock> first) {
+    std::deque<std::unique_ptr<CRecordBlock>> inFlight;  // file order
+    std::deque<CRecordBlock*> queue;                      // waiting for a thread
+    std::mutex mutex;
+    std::condition_variable queued, finished;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+    const auto workLoop = [&] {
+      std::unique_lock lock(mutex);
+      for (;;) {
+        queued.wait(lock, [&] { return stopping || !queue.empty(); });
+        if (queue.empty()) return;
+        CRecordBlock* block = queue.front();
+        queue.pop_front();
+        lock.unlock();
+        Process(*block);
+        lock.lock();
+        block->m_done = true;
+        finished.notify_all();
+      }
+    };
+    Result result;
+    try {
+      for (unsigned i = 0; i < m_options.threads; ++i) threads.emplace_back(workLoop);
+      const auto hand = [&](std::unique_ptr<CRecordBlock> block) {
+        const std::lock_guard lock(mutex);
+        queue.push_back(block.get());
+        inFlight.push_back(std::move(block));
+        queued.notify_one();
+      };
+      hand(std::move(first));
+      const std::size_t limit = std::size_t(m_options.threads) * kBlocksPerThread + 1;
+      bool more = true;
+      while (result) {
+        if (more && inFlight.size() < limit) {
+          std::unique_ptr<CRecordBlock> block = NewBlock();
+          if (result = NextBlock(*block, more); !result) break;
+          if (more) hand(std::move(block));
+          else m_spare.push_back(std::move(block));
+          continue;
+        }
+        if (inFlight.empty()) break;
+        {
+          std::unique_lock lock(mutex);
+          finished.wait(lock, [&] { return inFlight.front()->m_done; });
+        }
+        std::unique_ptr<CRecordBlock> done = std::move(inFlight.front());
+        inFlight.pop_front();
+        result = Deliver(*done);
+        m_spare.push_back(std::move(done));
+      }
+    } catch (const std::system_error& error) {
+      result = {false, m_source + ": cannot start the threads that read it: " + error.what()};
+    } catch (const std::bad_alloc&) {
+      result = {false, OutOfMemory()};
+    }
+    {
+      const std::lock_guard lock(mutex);
+      stopping = true;
+      queue.clear();
+    }
+    queued.notify_all();
+    for (std::thread& thread : threads) thread.join();
+    return result;
+  }
+
+  const std::string& m_source;
+  const DRubric& m_rubric;
+  const SRecordStreamOptions& m_options;
+  ByteSource m_bytes;
+  const RecordBlockStep* m_work = nullptr;
+  const RecordBlockStep* m_deliver = nullptr;
+  SRecordStreamLayout m_layout;
+  std::string m_carry;
+  bool m_atEnd = false;
+  int m_lineFeeds = 0;
+  SRecordStreamProgress m_progress;
+  std::vector<std::unique_ptr<CRecordBlock>> m_spare;
+};
+
+Result ReadRecordStream(const std::string& path, const DRubric& rubric, const SRecordStreamOptions& options,
+                        const RecordBlockStep& work, const RecordBlockStep& deliver) {
+  FileReader file;
+  if (Result opened = file.Open(path); !opened) return opened;
+  return CRecordStreamReader(path, rubric, options,
+                             [&file](char* buffer, std::size_t size, std::size_t& read) {
+                               return file.Read(buffer, size, read);
+                             },
+                             file.Size())
+      .Run(work, deliver);
+}
+
+Result ReadRecordStreamText(std::string_view csv, const std::string& source, const DRubric& rubric,
+                            const SRecordStreamOptions& options, const RecordBlockStep& work,
+                            const RecordBlockStep& deliver) {
+  return CRecordStreamReader(source, rubric, options,
+                             [&csv](char* buffer, std::size_t size, std::size_t& read) {
+                               read = std::min(size, csv.size());
+                               if (read > 0) std::memcpy(buffer, csv.data(), read);
+                               csv.remove_prefix(read);
+                               return Result{};
+                             },
+                             csv.size())
+      .Run(work, deliver);
+}
+
+}  // namespace orva

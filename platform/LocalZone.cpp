@@ -1,0 +1,121 @@
+// The kept offsets: a direct-mapped table per thread (no lock, no allocation) of stretches of
+// 2^16 seconds. A stretch whose two ends have the same offset holds it throughout: no zone of
+// the time zone database changes its offset twice within 18 hours and back.
+#include "platform/LocalZone.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+namespace orva {
+namespace {
+
+constexpr int kStretchBits = 16;
+constexpr std::int64_t kStretchSeconds = std::int64_t(1) << kStretchBits;
+constexpr std::size_t kTableSize = 4096;
+// Local times lie within a day of UTC; a window this wide round one holds every offset that
+// can turn it into a stamp.
+constexpr std::int64_t kOffsetWindow = 16 * 3600;
+
+enum class StretchState : std::int32_t { eUnknown = 0, eConstant, eChanging, eUnreachable };
+
+struct Stretch {
+  std::int64_t index;
+  std::int32_t offset;
+  StretchState state;
+};
+
+// Which zone the kept offsets belong to: the TZ entry of the environment (setenv puts a new
+// string there; one added or removed moves the entries or the array) and what tzset read.
+// The C library's other globals change with each conversion (tzname follows the stamp).
+struct ZoneIdentity {
+  char** environment = nullptr;
+  std::size_t slot = 0;
+  const char* entry = nullptr;
+  long standardOffset = 0;
+  int hasSummerTime = 0;
+
+  bool IsCurrent() const {
+    return environment && environ == environment && environ[slot] == entry && timezone == standardOffset &&
+           daylight == hasSummerTime;
+  }
+};
+
+// The zone as the environment names it now, loaded as mktime would load it.
+ZoneIdentity LoadCurrentZone() {
+  tzset();
+  ZoneIdentity zone;
+  zone.environment = environ;
+  while (environ[zone.slot] && std::strncmp(environ[zone.slot], "TZ=", 3) != 0) ++zone.slot;
+  zone.entry = environ[zone.slot];
+  zone.standardOffset = timezone;
+  zone.hasSummerTime = daylight;
+  return zone;
+}
+
+struct ThreadTable {
+  ZoneIdentity zone;
+  Stretch stretches[kTableSize];
+};
+
+// Beyond these the stretch arithmetic could overflow; the C library answers there itself.
+constexpr std::int64_t kTableReach = std::int64_t(1) << 62;
+
+thread_local std::unique_ptr<ThreadTable> tTable;
+
+std::optional<std::int32_t> AskLibrary(std::int64_t stamp) {
+  const std::time_t seconds = stamp;
+  std::tm broken{};
+  if (seconds != stamp || !localtime_r(&seconds, &broken)) return std::nullopt;
+  return std::int32_t(broken.tm_gmtoff);
+}
+
+std::int64_t FloorShift(std::int64_t value) { return value >> kStretchBits; }  // arithmetic shift: floor
+
+Stretch Learn(std::int64_t index) {
+  const std::optional<std::int32_t> first = AskLibrary(index * kStretchSeconds);
+  const std::optional<std::int32_t> last = AskLibrary(index * kStretchSeconds + kStretchSeconds - 1);
+  if (!first || !last) return {index, 0, StretchState::eUnreachable};
+  if (*first != *last) return {index, 0, StretchState::eChanging};
+  return {index, *first, StretchState::eConstant};
+}
+
+}  // namespace
+
+std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) {
+  if (stamp <= -kTableReach || stamp >= kTableReach) return AskLibrary(stamp);
+  if (!tTable) tTable = std::make_unique<ThreadTable>();
+  ThreadTable& table = *tTable;
+  if (!table.zone.IsCurrent()) {
+    for (Stretch& stretch : table.stretches) stretch.state = StretchState::eUnknown;
+    table.zone = LoadCurrentZone();
+  }
+  const std::int64_t index = FloorShift(stamp);
+  Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
+  if (stretch.state == StretchState::eUnknown || stretch.index != index) stretch = Learn(index);
+  switch (stretch.state) {
+    case StretchState::eConstant: return stretch.offset;
+    case StretchState::eChanging: return AskLibrary(stamp);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::int64_t> UniqueStampOfLocalTime(std::int64_t localSeconds) {
+  std::optional<std::int64_t> found;
+  std::optional<std::int32_t> foundOffset;
+  for (const std::int64_t probe : {localSeconds - kOffsetWindow, localSeconds, localSeconds + kOffsetWindow}) {
+    const std::optional<std::int32_t> offset = LocalOffsetAt(probe);
+    if (!offset) return std::nullopt;
+    if (foundOffset && *foundOffset == *offset) continue;
+    const std::int64_t stamp = localSeconds - *offset;
+    if (LocalOffsetAt(stamp) != offset) continue;
+    if (found) return std::nullopt;  // shown twice
+    found = stamp;
+    foundOffset = offset;
+  }
+  return found;
+}
+
+}  // namespace orva
