@@ -45,7 +45,8 @@ function(orva_host_library target)
   # here rather than when a host loads it.
   target_link_options(${target} PRIVATE -Wl,--version-script=${ORVA_SYMBOL_MAP} -Wl,--no-undefined)
   target_include_directories(${target} INTERFACE
-    $<BUILD_INTERFACE:${ORVA_STAGED_INCLUDE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    $<BUILD_INTERFACE:${ORVA_STAGED_INCLUDE_DIR}> $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(${target} INTERFACE cxx_std_20)
 
   install(TARGETS ${target} EXPORT ${arg_EXPORT}

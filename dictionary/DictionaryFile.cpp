@@ -119,24 +119,21 @@ class DictionaryReader {
       return false;
     auto rubric = std::make_unique<DRubric>(name, ReadHeader(element, name));
     rubric->SetAttributes(DWORD(attributes));
-    long long nextOffset = 0;
+    if (recordSize >= 0) rubric->SetRecordSize(int(recordSize));
     for (pugi::xml_node child : element.children()) {
       if (child.type() != pugi::node_element) continue;
       if (std::strcmp(child.name(), "variable") != 0)
         return Fail(fault, child, "unknown element <" + std::string(child.name()) + "> in <rubric>");
-      if (!ReadVariable(child, *rubric, recordSize, nextOffset, fault)) return false;
+      if (!ReadVariable(child, *rubric, fault)) return false;
     }
-    if (recordSize >= 0) rubric->SetRecordSize(int(recordSize));
     m_rubrics.push_back(std::move(rubric));
     return true;
   }
 
-  static bool ReadVariable(pugi::xml_node element, DRubric& rubric, long long recordSize, long long& nextOffset,
-                           Fault& fault) {
+  static bool ReadVariable(pugi::xml_node element, DRubric& rubric, Fault& fault) {
     CString name;
     if (!CheckAttributes(element, kVariableAttributes, fault) || !ReadName(element, name, fault)) return false;
     const std::string quoted = "\"" + orva::AnsiToUtf8(name.str()) + "\"";
-    if (rubric.FindVariable(name)) return Fail(fault, element, "duplicate variable name " + quoted);
 
     const pugi::xml_attribute typeAttribute = element.attribute("type");
     if (!typeAttribute) return Fail(fault, element, "variable " + quoted + " has no type");
@@ -150,7 +147,7 @@ class DictionaryReader {
 
     long long capacity = info->fixedSize;
     long long count = 1;
-    long long offset = nextOffset;
+    long long offset = VariableLayout::kAfterLast;
     long long precision = 0;
     long long attributes = 0;
     long long image = 0;
@@ -169,15 +166,6 @@ class DictionaryReader {
       return Fail(fault, element,
                   "variable " + quoted + ": capacity " + std::to_string(capacity) + " does not fit type " +
                       info->name + (info->fixedSize ? " (" + std::to_string(info->fixedSize) + " bytes)" : ""));
-    const long long end = offset + capacity * count;
-    const std::string placed =
-        "variable " + quoted + " (offset " + std::to_string(offset) + ", " + std::to_string(capacity * count) + " bytes)";
-    if (recordSize >= 0 && end > recordSize)
-      return Fail(fault, element, placed + " does not fit the record of " + std::to_string(recordSize) + " bytes");
-    if (end > kMaxRecordSize)
-      return Fail(fault, element,
-                  placed + " ends past the largest record of " + std::to_string(kMaxRecordSize) +
-                      " bytes (the rubric gives no recordSize)");
 
     VariableLayout layout;
     layout.type = static_cast<signed char>(type);
@@ -207,8 +195,8 @@ class DictionaryReader {
       if (stop > start) variable->AddCountry(CString(orva::Utf8ToAnsi(countries.substr(start, stop - start))));
       start = stop + 1;
     }
-    rubric.AddVariable(std::move(variable));
-    nextOffset = end;
+    if (orva::Result placed = rubric.PlaceVariable(std::move(variable)); !placed)
+      return Fail(fault, element, placed.message);
     return true;
   }
 

@@ -22,7 +22,7 @@
 //   one element: required for the text kinds 0, 7, 9 and 24, at least 1, and including the
 //   terminator except for 7; for every other type the type's own size, which it may repeat),
 //   count (element count, 1 to 65535, default 1), offset (of element 0 in the record; default:
-//   right after the previous variable), precision (decimals, 0 to 255), attributes (attribute
+//   right after the previous variable; no two variables of a rubric share a byte), precision (decimals, 0 to 255), attributes (attribute
 //   word, decimal or 0x hexadecimal), image (item image), countries (country marks separated by
 //   spaces or commas; none: every country), globalMacros (0 or 1), and an optional <list>
 //   child whose text is the variable's list text (a list-format variable, whose tests read
@@ -34,11 +34,8 @@
 #include <string>
 
 #include "dictionary/Dictionary.h"
+#include "dictionary/RecordLayout.h"
 #include "platform/Result.h"
-
-// The largest mapped record a dictionary file describes: every field ends within 1 MB, so that
-// a careless capacity or offset cannot make each record a huge allocation.
-constexpr long long kMaxRecordSize = 1 << 20;
 
 // On failure the message is "PATH:LINE: what is wrong".
 using DictionaryFileResult = orva::Result;
@@ -47,5 +44,5 @@ using DictionaryFileResult = orva::Result;
 // unchanged and the result names the file, the line and the fault: a file that cannot be read,
 // malformed XML, an unknown element or attribute, a missing or malformed value, an unknown type
 // code, a duplicate DDF name, an offset or capacity that does not fit the type or the record, a
-// record beyond kMaxRecordSize, or a list on a variable that is not 4 bytes wide. Never throws.
+// variable that overlaps another (both byte ranges named), a record beyond kMaxRecordSize, or a list on a variable that is not 4 bytes wide. Never throws.
 ORVA_EXPORT DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary);

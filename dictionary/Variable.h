@@ -5,12 +5,15 @@
 #include "dictionary/DicoBase.h"
 #include "platform/Win32Types.h"
 
+/// Where a field lies in the mapped record and how its value is read.
 struct VariableLayout {
-  signed char type = 0;   // value type code
-  int capacity = 0;       // bytes of one element
-  WORD elementCount = 1;  // above 1: an array
-  int offset = 0;         // of element 0 in the mapped record
-  BYTE precision = 0;     // decimals shown for real numbers
+  /// The offset that places a field right after the previous variable of its rubric.
+  static constexpr int kAfterLast = -1;
+  signed char type = 0;         ///< value type code
+  int capacity = 0;             ///< bytes of one element (0 in DRubric::PlaceVariable: the type's own size)
+  WORD elementCount = 1;        ///< above 1: an array
+  int offset = kAfterLast;      ///< of element 0 in the mapped record, or kAfterLast
+  BYTE precision = 0;           ///< decimals shown for real numbers
 };
 
 class ORVA_EXPORT DVariable : public DDicoBase {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editing/FilterDlgBase.h"
-#include "editing/FilterEditorMessages_p.h"
+#include "editing/FilterEditorMessages.h"
 
 class ORVA_EXPORT CFilterDlg : public CDialog, public CFilterDlgBase {
   DECLARE_DYNAMIC(CFilterDlg)

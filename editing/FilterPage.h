@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editing/FilterDlgBase.h"
-#include "editing/FilterEditorMessages_p.h"
+#include "editing/FilterEditorMessages.h"
 #include "platform/PropertySheet.h"
 
 class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {

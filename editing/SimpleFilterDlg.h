@@ -3,7 +3,7 @@
 // takes the edited tree with GetCondition() and owns it. User-interface thread only.
 #pragma once
 
-#include "editing/FilterEditorMessages_p.h"
+#include "editing/FilterEditorMessages.h"
 #include "editing/SimpleFilterDlgBase.h"
 #include "platform/Dialog.h"
 

@@ -9,13 +9,8 @@
 #include <string>
 #include <variant>
 
-#include <orvafilters/dictionary/Condition.h>
-#include <orvafilters/dictionary/DictionaryFile.h>
-#include <orvafilters/dictionary/RelationsArray.h>
-#include <orvafilters/hosts/SqliteFilterTable.h>
+#include <orvafilters/orvafilters.h>
 #include <orvafilters/relations/Clock.h>
-#include <orvafilters/sql/FilterCompiler.h>
-#include <orvafilters/storage/FilterTableStorage.h>
 
 #include "StarterFilter.h"
 
@@ -48,8 +43,10 @@ int main(int argc, char** argv) {
   CString name;
   UINT id = 0;
   if (!storage.EnumFilters(0, orders->GetDDFName(), name, id)) {
-    if (!storage.SaveFilter(orders->GetDDFName(), id, example::StarterFilter().get()))
-      return Report(table.LastFailure().message);
+    orva::ConditionResult starter = example::StarterFilter(*orders);
+    if (!starter) return Report(starter.message);
+    if (!storage.SaveFilter(orders->GetDDFName(), id, starter.condition.get()))
+      return Report(storage.LastResult().message);
     std::printf("saved filter %u\n", id);
   }
   for (int i = 0; storage.EnumFilters(i, orders->GetDDFName(), name, id); ++i)
@@ -57,7 +54,7 @@ int main(int argc, char** argv) {
 
   id = 0;                                             // the rubric's first filter
   std::unique_ptr<CCondition> filter(storage.LoadFilter(orders->GetDDFName(), id, orders, gDefaultRelationsArray));
-  if (!filter) return Report("filter " + std::to_string(id) + " could not be read: " + table.LastFailure().message);
+  if (!filter) return Report("filter " + std::to_string(id) + " could not be read: " + storage.LastResult().message);
   filter->PreProcess(orders, gDefaultRelationsArray);
 
   const std::chrono::year_month_day today = orva::ClockLocalToday();  // relative dates: around today

@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <orvafilters/dictionary/Condition.h>
-#include <orvafilters/dictionary/DictionaryFile.h>
-#include <orvafilters/dictionary/FieldText.h>
-#include <orvafilters/dictionary/RecordFile.h>
-#include <orvafilters/dictionary/RelationsArray.h>
-#include <orvafilters/storage/FilterRegistryStorage.h>
+#include <orvafilters/orvafilters.h>
 
 #include "StarterFilter.h"
 
@@ -34,14 +29,16 @@ int main(int argc, char** argv) {
   if (!orders) return Report(std::string(argv[1]) + ": no rubric ORDERS");
 
   CFilterRegistryStorage storage("MyApplication");    // the user's stored filters
-  if (!storage.IsOpened()) return Report("the registry cannot be opened");
+  if (!storage.IsOpened()) return Report(storage.LastResult().message);
   UINT id = 0;                                        // 0: the rubric's first filter
   std::unique_ptr<CCondition> filter(
       storage.LoadFilter(orders->GetDDFName(), id, orders, gDefaultRelationsArray));
   if (!filter) {                                      // none stored yet: the user starts with ours
-    filter = example::StarterFilter();
+    orva::ConditionResult starter = example::StarterFilter(*orders);
+    if (!starter) return Report(starter.message);      // unknown variable "CITY" in rubric "ORDERS"
+    filter = std::move(starter.condition);
     if (!storage.SaveFilter(orders->GetDDFName(), id, filter.get()))
-      return Report("the starter filter could not be saved");
+      return Report(storage.LastResult().message);
     std::printf("saved filter %u\n", id);
   }
 

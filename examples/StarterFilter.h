@@ -1,37 +1,19 @@
 // The filter the examples' host gives a user who has none yet: the orders of a city that starts
-// with "Gen" with an amount of at least 1000. The caller owns the tree.
+// with "Gen" with an amount of at least 1000, built from the rubric's variable names, relations
+// named by what they test and values as the user would type them.
 #pragma once
 
-#include <cstring>
-#include <memory>
-
-#include <orvafilters/dictionary/Condition.h>
+#include <orvafilters/orvafilters.h>
 
 namespace example {
 
-// Rows of the default relation catalogue (their numbering is persistent).
-constexpr WORD kText2StartsWith = 42;
-constexpr WORD kCurrencyGreaterOrEqual = 147;
-
-inline std::unique_ptr<CCondition> StarterFilter() {
-  auto city = std::make_unique<CCondition>();
-  city->SetVariable("CITY");
-  city->m_relation = kText2StartsWith;
-  std::strcpy(reinterpret_cast<char*>(city->m_param), "Gen");
-
-  auto amount = std::make_unique<CCondition>();
-  amount->SetVariable("AMOUNT");
-  amount->m_relation = kCurrencyGreaterOrEqual;
-  const LONGLONG minimum = 1000 * 10000LL;  // currency: 4 decimals
-  std::memcpy(amount->m_param, &minimum, sizeof minimum);
-  amount->m_conj = CCondition::eAnd;
-
-  auto filter = std::make_unique<CCondition>();
-  filter->SetType(CCondition::eGroup);
-  filter->SetName("Grandes commandes", FALSE);
-  filter->AddConjCondition(city.release());
-  filter->AddConjCondition(amount.release());
-  return filter;
+// The starter filter on `orders`, or why it cannot be made (a variable the dictionary lacks).
+inline orva::ConditionResult StarterFilter(DRubric& orders) {
+  using orva::Relation;
+  orva::FilterBuilder build(orders);
+  return orva::FilterBuilder::Group("Grandes commandes", orva::Join::kAnd,
+                                    build.Test("CITY", Relation::kStartsWith, "Gen"),
+                                    build.Test("AMOUNT", Relation::kGreaterOrEqual, orva::Decimal{"1000"}));
 }
 
 }  // namespace example

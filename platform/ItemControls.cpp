@@ -1,7 +1,7 @@
 // Geometry, the label edit box and the wrappers shared by the tree view and the list view.
 #include "platform/ItemControls_p.h"
 
-#include "platform/ItemControlWrappers_p.h"
+#include "platform/ItemControlWrappers.h"
 
 #include <algorithm>
 

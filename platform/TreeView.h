@@ -8,7 +8,7 @@
 
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
-#include "platform/ItemControlWrappers_p.h"
+#include "platform/ItemControlWrappers.h"
 #include "platform/WindowStyles.h"
 #include "platform/Wnd.h"
 

@@ -29,6 +29,9 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   // names are not searched, so the file would be replaced at Close). Without a file a new
   // document is started; nothing is written yet.
   int Open(void* const arg) override;
+  // The same Open from a path (Windows-1252) without the cast the storages' common form needs:
+  // `storage.Open("filters.xml")`. The path is only read.
+  int Open(const char* path) { return Open(static_cast<void*>(const_cast<char*>(path))); }
   // Without changes since Open nothing is written: the file stays as it was, or missing. Else,
   // holding the file's lock, reads the file as it is now (or starts a new document when it is
   // gone), applies the saves, deletes and renames of this storage to it, and replaces it; a

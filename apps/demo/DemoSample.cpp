@@ -1,26 +1,17 @@
 // The demo's sample data.
 #include "apps/demo/DemoSample.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
-#include "apps/orvafilter/SampleConditions.h"
 #include "apps/orvafilter/SampleRecords.h"
 #include "dictionary/RelationsArray.h"
+#include "relations/FilterBuilder.h"
 
 namespace demo {
 
 using namespace orvafilter;
-
-namespace {
-
-// Names every condition of the tree automatically, as the editors do.
-void NameAutomatically(CCondition& condition, DRubric& rubric) {
-  condition.SetName("", 1);
-  condition.FormatAutomaticName(&rubric, gDefaultRelationsArray);
-  for (CCondition& child : condition.Children()) NameAutomatically(child, rubric);
-}
-
-}  // namespace
 
 orva::Result LoadSample(const std::string& samples, SSample& sample) {
   if (orva::Result loaded = LoadSampleRubric(samples, sample.dictionary, sample.rubric); !loaded) return loaded;
@@ -32,15 +23,23 @@ orva::Result LoadSample(const std::string& samples, SSample& sample) {
 }
 
 std::unique_ptr<CCondition> SampleFilter(DRubric& rubric) {
-  CCondition* quarter = WithValue(NewTest("ORDER_DATE", kDateInQuarter), LONG(1));
-  CCondition* state = NewGroup(CCondition::eAnd, {WithValue(NewTest("STATUS", kListFormatEqual), LONG(3)), quarter});
-  quarter->m_conj = CCondition::eOr;
-  std::unique_ptr<CCondition> filter(NewGroup(
-      CCondition::eAnd, {WithText(NewTest("CITY", kText2Contains), "Gen\xE8ve"),
-                         WithValue(NewTest("AMOUNT", kCurrencyGreaterOrEqual), LONGLONG(5000) * 10000), state}));
-  NameAutomatically(*filter, rubric);
-  filter->PreProcess(&rubric, gDefaultRelationsArray);
-  return filter;
+  using orva::FilterBuilder;
+  using orva::Join;
+  using orva::Relation;
+  FilterBuilder build(rubric);
+  orva::ConditionResult made = FilterBuilder::Group(
+      "", Join::kAnd, build.Test("CITY", Relation::kContains, "Genève"),
+      build.Test("AMOUNT", Relation::kGreaterOrEqual, orva::Decimal{"5000"}),
+      FilterBuilder::Group("", Join::kOr, build.Test("STATUS", Relation::kEqual, "Livrée"),
+                           build.Test("ORDER_DATE", Relation::kInQuarter, orva::ListPosition{1})));
+  // The sample dictionary is the demo's own: a variable missing there is a fault of the demo.
+  if (!made) {
+    std::fprintf(stderr, "orvafilters-demo: the sample filter does not fit the sample dictionary: %s\n",
+                 made.message.c_str());
+    std::abort();
+  }
+  made.condition->PreProcess(&rubric, gDefaultRelationsArray);
+  return std::move(made.condition);
 }
 
 }  // namespace demo

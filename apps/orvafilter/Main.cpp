@@ -6,6 +6,8 @@
 #include <exception>
 #include <new>
 
+#include <orvafilters/Version.h>
+
 #include "apps/orvafilter/Command.h"
 
 namespace orvafilter {
@@ -44,7 +46,7 @@ constexpr const char* kExitStatus =
 bool IsHelp(std::string_view argument) { return argument == "-h" || argument == "--help"; }
 
 int PrintUsage(std::FILE* out) {
-  std::fprintf(out, "usage: orvafilter COMMAND [ARGUMENTS]\n       orvafilter COMMAND --help\n\ncommands:\n");
+  std::fprintf(out, "usage: orvafilter COMMAND [ARGUMENTS]\n       orvafilter COMMAND --help\n       orvafilter --version\n\ncommands:\n");
   for (const Command& command : Commands())
     for (const CommandUsage& usage : command.usages) std::fprintf(out, "  %s\n      %s\n", usage.synopsis, usage.summary);
   std::fprintf(out, "\n%s\n", kExitStatus);
@@ -95,6 +97,11 @@ int UnknownCommand(std::string_view name) {
 int Dispatch(int argc, char** argv) {
   if (argc < 2) return PrintUsage(stderr);
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args[0] == "--version" || args[0] == "-V") {
+    // The tool's own version is the one it was built with; the library's, the one it runs on.
+    std::printf("orvafilter %s\nlibrary orvafilters %s\n", ORVAFILTERS_VERSION_STRING, orva::LibraryVersionString());
+    return kExitSuccess;
+  }
   if (args[0] == "help" || IsHelp(args[0])) {
     if (args.size() == 1) return PrintUsage(stdout);
     const Command* command = FindCommand(args[1]);

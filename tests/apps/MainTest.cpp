@@ -1,8 +1,9 @@
 // The orvafilter tool's dispatch and help: `help` lists every command on standard output and
 // succeeds; each command's help, asked for in any of its forms, gives its usage, a line for
 // every option of it, an example and the exit statuses; no command or an unknown one is a
-// usage error with a pointer to `help`.
+// usage error with a pointer to `help`; --version gives the tool's and the library's versions.
 #include <gtest/gtest.h>
+#include <orvafilters/Version.h>
 
 #include <sstream>
 #include <string>
@@ -21,6 +22,16 @@ TEST(OrvafilterMain, HelpListsEveryCommand) {
     for (const char* command : {"catalogue", "demo", "eval", "filters list", "filters show", "filters copy", "load",
                                 "sample", "sql", "explain", "check"})
       EXPECT_NE(help.out.find("\n  " + std::string(command) + " "), std::string::npos) << command << " in:\n" << help.out;
+  }
+}
+
+TEST(OrvafilterMain, VersionGivesTheToolsAndTheLibrarys) {
+  const std::string version = ORVAFILTERS_VERSION_STRING;
+  for (const char* form : {"--version", "-V"}) {
+    const ToolRun run = RunOrvafilter({form});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "orvafilter " + version + "\nlibrary orvafilters " + orva::LibraryVersionString() + "\n");
+    EXPECT_EQ(run.err, "");
   }
 }
 

@@ -191,9 +191,17 @@ const FaultCase kFaultCases[] = {
     {"RecordSizeOfTwoGigabytes", "", 2, "recordSize \"2147483647\" is not an integer from 0 to 1048576",
      "<rubric name=\"R\" recordSize=\"2147483647\">"},
     {"ArrayPastTheLargestRecord", "<variable name=\"A\" type=\"0\" capacity=\"1048576\" count=\"2\"/>", 3,
-     "variable \"A\" (offset 0, 2097152 bytes) ends past the largest record of 1048576 bytes (the rubric gives no "
-     "recordSize)",
+     "variable \"A\" (offset 0, 2097152 bytes) ends past the largest record of 1048576 bytes (no record size "
+     "is declared)",
      "<rubric name=\"R\">"},
+    {"OverlapsTheVariableBefore", "<variable name=\"A\" type=\"26\"/>\n<variable name=\"B\" type=\"1\" offset=\"4\"/>",
+     4, "variable \"B\" at bytes 4 to 7 overlaps variable \"A\" at bytes 0 to 7"},
+    {"OverlapsAVariableAfterIt",
+     "<variable name=\"A\" type=\"1\" offset=\"8\"/>\n<variable name=\"B\" type=\"0\" capacity=\"4\" offset=\"5\"/>",
+     4, "variable \"B\" at bytes 5 to 8 overlaps variable \"A\" at bytes 8 to 11"},
+    {"ArrayCoversALaterField",
+     "<variable name=\"A\" type=\"14\" offset=\"20\"/>\n<variable name=\"B\" type=\"1\" count=\"8\" offset=\"0\"/>",
+     4, "variable \"B\" at bytes 0 to 31 overlaps variable \"A\" at byte 20"},
     {"GlobalMacrosNotABoolean", "<variable name=\"A\" type=\"2\" globalMacros=\"yes\"/>", 3, "globalMacros"},
 };
 

@@ -1,6 +1,6 @@
 // The wrappers that CListCtrl and CTreeCtrl hand out and keep: a temporary CImageList for each
-// of the control's three image lists and the CEdit of its label edit box. Internal to the layer;
-// in the public headers only because the two classes hold one.
+// of the control's three image lists and the CEdit of its label edit box. Hosts reach them only
+// through the controls' members (GetImageList, GetEditControl); the controls hold one each.
 #pragma once
 
 #include "platform/Edit.h"
