@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/CommonOptions.h"
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/OutputFormat.h"
 #include "apps/orvafilter/Progress.h"
@@ -29,10 +30,10 @@ using orva::AnsiToUtf8;
 
 constexpr OptionSpec kCheckOptions[] = {
     {"--dictionary", "FILE", "the dictionary as it is now"},
-    {"--storage", "S", "the storage: registry:APPLICATION, xml:PATH, sqlite:PATH or postgres:CONNINFO"},
+    kStorageOption,
     {"--rubric", "R", "only the filters of this rubric (every rubric of the dictionary by default)"},
     {"--format", "text|json", "a finding a line and a summary (the default), or one JSON object"},
-    {"--quiet", nullptr, "show no progress on a terminal"},
+    kQuietOption,
 };
 
 const CommandUsage kCheckUsage[] = {

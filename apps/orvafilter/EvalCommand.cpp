@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
-#include "apps/orvafilter/FilterIdentifier.h"
+#include "apps/orvafilter/CommonOptions.h"
 #include "apps/orvafilter/HeldOutput.h"
 #include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/Options.h"
@@ -50,24 +50,16 @@ struct EvalOptions {
   unsigned threads = 1;
 };
 
-constexpr OptionSpec kEvalOptions[] = {
-    {"--dictionary", "FILE", "the dictionary file that describes the records"},
-    {"--data", "CSV", "the records, a CSV file with a header row (- for standard input)"},
-    {"--database", "D", "or the records of a table in sqlite:PATH or postgres:CONNINFO"},
-    {"--table", "T", "the record table of --database"},
-    {"--mapping", "FILE", "the columns of the record table, where they are not the default ones"},
-    {"--storage", "S", "the filter's storage: registry:APPLICATION, xml:PATH, sqlite:PATH or postgres:CONNINFO"},
-    {"--rubric", "R", "the rubric of the records and of the filter"},
-    {"--filter", "NAME", "the filter, by its name"},
-    {"--id", "N", "or the filter, by its identifier"},
-    {"--count", nullptr, "print how many records match instead of the records"},
-    {"--strict", nullptr, "stop with exit status 1 when a test of the filter cannot be evaluated"},
-    {"--fail-if-none", nullptr, "exit with status 1 when no record matches"},
-    {"--format", "csv|tsv|json", "the records as CSV (the default), tab-separated, or JSON, one object a line"},
-    {"--threads", "N", "how many threads read the CSV file (the cores available by default)"},
-    {"--quiet", nullptr, "show no progress on a terminal"},
-};
-constexpr const char* kEvalRequired[] = {"--dictionary", "--storage", "--rubric"};
+constexpr auto kEvalOptions = JoinOptions(
+    kRecordsAndFilterOptions,
+    std::array<OptionSpec, 6>{{
+        {"--count", nullptr, "print how many records match instead of the records"},
+        {"--strict", nullptr, "stop with exit status 1 when a test of the filter cannot be evaluated"},
+        {"--fail-if-none", nullptr, "exit with status 1 when no record matches"},
+        {"--format", "csv|tsv|json", "the records as CSV (the default), tab-separated, or JSON, one object a line"},
+        kThreadsOption,
+        kQuietOption,
+    }});
 
 const CommandUsage kEvalUsage[] = {
     {"eval",
@@ -84,8 +76,7 @@ orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& op
   const OptionsResult parsed = ParseOptions(args, kEvalOptions);
   if (!parsed) return parsed;
   const ParsedOptions& given = parsed.options;
-  for (const char* name : kEvalRequired)
-    if (given.Value(name).empty()) return {false, std::string("missing ") + name};
+  if (orva::Result checked = CheckRecordsAndFilter(given); !checked) return checked;
   options = {.dictionary = given.Value("--dictionary"),
              .data = given.Value("--data"),
              .storage = given.Value("--storage"),
@@ -100,11 +91,6 @@ orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& op
              .failIfNone = given.HasFlag("--fail-if-none"),
              .quiet = given.HasFlag("--quiet")};
   if (const orva::Result threads = ReadThreadCount(given, options.threads); !threads) return threads;
-  if (options.filter.empty() == options.id.empty()) return {false, "give either --filter NAME or --id N"};
-  if (!options.id.empty())
-    if (const orva::Result id = CheckFilterIdentifier(options.id); !id) return id;
-  if (options.data.empty() == options.database.empty()) return {false, "give either --data CSV or --database D"};
-  if (!options.database.empty() && options.table.empty()) return {false, "--database needs --table T"};
   return ReadFormat(given, {OutputFormat::eCsv, OutputFormat::eTsv, OutputFormat::eJson}, options.format);
 }
 

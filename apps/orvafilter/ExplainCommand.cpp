@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/CommonOptions.h"
 #include "apps/orvafilter/ConditionText.h"
 #include "apps/orvafilter/Explanation.h"
-#include "apps/orvafilter/FilterIdentifier.h"
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/OutputFormat.h"
 #include "apps/orvafilter/RecordDatabaseCommands.h"
@@ -29,20 +29,13 @@
 namespace orvafilter {
 namespace {
 
-constexpr OptionSpec kExplainOptions[] = {
-    {"--dictionary", "FILE", "the dictionary file that describes the records"},
-    {"--data", "CSV", "the records, a CSV file with a header row (- for standard input)"},
-    {"--database", "D", "or the records of a table in sqlite:PATH or postgres:CONNINFO"},
-    {"--table", "T", "the record table of --database"},
-    {"--mapping", "FILE", "the columns of the record table, where they are not the default ones"},
-    {"--storage", "S", "the filter's storage: registry:APPLICATION, xml:PATH, sqlite:PATH or postgres:CONNINFO"},
-    {"--rubric", "R", "the rubric of the records and of the filter"},
-    {"--filter", "NAME", "the filter, by its name"},
-    {"--id", "N", "or the filter, by its identifier"},
-    {"--record", "N", "the record to explain, by its number (the first is 1)"},
-    {"--where", "COLUMN=VALUE", "or every record whose cell of COLUMN reads VALUE, as in the CSV file"},
-    {"--format", "text|json", "a tree with marks (the default), or one JSON object a record"},
-};
+constexpr auto kExplainOptions = JoinOptions(
+    kRecordsAndFilterOptions,
+    std::array<OptionSpec, 3>{{
+        {"--record", "N", "the record to explain, by its number (the first is 1)"},
+        {"--where", "COLUMN=VALUE", "or every record whose cell of COLUMN reads VALUE, as in the CSV file"},
+        {"--format", "text|json", "a tree with marks (the default), or one JSON object a record"},
+    }});
 
 const CommandUsage kExplainUsage[] = {
     {"explain",
@@ -163,16 +156,10 @@ int RunExplain(std::span<const std::string> args) {
   const OptionsResult parsed = ParseOptions(args, kExplainOptions);
   if (!parsed) return UsageError(usage, "explain: " + parsed.message);
   const ParsedOptions& given = parsed.options;
-  for (const char* name : {"--dictionary", "--storage", "--rubric"})
-    if (given.Value(name).empty()) return UsageError(usage, std::string("explain: missing ") + name);
+  if (const orva::Result checked = CheckRecordsAndFilter(given); !checked)
+    return UsageError(usage, "explain: " + checked.message);
   const std::string filterName = given.Value("--filter"), id = given.Value("--id"), data = given.Value("--data"),
                     databaseName = given.Value("--database"), table = given.Value("--table");
-  if (filterName.empty() == id.empty()) return UsageError(usage, "explain: give either --filter NAME or --id N");
-  if (!id.empty())
-    if (const orva::Result checked = CheckFilterIdentifier(id); !checked)
-      return UsageError(usage, "explain: " + checked.message);
-  if (data.empty() == databaseName.empty()) return UsageError(usage, "explain: give either --data CSV or --database D");
-  if (!databaseName.empty() && table.empty()) return UsageError(usage, "explain: --database needs --table T");
   if (!given.Find("--record") == !given.Find("--where"))
     return UsageError(usage, "explain: give either --record N or --where COLUMN=VALUE");
   if (const std::string* where = given.Find("--where"); where && where->find('=') == std::string::npos)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/CommonOptions.h"
 #include "apps/orvafilter/ConditionText.h"
 #include "apps/orvafilter/FilterIdentifier.h"
 #include "apps/orvafilter/Options.h"
@@ -353,12 +354,12 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
 }
 
 constexpr OptionSpec kListOptions[] = {
-    {"--storage", "S", "the storage: registry:APPLICATION, xml:PATH, sqlite:PATH or postgres:CONNINFO"},
+    kStorageOption,
     {"--rubric", "R", "the rubric whose filters to list"},
     {"--format", "tsv|csv|json", "identifier and name, tab-separated (the default), comma-separated, or a JSON array"},
 };
 constexpr OptionSpec kShowOptions[] = {
-    {"--storage", "S", "the storage: registry:APPLICATION, xml:PATH, sqlite:PATH or postgres:CONNINFO"},
+    kStorageOption,
     {"--rubric", "R", "the rubric of the filter"},
     {"--id", "N", "the filter, by its identifier"},
     {"--filter", "NAME", "or the filter, by its name"},
@@ -370,7 +371,7 @@ constexpr OptionSpec kCopyOptions[] = {
     {"--to", "S", "the storage to copy into"},
     {"--rubric", "R", "the rubric whose filters to copy"},
     {"--replace", nullptr, "replace a filter of the same name in the target"},
-    {"--quiet", nullptr, "show no progress on a terminal"},
+    kQuietOption,
 };
 
 const CommandUsage kFiltersUsages[] = {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/CommonOptions.h"
 #include "apps/orvafilter/FilterIdentifier.h"
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/OutputFormat.h"
@@ -59,16 +60,16 @@ bool ParseDate(const std::string& text, std::chrono::year_month_day& date) {
 }
 
 constexpr OptionSpec kLoadOptions[] = {
-    {"--dictionary", "FILE", "the dictionary file that describes the records"},
-    {"--data", "CSV", "the records, a CSV file with a header row (- for standard input)"},
+    kDictionaryOption,
+    kDataOption,
     {"--database", "D", "sqlite:PATH or postgres:CONNINFO"},
     {"--table", "T", "the record table to create"},
     {"--rubric", "R", "the rubric of the records (the dictionary's only one by default)"},
     {"--mapping", "FILE", "the columns of the table, where they are not the default ones"},
     {"--replace", nullptr, "replace a table of that name"},
     {"--append", nullptr, "add the records after the rows of a table of that name"},
-    {"--threads", "N", "how many threads read the CSV file (the cores available by default)"},
-    {"--quiet", nullptr, "show no progress on a terminal"},
+    kThreadsOption,
+    kQuietOption,
 };
 const CommandUsage kLoadUsage[] = {
     {"load",
@@ -141,12 +142,12 @@ int RunLoad(std::span<const std::string> args) {
 }
 
 constexpr OptionSpec kSqlOptions[] = {
-    {"--dictionary", "FILE", "the dictionary file that describes the records"},
-    {"--mapping", "FILE", "the columns of the record table, where they are not the default ones"},
-    {"--storage", "S", "the filter's storage: registry:APPLICATION, xml:PATH, sqlite:PATH or postgres:CONNINFO"},
+    kDictionaryOption,
+    kMappingOption,
+    kStorageOption,
     {"--rubric", "R", "the rubric of the filter"},
-    {"--filter", "NAME", "the filter, by its name"},
-    {"--id", "N", "or the filter, by its identifier"},
+    kFilterNameOption,
+    kFilterIdOption,
     {"--dialect", "sqlite|postgres", "the SQL to write (sqlite by default)"},
     {"--today", "YYYY-MM-DD", "the day that relative dates count from (today by default)"},
     {"--format", "text|json", "the clause then a parameter a line (the default), or one JSON object"},

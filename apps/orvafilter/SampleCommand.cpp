@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/CommonOptions.h"
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/Progress.h"
 #include "apps/orvafilter/SampleRecords.h"
@@ -18,7 +19,7 @@ constexpr OptionSpec kSampleOptions[] = {
     {"--samples", "DIR", "the sample's folder (samples by default)"},
     {"--count", "N", "how many records (3000 by default)"},
     {"--output", "FILE", "where to write them (DIR/generated/orders.csv by default; - for standard output)"},
-    {"--quiet", nullptr, "show no progress on a terminal"},
+    kQuietOption,
 };
 const CommandUsage kSampleUsage[] = {{"sample", "sample [--samples DIR] [--count N] [--output FILE] [--quiet]",
                                       "write the sample's records (3000 by default) to DIR/generated/orders.csv",
