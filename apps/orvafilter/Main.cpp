@@ -40,8 +40,8 @@ int Warn(const std::string& message) {
 namespace {
 
 constexpr const char* kExitStatus =
-    "exit status: 0 success (also when no record matches), 1 a failure while working (a file, a storage, a "
-    "record, a filter that does not resolve with --strict), 2 a usage error";
+    "exit status: 0 success (also when no record matches, unless --fail-if-none), 1 a failure while working (a "
+    "file, a storage, a record, a filter that does not resolve with --strict, a finding of check), 2 a usage error";
 
 bool IsHelp(std::string_view argument) { return argument == "-h" || argument == "--help"; }
 
