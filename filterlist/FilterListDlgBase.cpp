@@ -10,6 +10,7 @@
 #include "dictionary/Rubric.h"
 #include "editing/FilterDlg.h"
 #include "editing/NewCondition.h"
+#include "platform/Encoding.h"
 #include "platform/ModalLoop.h"
 #include "platform/Resources.h"
 #include "relations/LibraryStrings.h"
@@ -89,8 +90,27 @@ void CFilterListDlgBase::EnableFromSelection() {
 
 // ---- Storage -------------------------------------------------------------------------------
 
+void CFilterListDlgBase::TellRefusal(UINT messageId) const {
+  if (!m_storage) return;
+  if (m_storage->LastRefusedForLock()) {
+    AfxMessageBox(IDS_FILTERHELD, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  const orva::Result& why = m_storage->LastResult();
+  if (why.ok || why.message.empty()) return;
+  CString text;
+  text.Format(orva::LibraryString(messageId ? messageId : IDS_STORAGEREFUSED), orva::Utf8ToAnsi(why.message).c_str());
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+int CFilterListDlgBase::LockForChange(UINT id) {
+  if (m_storage && m_storage->LockFilter(id)) return 1;
+  TellRefusal();
+  return 0;
+}
+
 CCondition* CFilterListDlgBase::LoadCondition(UINT id, int lock) {
-  if (!m_storage || (lock && !m_storage->LockFilter(id))) return nullptr;
+  if (!m_storage || (lock && !LockForChange(id))) return nullptr;
   UINT loadedId = id;
   CCondition* tree = m_storage->LoadFilter(m_rubricName, loadedId, nullptr, gDefaultRelationsArray);
   if (!tree && lock) m_storage->UnlockFilter(id);
@@ -122,7 +142,10 @@ int CFilterListDlgBase::EditNew(CCondition* tree) {
   const std::unique_ptr<CCondition> owned(tree);
   if (!EditCondition(owned.get(), 1)) return 0;
   UINT id = 0;
-  if (!SaveCondition(owned.get(), id)) return 0;
+  if (!SaveCondition(owned.get(), id)) {
+    TellRefusal();
+    return 0;
+  }
   const int item = m_filterList.InsertItem(m_filterList.GetItemCount(), owned->GetName(), kFilterImage);
   if (item < 0) return 0;
   m_filterList.SetItemData(item, id);
@@ -159,6 +182,7 @@ BOOL CFilterListDlgBase::ProcessInitDialog() {
     ++inserted;
   }
   if (inserted && !SelectItemByIndex(m_selected) && !m_forSelect) SelectItem(0);
+  if (m_storage && !m_storage->IsOpened()) TellRefusal(IDS_STORAGEUNREADABLE);
   return TRUE;
 }
 
@@ -170,9 +194,12 @@ void CFilterListDlgBase::ProcessItemchangedFilterlist(NMLISTVIEW*, LRESULT* resu
 BOOL CFilterListDlgBase::ProcessDelete() {
   const int item = GetSelectedItem();
   const UINT id = ItemToIndex(item);
-  if (!id) return FALSE;
-  if (AfxMessageBox(IDS_CONFIRMDELETEFILTER, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
-  if (!m_storage || !m_storage->DeleteFilter(m_rubricName, id)) return FALSE;
+  if (!id || !LockForChange(id)) return FALSE;
+  const bool confirmed = AfxMessageBox(IDS_CONFIRMDELETEFILTER, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  const bool deleted = confirmed && m_storage->DeleteFilter(m_rubricName, id);
+  if (confirmed && !deleted) TellRefusal();
+  m_storage->UnlockFilter(id);
+  if (!deleted) return FALSE;
   m_filterList.DeleteItem(item);
   if (item < m_filterList.GetItemCount()) SelectItem(item);
   // Deleting the selected item changes no item's state, so nothing else tells the buttons.
@@ -183,6 +210,10 @@ BOOL CFilterListDlgBase::ProcessDelete() {
 void CFilterListDlgBase::ProcessRename() {
   const int item = GetSelectedItem();
   if (item < 0) return;
+  // A filter that another user holds is refused before its name is edited.
+  const UINT id = ItemToIndex(item);
+  if (!id || !LockForChange(id)) return;
+  m_storage->UnlockFilter(id);
   m_filterList.SetFocus();
   m_filterList.EditLabel(item);
 }
@@ -193,7 +224,11 @@ BOOL CFilterListDlgBase::ProcessEndlabeleditFilterlist(LVDISPINFO* info, LRESULT
   const int item = info->item.iItem;
   if (!text || item < 0) return FALSE;
   const UINT id = ItemToIndex(item);
-  if (!id || !m_storage || !m_storage->RenameFilter(m_rubricName, id, text)) return FALSE;
+  if (!id || !LockForChange(id)) return FALSE;
+  const int renamed = m_storage->RenameFilter(m_rubricName, id, text);
+  if (!renamed) TellRefusal();
+  m_storage->UnlockFilter(id);
+  if (!renamed) return FALSE;
   if (*text) m_filterList.SetItemText(item, 0, text);
   return TRUE;
 }
@@ -209,6 +244,7 @@ BOOL CFilterListDlgBase::ProcessEdit() {
     return FALSE;
   }
   const int saved = SaveCondition(tree.get(), id);
+  if (!saved) TellRefusal();
   UnlockCondition(id);
   if (saved) m_filterList.SetItemText(item, 0, tree->GetName());
   SelectItem(item);
@@ -216,7 +252,14 @@ BOOL CFilterListDlgBase::ProcessEdit() {
 }
 
 // A new filter starts from the editors' own new condition: a default one would be stored nameless.
-BOOL CFilterListDlgBase::ProcessNew() { return EditNew(orva::NewEditorCondition()); }
+// A storage that could not be read takes none, for the reason it gave.
+BOOL CFilterListDlgBase::ProcessNew() {
+  if (m_storage && !m_storage->IsOpened()) {
+    TellRefusal(IDS_STORAGEUNREADABLE);
+    return FALSE;
+  }
+  return EditNew(orva::NewEditorCondition());
+}
 
 BOOL CFilterListDlgBase::ProcessDuplicate() {
   const UINT id = GetSelectedIndex();

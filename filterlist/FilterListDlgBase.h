@@ -96,6 +96,12 @@ class ORVA_EXPORT CFilterListDlgBase {
   // loaded, so the tree edited is the one stored while the lock is held; a failed load gives
   // the lock back.
   CCondition* LoadCondition(UINT id, int lock);
+  // Locks filter `id` for a change; when the storage refuses, tells the user why (TellRefusal).
+  int LockForChange(UINT id);
+  // Tells the user why the storage refused its last operation: string IDS_FILTERHELD when
+  // another user holds the filter, else `messageId` (a text with one %s; 0 for
+  // IDS_STORAGEREFUSED) with the storage's reason; nothing when the storage gave none.
+  void TellRefusal(UINT messageId = 0) const;
   // `id` 0 stores a new filter and receives its identifier.
   int SaveCondition(const CCondition* tree, UINT& id);
   void UnlockCondition(UINT id);

@@ -136,14 +136,17 @@ int CDatabaseFilterTable::FindSub(const CString& rubric, UINT parent, UINT order
   if (found == m_subRows.end()) {
     std::vector<SFilterRow> rows;
     if (!ReadSubRows(rubric, parent, rows)) return 0;
+    // A host's table that gives them in another order still finds each one.
+    std::stable_sort(rows.begin(), rows.end(), [](const SFilterRow& a, const SFilterRow& b) { return a.order < b.order; });
     found = m_subRows.emplace(parent, std::move(rows)).first;
   }
-  for (const SFilterRow& row : found->second) {
-    if (row.order != order) continue;
-    m_row = row;
-    return 1;
-  }
-  return 0;
+  // The rows come by order, then identifier: the first of the order is found by halving.
+  const std::vector<SFilterRow>& rows = found->second;
+  const auto row = std::lower_bound(rows.begin(), rows.end(), order,
+                                    [](const SFilterRow& candidate, UINT wanted) { return candidate.order < wanted; });
+  if (row == rows.end() || row->order != order) return 0;
+  m_row = *row;
+  return 1;
 }
 
 void CDatabaseFilterTable::Release() {

@@ -22,6 +22,10 @@ constexpr LocalizedString kDialogStrings[] = {
     {IDS_OKBUTTON, "&OK", "&OK"},
     {IDS_CLOSEBUTTON, "&Fermer", "&Schliessen"},
     {IDS_FILTERLISTCOLUMN, "Liste des filtres", "Filterliste"},
+    {IDS_FILTERHELD, "Ce filtre est en cours de modification par un autre utilisateur.",
+     "Dieser Filter wird gerade von einem anderen Benutzer bearbeitet."},
+    {IDS_STORAGEUNREADABLE, "Les filtres n'ont pas pu être lus :\n%s", "Die Filter konnten nicht gelesen werden:\n%s"},
+    {IDS_STORAGEREFUSED, "L'opération a été refusée :\n%s", "Der Vorgang wurde abgelehnt:\n%s"},
 };
 
 constexpr ACCEL kFilterAccelerators[] = {

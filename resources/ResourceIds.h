@@ -54,6 +54,11 @@ constexpr unsigned IDS_MODIFYFILTER = 10511;
 constexpr unsigned IDS_OKBUTTON = 10512;
 constexpr unsigned IDS_CLOSEBUTTON = 10513;
 constexpr unsigned IDS_FILTERLISTCOLUMN = 10600;
+// The filter list's refusals: a filter another user holds, a storage that cannot be read (%s:
+// the storage's reason), an operation the storage refused (%s: its reason).
+constexpr unsigned IDS_FILTERHELD = 10520;
+constexpr unsigned IDS_STORAGEUNREADABLE = 10521;
+constexpr unsigned IDS_STORAGEREFUSED = 10522;
 
 // Accelerator table and bitmaps.
 constexpr unsigned IDR_FILTERACCEL = 10515;

@@ -143,7 +143,9 @@ std::string ColumnType(const DVariable& variable, Dialect dialect) {
   const bool postgres = dialect == Dialect::ePostgres;
   const ColumnKind kind = ColumnKindOf(variable);
   if (kind == ColumnKind::eText) return postgres ? "text COLLATE \"C\"" : "TEXT";
-  if (kind == ColumnKind::eReal) return postgres ? "double precision" : "REAL";
+  // A SQLite column of REAL affinity stores a real without fraction as an integer, which loses
+  // the sign of -0; a column without affinity keeps the real as it was bound.
+  if (kind == ColumnKind::eReal) return postgres ? "double precision" : "BLOB";
   return postgres ? "bigint" : "INTEGER";
 }
 
@@ -243,7 +245,8 @@ bool DecodeField(const DVariable& variable, int index, const SqlValue& value, vo
       return true;
     }
     const std::string ansi = Utf8ToAnsi(*text);
-    const std::size_t room = std::size_t(variable.GetCapacity()) - (type == eTypeFixedText ? 0 : 1);
+    // The rule of EncodeField: a text ends at its first zero byte or fills its whole field.
+    const std::size_t room = std::size_t(variable.GetCapacity());
     if (ansi.size() > room || ansi.find('\0') != std::string::npos) {
       error = "the text is longer than the field";
       return false;

@@ -62,7 +62,7 @@ class ORVA_EXPORT CColumnMapping {
 enum class ColumnKind { eInteger, eReal, eText };
 ORVA_EXPORT ColumnKind ColumnKindOf(const DVariable& variable);
 
-// The SQL type of a column for `variable` ("INTEGER", "REAL", "TEXT" in SQLite; "bigint",
+// The SQL type of a column for `variable` ("INTEGER", "BLOB" for reals, "TEXT" in SQLite; "bigint",
 // "double precision", "text COLLATE \"C\"" in PostgreSQL).
 ORVA_EXPORT std::string ColumnType(const DVariable& variable, Dialect dialect);
 

@@ -4,6 +4,7 @@
 #include "storage/FilterRegistryStorage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -189,6 +190,18 @@ LONG AllOrNothing(HKEY root, Change change) {
   return transaction.Commit();
 }
 
+// Where the locks of an application's filters start in the hive's lock file: one span of 2^32
+// bytes per application, picked by a hash of its name as the registry compares names (ASCII
+// letters in either case), stable from one build to the next.
+long long LockBase(const char* application) {
+  std::uint32_t hash = 2166136261u;
+  for (const char* c = application; *c; ++c) {
+    const unsigned char byte = static_cast<unsigned char>(*c);
+    hash = (hash ^ (byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte)) * 16777619u;
+  }
+  return (1LL + (hash & 0xFFFFF)) << 32;
+}
+
 std::string FilterWhat(const char* verb, UINT id) { return std::string(verb) + " filter " + std::to_string(id); }
 
 // The sub-condition keys of a group in the numeric order of their names: the subkeys are taken
@@ -270,6 +283,7 @@ CFilterRegistryStorage& CFilterRegistryStorage::operator=(const CFilterRegistryS
     m_opened = 1;
   else
     m_root = nullptr;
+  m_locks = other.m_locks;
   return *this;
 }
 
@@ -283,6 +297,7 @@ int CFilterRegistryStorage::Open(void* const arg) {
       RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &m_root, nullptr);
   if (error != ERROR_SUCCESS) m_root = nullptr;
   m_opened = error == ERROR_SUCCESS;
+  m_locks.Place(orva::RegistryHivePath() + "-filterlocks", LockBase(static_cast<const char*>(arg)));
   Concluded(error == ERROR_SUCCESS ? orva::Result{}
                                    : orva::Result{false, orva::RegistryHivePath() + ": cannot open the filters of \"" +
                                                              orva::AnsiToUtf8(static_cast<const char*>(arg)) +
@@ -292,6 +307,7 @@ int CFilterRegistryStorage::Open(void* const arg) {
 
 void CFilterRegistryStorage::Close() {
   if (!m_opened) return;
+  m_locks.Clear();
   RegCloseKey(m_root);
   m_root = nullptr;
   m_opened = 0;
@@ -338,7 +354,7 @@ CCondition* CFilterRegistryStorage::LoadFilter(const CString& rubric, UINT& id, 
 }
 
 int CFilterRegistryStorage::DeleteFilter(const CString& rubric, UINT id) {
-  if (!m_opened) return 0;
+  if (!m_opened || !RefusedWhileLocked(m_locks, orva::RegistryHivePath(), "delete", id)) return 0;
   return Concluded(ResultOf(FilterWhat("delete", id), AllOrNothing(m_root, [&] {
     ScopedKey rubricKey;
     if (LONG error = CreateKey(m_root, rubric, rubricKey)) return error;
@@ -348,6 +364,7 @@ int CFilterRegistryStorage::DeleteFilter(const CString& rubric, UINT id) {
 
 int CFilterRegistryStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
   if (!m_opened) return 0;
+  if (!RefusedWhileLocked(m_locks, orva::RegistryHivePath(), "rename", id)) return 0;
   if (!IsReadable(name))
     return Refused(orva::RegistryHivePath(), FilterWhat("rename", id),
                    "a name of " + std::to_string(kTextCapacity) + " bytes or more, which could not be read back");
@@ -369,9 +386,9 @@ orva::Result CFilterRegistryStorage::ResultOf(const std::string& what, LONG erro
   return {false, orva::RegistryHivePath() + ": cannot " + what + ": " + reason};
 }
 
-int CFilterRegistryStorage::LockFilter(UINT) { return m_opened ? 1 : 0; }
+int CFilterRegistryStorage::LockFilter(UINT id) { return LockThrough(m_locks, orva::RegistryHivePath(), id); }
 
-void CFilterRegistryStorage::UnlockFilter(UINT) {}
+void CFilterRegistryStorage::UnlockFilter(UINT id) { m_locks.Unlock(id); }
 
 int CFilterRegistryStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened || index < 0) return 0;

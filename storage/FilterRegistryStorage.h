@@ -33,11 +33,15 @@ class ORVA_EXPORT CFilterRegistryStorage : public CFilterStorage {
   // Sub-conditions load in the numeric order of their key names; a tree deeper than the storable
   // depth loads down to that depth. Values of the wrong type or size count as missing.
   CCondition* LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem, CRelationsArray* relations) override;
+  // Delete and rename are refused while another storage holds the filter's lock.
   int DeleteFilter(const CString& rubric, UINT id) override;
   // An empty name keeps the stored name and switches the filter to automatic naming; a name of
   // 1024 bytes or more is refused.
   int RenameFilter(const CString& rubric, UINT id, const CString& name) override;
-  // Always granted when opened; unlocking does nothing.
+  // The lock is a byte of the lock file beside the hive ("HIVE-filterlocks"), at an offset of
+  // the application and the identifier (the same identifier in two rubrics of one application
+  // shares it): another storage (in this process or another) cannot lock, delete or rename the
+  // filter until it is given back or its holder ends. Closing gives back every lock.
   int LockFilter(UINT id) override;
   void UnlockFilter(UINT id) override;
   // Filters in the registry's subkey order.
@@ -48,4 +52,5 @@ class ORVA_EXPORT CFilterRegistryStorage : public CFilterStorage {
   static orva::Result ResultOf(const std::string& what, LONG error);
 
   HKEY m_root = nullptr;
+  orva::CFilterLocks m_locks;
 };

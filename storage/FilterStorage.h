@@ -4,10 +4,12 @@
 // operation failed is the storage's LastResult.
 #pragma once
 
+#include <cerrno>
 #include <string>
 
 #include "platform/CString.h"
 #include "platform/Result.h"
+#include "storage/FilterLocks.h"
 #include "platform/Win32Types.h"
 
 class CCondition;
@@ -44,19 +46,43 @@ class ORVA_EXPORT CFilterStorage {
   // (read-only, busy past the timeout, disk full, held by another user, a text the storage
   // cannot hold, no identifier left), with the errno of a failed system call where there is one.
   const orva::Result& LastResult() const { return m_lastResult; }
+  // Whether the last operation was refused because another process or user holds the filter's
+  // lock (LastResult then says which filter).
+  bool LastRefusedForLock() const { return m_refusedForLock; }
 
  protected:
   // Records the outcome of an operation as LastResult; returns non-zero exactly when it is ok,
   // so that an operation can end with `return Concluded(...)`.
   int Concluded(orva::Result result) {
     m_lastResult = std::move(result);
+    m_refusedForLock = false;
     return m_lastResult.ok ? 1 : 0;
+  }
+  // The refusal of `what` ("delete filter 7") in `where` because another holds the lock.
+  int RefusedForLock(const std::string& where, const std::string& what) {
+    Refused(where, what, "another user is editing it", EAGAIN);
+    m_refusedForLock = true;
+    return 0;
   }
   // A failure naming `where` (a file, a database, the hive): "WHERE: cannot WHAT: REASON".
   int Refused(const std::string& where, const std::string& what, const std::string& reason, int systemError = 0) {
     return Concluded({false, where + ": cannot " + what + ": " + reason, systemError});
   }
 
+  // LockFilter and a refusal of a change for a storage that locks through `locks`, in `where`.
+  int LockThrough(orva::CFilterLocks& locks, const std::string& where, UINT id);
+  int RefusedWhileLocked(orva::CFilterLocks& locks, const std::string& where, const char* what, UINT id) {
+    return locks.HeldByAnother(id) ? RefusedForLock(where, what + (" filter " + std::to_string(id))) : 1;
+  }
+
   int m_opened = 0;
   orva::Result m_lastResult;
+  bool m_refusedForLock = false;
 };
+
+inline int CFilterStorage::LockThrough(orva::CFilterLocks& locks, const std::string& where, UINT id) {
+  if (!m_opened) return 0;
+  if (locks.Lock(id)) return Concluded({});
+  if (errno == EAGAIN) return RefusedForLock(where, "edit filter " + std::to_string(id));
+  return Concluded(orva::SystemFailure(where + ": cannot lock filter " + std::to_string(id), errno));
+}

@@ -12,7 +12,6 @@
 #include "dictionary/ConditionAppender.h"
 #include "platform/Encoding.h"
 #include "storage/ConditionDepth.h"
-#include "storage/StorageReasons.h"
 
 namespace {
 
@@ -60,22 +59,19 @@ orva::Result CFilterTableStorage::TableFailure(const std::string& what) {
 CFilterTableStorage::CFilterTableStorage(CFilterTable* const table) { Open(table); }
 
 int CFilterTableStorage::Open(void* const arg) {
-  EndEnum();
+  ForgetListing();
   m_table = static_cast<CFilterTable*>(arg);
   m_opened = m_table != nullptr;
   return m_opened;
 }
 
 void CFilterTableStorage::Close() {
-  EndEnum();
+  ForgetListing();
   m_table = nullptr;
   m_opened = 0;
 }
 
-void CFilterTableStorage::EndEnum() {
-  if (m_table && m_position >= 0) m_table->EnumEnd();
-  m_position = -1;
-}
+void CFilterTableStorage::ForgetListing() { m_listing.reset(); }
 
 CCondition* CFilterTableStorage::CreateCondition() {
   CString name;
@@ -143,6 +139,7 @@ int CFilterTableStorage::SaveFilter(const CString& rubric, UINT& id, const CCond
   if (orva::IsDeeperThanStorable(*condition))
     return Concluded(TableRefusal("save the filter", "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels"));
   UINT savedId = id;
+  ForgetListing();
   const int saved = InTransaction(savedId ? FilterWhat("save", savedId) : "save a new filter", [&] {
     if (savedId != 0 && !FindRootRow(rubric, savedId)) return Refuse(NoSuchFilter(rubric, "save", savedId));
     if (savedId != 0 && !DeleteSubConditions(rubric, savedId, ChildCount(*condition))) return 0;
@@ -190,7 +187,6 @@ int CFilterTableStorage::DeleteSubConditions(const CString& rubric, std::vector<
 CCondition* CFilterTableStorage::LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem,
                                             CRelationsArray* relations) {
   if (!m_opened) return nullptr;
-  EndEnum();
   if (!m_table->BeginReadTransaction()) return nullptr;
   UINT loadedId = id;
   std::unique_ptr<CCondition> condition(ReadFilter(rubric, loadedId));
@@ -251,7 +247,7 @@ int CFilterTableStorage::FindChildRow(const CString& rubric, UINT parent, UINT o
 
 int CFilterTableStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
-  EndEnum();
+  ForgetListing();
   // The lock comes before any change, so that a filter that another user edits loses nothing.
   if (!TakeLock(FilterWhat("delete", id), id)) return 0;
   const int deleted = InTransaction(FilterWhat("delete", id), [&] {
@@ -264,7 +260,7 @@ int CFilterTableStorage::DeleteFilter(const CString& rubric, UINT id) {
 
 int CFilterTableStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
   if (!m_opened) return 0;
-  EndEnum();
+  ForgetListing();
   if (!TakeLock(FilterWhat("rename", id), id)) return 0;
   // The row is read again inside the transaction, so that the columns written back with the
   // new name are the ones stored now.
@@ -284,7 +280,6 @@ void CFilterTableStorage::ReleaseRow(UINT id) {
 
 int CFilterTableStorage::LockFilter(UINT id) {
   if (!m_opened) return 0;
-  EndEnum();
   if (!TakeLock(FilterWhat("edit", id), id)) return 0;
   if (m_table->GetParentID() != 0) {
     m_table->Release();
@@ -297,7 +292,9 @@ int CFilterTableStorage::TakeLock(const std::string& what, UINT id) {
   m_table->TakeFailure();
   if (id != 0 && m_table->Find(id, 1)) return Concluded({});
   orva::Result failure = m_table->TakeFailure();
-  if (failure.ok) return Concluded(TableRefusal(what, id == 0 ? "no filter has the identifier 0" : orva::kHeldByAnotherUser));
+  // Without a failure of the table the row is either missing or locked by another user.
+  if (failure.ok && id != 0 && m_table->Find(id, 0)) return RefusedForLock("filter table", what);
+  if (failure.ok) return Concluded(TableRefusal(what, "the table holds no such filter"));
   failure.message = "cannot " + what + ": " + failure.message;
   return Concluded(std::move(failure));
 }
@@ -313,29 +310,27 @@ orva::Result CFilterTableStorage::NoSuchFilter(const CString& rubric, const char
 
 void CFilterTableStorage::UnlockFilter(UINT id) {
   if (!m_opened) return;
-  EndEnum();
   if (m_table->Find(id, 0)) m_table->Release();
 }
 
 int CFilterTableStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened || index < 0) return 0;
-  if (m_position != index) {
-    if (m_position < 0 || m_position > index) {
-      m_position = 0;
-      if (!m_table->EnumFirst(rubric)) {
-        EndEnum();
-        return 0;
-      }
-    }
-    while (m_position < index) {
-      if (!m_table->EnumNext()) {
-        EndEnum();
-        return 0;
-      }
-      ++m_position;
-    }
-  }
-  id = m_table->GetID();
-  m_table->GetName(name);
+  // An enumeration starts at 0 and reads the rubric's root rows once; the later calls, with the
+  // loads and locks between them, read only the listing.
+  if (index == 0 || !m_listing || m_listedRubric.Compare(rubric) != 0) ReadListing(rubric);
+  if (std::size_t(index) >= m_listing->size()) return 0;
+  id = (*m_listing)[std::size_t(index)].first;
+  name = (*m_listing)[std::size_t(index)].second;
   return 1;
+}
+
+void CFilterTableStorage::ReadListing(const CString& rubric) {
+  m_listing.emplace();
+  m_listedRubric = rubric;
+  for (int found = m_table->EnumFirst(rubric); found; found = m_table->EnumNext()) {
+    CString name;
+    m_table->GetName(name);
+    m_listing->emplace_back(m_table->GetID(), name);
+  }
+  m_table->EnumEnd();
 }

@@ -7,7 +7,9 @@
 // as are rows whose parent chain loops back.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/FilterStorage.h"
@@ -34,7 +36,10 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
 
  protected:
-  void EndEnum();
+  // Drops the listing of the running enumeration: the table changed.
+  void ForgetListing();
+  // Reads the rubric's filters (identifier and name) into the listing, in the table's order.
+  void ReadListing(const CString& rubric);
   // A new condition from the columns of the current row.
   CCondition* CreateCondition();
   void FillTable(const CString& rubric, UINT id, UINT parent, UINT order, const CCondition* condition);
@@ -67,7 +72,9 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   static orva::Result NoSuchFilter(const CString& rubric, const char* verb, UINT id);
 
   CFilterTable* m_table = nullptr;
-  int m_position = -1;  // of the running enumeration, -1 when none
+  // The running enumeration's filters, read when it started at index 0.
+  std::optional<std::vector<std::pair<UINT, CString>>> m_listing;
+  CString m_listedRubric;
   orva::Result m_refusal;  // found by the storage inside the running transaction
 
  private:

@@ -230,6 +230,8 @@ CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) 
     return FindLastFilter(FindRubric(root, change.rubric), change.id);
   });
   m_identifiers = other.m_identifiers;
+  m_locks = other.m_locks;
+  m_claims = other.m_claims;
   return *this;
 }
 
@@ -256,7 +258,10 @@ int CFilterXMLStorage::Open(void* const arg) {
     m_index.Clear();
     m_journal.Clear();
     m_identifiers.Clear();
-    m_lastResult = {};
+    const std::string lockFile = orva::ResolveLinks(orva::AnsiToUtf8(path.str())) + "-lock";
+    m_locks.Place(lockFile, orva::CFileLock::kFirstFreeOffset);
+    m_claims.Place(lockFile, 2 * orva::CFileLock::kFirstFreeOffset);
+    Concluded({});
     m_opened = 1;
     m_path = path;
     return 1;
@@ -270,17 +275,19 @@ int CFilterXMLStorage::Open(void* const arg) {
 void CFilterXMLStorage::Close() {
   if (!m_opened) return;
   if (m_journal.IsEmpty()) {
-    m_lastResult = {};
+    Concluded({});
   } else {
     try {
-      m_lastResult = WriteChanges();
+      Concluded(WriteChanges());
     } catch (const std::bad_alloc&) {
-      m_lastResult = FailureOf(m_path, "cannot write the filter file: not enough memory", ENOMEM);
+      Concluded(FailureOf(m_path, "cannot write the filter file: not enough memory", ENOMEM));
     } catch (...) {
-      m_lastResult = FailureOf(m_path, "cannot write the filter file: an unexpected error", 0);
+      Concluded(FailureOf(m_path, "cannot write the filter file: an unexpected error", 0));
     }
   }
   if (!m_lastResult) return;
+  m_locks.Clear();
+  m_claims.Clear();
   m_opened = 0;
   m_path.Empty();
 }
@@ -334,13 +341,15 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
   if (orva::IsDeeperThanStorable(*condition)) {
     static const std::string deeper =
         "cannot save the filter: it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
-    m_lastResult = FailureOf(m_path, deeper.c_str(), 0);
+    Concluded(FailureOf(m_path, deeper.c_str(), 0));
     return 0;
   }
   if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) {
-    m_lastResult = FailureOf(m_path, "cannot save the filter: its rubric, a name or a variable holds a control character", 0);
+    Concluded(FailureOf(m_path, "cannot save the filter: its rubric, a name or a variable holds a control character", 0));
     return 0;
   }
+  if (!orva::MayReplace(orva::AnsiToUtf8(m_path.str())))
+    return Concluded(FailureOf(m_path, "cannot save the filter: the file is read-only for this user", EACCES));
   KXMLElement rubricElement = FindRubricElement(rubric);
   const KXMLElement stored = m_index.Find(rubricElement, id);
   UINT savedId = id;
@@ -349,9 +358,9 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
     m_index.Removing(rubricElement, id);
     rubricElement.Remove(stored);
   } else {
-    m_lastResult = m_identifiers.Allocate(m_path, root, savedId);
-    if (!m_lastResult) return 0;
-    root.SetAttrib("nextid", LONGLONG(savedId) + 1);
+    if (!Concluded(m_identifiers.Allocate(m_path, root, savedId, [this](UINT gap) { return m_claims.Lock(gap); })))
+      return 0;
+    if (LONGLONG(savedId) >= root.Attrib("nextid").AsInt64()) root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
   if (!rubricElement) rubricElement = AddRubric(root, rubric);
   KXMLElement filter = WriteCondition(rubricElement, *condition, ConjAttribute::eOmitted);
@@ -359,7 +368,7 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
   m_index.Added(rubricElement, savedId, filter);
   m_journal.Saved(rubric, savedId, filter);
   id = savedId;
-  m_lastResult = {};
+  Concluded({});
   return 1;
 }
 
@@ -384,6 +393,7 @@ int CFilterXMLStorage::DeleteFilter(const CString& rubric, UINT id) {
   KXMLElement rubricElement = FindRubricElement(rubric);
   const KXMLElement filter = m_index.Find(rubricElement, id);
   if (!filter) return Concluded(NoSuchFilter(m_path, "delete", rubric, id));
+  if (!MayChange("delete", id)) return 0;
   m_index.Removing(rubricElement, id);
   rubricElement.Remove(filter);
   m_journal.Deleted(rubric, id);
@@ -396,14 +406,23 @@ int CFilterXMLStorage::RenameFilter(const CString& rubric, UINT id, const CStrin
     return Concluded(FailureOf(m_path, "cannot rename the filter: the name holds a control character", 0));
   KXMLElement filter = m_index.Find(FindRubricElement(rubric), id);
   if (!filter) return Concluded(NoSuchFilter(m_path, "rename", rubric, id));
+  if (!MayChange("rename", id)) return 0;
   filter.SetAttrib("name", name);
   m_journal.Renamed(rubric, id, name);
   return Concluded({});
 }
 
-int CFilterXMLStorage::LockFilter(UINT) { return m_opened ? 1 : 0; }
+int CFilterXMLStorage::LockFilter(UINT id) { return LockThrough(m_locks, orva::AnsiToUtf8(m_path.str()), id); }
 
-void CFilterXMLStorage::UnlockFilter(UINT) {}
+void CFilterXMLStorage::UnlockFilter(UINT id) { m_locks.Unlock(id); }
+
+int CFilterXMLStorage::MayChange(const char* what, UINT id) {
+  const std::string file = orva::AnsiToUtf8(m_path.str());
+  if (!RefusedWhileLocked(m_locks, file, what, id)) return 0;
+  if (!orva::MayReplace(file))
+    return Refused(file, what + (" filter " + std::to_string(id)), "the file is read-only for this user", EACCES);
+  return 1;
+}
 
 int CFilterXMLStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened) return 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/Result.h"
+#include "storage/FilterLocks.h"
 #include "storage/FilterStorage.h"
 #include "storage/XmlChangeJournal.h"
 #include "storage/XmlFilterIndex.h"
@@ -42,7 +43,7 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   void Close() override;
   // `id` 0, or an identifier not stored, gets a new identifier: never 0, never one that a
   // filter of the file holds or that another storage handed out (from the document-wide
-  // counter, under the file's lock). A stored filter is replaced and moves to the end of its
+  // counter, under the file's lock; once it is at the end of the range, the lowest free one). A stored filter is replaced and moves to the end of its
   // rubric. Fails, changing nothing, for a tree deeper than the storable depth, for a rubric,
   // condition or variable name that the file cannot hold (a control character), and when no
   // identifier is left or the lock beside the file cannot be taken; LastResult says why.
@@ -51,10 +52,14 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   // EnumFilters, LockFilter) change nothing, not even by adding a rubric.
   CCondition* LoadFilter(const CString& rubric, UINT& id, DRubric* rubricItem,
                          CRelationsArray* relations) override;
+  // Refused while another storage holds the filter's lock.
   int DeleteFilter(const CString& rubric, UINT id) override;
   // Stores `name` even when it is empty; the automatic-name flag is not touched. Fails,
   // changing nothing, for a name that the file cannot hold (a control character).
   int RenameFilter(const CString& rubric, UINT id, const CString& name) override;
+  // The lock is a byte of the lock file beside the file, at the identifier's offset: another
+  // storage on the file (in this process or another) cannot lock, delete or rename the filter
+  // until it is given back or its holder ends. Closing gives back every lock.
   int LockFilter(UINT id) override;
   void UnlockFilter(UINT id) override;
   int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
@@ -64,6 +69,9 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   KXMLElement FindRubricElement(const CString& rubric) const;
   // Writes this storage's changes into the file as it is now, or says why they could not be.
   orva::Result WriteChanges();
+  // The refusal of `what` to filter `id` when another storage holds its lock or the file's mode
+  // lets this user not write it; 1 when neither.
+  int MayChange(const char* what, UINT id);
 
   KXMLReader m_reader;
   CString m_path;
@@ -71,4 +79,7 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   CXmlFilterIndex m_index;
   CXmlChangeJournal m_journal;
   CXmlIdentifierAllocator m_identifiers;
+  orva::CFilterLocks m_locks;
+  // The identifiers below the counter (gaps) that this storage handed out and has not written.
+  orva::CFilterLocks m_claims;
 };

@@ -47,7 +47,8 @@ bool KeepRecordWithFile(const std::string& path, LONGLONG record) {
 
 }  // namespace
 
-orva::Result CXmlIdentifierAllocator::Allocate(const CString& path, const KXMLElement& document, UINT& id) {
+orva::Result CXmlIdentifierAllocator::Allocate(const CString& path, const KXMLElement& document, UINT& id,
+                                               const std::function<bool(UINT)>& claim) {
   const std::string file = orva::AnsiToUtf8(path.str());
   const std::string cannotGive = file + ": cannot give a new filter an identifier";
   struct stat status {};
@@ -65,7 +66,16 @@ orva::Result CXmlIdentifierAllocator::Allocate(const CString& path, const KXMLEl
     LONGLONG next =
         std::max({document.Attrib("nextid").AsInt64(), m_fileCounter, ReservedCounter(file, lock), LONGLONG(1)});
     while (next <= kLastIdentifier && m_taken.count(UINT(next))) ++next;
-    if (next > kLastIdentifier) return {false, cannotGive + ": every identifier up to 4294967295 is used"};
+    if (next > kLastIdentifier) {
+      // The counter stays at the end; a gap that a deleted filter or an unused counter left goes.
+      for (next = 1; next <= kLastIdentifier && (m_taken.count(UINT(next)) || !claim(UINT(next)));) ++next;
+      if (next > kLastIdentifier)
+        return {false, cannotGive + ": every identifier from 1 to 4294967295 is held (" +
+                           std::to_string(m_taken.size()) + " filters and new ones)"};
+      m_taken.insert(UINT(next));
+      id = UINT(next);
+      return {};
+    }
     const unsigned long long record = static_cast<unsigned long long>(next) + 1;
     if (!lock.SetRecord(record) || !KeepRecordWithFile(file, LONGLONG(record)))
       return orva::SystemFailure(file + ": cannot record the identifiers handed out beside the file", errno);

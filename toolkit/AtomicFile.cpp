@@ -120,7 +120,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view contents,
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   // The directory would let the file be replaced; its own mode says it must not be written.
-  if (exists && S_ISREG(old.st_mode) && !ModeLetsWrite(old)) {
+  if (!MayReplace(target)) {
     errno = EACCES;
     return false;
   }
@@ -144,6 +144,11 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view contents,
   // The new file is in place either way; a failed directory flush is reported all the same,
   // since the rename may not survive a power cut.
   return SyncDirectory(DirectoryOf(target));
+}
+
+bool MayReplace(const std::string& path) {
+  struct stat file {};
+  return ::stat(ResolveLinks(path).c_str(), &file) != 0 || !S_ISREG(file.st_mode) || ModeLetsWrite(file);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {

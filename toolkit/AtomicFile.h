@@ -33,6 +33,10 @@ struct ReplacedFile {
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents,
                            const std::function<bool()>& stillWanted = {}, ReplacedFile* replaced = nullptr);
 
+// Whether ReplaceFileAtomically may replace the file at `path` (UTF-8) as far as the file's own
+// mode tells: true when there is no such file.
+bool MayReplace(const std::string& path);
+
 // Removes the temporary files that writers killed in the middle of ReplaceFileAtomically(path)
 // left beside the file. Only for a caller holding the lock that every writer of `path` holds
 // while it writes (CFileLock), so that no temporary left belongs to a writer still at work.

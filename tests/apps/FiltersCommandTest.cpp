@@ -317,6 +317,28 @@ TEST_P(CopyIntoAnUnwritableFileTest, FailsWithTheSystemsReasonAndLeavesTheFile) 
   EXPECT_EQ((std::vector<std::string>{"filters.xml", "filters.xml-lock"}), entries);
 }
 
+// A registry target whose writes the disk refuses (a file size limit the tool inherits): each
+// filter left out names the hive and the reason, not a guess about names.
+TEST_F(FiltersCommandTest, CopyIntoARegistryThatCannotBeWrittenSaysWhyEachFilterIsNotSaved) {
+  Save(*MakeTest("Actifs", "V", 0, 1), m_storage);
+  std::string filters;
+  for (int i = 1; i <= 2; ++i)
+    filters += "<filter name=\"" + std::string(900, char('a' + i)) + "\" type=\"0\" relation=\"1\" variable=\"V\"" +
+               " id=\"" + std::to_string(i) + "\"/>";
+  const std::string source =
+      XmlStorageFile(m_hive, "source.xml", "<ORVAFilters nextid=\"9\"><rubric name=\"CLIENTS\">" + filters +
+                                               "</rubric></ORVAFilters>");
+  ToolRun run;
+  {
+    const FileSizeLimit limit(4096);
+    run = RunOrvafilter({"filters", "copy", "--from", source, "--to", "registry:Gestion", "--rubric", "CLIENTS"});
+  }
+  EXPECT_NE(0, run.exitCode);
+  const std::string reason = "refused to save it: " + m_hive.HivePath() + ": cannot save a new filter: ";
+  EXPECT_NE(std::string::npos, run.err.find(reason + "reading or writing the hive file failed")) << run.err;
+  EXPECT_EQ(std::string::npos, run.err.find("cannot hold")) << run.err;
+}
+
 TEST_F(FiltersCommandTest, CopyIntoAFileWhoseLockCannotBeTakenSaysWhyEachFilterIsNotSaved) {
   Save(*MakeTest("Actifs", "V", 0, 1), m_storage);
   const std::string path = m_hive.Directory().File("filtres.xml");

@@ -1,13 +1,17 @@
 // The filter list dialog on every storage, through a user's actions: the list filled and
 // preselected, delete with its question, rename in place, choosing with a double click or OK,
-// keep-selected mode; captions and buttons in both languages.
+// keep-selected mode; captions and buttons in both languages; a storage that cannot be read.
 #include "filterlist/FilterListDlg.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "dictionary/RelationsArray.h"
 #include "resources/ResourceIds.h"
+#include "storage/FilterRegistryStorage.h"
+#include "storage/FilterXMLStorage.h"
 #include "tests/filterlist/FilterListFixture.h"
 #include "tests/support/NotificationSpy.h"
 #include "tests/support/ScriptedModalDriver.h"
@@ -348,6 +352,76 @@ TEST(FilterListDlgAcceleratorTest, SettersReturnThePreviousValue) {
   dialog.SetRubric(&ClientsRubric());
   EXPECT_EQ(dialog.GetRubric(), &ClientsRubric());
 }
+
+
+// ---- A storage that cannot be read -------------------------------------------------------------
+
+struct UnreadableCase {
+  const char* name;
+  // Damages the place in `hive` and opens a storage of that kind on it (the open fails).
+  std::unique_ptr<CFilterStorage> (*open)(const PrivateHive& hive);
+  const char* reason;  // what the message says of the damage
+  const char* where;   // the file named, relative to the hive's directory
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
+std::unique_ptr<CFilterStorage> OpenDamagedXml(const PrivateHive& hive) {
+  std::string path = hive.Directory().File("filters.xml");
+  std::ofstream(path) << "<ORVAFilters><rubric name=\"CLIENTS\">";
+  auto storage = std::make_unique<CFilterXMLStorage>();
+  storage->Open(path.data());
+  return storage;
+}
+
+std::unique_ptr<CFilterStorage> OpenDamagedHive(const PrivateHive& hive) {
+  std::ofstream(hive.HivePath(), std::ios::binary) << std::string(4096, '\x5A');
+  return std::make_unique<CFilterRegistryStorage>("Gestion");
+}
+
+const UnreadableCase kUnreadableCases[] = {
+    {"DamagedXmlFile", OpenDamagedXml, "it is not well-formed XML", "filters.xml"},
+    {"DamagedHive", OpenDamagedHive, "the hive file is damaged or not a hive", "registry.db"},
+};
+
+HWND FilterListUnreadableTestList(UserInput& user) { return user.Control(IDC_FILTERLIST); }
+
+class FilterListUnreadableTest : public testing::TestWithParam<UnreadableCase> {
+ protected:
+  EditorEnvironment m_language{kLangFrench};
+  PrivateHive m_hive;
+  ScriptedModalDriver m_driver;
+};
+
+// The reason comes in a message box before the empty list shows, and again when New is clicked,
+// which opens no editor.
+TEST_P(FilterListUnreadableTest, TheListSaysWhyAndNewIsRefusedWithTheSameReason) {
+  const std::unique_ptr<CFilterStorage> storage = GetParam().open(m_hive);
+  ASSERT_FALSE(storage->IsOpened());
+  CFilterListDlg dialog(&ClientsRubric(), storage.get(), gDefaultRelationsArray, 0, 0);
+  m_driver.Answer(IDOK);
+  m_driver.Answer(IDOK);
+  std::size_t toldBeforeTheList = 0;
+  m_driver.Then([&](HWND, UserInput& user) {
+    toldBeforeTheList = m_driver.Questions().size();
+    EXPECT_THAT(ListTexts(FilterListUnreadableTestList(user)), IsEmpty());
+    user.Click(IDC_NEW);
+    user.Click(IDCANCEL);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(toldBeforeTheList, 1u);
+  EXPECT_THAT(m_driver.WindowsRun(), ElementsAre("Filtres disponibles sur la table Clients"));
+  ASSERT_EQ(m_driver.Questions().size(), 2u);
+  const std::string expected =
+      "Les filtres n'ont pas pu \xEAtre lus :\n" + m_hive.Directory().File(GetParam().where);
+  for (const auto& question : m_driver.Questions()) {
+    EXPECT_THAT(question.text, testing::StartsWith(expected));
+    EXPECT_THAT(question.text, testing::HasSubstr(GetParam().reason));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, FilterListUnreadableTest, testing::ValuesIn(kUnreadableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orva::test

@@ -29,6 +29,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 std::string Renamed(const char* stored, const char* name) {
   std::unique_ptr<CCondition> tree = MakeFilterTree(stored);
@@ -92,7 +93,7 @@ class FilterListEditTest : public testing::TestWithParam<StorageCase> {
   HWND List(UserInput& user) const { return user.Control(IDC_FILTERLIST); }
   // Whether another user could take the filter's lock now (and gives it back).
   bool FreeForAnotherUser(UINT id) {
-    const std::unique_ptr<CFilterStorage> other = m_place.Fresh();
+    const std::unique_ptr<CFilterStorage> other = m_place.Another();
     const bool locked = other && other->LockFilter(id);
     if (locked) other->UnlockFilter(id);
     return locked;
@@ -234,7 +235,7 @@ TEST_P(FilterListEditTest, EditAndDuplicateLockBeforeTheyLoadAndGiveTheLockBackI
     user.Click(IDC_DUPLICATE);
     const std::vector<std::string> refused = {"lock " + lyon + " failed"};
     const std::vector<std::string> givenBack = {"lock " + lyon, "load " + lyon + " failed", "unlock " + lyon};
-    const std::vector<std::string>& once = GetParam().rowLocks ? refused : givenBack;
+    const std::vector<std::string>& once = GetParam().locksNeedTheFilter ? refused : givenBack;
     std::vector<std::string> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(recording.calls, twice);
@@ -252,15 +253,15 @@ INSTANTIATE_TEST_SUITE_P(Storages, FilterListEditTest, testing::ValuesIn(ListSto
 
 class FilterListLockTest : public FilterListEditTest {
  protected:
-  // Forks a process that runs its own filter list over its own table, edits the first filter
-  // and stays in the editor; returns once the editor is open there.
+  // Forks a process that runs its own filter list over its own storage of the same place, edits
+  // the first filter and stays in the editor; returns once the editor is open there.
   pid_t StartEditingElsewhere() {
     int ready[2];
     if (pipe(ready) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
       close(ready[0]);
-      OwningTableStorage storage(m_place.OpenTable());
+      const std::unique_ptr<CFilterStorage> storage = m_place.Fresh();
       ScriptedModalDriver driver;
       driver.Then([](HWND, UserInput& user) { user.Click(IDC_EDIT); });
       driver.Then([&](HWND, UserInput&) {
@@ -268,7 +269,7 @@ class FilterListLockTest : public FilterListEditTest {
         if (write(ready[1], &editing, 1) != 1) _exit(1);
         for (;;) pause();
       });
-      CFilterListDlg dialog(&ClientsRubric(), &storage, gDefaultRelationsArray, 0, 0);
+      CFilterListDlg dialog(&ClientsRubric(), storage.get(), gDefaultRelationsArray, 0, 0);
       dialog.DoModal();
       _exit(2);  // the editor did not open: the parent sees the pipe close
     }
@@ -284,17 +285,21 @@ class FilterListLockTest : public FilterListEditTest {
   }
 };
 
-TEST_P(FilterListLockTest, EditAndDuplicateAreRefusedWhileAnotherProcessEditsAndFreeOnceItIsKilled) {
+// Edit, Duplicate, a double click, Delete and Rename of the filter that the other process edits
+// are each refused with the message that says so; once that process is gone, Edit works.
+TEST_P(FilterListLockTest, EveryChangeIsRefusedWithAMessageWhileAnotherProcessEditsAndFreeOnceItIsKilled) {
   const std::vector<UINT> ids = SaveFilters(Storage(), kClients, {"Paris", "Lyon"});
   const pid_t editor = StartEditingElsewhere();
   ASSERT_GT(editor, 0) << "the other process could not open the editor";
   CFilterListDlg dialog(&ClientsRubric(), &Storage(), gDefaultRelationsArray, 0, 0);
+  constexpr int kRefusals = 5;
+  for (int i = 0; i < kRefusals; ++i) m_driver.Answer(IDOK);
   m_driver.Then([&](HWND, UserInput& user) {
     user.Click(IDC_EDIT);
     user.Click(IDC_DUPLICATE);
     user.DoubleClickListItem(IDC_FILTERLIST, 0);
-    m_driver.Answer(IDYES);
     user.Click(IDC_DELETE);
+    user.Key(VK_F2);
     EXPECT_THAT(ListTexts(List(user)), ElementsAre("Paris", "Lyon")) << "a filter being edited is not deleted";
     kill(editor, SIGKILL);
     waitpid(editor, nullptr, 0);
@@ -310,7 +315,29 @@ TEST_P(FilterListLockTest, EditAndDuplicateAreRefusedWhileAnotherProcessEditsAnd
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_THAT(m_driver.WindowsRun(), ElementsAre("Filtres disponibles sur la table Clients", "Modification du filtre"))
       << "no editor opened while the other process held the filter";
-  EXPECT_THAT(m_place.Stored(kClients), ElementsAre(StoredFilter{ids[0], "Paris centre"}, StoredFilter{ids[1], "Lyon"}));
+  std::vector<std::string> told;
+  for (const auto& question : m_driver.Questions()) told.push_back(question.text);
+  EXPECT_EQ(told, std::vector<std::string>(kRefusals, "Ce filtre est en cours de modification par un autre utilisateur."));
+  EXPECT_THAT(m_place.Stored(kClients),
+              UnorderedElementsAre(StoredFilter{ids[0], "Paris centre"}, StoredFilter{ids[1], "Lyon"}));
+}
+
+TEST_P(FilterListLockTest, TheRefusalSpeaksTheDialogsLanguage) {
+  const EditorEnvironment german(kLangSwissGerman);
+  SaveFilters(Storage(), kClients, {"Paris"});
+  const pid_t editor = StartEditingElsewhere();
+  ASSERT_GT(editor, 0) << "the other process could not open the editor";
+  CFilterListDlg dialog(&ClientsRubric(), &Storage(), gDefaultRelationsArray, 0, 0);
+  m_driver.Answer(IDOK);
+  m_driver.Then([&](HWND, UserInput& user) {
+    user.Click(IDC_DELETE);
+    user.Click(IDCANCEL);
+  });
+  dialog.DoModal();
+  kill(editor, SIGKILL);
+  waitpid(editor, nullptr, 0);
+  ASSERT_EQ(m_driver.Questions().size(), 1u);
+  EXPECT_EQ(m_driver.Questions()[0].text, "Dieser Filter wird gerade von einem anderen Benutzer bearbeitet.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Storages, FilterListLockTest, testing::ValuesIn(LockingStorages()),

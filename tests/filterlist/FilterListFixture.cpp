@@ -19,10 +19,10 @@ namespace {
 constexpr const char* kApplication = "Gestion";
 
 const StorageCase kStorages[] = {
-    {"Registry", StorageKind::kRegistry, EmptyRename::kKeepsNameSetsAutomatic, false},
-    {"Xml", StorageKind::kXml, EmptyRename::kStoresEmptyName, false},
-    {"Sqlite", StorageKind::kSqlite, EmptyRename::kStoresEmptyNameSetsAutomatic, true},
-    {"Postgres", StorageKind::kPostgres, EmptyRename::kStoresEmptyNameSetsAutomatic, true},
+    {"Registry", StorageKind::kRegistry, EmptyRename::kKeepsNameSetsAutomatic, true, false},
+    {"Xml", StorageKind::kXml, EmptyRename::kStoresEmptyName, true, false},
+    {"Sqlite", StorageKind::kSqlite, EmptyRename::kStoresEmptyNameSetsAutomatic, true, true},
+    {"Postgres", StorageKind::kPostgres, EmptyRename::kStoresEmptyNameSetsAutomatic, true, true},
 };
 
 std::string XmlPath(const PrivateHive& hive) { return hive.Directory().File("filters.xml"); }

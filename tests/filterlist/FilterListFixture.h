@@ -32,7 +32,8 @@ struct StorageCase {
   const char* name;
   StorageKind kind;
   EmptyRename emptyRename;
-  bool rowLocks;  // locks held by another process are refused
+  bool rowLocks;  // locks held by another process are refused (every storage now)
+  bool locksNeedTheFilter;  // a lock of a filter that is gone fails (a table's row lock)
 };
 
 inline void PrintTo(const StorageCase& storage, std::ostream* out) { *out << storage.name; }
@@ -63,6 +64,9 @@ class StorageUnderTest {
   CFilterStorage* Storage() { return m_storage.get(); }
   // A storage of the same kind that was never opened.
   std::unique_ptr<CFilterStorage> Unopened() const;
+  // A second, independent storage object over the same place, opened as it is: the XML file
+  // may lack what the storage under test has not written yet (enough to take locks).
+  std::unique_ptr<CFilterStorage> Another() const { return Open(); }
   // A second, independent storage object over the same place. For the XML file the storage
   // under test is closed first (the file is written then), and reopened after.
   std::unique_ptr<CFilterStorage> Fresh();

@@ -192,7 +192,9 @@ class CountingTable : public CSqliteFilterTable {
   int nexts = 0;
 };
 
-TEST(FilterTableEnumerationTest, ThePositionAvoidsRestartingAndRestartsForALowerIndex) {
+// One enumeration reads the root rows once, whatever the order of the indexes asked and the
+// loads and locks between them; index 0 starts a new one, and a change forgets the listing.
+TEST(FilterTableEnumerationTest, AnEnumerationReadsTheTableOnceAndAChangeReadsItAgain) {
   TemporaryDirectory directory;
   CountingTable table;
   ASSERT_TRUE(table.Open(directory.File("filters.db"))) << table.LastFailure().message;
@@ -201,27 +203,25 @@ TEST(FilterTableEnumerationTest, ThePositionAvoidsRestartingAndRestartsForALower
   for (UINT& id : ids) ASSERT_TRUE(storage.SaveFilter("CLIENTS", id, Leaf("f").get()));
   CString name;
   UINT id = 0;
-  for (int index = 0; index < 3; ++index) {
+  for (int index : {0, 1, 2, 2, 1}) {
     ASSERT_TRUE(storage.EnumFilters(index, "CLIENTS", name, id));
     EXPECT_EQ(id, ids[std::size_t(index)]);
+    UINT loaded = id;
+    std::unique_ptr<CCondition>(storage.LoadFilter("CLIENTS", loaded, nullptr, nullptr));
+    EXPECT_NE(storage.LockFilter(id), 0);
+    storage.UnlockFilter(id);
   }
-  EXPECT_EQ(table.firsts, 1);
-  EXPECT_EQ(table.nexts, 2);
-  ASSERT_TRUE(storage.EnumFilters(2, "CLIENTS", name, id));
-  EXPECT_EQ(id, ids[2]);
-  EXPECT_EQ(table.nexts, 2) << "the same index again does not move";
-  ASSERT_TRUE(storage.EnumFilters(1, "CLIENTS", name, id));
-  EXPECT_EQ(id, ids[1]);
-  EXPECT_EQ(table.firsts, 2);
   EXPECT_FALSE(storage.EnumFilters(3, "CLIENTS", name, id));
   EXPECT_FALSE(storage.EnumFilters(-1, "CLIENTS", name, id));
-  // A load ends the enumeration, so index 1 starts over.
-  UINT first = 0;
-  std::unique_ptr<CCondition>(storage.LoadFilter("CLIENTS", first, nullptr, nullptr));
-  EXPECT_EQ(first, ids[0]);
-  const int firsts = table.firsts;
+  EXPECT_EQ(table.firsts, 1);
+  EXPECT_EQ(table.nexts, 3) << "two rows after the first, and the end";
   ASSERT_TRUE(storage.EnumFilters(0, "CLIENTS", name, id));
-  EXPECT_EQ(table.firsts, firsts + 1);
+  EXPECT_EQ(table.firsts, 2) << "index 0 starts a new enumeration";
+  UINT added = 0;
+  ASSERT_TRUE(storage.SaveFilter("CLIENTS", added, Leaf("g").get()));
+  ASSERT_TRUE(storage.EnumFilters(3, "CLIENTS", name, id));
+  EXPECT_EQ(id, added) << "a save forgets the listing";
+  EXPECT_EQ(table.firsts, 3);
 }
 
 TEST_P(FilterTableStorageTest, RubricNamesCompareExactly) {

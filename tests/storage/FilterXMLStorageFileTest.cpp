@@ -30,8 +30,6 @@ void ReadEverything(CFilterXMLStorage& storage) {
     for (int index = 0; storage.EnumFilters(index, rubric, name, id); ++index) {
       UINT loaded = id;
       delete storage.LoadFilter(rubric, loaded, nullptr, nullptr);
-      EXPECT_TRUE(storage.LockFilter(id));
-      storage.UnlockFilter(id);
     }
     UINT first = 0;
     delete storage.LoadFilter(rubric, first, nullptr, nullptr);
@@ -264,11 +262,16 @@ const IdentifierCase kIdentifierCases[] = {
      "<ORVAFilters nextid=\"2\"><rubric name=\"R\"><filter id=\"2\"/><filter id=\"3\"/><filter id=\"5\"/></rubric>"
      "<rubric name=\"S\"><filter id=\"4\"/></rubric></ORVAFilters>",
      {6, 7}},
-    {"CounterAtTheLastIdentifier", "<ORVAFilters nextid=\"4294967295\"/>", {4294967295u, 0, 0}},
-    {"CounterPastTheLastIdentifier", "<ORVAFilters nextid=\"4294967296\"/>", {0}},
+    // At the end of the range the gaps go, lowest first.
+    {"CounterAtTheLastIdentifier", "<ORVAFilters nextid=\"4294967295\"/>", {4294967295u, 1, 2}},
+    {"CounterPastTheLastIdentifier", "<ORVAFilters nextid=\"4294967296\"/>", {1}},
     {"LastIdentifierHeld",
      "<ORVAFilters nextid=\"4294967294\"><rubric name=\"R\"><filter id=\"4294967295\"/></rubric></ORVAFilters>",
-     {4294967294u, 0}},
+     {4294967294u, 1}},
+    {"TwoFiltersAndTheCounterAtTheEnd",
+     "<ORVAFilters nextid=\"4294967296\"><rubric name=\"R\"><filter id=\"1\"/><filter id=\"4294967295\"/>"
+     "</rubric><rubric name=\"S\"><filter id=\"3\"/></rubric></ORVAFilters>",
+     {2, 4, 5}},
     {"NegativeCounter", "<ORVAFilters nextid=\"-5\"/>", {1, 2}},
     {"CounterNotANumber", "<ORVAFilters nextid=\"many\"><rubric name=\"R\"><filter id=\"1\"/></rubric></ORVAFilters>", {2, 3}},
 };
@@ -278,7 +281,7 @@ void PrintTo(const IdentifierCase& row, std::ostream* out) { *out << row.name; }
 class IdentifierTest : public XmlStorageTest, public testing::WithParamInterface<IdentifierCase> {};
 
 // After the saves the file is written and opened again: no identifier comes back.
-TEST_P(IdentifierTest, IsNeverZeroNorHeldAndRunsOutWithAFailedSave) {
+TEST_P(IdentifierTest, IsNeverZeroNorHeldAndReusesGapsAtTheEndOfTheRange) {
   WriteBytes(Path(), GetParam().document);
   std::set<UINT> given;
   for (int session = 0; session < 2; ++session) {

@@ -1,0 +1,138 @@
+// The true reason of a refused save or rename in LastResult, for the registry and the SQLite
+// table storage: a write that fails on the disk (a file size limit, which holds for root too)
+// and a hive or database this user may only read (a process of another user).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "hosts/SqliteFilterTable.h"
+#include "storage/FilterRegistryStorage.h"
+#include "storage/FilterTableStorage.h"
+#include "tests/storage/ConditionTrees.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/PrivateHive.h"
+#include "tests/support/TableDatabases.h"
+
+namespace orva::test {
+namespace {
+
+struct ReasonCase {
+  const char* name;
+  // An opened storage over the test's place (its directory; the hive is private to it).
+  std::unique_ptr<CFilterStorage> (*make)(const std::string& place);
+  const char* failedWrite;     // what the message says of a write the disk refused
+  const char* readOnlySave;    // of a save into a store this user may only read
+  const char* readOnlyRename;  // of a rename there
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* out) { *out << c.name; }
+
+std::unique_ptr<CFilterStorage> MakeRegistry(const std::string&) {
+  return std::make_unique<CFilterRegistryStorage>("Gestion");
+}
+
+class SqliteStorage : public CFilterTableStorage {
+ public:
+  explicit SqliteStorage(const std::string& path) {
+    m_opened.Open(path);
+    Open(&m_opened);
+  }
+
+ private:
+  CSqliteFilterTable m_opened;
+};
+
+std::unique_ptr<CFilterStorage> MakeSqlite(const std::string& place) {
+  return std::make_unique<SqliteStorage>(place + "/filters.db");
+}
+
+const ReasonCase kReasonCases[] = {
+    {"Registry", MakeRegistry, "reading or writing the hive file failed", "the hive is read-only for this user",
+     "the hive is read-only for this user"},
+    {"SqliteTable", MakeSqlite, "cannot commit: disk I/O error", "cannot write: attempt to write a readonly database",
+     "cannot open the lock file for writing, so no filter can be locked: Permission denied"},
+};
+
+// A filter whose rows outgrow the size limit.
+std::unique_ptr<CCondition> MakeLargeFilter() {
+  auto group = MakeGroup("large", CCondition::eAnd, {});
+  const std::string name(900, 'n');
+  for (int i = 0; i < 200; ++i) group->AddConjCondition(MakeTest(name.c_str(), "V", 0, 1).release());
+  return group;
+}
+
+class RefusalReasonsTest : public testing::TestWithParam<ReasonCase> {
+ protected:
+  std::unique_ptr<CFilterStorage> Make() const { return GetParam().make(m_hive.Directory().Path()); }
+  // Saves a small filter so that every file of the place exists; its identifier.
+  UINT Prepare() {
+    auto storage = Make();
+    UINT id = 0;
+    EXPECT_TRUE(storage->SaveFilter("R", id, MakeTest("small", "V", 0, 1).get())) << storage->LastResult().message;
+    return id;
+  }
+  PrivateHive m_hive;
+};
+
+TEST_P(RefusalReasonsTest, AWriteTheDiskRefusesIsNamedAsTheReason) {
+  const UINT stored = Prepare();
+  auto storage = Make();
+  ASSERT_TRUE(storage->IsOpened());
+  {
+    const FileSizeLimit limit(64 * 1024);
+    UINT id = 0;
+    EXPECT_FALSE(storage->SaveFilter("R", id, MakeLargeFilter().get()));
+  }
+  const std::string& message = storage->LastResult().message;
+  EXPECT_NE(message.find("cannot save a new filter: "), std::string::npos) << message;
+  EXPECT_NE(message.find(GetParam().failedWrite), std::string::npos) << message;
+  UINT loaded = stored;
+  EXPECT_TRUE(std::unique_ptr<CCondition>(storage->LoadFilter("R", loaded, nullptr, nullptr))) << "the store stays usable";
+}
+
+// Run by a process of the unprivileged user "nobody" over root's files of mode 0644.
+TEST_P(RefusalReasonsTest, AStoreThisUserMayOnlyReadIsNamedAsTheReason) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process of another user";
+  const UINT stored = Prepare();
+  ASSERT_EQ(chmod(m_hive.Directory().Path().c_str(), 0755), 0);
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    close(report[0]);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    auto storage = Make();
+    UINT id = 0;
+    std::string told = storage->SaveFilter("R", id, MakeTest("new", "V", 0, 1).get()) ? "saved" : "";
+    told += "\n" + storage->LastResult().message;
+    told += storage->RenameFilter("R", stored, "renamed") ? "\nrenamed" : "\n" + storage->LastResult().message;
+    if (write(report[1], told.data(), told.size()) != ssize_t(told.size())) _exit(3);
+    _exit(0);
+  }
+  close(report[1]);
+  std::string told;
+  char buffer[4096];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) told.append(buffer, std::size_t(n));
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+  const std::size_t renamed = told.rfind('\n');
+  ASSERT_NE(renamed, std::string::npos) << told;
+  EXPECT_NE(told.substr(0, renamed).find(std::string("cannot save a new filter: ")), std::string::npos) << told;
+  EXPECT_NE(told.substr(0, renamed).find(GetParam().readOnlySave), std::string::npos) << told;
+  EXPECT_NE(told.substr(renamed).find("cannot rename filter " + std::to_string(stored)), std::string::npos) << told;
+  EXPECT_NE(told.substr(renamed).find(GetParam().readOnlyRename), std::string::npos) << told;
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, RefusalReasonsTest, testing::ValuesIn(kReasonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace orva::test
