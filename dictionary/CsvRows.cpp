@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace orva {
@@ -21,7 +23,36 @@ constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
 
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
+// The first byte from `at` that ends an unquoted run, or `size`: eight bytes at a time, each
+// compared with the four bytes at once (a byte that equals one gives a zero byte, whose lowest
+// occurrence the borrow trick finds exactly), then byte by byte at the text's end. The borrow
+// runs towards the later bytes only on a little-endian machine; others go byte by byte.
+std::size_t UnquotedRunEnd(const char* text, std::size_t at, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+  for (; std::endian::native == std::endian::little && at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    const std::uint64_t found = zeroBytes(word ^ (kOnes * ',')) | zeroBytes(word ^ (kOnes * '"')) |
+                                zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
+    if (found) return at + std::size_t(std::countr_zero(found) / 8);
+  }
+  while (at < size && !kEndsUnquotedRun[static_cast<unsigned char>(text[at])]) ++at;
+  return at;
+}
+
 int CountLineFeeds(std::string_view text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+// Quotes are few in most files: memchr jumps from one to the next.
+std::size_t CountQuotes(const char* text, std::size_t size) {
+  std::size_t quotes = 0;
+  const char* const end = text + size;
+  while (const void* found = text < end ? std::memchr(text, kQuote, std::size_t(end - text)) : nullptr) {
+    ++quotes;
+    text = static_cast<const char*>(found) + 1;
+  }
+  return quotes;
+}
 
 }  // namespace
 
@@ -37,13 +68,13 @@ std::string_view CsvCellText(const SCsvCell& cell, std::string& scratch) {
 
 std::size_t CsvRowsEnd(std::string_view text) {
   // Outside quotes exactly where the quotes before are even in number.
-  std::size_t quotes = std::size_t(std::count(text.begin(), text.end(), kQuote));
+  std::size_t quotes = CountQuotes(text.data(), text.size());
   std::size_t end = text.size();
   while (end > 0) {
     const void* found = memrchr(text.data(), '\n', end);
     if (!found) return 0;
     const std::size_t lineFeed = std::size_t(static_cast<const char*>(found) - text.data());
-    quotes -= std::size_t(std::count(text.begin() + std::ptrdiff_t(lineFeed), text.begin() + std::ptrdiff_t(end), kQuote));
+    quotes -= CountQuotes(text.data() + lineFeed, end - lineFeed);
     if (quotes % 2 == 0) return lineFeed + 1;
     end = lineFeed;
   }
@@ -107,7 +138,7 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
       if (at < size && text[at] != kSeparator && !IsLineBreak(text[at])) return Malformed(m_lineFeeds + 1);
     } else {
       const std::size_t begin = at;
-      while (at < size && !kEndsUnquotedRun[static_cast<unsigned char>(text[at])]) ++at;
+      at = UnquotedRunEnd(text, at, size);
       if (at < size && text[at] == kQuote) return Malformed(m_lineFeeds + 1);
       cells.push_back({std::string_view(text + begin, at - begin), false});
     }

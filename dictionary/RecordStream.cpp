@@ -41,6 +41,13 @@ constexpr const char* kMalformed = "malformed CSV: error parsing data while stri
 // Blocks in flight per thread: one parsed while the next waits, so that no thread idles while
 // the calling thread reads.
 constexpr std::size_t kBlocksPerThread = 2;
+// The text and records of the blocks in flight at once, whatever the thread count: more
+// threads, or records larger than their rows, read in smaller blocks, so that a process's
+// memory stays well under 64 MB.
+constexpr std::size_t kBytesInFlight = std::size_t(20) << 20;
+constexpr std::size_t kSmallestBlock = std::size_t(16) << 10;
+
+std::size_t BlocksInFlight(unsigned threads) { return std::size_t(threads) * kBlocksPerThread + 1; }
 
 // Where the bytes come from: a file or a text in memory.
 using ByteSource = std::function<Result(char* buffer, std::size_t size, std::size_t& read)>;
@@ -112,6 +119,7 @@ class CRecordStreamReader {
                       ByteSource bytes, std::uint64_t totalBytes)
       : m_source(source), m_rubric(rubric), m_options(options), m_bytes(std::move(bytes)) {
     m_progress.totalBytes = totalBytes;
+    m_blockBytes = std::max<std::size_t>(1, options.blockBytes);
   }
 
   Result Run(const RecordBlockStep& work, const RecordBlockStep& deliver) {
@@ -152,12 +160,12 @@ class CRecordStreamReader {
         return {};
       }
       const std::size_t old = buffer.size();
-      buffer.resize(old + m_options.blockBytes);
+      buffer.resize(old + m_blockBytes);
       std::size_t read = 0;
-      Result result = m_bytes(buffer.data() + old, m_options.blockBytes, read);
+      Result result = m_bytes(buffer.data() + old, m_blockBytes, read);
       buffer.resize(old + read);
       if (!result) return result;
-      if (read < m_options.blockBytes) m_atEnd = true;
+      if (read < m_blockBytes) m_atEnd = true;
       if (m_atEnd) continue;
       // A block ends after its last whole row; without one yet, the row goes on in the next read.
       if (const std::size_t end = CsvRowsEnd(buffer); end > 0) {
@@ -279,7 +287,19 @@ class CRecordStreamReader {
     }
   }
 
+  // The block size for the blocks after `first`: each block holds its text and its records
+  // (their size per byte of text guessed from the first block's rows).
+  void FitBlocksInMemory(const CRecordBlock& first) {
+    const std::string_view rows = first.Rows();
+    const double lineBreaks = double(std::max<std::ptrdiff_t>(1, std::count(rows.begin(), rows.end(), '\n')));
+    const double perTextByte = 1.0 + double(m_layout.recordSize + sizeof(std::uint32_t)) * lineBreaks /
+                                         double(std::max<std::size_t>(1, rows.size()));
+    const double share = double(kBytesInFlight) / double(BlocksInFlight(m_options.threads)) / perTextByte;
+    m_blockBytes = std::min(m_blockBytes, std::max(std::size_t(share), kSmallestBlock));
+  }
+
   Result RunOnThreads(std::unique_ptr<CRecordBlock> first) {
+    FitBlocksInMemory(*first);
     std::deque<std::unique_ptr<CRecordBlock>> inFlight;  // file order
     std::deque<CRecordBlock*> queue;                      // waiting for a thread
     std::mutex mutex;
@@ -310,7 +330,7 @@ class CRecordStreamReader {
         queued.notify_one();
       };
       hand(std::move(first));
-      const std::size_t limit = std::size_t(m_options.threads) * kBlocksPerThread + 1;
+      const std::size_t limit = BlocksInFlight(m_options.threads);
       bool more = true;
       while (result) {
         if (more && inFlight.size() < limit) {
@@ -349,6 +369,7 @@ class CRecordStreamReader {
   const DRubric& m_rubric;
   const SRecordStreamOptions& m_options;
   ByteSource m_bytes;
+  std::size_t m_blockBytes;
   const RecordBlockStep* m_work = nullptr;
   const RecordBlockStep* m_deliver = nullptr;
   SRecordStreamLayout m_layout;

@@ -80,7 +80,8 @@ struct SRecordStreamOptions {
   bool convertAll = true;
   // Threads that parse and work on blocks; 1 reads, parses and works on the calling thread.
   unsigned threads = 1;
-  // The bytes read at a time: a block is that much and the rest of its last row.
+  // The bytes read at a time: a block is that much and the rest of its last row. Many threads
+  // read less at a time, so that the blocks in flight hold about 20 MB at most.
   std::size_t blockBytes = std::size_t(1) << 19;
   // Called on the calling thread after each block is delivered.
   std::function<void(const SRecordStreamProgress&)> progress;

@@ -2,6 +2,7 @@
 // first three fields as numbers, the last eight bytes one by one.
 #include "platform/GuidText.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -13,12 +14,20 @@ namespace {
 constexpr int kBytePositions[16] = {1, 3, 5, 7, 10, 12, 15, 17, 20, 22, 25, 27, 29, 31, 33, 35};
 constexpr int kHyphens[4] = {9, 14, 19, 24};
 
-int HexValue(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
+// Hexadecimal digits by a table: random digits would make the branches of a comparison chain
+// mispredict on every other digit of a file's GUIDs.
+constexpr std::array<signed char, 256> kHexValues = [] {
+  std::array<signed char, 256> values{};
+  values.fill(-1);
+  for (int digit = 0; digit < 10; ++digit) values[std::size_t('0' + digit)] = static_cast<signed char>(digit);
+  for (int digit = 0; digit < 6; ++digit) {
+    values[std::size_t('a' + digit)] = static_cast<signed char>(10 + digit);
+    values[std::size_t('A' + digit)] = static_cast<signed char>(10 + digit);
+  }
+  return values;
+}();
+
+int HexValue(char ch) { return kHexValues[static_cast<unsigned char>(ch)]; }
 
 }  // namespace
 
