@@ -9,7 +9,7 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 
-.PHONY: all deps build test test-plain test-asan demo bench fuzz fuzz-smoke stress clean
+.PHONY: all deps build test test-plain test-asan demo docs bench fuzz fuzz-smoke stress clean
 
 all: build
 
@@ -33,6 +33,10 @@ stress: deps
 
 demo: build
 	scripts/demo $(BUILD)
+
+# The API reference into $(BUILD)/docs/html (doxygen; a warning fails it).
+docs: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target docs
 
 bench:
 	scripts/install-deps bench

@@ -2,8 +2,8 @@
 # doxygen from the headers' own comments (scripts/doc-filter) into build/docs/html/, its main
 # page the host sections of the README. Every warning (an undocumented declaration, a broken
 # reference, a wrong parameter name) fails it. The documented headers: the public ones of
-# dictionary/, storage/, hosts/, sql/, the editors' and the filter list's dialogs and pages, the
-# relations' entry points, the version header and the umbrella headers.
+# dictionary/, storage/, hosts/, sql/, editing/, filterlist/ and controls/, the relations' entry
+# points, the version header and the umbrella headers.
 find_program(DOXYGEN_EXECUTABLE doxygen)
 if(NOT DOXYGEN_EXECUTABLE)
   return()
@@ -12,12 +12,11 @@ endif()
 set(ORVA_DOCS_DIR ${PROJECT_BINARY_DIR}/docs)
 set(ORVA_DOCS_HEADERS)
 foreach(header IN LISTS ORVA_PUBLIC_HEADERS)
-  if(header MATCHES "^(dictionary|storage|hosts|sql|filterlist)/")
+  if(header MATCHES "^(dictionary|storage|hosts|sql|filterlist|editing|controls)/")
     list(APPEND ORVA_DOCS_HEADERS ${header})
   endif()
 endforeach()
-list(APPEND ORVA_DOCS_HEADERS relations/Catalogue.h relations/FilterBuilder.h
-  editing/ConditionDlg.h editing/FilterDlg.h editing/SimpleFilterDlg.h editing/FilterPage.h)
+list(APPEND ORVA_DOCS_HEADERS relations/Catalogue.h relations/FilterBuilder.h relations/RelationFunctions.h relations/Tests.h relations/Clock.h)
 list(TRANSFORM ORVA_DOCS_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/)
 list(APPEND ORVA_DOCS_HEADERS ${ORVA_STAGED_INCLUDE_DIR}/orvafilters/Version.h ${ORVA_UMBRELLA_HEADERS})
 list(JOIN ORVA_DOCS_HEADERS " " ORVA_DOCS_INPUT)

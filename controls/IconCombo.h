@@ -20,6 +20,7 @@ class ORVA_EXPORT CIconCombo : public CComboBox {
   HICON GetIcon(int index) const;
 
  protected:
+  // Draws each line with its icon; every other message goes to the combo box.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

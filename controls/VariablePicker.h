@@ -16,6 +16,7 @@ namespace orva::detail {
 // Holds the rubric's dictionary lock at level 1 for its lifetime.
 class ORVA_EXPORT DictionaryLock {
  public:
+  // Takes the lock of `rubric`'s dictionary handler (nothing for a null rubric).
   explicit DictionaryLock(DRubric* rubric);
   ~DictionaryLock();
   DictionaryLock(const DictionaryLock&) = delete;
@@ -44,6 +45,7 @@ ORVA_EXPORT void DestroyCachedIcons(std::map<int, HICON>& cache);
 // The no-variable entry's text, from the library's own strings.
 ORVA_EXPORT CString NoVariableText();
 
+// The order of the picker's lines: the dictionary's walk, or by header.
 enum class PickerOrder { Walk, Name };
 
 // The picker on an icon combo box `IconBase`, whose AddString(text, icon) adds a line with an
@@ -57,6 +59,7 @@ class VariablePicker : public IconBase {
 
   // Whether Fill puts the no-variable entry ("<Aucun>") first, with no icon and no item data.
   bool AcceptNoVar() const { return m_acceptNoVar; }
+  // Sets whether Fill puts the no-variable entry first.
   void SetAcceptNoVar(bool acceptNoVar) { m_acceptNoVar = acceptNoVar; }
 
  protected:

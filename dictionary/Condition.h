@@ -51,6 +51,8 @@ class ORVA_EXPORT CCondition {
   WORD m_relation;
   BYTE m_param[kParamBlockSize];
 
+  // The kind of the condition (a test or a group), its name with its automatic-naming flag (1:
+  // the editors compose it from the test's fields) and the DDF name of its variable.
   Type SetType(Type type);
   Type GetType() const { return static_cast<Type>(m_type); }
   void SetName(const CString& name, int automatic);
@@ -106,10 +108,10 @@ class ORVA_EXPORT CCondition {
   // updates its group. DeleteConjConditions is linear in the number of children.
   void AddConjCondition(CCondition* child);
   int GetConjConditionCount() const;
-  // The children in sibling order, for a range-for: `for (const CCondition& child : group.Children())`.
-  // The loop's body must not unlink or delete the child it is visiting.
   template <typename Node>
   class ChildRange;
+  // The children in sibling order, for a range-for: `for (const CCondition& child : group.Children())`.
+  // The loop's body must not unlink or delete the child it is visiting.
   ChildRange<CCondition> Children();
   ChildRange<const CCondition> Children() const;
 
@@ -148,8 +150,10 @@ class ORVA_EXPORT CCondition {
 template <typename Node>
 class CCondition::ChildRange {
  public:
+  // A forward iterator over the ring, from the first child until the ring comes round.
   class iterator {
    public:
+    // The standard iterator's types, operations and comparison.
     using value_type = Node;
     using difference_type = std::ptrdiff_t;
     iterator() = default;
@@ -172,6 +176,7 @@ class CCondition::ChildRange {
     Node* m_first = nullptr;
   };
 
+  // The range of the ring that starts at `first` (null: no child), its ends and its emptiness.
   explicit ChildRange(Node* first) : m_first(first) {}
   iterator begin() const { return iterator(m_first, m_first); }
   iterator end() const { return iterator(); }

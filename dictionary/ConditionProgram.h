@@ -18,10 +18,10 @@ namespace orva {
 // What PreProcess resolves for one test: its variable and its row's Test (null when the test
 // can match no record).
 struct SResolvedTest {
-  DVariable* variable = nullptr;
-  RelTestFunction test = nullptr;
-  long userValue = 0;
-  LONG rowType = 0;
+  DVariable* variable = nullptr;  // the rubric's variable of the test's DDF name
+  RelTestFunction test = nullptr;  // the row's Test, or null
+  long userValue = 0;              // the row's user value, handed to Test
+  LONG rowType = 0;                // the value type code of the row
 };
 
 // Resolves a test condition against a rubric and a catalogue, as PreProcess does.

@@ -20,16 +20,19 @@ constexpr DWORD kDicoAttrGlobalMacro = 0x8000;
 
 class ORVA_EXPORT DDicoBase {
  public:
+  // An item named `ddfName` in the dictionary, shown as `header`; not copyable.
   DDicoBase(CString ddfName, CString header) : m_ddfName(std::move(ddfName)), m_header(std::move(header)) {}
   DDicoBase(const DDicoBase&) = delete;
   DDicoBase& operator=(const DDicoBase&) = delete;
   virtual ~DDicoBase() = default;
 
+  // The item's DDF name, its header (Windows-1252) and its attribute word (kDicoAttr... bits).
   const CString& GetDDFName() const { return m_ddfName; }
   const CString& GetHeader() const { return m_header; }
   DWORD GetAttributes() const { return m_attributes; }
   void SetAttributes(DWORD attributes) { m_attributes = attributes; }
 
+  // eDicoRubric or eDicoVariable.
   virtual int GetItemKind() const = 0;
   // Index into the variable picker's image list.
   virtual int GetItemImage() const = 0;

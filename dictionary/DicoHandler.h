@@ -4,6 +4,7 @@
 
 class DDicoHandler {
  public:
+  // Adds `level` to the count, takes it away again, and reads it.
   void Lock(int level) { m_locks += level; }
   void UnLock(int level) { m_locks -= level; }
   int LockCount() const { return m_locks; }

@@ -9,10 +9,12 @@
 
 class ORVA_EXPORT DDictionary {
  public:
+  // Appends a rubric, which the dictionary takes; returns it.
   DRubric* AddRubric(std::unique_ptr<DRubric> rubric) {
     m_rubrics.push_back(std::move(rubric));
     return m_rubrics.back().get();
   }
+  // The number of rubrics and the rubric at `position` (0 to the count less one), in the order added.
   int GetRubricCount() const { return static_cast<int>(m_rubrics.size()); }
   DRubric* GetRubric(int position) const { return m_rubrics[std::size_t(position)].get(); }
   // The rubric with this DDF name (compared exactly), or null.

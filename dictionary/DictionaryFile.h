@@ -1,18 +1,18 @@
 // The dictionary definition file: rubrics and their variables described in XML, for the
 // command-line tool, the demo and hosts that do not build their dictionary in code.
 //
-//   <?xml version="1.0" encoding="UTF-8"?>
-//   <dictionary>
-//     <rubric name="ORDERS" header="Commandes" recordSize="512">
-//       <variable name="CUSTOMER" header="Client" type="0" capacity="41"/>
-//       <variable name="AMOUNT" header="Montant" type="29" precision="2"/>
-//       <variable name="SCORES" header="Notes" type="15" count="4" offset="64"/>
-//       <variable name="STATE" header="État" type="1" attributes="0x8000" countries="CH FR"
-//                 globalMacros="1" image="3">
-//         <list>1|Ouverte&#10;2|Close</list>
-//       </variable>
-//     </rubric>
-//   </dictionary>
+//     <?xml version="1.0" encoding="UTF-8"?>
+//     <dictionary>
+//       <rubric name="ORDERS" header="Commandes" recordSize="512">
+//         <variable name="CUSTOMER" header="Client" type="0" capacity="41"/>
+//         <variable name="AMOUNT" header="Montant" type="29" precision="2"/>
+//         <variable name="SCORES" header="Notes" type="15" count="4" offset="64"/>
+//         <variable name="STATE" header="État" type="1" attributes="0x8000" countries="CH FR"
+//                   globalMacros="1" image="3">
+//           <list>1|Ouverte&#10;2|Close</list>
+//         </variable>
+//       </rubric>
+//     </dictionary>
 //
 // rubric: name (DDF name, required, unique in the file), header (default: the name),
 //   recordSize (bytes of a mapped record, at most kMaxRecordSize; default: the end of the

@@ -17,6 +17,7 @@ namespace orva {
 // Room for what a comparison prepares from the parameter block (its operand).
 constexpr int kInlineOperandSize = 96;
 
+// A comparison that MatchMany runs over a block of records in place of a row's Test.
 struct ORVA_EXPORT SInlineComparison {
   // Prepares `operand` from the block for one field of `variable` (null for a test of every
   // variable). False when the comparison cannot stand for the Test on this variable (its
@@ -31,9 +32,10 @@ struct ORVA_EXPORT SInlineComparison {
   int cost = 1;
 };
 
+// The comparison that stands for one Test function.
 struct SInlineRegistration {
-  RelTestFunction test;
-  SInlineComparison comparison;
+  RelTestFunction test;           // the row's Test
+  SInlineComparison comparison;   // what MatchMany runs instead
 };
 
 // Keeps, in their order, the records of `selection` for which keep(record i's field at

@@ -15,7 +15,10 @@
 // Mapped records of one rubric, one after the other, each GetRecordSize() bytes.
 class ORVA_EXPORT CRecordSet {
  public:
+  // An empty set of records of `recordSize` bytes (the rubric's GetRecordSize()).
   explicit CRecordSet(int recordSize) : m_recordSize(recordSize) {}
+  // The size of one record, the number of records and record `position` (0 to the count less
+  // one); the pointers are valid until the next AddRecord.
   int GetRecordSize() const { return m_recordSize; }
   int GetCount() const { return m_recordSize ? int(m_bytes.size() / std::size_t(m_recordSize)) : 0; }
   const void* GetRecord(int position) const { return m_bytes.data() + std::size_t(position) * m_recordSize; }

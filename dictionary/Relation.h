@@ -15,6 +15,9 @@ class DVariable;
 // Size in bytes of a condition's parameter block.
 constexpr int kParamBlockSize = 80;
 
+// The five functions of a catalogue row: Init prepares the parameter control, Get reads the
+// control into the block, Set shows the block in the control, Format writes the block as text,
+// and Test compares the field of a record with the block (non-zero when it matches).
 using RelInitFunction = void (*)(DRubric* rubric, DVariable* variable, int arrayIndex, const CWnd* control,
                                  const BYTE* block, void* listFormat, long userValue);
 using RelGetFunction = int (*)(const CWnd* control, BYTE* block, DVariable* variable, long userValue);
@@ -38,22 +41,22 @@ enum ParamKind : LONG {
 
 struct SRelation {
   LONG type;               // value type code the relation applies to (signed)
-  LONG reserved2;
-  LONG reserved3;
+  LONG reserved2;          // kept for the persistent layout
+  LONG reserved3;          // kept for the persistent layout
   LONG nameId;             // string id of the display name
   HINSTANCE module;        // module whose string table holds the name
   LONG kind;               // ParamKind
-  RelInitFunction init;
-  RelGetFunction get;
-  RelSetFunction set;
-  RelFormatFunction format;
+  RelInitFunction init;    // prepares the parameter control, or null
+  RelGetFunction get;      // reads the control into the block, or null
+  RelSetFunction set;      // shows the block in the control, or null
+  RelFormatFunction format;  // writes the block as text, or null
   RelTestFunction test;    // kPlaceholderTest marks a placeholder row, null the end marker
   long userValue;          // handed unchanged as the last argument of every function
-  LONG reserved13;
-  LONG reserved14;
-  LONG reserved15;
-  LONG reserved16;
-  LONG reserved17;
+  LONG reserved13;         // kept for the persistent layout
+  LONG reserved14;         // kept for the persistent layout
+  LONG reserved15;         // kept for the persistent layout
+  LONG reserved16;         // kept for the persistent layout
+  LONG reserved17;         // kept for the persistent layout
 };
 
 // The Test value (all bits set) of a placeholder row: a row that keeps its position and offers nothing.

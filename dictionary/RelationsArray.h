@@ -12,6 +12,7 @@ class DVariable;
 
 class ORVA_EXPORT CRelationsArray {
  public:
+  // An empty catalogue; a copy holds its own rows.
   CRelationsArray() = default;
   CRelationsArray(const CRelationsArray&) = default;
   CRelationsArray& operator=(const CRelationsArray&) = default;

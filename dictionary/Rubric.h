@@ -13,8 +13,10 @@
 
 class ORVA_EXPORT DRubric : public DDicoBase {
  public:
+  // A rubric without variables, named `ddfName` and shown as `header` (Windows-1252).
   DRubric(CString ddfName, CString header);
 
+  // The dictionary item's kind (eDicoRubric), image (0) and, in browse mode, first variable.
   int GetItemKind() const override { return eDicoRubric; }
   int GetItemImage() const override { return 0; }
   DDicoBase* GetFirstChild(int mode) const override;

@@ -7,8 +7,9 @@
 
 namespace orva {
 
+// The layout of one value type code.
 struct ValueTypeInfo {
-  signed char type;
+  signed char type;  // the value type code
   int fixedSize;     // bytes of one element; 0 for texts (capacity chosen per variable)
   const char* name;  // for messages: "int32", "date", ...
 };

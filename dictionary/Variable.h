@@ -18,8 +18,11 @@ struct VariableLayout {
 
 class ORVA_EXPORT DVariable : public DDicoBase {
  public:
+  // A variable named `ddfName`, shown as `header` (Windows-1252), laid out as `layout` (its
+  // offset kAfterLast until a rubric places it), with the list text of a list-format variable.
   DVariable(CString ddfName, CString header, const VariableLayout& layout, CString stringTable = CString());
 
+  // The layout's value type code, element capacity in bytes, element count and offset.
   virtual signed char GetType() const { return m_layout.type; }
   virtual int GetCapacity() const { return m_layout.capacity; }
   virtual WORD GetElementCount() const { return m_layout.elementCount; }
@@ -29,6 +32,7 @@ class ORVA_EXPORT DVariable : public DDicoBase {
   // The list text of a list-format variable, empty otherwise.
   const CString& GetStringTable() const { return m_stringTable; }
 
+  // The dictionary item's kind (eDicoVariable) and its image in the variable picker.
   int GetItemKind() const override { return eDicoVariable; }
   int GetItemImage() const override { return m_image; }
   void SetItemImage(int image) { m_image = image; }

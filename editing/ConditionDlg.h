@@ -7,15 +7,21 @@
 
 class ORVA_EXPORT CConditionDlg : public CDialog, public CConditionDlgBase {
  public:
+  // A dialog on a copy of `condition` (null: a new test) of `rubric`'s variables with the
+  // relations of `relations`.
   explicit CConditionDlg(CCondition* condition = nullptr, DRubric* rubric = nullptr,
                          CRelationsArray* relations = gDefaultRelationsArray, CWnd* parent = nullptr);
 
+  // Fills the controls from the condition.
   BOOL OnInitDialog() override;
 
  protected:
+  // The framework's data exchange and OK, which keeps the edited copy for GetCondition.
   void DoDataExchange(CDataExchange* exchange) override;
   void OnOK() override;
 
+  // The handlers of the dialog's controls, each forwarding to the operation of CConditionDlgBase
+  // of the same name (On in place of Process).
   void OnSelchangeVariable();
   void OnIstest();
   void OnIsconj();

@@ -48,6 +48,9 @@ class ORVA_EXPORT CConditionDlgBase {
   int CanChangeSelection();
   int CanDoDDX(CDataExchange* exchange, CWnd& control);
 
+  // The operations behind the dialog's controls (the dialog's On... handlers call them): a
+  // variable or relation chosen, the test/group switch, the index, and a value control left or
+  // changed.
   virtual void ProcessSelchangeVariable();
   virtual void ProcessIstest();
   virtual void ProcessIsconj();
@@ -92,13 +95,13 @@ class ORVA_EXPORT CConditionDlgBase {
   CEdit m_paramEdit;               // IDC_PARAMEDIT
   CComboBox m_paramComboList;      // IDC_PARAMCOMBOLIST
   CComboBox m_paramComboEdit;      // IDC_PARAMCOMBOEDIT
-  CDialog* m_pDlg;
-  CCondition* m_pCondition = nullptr;
-  CRelationsArray* m_pRelations;
-  DRubric* m_pRubric;
-  bool m_bUseDicoFlags = true;
-  CWnd* m_pParamWnd = nullptr;
-  DWORD m_nParamKind = 0;
+  CDialog* m_pDlg;                      // the dialog that carries the logic
+  CCondition* m_pCondition = nullptr;   // the condition edited (the dialog's copy)
+  CRelationsArray* m_pRelations;        // the catalogue offered
+  DRubric* m_pRubric;                   // the rubric whose variables are offered
+  bool m_bUseDicoFlags = true;          // offer only the variables the dictionary's flags allow
+  CWnd* m_pParamWnd = nullptr;          // the value control in place, null for none
+  DWORD m_nParamKind = 0;               // the ParamKind of the value control in place
 
  private:
   class EditorHost final : public orva::ConditionEditorHost {

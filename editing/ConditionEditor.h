@@ -42,6 +42,7 @@ struct ConditionRowControls {
 // that a class derived from an editor sees its own overrides run).
 class ORVA_EXPORT ConditionEditorHost {
  public:
+  // The rubric whose variables are offered.
   virtual DRubric* EditorRubric() const = 0;
   // Null is taken as an empty catalogue: nothing is offered.
   virtual CRelationsArray* EditorRelations() const = 0;

@@ -10,9 +10,12 @@ class ORVA_EXPORT CFilterDlg : public CDialog, public CFilterDlgBase {
   DECLARE_DYNAMIC(CFilterDlg)
 
  public:
+  // A dialog on a copy of `condition` (null: a new filter) of `rubric`'s variables with the
+  // relations of `relations`.
   explicit CFilterDlg(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                       CRelationsArray* relations = gDefaultRelationsArray, CWnd* parent = nullptr);
 
+  // The caption set by SetTitle (empty: none).
   CString& GetTitle() { return m_title; }
   void GetTitle(CString& title) const { title = m_title; }
   // The caption the dialog shows; empty leaves the caption to InitTitle's rubric rule.
@@ -21,16 +24,18 @@ class ORVA_EXPORT CFilterDlg : public CDialog, public CFilterDlgBase {
   // rubric's header; otherwise the template's caption stays.
   virtual void InitTitle();
 
+  // Fills the tree from the filter and sets the caption (InitTitle).
   BOOL OnInitDialog() override;
   // F2 and F4 first, then the dialog keys.
   BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
+  // The framework's data exchange.
   void DoDataExchange(CDataExchange* exchange) override;
   // Closes only when the selected test could be saved (the tree is then handed over).
   void OnOK() override;
 
-  CString m_title;
+  CString m_title;  // the caption SetTitle gave
 
   DECLARE_MESSAGE_MAP()
   ORVA_FILTER_EDITOR_HANDLERS(CDialog)

@@ -15,6 +15,8 @@
 
 class ORVA_EXPORT CFilterDlgBase : public CFilterDlgCommon {
  public:
+  // The logic of a tree editor on a copy of `condition` (null: a new filter) of `rubric`'s
+  // variables with `relations`, carried by the window `associated`.
   CFilterDlgBase(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                  CRelationsArray* relations = gDefaultRelationsArray, CWnd* associated = nullptr);
   ~CFilterDlgBase() override;
@@ -68,6 +70,9 @@ class ORVA_EXPORT CFilterDlgBase : public CFilterDlgCommon {
   enum class DialogButtons { eOkAndCancel, eNone };
   void ExchangeControls(CDataExchange* exchange, DialogButtons buttons);
 
+  // The controls of the editor's template, attached by ExchangeControls: the test/group switch,
+  // OK and Cancel, the variable, relation and index fields with their labels, and the value
+  // controls; the value control in place and its ParamKind.
   CButton m_isConjButton;
   CButton m_isTestButton;
   CButton m_okButton;

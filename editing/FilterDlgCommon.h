@@ -25,6 +25,8 @@ constexpr int kRootImage = 6;
 
 class ORVA_EXPORT CFilterDlgCommon {
  public:
+  // The tree logic on a copy of `condition` (null: a new filter) of `rubric`'s variables with
+  // `relations`, carried by the window `associated`.
   CFilterDlgCommon(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                    CRelationsArray* relations = gDefaultRelationsArray, CWnd* associated = nullptr);
   // Destroys the working tree unless it was handed over.
@@ -81,6 +83,7 @@ class ORVA_EXPORT CFilterDlgCommon {
   virtual void ReformatName(HTREEITEM item) = 0;
 
  protected:
+  // Fills the tree control from the working tree; empties it (the conditions are not touched).
   void FillTree();
   void EmptyTree();
   // Inserts the item of `condition` and of its whole sub-tree; the new item, or null.
@@ -110,22 +113,22 @@ class ORVA_EXPORT CFilterDlgCommon {
   // Deletes the items of the sub-conditions of `item` (the conditions are not touched).
   void DeleteChildItems(HTREEITEM item);
 
-  CButton m_addButton;
-  CButton m_deleteButton;
-  CButton m_renameButton;
-  CTreeCtrl m_tree;
-  HACCEL m_accelerators = nullptr;
-  CImageList m_images;
-  std::unique_ptr<CImageList> m_dragImage;
-  LONG m_lastClickX = 0;
-  LONG m_lastClickY = 0;
-  CWnd* m_associated;
+  CButton m_addButton;                      // IDC_ADD
+  CButton m_deleteButton;                   // IDC_DELETE
+  CButton m_renameButton;                   // IDC_RENAME
+  CTreeCtrl m_tree;                         // IDC_FILTERTREE
+  HACCEL m_accelerators = nullptr;          // the editor's keys (F2, F4, Insert, Delete)
+  CImageList m_images;                      // the tree's condition images
+  std::unique_ptr<CImageList> m_dragImage;  // the image of a drag in progress
+  LONG m_lastClickX = 0;                    // where the last click in the tree was, x
+  LONG m_lastClickY = 0;                    // and y
+  CWnd* m_associated;                       // the window that carries the logic
   HTREEITEM m_dragItem = nullptr;  // null when no drag is in progress
-  CRelationsArray* m_relations;
-  CCondition* m_workingTree = nullptr;
-  CCondition* m_handedOverTree = nullptr;
-  DRubric* m_rubric;
-  bool m_useDicoFlags = true;
+  CRelationsArray* m_relations;             // the catalogue offered
+  CCondition* m_workingTree = nullptr;      // the tree edited
+  CCondition* m_handedOverTree = nullptr;   // the tree handed to the caller by OK, not deleted
+  DRubric* m_rubric;                        // the rubric whose variables are offered
+  bool m_useDicoFlags = true;               // offer only the variables the dictionary's flags allow
 
  private:
   // Leaves and releases the drag image; nothing when no drag is in progress.

@@ -13,9 +13,12 @@ class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
   DECLARE_DYNCREATE(CFilterPage)
 
  public:
+  // A page on `condition` (null: a new filter) of `rubric`'s variables with the relations of
+  // `relations`.
   explicit CFilterPage(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                        CRelationsArray* relations = gDefaultRelationsArray);
 
+  // Fills the tree from the filter; shows the page's state when it becomes the active one.
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   // Refuses to be left while the selected test cannot be saved.
@@ -24,6 +27,7 @@ class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
   BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
+  // The framework's data exchange.
   void DoDataExchange(CDataExchange* exchange) override;
 
   DECLARE_MESSAGE_MAP()

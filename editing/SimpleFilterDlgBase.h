@@ -8,6 +8,8 @@
 
 class ORVA_EXPORT CSimpleFilterDlgBase : public CFilterDlgCommon {
  public:
+  // The logic of the simple editor on a copy of `condition` (null: a new filter) of `rubric`'s
+  // variables with `relations`, carried by the window `associated`.
   explicit CSimpleFilterDlgBase(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                                 CRelationsArray* relations = gDefaultRelationsArray, CWnd* associated = nullptr);
   ~CSimpleFilterDlgBase() override = default;

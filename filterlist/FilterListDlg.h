@@ -23,6 +23,7 @@ class ORVA_EXPORT CFilterListDlg : public CDialog, public CFilterListDlgBase {
   void SetTitle(const CString& title) { m_title = title; }
 
  protected:
+  // The framework's data exchange; the list filled from the storage as the dialog opens.
   void DoDataExchange(CDataExchange* exchange) override;
   BOOL OnInitDialog() override;
   // Ends with OK only when the controller lets the window close.
@@ -35,6 +36,8 @@ class ORVA_EXPORT CFilterListDlg : public CDialog, public CFilterListDlgBase {
   // IDS_CLOSEBUTTON.
   void InitButtons() override;
 
+  // The handlers of the list and the buttons, each forwarding to the operation of
+  // CFilterListDlgBase of the same name (On in place of Process).
   void OnItemchangedFilterlist(NMHDR* header, LRESULT* result);
   void OnDelete();
   void OnRename();
@@ -47,7 +50,7 @@ class ORVA_EXPORT CFilterListDlg : public CDialog, public CFilterListDlgBase {
 
   CButton m_cancelButton;  // 2
   CButton m_okButton;      // 1
-  CString m_title;
+  CString m_title;         // the caption SetTitle gave
 
   DECLARE_MESSAGE_MAP()
 };

@@ -18,9 +18,11 @@ class ORVA_EXPORT CFilterListPage : public CPropertyPage, public CFilterListDlgB
   explicit CFilterListPage(DRubric* rubric = nullptr, CFilterStorage* storage = nullptr,
                            CRelationsArray* relations = gDefaultRelationsArray);
 
+  // The list's and the buttons' keys first, then the page's.
   BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
+  // The framework's data exchange.
   void DoDataExchange(CDataExchange* exchange) override;
   // Starts with no filter chosen unless the host preselected one.
   BOOL OnInitDialog() override;
@@ -28,6 +30,8 @@ class ORVA_EXPORT CFilterListPage : public CPropertyPage, public CFilterListDlgB
   void OnCancel() override;
   void SetModified(BOOL changed = TRUE);
 
+  // The handlers of the list and the buttons, each forwarding to the operation of
+  // CFilterListDlgBase of the same name (On in place of Process).
   void OnItemchangedFilterlist(NMHDR* header, LRESULT* result);
   void OnDelete();
   void OnRename();
@@ -43,7 +47,7 @@ class ORVA_EXPORT CFilterListPage : public CPropertyPage, public CFilterListDlgB
   void OnKeydownFilterlist(NMHDR* header, LRESULT* result);
 
   CButton m_useFilter;   // IDC_USEFILTER
-  int m_changedSinceOK = 0;
+  int m_changedSinceOK = 0;  // changes to the list since the last OK or Apply
 
  private:
   // The check box and the page's modified state after the selection changed: modified exactly

@@ -22,18 +22,18 @@ namespace orva {
 
 // One row of the filter table; texts are Windows-1252 here and UTF-8 in the database.
 struct SFilterRow {
-  UINT id = 0;
-  UINT parent = 0;
-  UINT order = 0;
-  CString rubric;
-  CString name;
-  int automaticName = 0;
-  int conj = 0;
-  int type = 0;
-  CString variable;
-  int index = 0;
-  WORD relation = 0;
-  BYTE value[80] = {};
+  UINT id = 0;            // the condition's identifier (a filter's is the filter's)
+  UINT parent = 0;        // the identifier of the group above, 0 for a filter
+  UINT order = 0;         // the position among the group's children
+  CString rubric;         // the rubric's DDF name
+  CString name;           // the condition's name
+  int automaticName = 0;  // 1 when the name is composed from the test
+  int conj = 0;           // CCondition::eAnd or eOr, with the sibling before
+  int type = 0;           // CCondition::eTest or eGroup
+  CString variable;       // the test's variable, a DDF name
+  int index = 0;          // the element of an array variable
+  WORD relation = 0;      // the catalogue row
+  BYTE value[80] = {};    // the parameter block
 };
 
 // Column names of the filter table, in the order of SFilterRow, for schema checks and messages.
@@ -63,6 +63,7 @@ struct SFilterTableSql {
   std::string remove;     // 1 identifier
   std::string readRoots;  // 1 rubric, 2 identifier above, 3 limit
 };
+// The statements of the filter table named `table` in the SQL of SQLite or PostgreSQL.
 enum class SqlDialect { kSqlite, kPostgres };
 ORVA_EXPORT SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect);
 
@@ -164,7 +165,7 @@ class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {
   // between are lost, and their rows are not written until this user locks them again.
   void RetakeLocks();
 
-  orva::Result m_lastFailure;
+  orva::Result m_lastFailure;  // what LastFailure returns
 
  private:
   orva::Result m_untakenFailure;  // the last failure since the last TakeFailure

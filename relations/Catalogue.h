@@ -32,6 +32,7 @@ enum : LONG {
 // The process-wide default catalogue: rows 0 to 199 of the default table, in table order.
 class ORVA_EXPORT CDefaultRelationsArray : public CRelationsArray {
  public:
+  // The 200 rows of the default table; a copy holds its own rows.
   CDefaultRelationsArray();
   CDefaultRelationsArray(const CDefaultRelationsArray&) = default;
   CDefaultRelationsArray& operator=(const CDefaultRelationsArray&) = default;
@@ -51,6 +52,7 @@ ORVA_EXPORT void ExitORVAFilters();
 
 namespace orva {
 
+// The rows of the default table; the relation index of a row is its position (persistent).
 constexpr int kDefaultRelationCount = 200;
 
 // The default table: rows 0 to 199 and the end marker (all fields 0) at kDefaultRelationCount.
@@ -59,10 +61,10 @@ ORVA_EXPORT const SRelation* DefaultRelationTable();
 
 // Names of a default row's Init, Get, Set and Format functions; empty texts where it has none.
 struct SRelationFunctionNames {
-  const char* init;
-  const char* get;
-  const char* set;
-  const char* format;
+  const char* init;    // the Init function's name
+  const char* get;     // the Get function's name
+  const char* set;     // the Set function's name
+  const char* format;  // the Format function's name
 };
 // The names for row `index` of the default table; empty names outside 0 to 199.
 ORVA_EXPORT const SRelationFunctionNames& DefaultRelationFunctionNames(int index);

@@ -21,6 +21,7 @@ ORVA_EXPORT std::chrono::year_month_day ClockLocalToday();
 // Pins ClockNow() to `now` for the object's lifetime (restores the previous pin after).
 class ORVA_EXPORT ScopedClock {
  public:
+  // Pins the clock to `now` (seconds since 1970-01-01 00:00 UTC).
   explicit ScopedClock(std::time_t now);
   ~ScopedClock();
   ScopedClock(const ScopedClock&) = delete;

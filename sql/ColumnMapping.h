@@ -28,11 +28,12 @@ using SqlValue = std::variant<std::monostate, std::int64_t, double, std::string>
 
 // The column of one field element.
 struct SColumn {
-  const DVariable* variable;
+  const DVariable* variable;  // the rubric's variable
   int index;           // element of the variable
   std::string name;    // a valid identifier
 };
 
+// Which column of a record table holds each field element of a rubric.
 class ORVA_EXPORT CColumnMapping {
  public:
   // One column per element of every variable of `rubric`, in dictionary order, named by the
@@ -40,6 +41,7 @@ class ORVA_EXPORT CColumnMapping {
   // mapping file names one (IsComplete() tells).
   explicit CColumnMapping(const DRubric& rubric);
 
+  // Every column, in dictionary order.
   const std::vector<SColumn>& Columns() const { return m_columns; }
   // The column of element `index` of `variable`, or null when it has none.
   const SColumn* Find(const DVariable* variable, int index) const;

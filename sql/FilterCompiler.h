@@ -16,14 +16,16 @@
 
 namespace orva::sql {
 
+// A filter as a WHERE clause with its bound parameters.
 struct SCompiledFilter {
   std::string where;               // a boolean SQL expression
   std::vector<SqlValue> parameters;  // parameter i is marker i + 1
   bool exact = true;               // false: Match must still run on the rows selected
 };
 
+// How a filter is compiled.
 struct SCompileOptions {
-  Dialect dialect = Dialect::eSqlite;
+  Dialect dialect = Dialect::eSqlite;  // the SQL written
   // The local date that relative dates ("Date de") are taken around; Match reads the clock.
   std::chrono::year_month_day today;
 };

@@ -29,9 +29,11 @@ using RecordBatchInsert = std::function<SqlResult(const CRecordSet& records)>;
 // and returns the first failure, its own or the insert's.
 using RecordBatchSource = std::function<SqlResult(const RecordBatchInsert& insert)>;
 
+// A database that holds record tables: SQLite or PostgreSQL.
 class ORVA_EXPORT CRecordDatabase {
  public:
   virtual ~CRecordDatabase() = default;
+  // The SQL this database speaks.
   virtual Dialect GetDialect() const = 0;
 
   // Creates table `table` with one column per mapped element (the mapping must be complete)

@@ -9,6 +9,7 @@
 
 namespace orva::sql {
 
+// The two databases whose SQL the library writes.
 enum class Dialect { eSqlite, ePostgres };
 
 // True for a name that may stand as a table or column name: a letter or "_", then letters,

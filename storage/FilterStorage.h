@@ -18,6 +18,7 @@ class DRubric;
 
 class ORVA_EXPORT CFilterStorage {
  public:
+  // Not opened; a copy takes the opened flag and the last result.
   CFilterStorage() = default;
   CFilterStorage(const CFilterStorage& other) = default;
   CFilterStorage& operator=(const CFilterStorage& other) = default;
@@ -40,6 +41,7 @@ class ORVA_EXPORT CFilterStorage {
   // Non-zero when entry `index` of the rubric exists; fills its name and identifier.
   virtual int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) = 0;
 
+  // Non-zero while the storage is opened.
   int IsOpened() const { return m_opened; }
   // How the last Open, Close, SaveFilter, DeleteFilter, RenameFilter or LockFilter went: ok when
   // it succeeded, else a message (UTF-8) naming the file, database or hive and the true reason
@@ -75,8 +77,8 @@ class ORVA_EXPORT CFilterStorage {
     return locks.HeldByAnother(id) ? RefusedForLock(where, what + (" filter " + std::to_string(id))) : 1;
   }
 
-  int m_opened = 0;
-  orva::Result m_lastResult;
+  int m_opened = 0;           // what IsOpened returns; set by each storage's Open and Close
+  orva::Result m_lastResult;  // what LastResult returns; set through Concluded
   bool m_refusedForLock = false;
 };
 

@@ -12,6 +12,7 @@
 
 class ORVA_EXPORT CFilterTable {
  public:
+  // A table object; a host's table decides what a copy shares.
   CFilterTable() = default;
   CFilterTable(const CFilterTable&) = default;
   CFilterTable& operator=(const CFilterTable&) = default;

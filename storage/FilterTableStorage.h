@@ -17,6 +17,8 @@
 
 class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
  public:
+  // Not opened, or opened on `table` (which must outlive the storage); a copy works on the same
+  // table.
   CFilterTableStorage() = default;
   explicit CFilterTableStorage(CFilterTable* const table);
   CFilterTableStorage(const CFilterTableStorage& other) = default;
@@ -71,7 +73,7 @@ class ORVA_EXPORT CFilterTableStorage : public CFilterStorage {
   int Refuse(orva::Result refusal);
   static orva::Result NoSuchFilter(const CString& rubric, const char* verb, UINT id);
 
-  CFilterTable* m_table = nullptr;
+  CFilterTable* m_table = nullptr;  // the host's table, or null when not opened
   // The running enumeration's filters, read when it started at index 0.
   std::optional<std::vector<std::pair<UINT, CString>>> m_listing;
   CString m_listedRubric;

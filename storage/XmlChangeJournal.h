@@ -17,11 +17,13 @@
 
 class ORVA_EXPORT CXmlChangeJournal {
  public:
+  // One save, delete or rename of a filter.
   struct Change {
+    // What was done.
     enum class Kind { kSaved, kDeleted, kRenamed };
-    Kind kind;
+    Kind kind;       // what was done
     CString rubric;  // as the caller named it when the change was made
-    UINT id;
+    UINT id;         // the filter's identifier
     KXMLElement saved;  // kSaved: the filter's element in the storage's document
     CString name;       // kRenamed: the new name
   };
@@ -31,11 +33,13 @@ class ORVA_EXPORT CXmlChangeJournal {
   CXmlChangeJournal(const CXmlChangeJournal& other);
   CXmlChangeJournal& operator=(const CXmlChangeJournal& other);
 
+  // Records a save (with the filter's element) or a delete of filter `id` of `rubric`.
   void Saved(const CString& rubric, UINT id, const KXMLElement& filter);
   void Deleted(const CString& rubric, UINT id);
   // A filter saved since Open carries its new name in its saved element already.
   void Renamed(const CString& rubric, UINT id, const CString& name);
 
+  // Whether a change was recorded, forgetting every change, and the changes in their order.
   bool IsEmpty() const { return m_changes.empty(); }
   void Clear();
   const std::list<Change>& Changes() const { return m_changes; }

@@ -11,52 +11,53 @@
 
 #include "apps/orvafilter/Command.h"
 #include "apps/orvafilter/MatchingRecords.h"
-#include "apps/orvafilter/SampleConditions.h"
 #include "dictionary/Condition.h"
 #include "dictionary/RelationsArray.h"
 #include "hosts/SqliteFilterTable.h"
 #include "platform/Encoding.h"
+#include "relations/FilterBuilder.h"
 #include "storage/FilterTableStorage.h"
 
 namespace orvafilter {
 namespace {
 
-// Choices of "Date de" and items of the STATUS list of the sample dictionary.
-constexpr LONG kMoreThanAYear = 12;
-constexpr LONG kStatusOpen = 1;
-constexpr LONG kStatusDelivered = 3;
-constexpr LONG kStatusCancelled = 4;
 constexpr int kShownTableRows = 3;
 
-// Names a condition as the user would read it (a Windows-1252 literal); `conj` joins it to the
-// sibling before it.
-CCondition* Named(const char* name, CCondition* condition, int conj = CCondition::eAnd) {
-  condition->SetName(name, 0);
-  condition->m_conj = conj;
-  return condition;
-}
-
-std::unique_ptr<CCondition> NewFilter(const char* name, std::initializer_list<CCondition*> children) {
-  return std::unique_ptr<CCondition>(Named(name, NewGroup(CCondition::eAnd, children)));
+// Names a condition as the user would read it (UTF-8).
+orva::ConditionResult Named(const char* name, orva::ConditionResult made) {
+  if (made) made.condition->SetName(CString(orva::Utf8ToAnsi(name)), 0);
+  return made;
 }
 
 // The sample filters: "and" inside "or", a relative date with a list value, two "Contient".
-std::vector<std::unique_ptr<CCondition>> SampleFilters() {
-  std::vector<std::unique_ptr<CCondition>> filters;
-  CCondition* bigDeliveries = Named("Livr\xE9" "es d'au moins 5000", NewGroup(CCondition::eAnd, {
-      Named("\xC9tat = Livr\xE9" "e", WithValue(NewTest("STATUS", kListFormatEqual), kStatusDelivered)),
-      Named("Montant >= 5000", WithValue(NewTest("AMOUNT", kCurrencyGreaterOrEqual), LONGLONG(5000) * 10000))}));
-  filters.push_back(NewFilter("Grosses livraisons ou Gen\xE8ve", {
-      bigDeliveries,
-      Named("Ville contient \"Gen\xE8ve\"", WithText(NewTest("CITY", kText2Contains), "Gen\xE8ve"), CCondition::eOr)}));
-  filters.push_back(NewFilter("Commandes ouvertes de plus d'un an", {
-      Named("Date de commande : plus d'un an", WithValue(NewTest("ORDER_DATE", kDateFromToday), kMoreThanAYear)),
-      Named("\xC9tat = Ouverte", WithValue(NewTest("STATUS", kListFormatEqual), kStatusOpen))}));
-  filters.push_back(NewFilter("Clients h\xF4teliers", {
-      Named("Client contient \"H\xF4tel\"", WithText(NewTest("CUSTOMER", kTextContains), "H\xF4tel"))}));
-  filters.push_back(NewFilter("Commandes annul\xE9" "es", {
-      Named("\xC9tat = Annul\xE9" "e", WithValue(NewTest("STATUS", kListFormatEqual), kStatusCancelled))}));
-  return filters;
+orva::Result SampleFilters(DRubric& rubric, std::vector<std::unique_ptr<CCondition>>& filters) {
+  using orva::FilterBuilder;
+  using orva::Join;
+  using orva::Relation;
+  FilterBuilder build(rubric);
+  orva::ConditionResult made[] = {
+      FilterBuilder::Group(
+          "Grosses livraisons ou Genève", Join::kOr,
+          FilterBuilder::Group("Livrées d'au moins 5000", Join::kAnd,
+                               Named("État = Livrée", build.Test("STATUS", Relation::kEqual, "Livrée")),
+                               Named("Montant >= 5000",
+                                     build.Test("AMOUNT", Relation::kGreaterOrEqual, orva::Decimal{"5000"}))),
+          Named("Ville contient \"Genève\"", build.Test("CITY", Relation::kContains, "Genève"))),
+      FilterBuilder::Group(
+          "Commandes ouvertes de plus d'un an", Join::kAnd,
+          Named("Date de commande : plus d'un an",
+                build.Test("ORDER_DATE", Relation::kFromToday, orva::ListPosition{12})),
+          Named("État = Ouverte", build.Test("STATUS", Relation::kEqual, "Ouverte"))),
+      FilterBuilder::Group("Clients hôteliers", Join::kAnd,
+                           Named("Client contient \"Hôtel\"", build.Test("CUSTOMER", Relation::kContains, "Hôtel"))),
+      FilterBuilder::Group("Commandes annulées", Join::kAnd,
+                           Named("État = Annulée", build.Test("STATUS", Relation::kEqual, "Annulée"))),
+  };
+  for (orva::ConditionResult& filter : made) {
+    if (!filter) return filter;
+    filters.push_back(std::move(filter.condition));
+  }
+  return {};
 }
 
 std::string Utf8(const CString& text) { return orva::AnsiToUtf8(text.str()); }
@@ -78,7 +79,10 @@ int RunTableDemo(const std::string& samples, DRubric& rubric, const CRecordSet& 
   CString name;
   UINT id = 0;
   if (!storage.EnumFilters(0, rubricName, name, id)) {
-    for (const auto& filter : SampleFilters()) {
+    std::vector<std::unique_ptr<CCondition>> filters;
+    if (const orva::Result made = SampleFilters(rubric, filters); !made)
+      return Fail("demo: the sample filters do not fit the sample dictionary: " + made.message);
+    for (const auto& filter : filters) {
       UINT newId = 0;
       if (!storage.SaveFilter(rubricName, newId, filter.get()))
         return Fail("demo: cannot save a sample filter in " + path + ": " + table.LastFailure().message);
