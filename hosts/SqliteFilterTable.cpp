@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/Encoding.h"
+#include "toolkit/FileLock.h"
 
 namespace orva {
 
@@ -456,31 +457,17 @@ bool CSqliteFilterTable::ReadRootRows(const CString& rubric, UINT after, int lim
   return StepAllRows(statement, rows, "the filters");
 }
 
-namespace {
-
-// Sets or clears the lock of row `id`: the byte at offset `id` of the lock file.
-int SetRowLock(int lockFile, UINT id, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = off_t(id);
-  lock.l_len = 1;
-  return ::fcntl(lockFile, F_OFD_SETLK, &lock);
-}
-
-}  // namespace
-
 bool CSqliteFilterTable::TryLock(UINT id) {
   if (!IsOpen()) return Fail("cannot lock row " + std::to_string(id));
   if (m_lockFile < 0) return Failed(m_lockFailure);
-  if (SetRowLock(m_lockFile, id, F_WRLCK) == 0) return true;
+  if (SetByteLock(m_lockFile, id, F_WRLCK) == 0) return true;
   if (errno != EAGAIN && errno != EACCES)
     Failed(orva::SystemFailure(m_path + "-locks: cannot lock row " + std::to_string(id), errno));
   return false;
 }
 
 void CSqliteFilterTable::Unlock(UINT id) {
-  if (m_lockFile >= 0) SetRowLock(m_lockFile, id, F_UNLCK);
+  if (m_lockFile >= 0) SetByteLock(m_lockFile, id, F_UNLCK);
 }
 
 }  // namespace orva

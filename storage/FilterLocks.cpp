@@ -7,19 +7,9 @@
 
 #include <cerrno>
 
+#include "toolkit/FileLock.h"
+
 namespace orva {
-namespace {
-
-int SetLock(int fd, long long offset, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = off_t(offset);
-  lock.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &lock);
-}
-
-}  // namespace
 
 CFilterLocks::CFilterLocks(const CFilterLocks& other) : m_path(other.m_path), m_base(other.m_base) {}
 
@@ -44,7 +34,7 @@ bool CFilterLocks::OpenLockFile() {
 bool CFilterLocks::Lock(UINT id) {
   if (m_held.count(id)) return true;
   if (!OpenLockFile()) return false;
-  if (SetLock(m_fd, m_base + id, F_WRLCK) != 0) {
+  if (SetByteLock(m_fd, m_base + id, F_WRLCK) != 0) {
     if (errno == EACCES) errno = EAGAIN;
     if (m_held.empty()) Clear();
     return false;
@@ -55,7 +45,7 @@ bool CFilterLocks::Lock(UINT id) {
 
 void CFilterLocks::Unlock(UINT id) {
   if (!m_held.erase(id)) return;
-  SetLock(m_fd, m_base + id, F_UNLCK);
+  SetByteLock(m_fd, m_base + id, F_UNLCK);
   if (m_held.empty()) Clear();
 }
 

@@ -37,12 +37,12 @@ LONGLONG RecordOfFile(const std::string& path) {
   return end == text + length ? LONGLONG(std::min<unsigned long long>(value, kLastIdentifier + 1)) : 0;
 }
 
-// Keeps `record` with the file when it exists; a file system without extended attributes keeps
-// only the lock file's.
+// Keeps `record` with the file when it exists; a file system (or a file) that takes no extended
+// attribute keeps only the lock file's.
 bool KeepRecordWithFile(const std::string& path, LONGLONG record) {
   const std::string text = std::to_string(record);
   if (::setxattr(path.c_str(), kRecordAttribute, text.data(), text.size(), 0) == 0) return true;
-  return errno == ENOENT || errno == ENOTSUP;
+  return errno == ENOENT || errno == ENOTSUP || errno == EPERM;
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ constexpr int kAttempts = 10000;
 
 }  // namespace
 
+int SetByteLock(int fd, long long offset, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = off_t(offset);
+  lock.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
 CFileLock::CFileLock(const std::string& path) : m_lockPath(ResolveLinks(path) + "-lock") {
   // Each turn finds a lock file deleted or replaced between its open and its lock; one that is
   // deleted faster than the lock can be taken is given up on after many turns.

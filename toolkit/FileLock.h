@@ -14,6 +14,11 @@
 
 namespace orva {
 
+// Sets (F_WRLCK) or clears (F_UNLCK) the open-file-description lock of the one byte at
+// `offset` of the file open at `fd`, without waiting; 0 on success, else -1 with errno
+// (EAGAIN or EACCES while another description holds it).
+int SetByteLock(int fd, long long offset, short type);
+
 class CFileLock {
  public:
   // Waits until the lock of the file at `path` (UTF-8) is held on the lock file that is at its
