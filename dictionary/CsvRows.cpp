@@ -118,9 +118,9 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
         if (!found) {
           m_lineFeeds += CountLineFeeds(m_text.substr(begin));
           m_position = size;
-          // Without the file's end the row continues in text that is not here: the caller
-          // only hands over whole rows, so this is the file's end all the same.
+          // The text holds whole rows, so this is the file's end.
           const bool lastLineOpen = size > 0 && text[size - 1] != '\n';
+          m_endsInsideQuotes = true;
           return Malformed(m_lineFeeds + (lastLineOpen ? 1 : 0));
         }
         close = std::size_t(static_cast<const char*>(found) - text);

@@ -32,11 +32,10 @@ class CCsvRows {
  public:
   enum class Step { eRow, eEnd, eMalformed };
 
-  // `endsFile`: the text runs to the file's end, so an open quoted cell there is malformed.
-  // `firstRowLine`: the line of the first row (after a carriage return that ended the row
-  // before the text, it is 2).
-  CCsvRows(std::string_view text, bool endsFile, int firstRowLine = 1)
-      : m_text(text), m_endsFile(endsFile), m_rowLine(firstRowLine) {}
+  // `text` holds whole rows, or runs to the file's end: a quoted cell open at its end is
+  // malformed. `firstRowLine`: the line of the first row (after a carriage return that ended
+  // the row before the text, it is 2).
+  explicit CCsvRows(std::string_view text, int firstRowLine = 1) : m_text(text), m_rowLine(firstRowLine) {}
 
   // Reads the next row into `cells`: eRow, eEnd after the last one, or eMalformed, after which
   // MalformedLine names the line of the fault.
@@ -46,6 +45,8 @@ class CCsvRows {
   int RowLine() const { return m_currentRowLine; }
   std::size_t RowOffset() const { return m_rowOffset; }
   int MalformedLine() const { return m_malformedLine; }
+  // At eMalformed: whether the fault is a quoted cell still open where the text ends.
+  bool EndsInsideQuotes() const { return m_endsInsideQuotes; }
   // The line breaks (line feeds) read so far; at eEnd, those of the whole text.
   int LineFeeds() const { return m_lineFeeds; }
   // Where the next row begins, and its line counted from that point as line 1 (2 after a
@@ -58,13 +59,13 @@ class CCsvRows {
   Step Malformed(int line);
 
   std::string_view m_text;
-  bool m_endsFile;
   std::size_t m_position = 0;
   int m_lineFeeds = 0;
   int m_rowLine;
   int m_currentRowLine = 0;
   std::size_t m_rowOffset = 0;
   int m_malformedLine = 0;
+  bool m_endsInsideQuotes = false;
 };
 
 }  // namespace orva

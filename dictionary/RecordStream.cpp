@@ -32,6 +32,7 @@ struct SRecordStreamLayout {
   std::vector<SRecordStreamColumn> columns;
   std::vector<std::string> names;
   int recordSize = 0;
+  std::size_t longestRow = 0;
 };
 
 namespace {
@@ -49,6 +50,14 @@ constexpr std::size_t kSmallestBlock = std::size_t(16) << 10;
 
 std::size_t BlocksInFlight(unsigned threads) { return std::size_t(threads) * kBlocksPerThread + 1; }
 
+// Whether the row that `scanner` just read in `rows` (the text of a cut block) runs to the
+// text's end: it goes on in bytes the block does not hold.
+bool RowIsCut(const CCsvRows& scanner, CCsvRows::Step step, std::string_view rows) {
+  if (step == CCsvRows::Step::eMalformed) return scanner.EndsInsideQuotes();
+  return step == CCsvRows::Step::eRow && scanner.Position() == rows.size() && rows.back() != '\n' &&
+         rows.back() != '\r';
+}
+
 // Where the bytes come from: a file or a text in memory.
 using ByteSource = std::function<Result(char* buffer, std::size_t size, std::size_t& read)>;
 
@@ -60,7 +69,7 @@ void CRecordBlock::Parse() {
   m_rowOffsets.clear();
   m_fault = SFault{};
   const std::string_view rows = Rows();
-  CCsvRows scanner(rows, m_endsFile, m_firstRowLine);
+  CCsvRows scanner(rows, m_firstRowLine);
   std::vector<SCsvCell>& cells = m_cells;
   std::string& scratch = m_scratch;
   std::string error;
@@ -69,11 +78,16 @@ void CRecordBlock::Parse() {
   for (;;) {
     const CCsvRows::Step step = scanner.Next(cells);
     if (step == CCsvRows::Step::eEnd) break;
+    const long long row = m_records.GetCount();
+    if (m_cut && RowIsCut(scanner, step, rows)) {
+      m_fault = {true, scanner.RowLine(), row,
+                 " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
+      return;
+    }
     if (step == CCsvRows::Step::eMalformed) {
       m_fault = {true, scanner.MalformedLine(), -1, kMalformed};
       return;
     }
-    const long long row = m_records.GetCount();
     if (cells.size() != columnCount) {
       m_fault = {true, scanner.RowLine(), row,
                  " has " + std::to_string(cells.size()) + " cells, the header " + std::to_string(columnCount)};
@@ -97,12 +111,18 @@ void CRecordBlock::Parse() {
       return;
     }
   }
+  // A cut block whose rows all ended (on carriage returns alone) still leaves the file unread.
+  if (m_cut) {
+    m_fault = {true, scanner.LineFeeds() + scanner.NextRowLine(), m_records.GetCount(),
+               " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
+    return;
+  }
   m_lineFeeds = scanner.LineFeeds();
 }
 
 void CRecordBlock::ReadWholeRecord(int position, void* record) const {
   const std::string_view rows = Rows().substr(m_rowOffsets[std::size_t(position)]);
-  CCsvRows scanner(rows, m_endsFile);
+  CCsvRows scanner(rows);
   std::vector<SCsvCell> cells;
   scanner.Next(cells);
   std::string scratch, error;
@@ -153,6 +173,7 @@ class CRecordStreamReader {
     block.m_begin = 0;
     block.m_firstRowLine = 1;
     block.m_done = false;
+    block.m_cut = false;
     for (;;) {
       if (m_atEnd) {
         block.m_endsFile = true;
@@ -175,11 +196,19 @@ class CRecordStreamReader {
         got = true;
         return {};
       }
+      if (buffer.size() >= m_options.longestRow) {
+        block.m_endsFile = false;
+        block.m_cut = true;
+        m_atEnd = true;  // the read ends at this block's fault
+        got = true;
+        return {};
+      }
     }
   }
 
   Result ReadHeader(std::unique_ptr<CRecordBlock>& first) {
     m_layout.recordSize = m_rubric.GetRecordSize();
+    m_layout.longestRow = m_options.longestRow;
     bool leading = true;
     for (;;) {
       std::unique_ptr<CRecordBlock> block = NewBlock();
@@ -188,9 +217,12 @@ class CRecordStreamReader {
       if (!got) return {false, m_source + ":1: the file has no header row"};
       if (leading && std::string_view(block->m_buffer).starts_with(kByteOrderMark)) block->m_begin = kByteOrderMark.size();
       leading = false;
-      CCsvRows scanner(block->Rows(), block->m_endsFile);
+      CCsvRows scanner(block->Rows());
       std::vector<SCsvCell> cells;
       const CCsvRows::Step step = scanner.Next(cells);
+      if (block->m_cut && RowIsCut(scanner, step, block->Rows()))
+        return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.RowLine()) + ": the header row goes on beyond " +
+                           std::to_string(m_options.longestRow) + " bytes, longer than a row may be"};
       if (step == CCsvRows::Step::eMalformed)
         return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.MalformedLine()) + ": " + kMalformed};
       if (step == CCsvRows::Step::eEnd) {

@@ -57,6 +57,8 @@ class ORVA_EXPORT CRecordBlock {
   std::size_t m_begin = 0;
   int m_firstRowLine = 1;
   bool m_endsFile = false;
+  // The block holds no row boundary within the longest row: its last row is cut.
+  bool m_cut = false;
   CRecordSet m_records;
   std::vector<std::uint32_t> m_rowOffsets;
   // Kept from block to block, so that a thread allocates nothing per block once warm.
@@ -83,6 +85,10 @@ struct SRecordStreamOptions {
   // The bytes read at a time: a block is that much and the rest of its last row. Many threads
   // read less at a time, so that the blocks in flight hold about 20 MB at most.
   std::size_t blockBytes = std::size_t(1) << 19;
+  // The longest row read: a row that goes on beyond it (a stray quote that the reading would
+  // refuse makes the rest of the file one quoted cell) ends the read, so that memory stays
+  // bounded whatever the file holds.
+  std::size_t longestRow = std::size_t(64) << 20;
   // Called on the calling thread after each block is delivered.
   std::function<void(const SRecordStreamProgress&)> progress;
 };

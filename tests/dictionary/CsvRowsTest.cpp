@@ -54,7 +54,7 @@ Reading ReadWithLibcsv(std::string_view text) {
 }
 
 Reading ReadWithScanner(std::string_view text) {
-  orva::CCsvRows scanner(text, true);
+  orva::CCsvRows scanner(text);
   std::vector<orva::SCsvCell> cells;
   std::string scratch;
   Reading reading;

@@ -161,6 +161,35 @@ TEST_F(RecordStreamTest, AFailingStepEndsTheReadWithItsMessage) {
   }
 }
 
+// A stray quote makes the rest of the file one quoted cell: the read stops at the longest row
+// with the fault the whole text shows, and a row that is really that long is refused.
+TEST_F(RecordStreamTest, ARowBeyondTheLongestEndsTheRead) {
+  std::string text = "NAME,QTY\nplain,1\nst\"ray,2\n";
+  for (int row = 0; row < 5000; ++row) text += "n,3\n";
+  CRecordSet whole(kRecordSize);
+  const RecordFileResult expected = ReadRecordsCsv(text, "f.csv", m_rubric, whole);
+  ASSERT_EQ(expected.message, "f.csv:3: malformed CSV: error parsing data while strict checking enabled");
+  const std::string longRow = "NAME,QTY\nplain,1\n\"" + std::string(3000, 'x') + "\",1\nn,2\n";
+  for (const unsigned threads : {1u, 2u, 7u}) {
+    SRecordStreamOptions options;
+    options.threads = threads;
+    options.blockBytes = 64;
+    options.longestRow = 1024;
+    const orva::RecordBlockStep deliver;
+    EXPECT_EQ(orva::ReadRecordStreamText(text, "f.csv", m_rubric, options, nullptr, deliver).message, expected.message);
+    EXPECT_EQ(orva::ReadRecordStreamText(longRow, "f.csv", m_rubric, options, nullptr, deliver).message,
+              "f.csv:3: row 2 goes on beyond 1024 bytes, longer than a row may be");
+    EXPECT_EQ(orva::ReadRecordStreamText("NAME,QTY\r" + std::string(2000, '\r'), "f.csv", m_rubric, options, nullptr,
+                                         deliver)
+                  .message,
+              "f.csv:2: row 1 goes on beyond 1024 bytes, longer than a row may be")
+        << "rows that end on carriage returns alone";
+    EXPECT_EQ(orva::ReadRecordStreamText("NAME,\"" + std::string(2000, 'x'), "f.csv", m_rubric, options, nullptr, deliver)
+                  .message,
+              "f.csv:1: the header row goes on beyond 1024 bytes, longer than a row may be");
+  }
+}
+
 TEST_F(RecordStreamTest, AMissingFileIsNamedAsTheWholeFileReadNamesIt) {
   const orva::Result result = orva::ReadRecordStream("/nonexistent/orders.csv", m_rubric, {}, nullptr, nullptr);
   EXPECT_EQ(result.message, "/nonexistent/orders.csv: cannot read the file: No such file or directory");
