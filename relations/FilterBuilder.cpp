@@ -385,6 +385,7 @@ Result FilterBuilder::WriteValue(DVariable* variable, int arrayIndex, const SRel
                       AnsiToUtf8(settings.timePattern.str()));
       break;
     case eParamText:
+    case eParamEditCombo:  // a host's editable list: its text, as typed over the suggestions
       if (row.type == eTypeGuid) {
         GUID guid;
         const CString braced = !ansi.IsEmpty() && ansi[0] == '{' ? ansi : "{" + ansi + "}";
@@ -396,7 +397,7 @@ Result FilterBuilder::WriteValue(DVariable* variable, int arrayIndex, const SRel
   }
   m_edit->SetLimitText(0);
   if (row.init) row.init(&m_rubric, variable, arrayIndex, m_edit.get(), nullptr, gListFormat, row.userValue);
-  if (row.kind == eParamText && ansi.GetLength() > int(m_edit->GetLimitText()))
+  if ((row.kind == eParamText || row.kind == eParamEditCombo) && ansi.GetLength() > int(m_edit->GetLimitText()))
     return refuse("\"" + typed + "\" is longer than the " + std::to_string(m_edit->GetLimitText()) +
                   " characters the field holds");
   m_edit->SetWindowText(ansi);

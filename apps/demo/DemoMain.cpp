@@ -25,7 +25,10 @@ StorageNameResult OpenDemoStorage(const std::string& name, demo::SSample& sample
     std::unique_ptr<CCondition> filter = demo::SampleFilter(*sample.rubric);
     filter->SetName("Gen\xE8ve et montants \xE9lev\xE9s", 0);
     UINT newId = 0;
-    opened.storage->SaveFilter(sample.rubric->GetDDFName(), newId, filter.get());
+    // A storage that refuses it (one the user may only read, say) is still shown, with the reason.
+    if (!opened.storage->SaveFilter(sample.rubric->GetDDFName(), newId, filter.get()))
+      std::fprintf(stderr, "orvafilters-demo: the sample filter was not saved: %s\n",
+                   opened.storage->LastResult().message.c_str());
   }
   return opened;
 }

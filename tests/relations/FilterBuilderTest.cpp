@@ -7,6 +7,7 @@
 #include <string>
 
 #include "relations/Catalogue.h"
+#include "relations/RelationFunctions.h"
 #include "tests/relations/ValueTestSupport.h"
 
 namespace orva::test {
@@ -63,7 +64,8 @@ const RefusalCase kRefusals[] = {
     {"IntegerBeyondItsType", "QTY", "Equal", "300", 0, "variable \"QTY\": \"300\" is beyond the values of type int8"},
     {"TypedIntegerBeyondItsType", "QTY", "Equal", -129, 0,
      "variable \"QTY\": \"-129\" is beyond the values of type int8"},
-    {"IntegerWithLetters", "QTY", "Equal", "12x", 0, "variable \"QTY\": \"12x\" does not read as a number of type int8"},
+    {"IntegerWithLetters", "QTY", "Equal", "12x", 0,
+     "variable \"QTY\": \"12x\" does not read as a number of type int8"},
     {"IntegerWithDecimals", "QTY", "Equal", "1,5", 0,
      "variable \"QTY\": \"1,5\" has more decimals than type int8 keeps (0)"},
     {"NegativeUnsigned", "STOCK", "Less", "-1", 0,
@@ -161,6 +163,28 @@ TEST_F(FilterBuilderTest, TheEveryRecordRelationsTakeNoVariable) {
   ASSERT_TRUE(all) << all.message;
   EXPECT_EQ(all.condition->m_relation, 1);
   EXPECT_EQ(all.condition->GetVariable(), "");
+}
+
+// A host's catalogue whose text "Est égal à" row offers an editable list: the builder writes the
+// text as the list's edit box holds it.
+TEST_F(FilterBuilderTest, AHostsEditableListTakesTheTextTyped) {
+  CRelationsArray host;
+  for (int index = 0; index < kDefaultRelationCount; ++index) {
+    SRelation row = DefaultRelationTable()[index];
+    if (index == 35) {
+      row.kind = eParamEditCombo;
+      row.get = RelGetComboText;
+      row.set = RelSetComboText;
+    }
+    host.AddRelation(&row);
+  }
+  FilterBuilder builder(m_rubric, &host);
+  const ConditionResult built = builder.Test("CITY", Relation::kEqual, "Lyon");
+  ASSERT_TRUE(built) << built.message;
+  EXPECT_EQ(built.condition->m_relation, 35);
+  EXPECT_STREQ(reinterpret_cast<const char*>(built.condition->m_param), "Lyon");
+  EXPECT_EQ(builder.Test("CITY", Relation::kEqual, "Genève-Ville").message,
+            "variable \"CITY\": \"Genève-Ville\" is longer than the 10 characters the field holds");
 }
 
 TEST(FilterBuilderWithoutCatalogue, SaysTheCatalogueIsMissing) {
