@@ -4,6 +4,7 @@
 #include "hosts/SqliteFilterTable.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -141,6 +142,14 @@ bool CSqliteFilterTable::Fail(const std::string& what) {
 }
 
 orva::Result CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
+  return OpenAs(path, table, false);
+}
+
+orva::Result CSqliteFilterTable::OpenForReading(const std::string& path, const std::string& table) {
+  return OpenAs(path, table, true);
+}
+
+orva::Result CSqliteFilterTable::OpenAs(const std::string& path, const std::string& table, bool forReading) {
   CloseAll();
   m_path = path;
   m_lastFailure = {};
@@ -152,17 +161,20 @@ orva::Result CSqliteFilterTable::Open(const std::string& path, const std::string
     m_lastFailure = {false, "\"" + path + "\": a filter table needs a plain database file path"};
     return m_lastFailure;
   }
-  // A database that this user may only read opens for reading: filters list and load, and
-  // every write fails with the database's reason.
-  if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (forReading) {
+    if (!OpenExistingForReading(table)) return KeepingLastFailure([this] { CloseAll(); });
+  } else if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // A database that this user may only read opens for reading: filters list and load, and
+    // every write fails with the database's reason.
     Fail("cannot open the database");
     return KeepingLastFailure([this] { CloseAll(); });
+  } else {
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    OpenLockFile();
+    const int setUp = SetUpDatabase(table);
+    if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
+      return KeepingLastFailure([this] { CloseAll(); });
   }
-  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-  OpenLockFile();
-  const int setUp = SetUpDatabase(table);
-  if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
-    return KeepingLastFailure([this] { CloseAll(); });
   const SFilterTableSql sql = MakeFilterTableSql(table, SqlDialect::kSqlite);
   // A read takes no write lock: in WAL mode its snapshot is fixed at its first read and other
   // users write meanwhile; in rollback-journal mode its shared lock holds writers off until it
@@ -186,6 +198,28 @@ orva::Result CSqliteFilterTable::Open(const std::string& path, const std::string
   }
   m_lastFailure = {};
   return {};
+}
+
+bool CSqliteFilterTable::OpenExistingForReading(const std::string& table) {
+  struct stat status {};
+  if (::stat(m_path.c_str(), &status) != 0)
+    return Failed(orva::SystemFailure(m_path + ": cannot open the database", errno));
+  // Without a write-ahead log nobody writes the database now: it is read as it stands, which
+  // makes no file beside it. A log there (a writer at work) is read through, as the writer
+  // made the files that this needs.
+  const bool logged = ::access((m_path + "-wal").c_str(), F_OK) == 0;
+  char* uri = sqlite3_mprintf(logged ? "file:%s?mode=ro" : "file:%s?immutable=1", EscapedUriPath(m_path).c_str());
+  const int code = sqlite3_open_v2(uri, &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  sqlite3_free(uri);
+  if (code != SQLITE_OK) return Fail("cannot open the database for reading");
+  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  m_lockFailure = {false, m_path + ": the database is opened for reading only, so no filter can be locked"};
+  std::vector<std::string> columns;
+  if (ReadColumnNames(table, columns) != SQLITE_OK) return false;
+  if (columns.empty()) return Failed({false, m_path + ": the database has no filter table \"" + table + "\""});
+  if (const orva::Result fits = CheckFilterTableColumns(table, columns); !fits)
+    return Failed({false, m_path + ": " + fits.message});
+  return true;
 }
 
 void CSqliteFilterTable::OpenLockFile() {

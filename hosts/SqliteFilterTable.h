@@ -30,6 +30,10 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   // cannot be opened for writing, every Find with a lock fails with LastFailure() saying so.
   // Several processes may open a new database at once.
   orva::Result Open(const std::string& path, const std::string& table = "orva_filters");
+  // Opens an existing database for reading only: nothing is created or changed, neither the
+  // database and its table nor the lock file or the journal's files; writes and locks fail. A
+  // file that is not there, or a database without the table, is not ok, the message naming it.
+  orva::Result OpenForReading(const std::string& path, const std::string& table = "orva_filters");
   bool IsOpen() const { return m_db != nullptr; }
 
  protected:
@@ -50,6 +54,9 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   struct SStatements;
 
   void CloseAll();
+  orva::Result OpenAs(const std::string& path, const std::string& table, bool forReading);
+  // The database opened for reading only, its table checked; false with LastFailure() when not.
+  bool OpenExistingForReading(const std::string& table);
   // Records the failure of `what`, ending with SQLite's reason. Returns false.
   bool Fail(const std::string& what);
   void OpenLockFile();

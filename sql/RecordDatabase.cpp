@@ -34,6 +34,14 @@ std::string CreateStatement(const std::string& table, const CColumnMapping& mapp
   return sql + ")";
 }
 
+// The row column and every mapped column, in parentheses: what an insert names, so that a table
+// of other columns refuses the records.
+std::string ColumnList(const CColumnMapping& mapping) {
+  std::string list = std::string(" (") + kRowColumn;
+  for (const SColumn& column : mapping.Columns()) list += ", " + QuoteIdentifier(column.name);
+  return list + ")";
+}
+
 std::string SelectStatement(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter) {
   std::string sql = "SELECT ";
   bool first = true;
@@ -104,10 +112,20 @@ class CSqliteRecordDatabase : public CRecordDatabase {
 
   const char* BeginWriting() const override { return "BEGIN IMMEDIATE"; }
 
-  SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping,
-                          const RecordBatchSource& source) override {
-    if (SqlResult created = Execute(CreateStatement(table, mapping, Dialect::eSqlite)); !created) return created;
-    std::string sql = "INSERT INTO " + QuoteIdentifier(table) + " VALUES (?1";
+  SqlResult NextRow(const std::string& table, std::int64_t& next) override {
+    const std::string sql = std::string("SELECT COALESCE(MAX(") + kRowColumn + ") + 1, 0) FROM " + QuoteIdentifier(table);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+      return Error("cannot read the table " + table);
+    const bool read = sqlite3_step(statement) == SQLITE_ROW;
+    if (read) next = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return read ? SqlResult{} : Error("cannot read the table " + table);
+  }
+
+  SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+                 std::int64_t firstRow) override {
+    std::string sql = "INSERT INTO " + QuoteIdentifier(table) + ColumnList(mapping) + " VALUES (?1";
     for (std::size_t i = 0; i < mapping.Columns().size(); ++i) sql += ", ?" + std::to_string(i + 2);
     sql += ")";
     sqlite3_stmt* statement = nullptr;
@@ -118,7 +136,7 @@ class CSqliteRecordDatabase : public CRecordDatabase {
       for (int i = 0; i < records.GetCount(); ++i, ++position) {
         std::string error;
         if (!EncodeRecord(mapping, records.GetRecord(i), position, values, error)) return {false, error};
-        sqlite3_bind_int64(statement, 1, position);
+        sqlite3_bind_int64(statement, 1, firstRow + position);
         for (std::size_t k = 0; k < values.size(); ++k) Bind(statement, int(k) + 2, values[k]);
         SqlResult inserted;
         if (sqlite3_step(statement) != SQLITE_DONE) inserted = Error("cannot insert record " + std::to_string(position + 1));
@@ -235,10 +253,19 @@ class CPostgresRecordDatabase : public CRecordDatabase {
 
   const char* BeginWriting() const override { return "BEGIN"; }
 
-  SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping,
-                          const RecordBatchSource& source) override {
-    if (SqlResult created = Execute(CreateStatement(table, mapping, Dialect::ePostgres)); !created) return created;
-    PGresult* started = PQexec(m_connection, ("COPY " + QuoteIdentifier(table) + " FROM STDIN").c_str());
+  SqlResult NextRow(const std::string& table, std::int64_t& next) override {
+    const std::string sql = std::string("SELECT COALESCE(MAX(") + kRowColumn + ") + 1, 0) FROM " + QuoteIdentifier(table);
+    PGresult* rows = PQexec(m_connection, sql.c_str());
+    const bool read = PQresultStatus(rows) == PGRES_TUPLES_OK && PQntuples(rows) == 1;
+    if (read) next = std::strtoll(PQgetvalue(rows, 0, 0), nullptr, 10);
+    PQclear(rows);
+    return read ? SqlResult{} : Error("cannot read the table " + table);
+  }
+
+  SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+                 std::int64_t firstRow) override {
+    PGresult* started =
+        PQexec(m_connection, ("COPY " + QuoteIdentifier(table) + ColumnList(mapping) + " FROM STDIN").c_str());
     const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
     PQclear(started);
     if (!copying) return Error("cannot load the table");
@@ -249,7 +276,7 @@ class CPostgresRecordDatabase : public CRecordDatabase {
       for (int i = 0; i < records.GetCount(); ++i, ++position) {
         std::string error;
         if (!EncodeRecord(mapping, records.GetRecord(i), position, values, error)) return {false, error};
-        line = std::to_string(position);
+        line = std::to_string(firstRow + position);
         for (const SqlValue& value : values) {
           line += '\t';
           AppendCopyField(line, value);
@@ -283,14 +310,21 @@ class CPostgresRecordDatabase : public CRecordDatabase {
 
 }  // namespace
 
-SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records) {
-  return Load(table, mapping, [&records](const RecordBatchInsert& insert) { return insert(records); });
+SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
+                                LoadMode mode) {
+  return Load(table, mapping, [&records](const RecordBatchInsert& insert) { return insert(records); }, mode);
 }
 
-SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source) {
+SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+                                LoadMode mode) {
   if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
   if (SqlResult begun = Execute(BeginWriting()); !begun) return begun;
-  SqlResult result = CreateAndFill(table, mapping, source);
+  std::int64_t firstRow = 0;
+  SqlResult result;
+  if (mode == LoadMode::eReplace) result = Execute("DROP TABLE IF EXISTS " + QuoteIdentifier(table));
+  if (result)
+    result = mode == LoadMode::eAppend ? NextRow(table, firstRow) : Execute(CreateStatement(table, mapping, GetDialect()));
+  if (result) result = Fill(table, mapping, source, firstRow);
   if (result) result = Execute("COMMIT");
   if (!result) Execute("ROLLBACK");
   return result;

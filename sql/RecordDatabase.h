@@ -3,6 +3,7 @@
 // filter in record order. A column "_row" keeps each record's position. One thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,10 @@ namespace orva::sql {
 // own reason, and never quotes the connection string.
 using SqlResult = orva::Result;
 
+// What Load does with a table of that name: refuse it, replace it with the records, or add the
+// records after its rows.
+enum class LoadMode { eCreate, eReplace, eAppend };
+
 // Inserts a batch of records after those inserted before; a failure names the record.
 using RecordBatchInsert = std::function<SqlResult(const CRecordSet& records)>;
 // Hands the records to load to `insert` a batch after another (a file read as a stream, say),
@@ -32,11 +37,15 @@ class ORVA_EXPORT CRecordDatabase {
   virtual Dialect GetDialect() const = 0;
 
   // Creates table `table` with one column per mapped element (the mapping must be complete)
-  // and inserts `records` in one transaction; a table of that name already there is an error.
-  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records);
+  // and inserts `records` in one transaction; a table of that name already there is an error
+  // (eCreate), is dropped first (eReplace), or receives the records after its own (eAppend: a
+  // missing table is an error then, and so is one without the mapped columns).
+  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
+                 LoadMode mode = LoadMode::eCreate);
   // The same with the records in batches from `source`, inserted through one prepared
   // statement (SQLite) or one COPY (PostgreSQL), in the one transaction.
-  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source);
+  SqlResult Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+                 LoadMode mode = LoadMode::eCreate);
   // Appends to `records` the rows of `table` that `filter` selects, in record order.
   virtual SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                            CRecordSet& records) = 0;
@@ -46,9 +55,11 @@ class ORVA_EXPORT CRecordDatabase {
  protected:
   // The statement that starts a write transaction.
   virtual const char* BeginWriting() const = 0;
-  // Creates the table and writes the records of `source`, inside Load's transaction.
-  virtual SqlResult CreateAndFill(const std::string& table, const CColumnMapping& mapping,
-                                  const RecordBatchSource& source) = 0;
+  // Writes the records of `source`, inside Load's transaction, the first as row `firstRow`.
+  virtual SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+                         std::int64_t firstRow) = 0;
+  // The row number after the last row of `table`, 0 when it has none.
+  virtual SqlResult NextRow(const std::string& table, std::int64_t& next) = 0;
 };
 
 // Opens "sqlite:PATH" (the file is created when missing) or "postgres:CONNINFO" (a libpq

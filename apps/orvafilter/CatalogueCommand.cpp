@@ -1,11 +1,13 @@
-// `orvafilter catalogue [--lang de|fr]`: prints the default relation catalogue as tab-separated
-// values, a header line then one line per relation index, names in the chosen language (the
-// current one by default), in UTF-8.
+// `orvafilter catalogue`: prints the default relation catalogue as tab-separated values (or
+// comma-separated, or JSON), a header line then one line per relation index, names in the
+// chosen language (the current one by default), in UTF-8.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "apps/orvafilter/Command.h"
 #include "apps/orvafilter/Options.h"
+#include "apps/orvafilter/OutputFormat.h"
 #include "platform/Encoding.h"
 #include "platform/Resources.h"
 #include "relations/Catalogue.h"
@@ -24,30 +26,52 @@ std::string RelationName(const SRelation& row) {
   return orva::AnsiToUtf8(name);
 }
 
-constexpr const char* kCatalogueOptions[] = {"--lang"};
+constexpr OptionSpec kCatalogueOptions[] = {
+    {"--lang", "de|fr", "the language of the names (the current one by default)"},
+    {"--format", "tsv|csv|json", "tab-separated rows (the default), comma-separated rows or a JSON array of objects"},
+};
+const CommandUsage kCatalogueUsage[] = {{"catalogue", "catalogue [--lang de|fr] [--format tsv|csv|json]",
+                                         "print the relation catalogue, one relation per index", kCatalogueOptions,
+                                         "catalogue --lang de --format json"}};
 
 int RunCatalogue(std::span<const std::string> args) {
-  const OptionsResult parsed = ParseOptions(args, {kCatalogueOptions, {}});
-  if (!parsed) return Fail("usage: orvafilter catalogue [--lang de|fr]");
+  const CommandUsage& usage = kCatalogueUsage[0];
+  const OptionsResult parsed = ParseOptions(args, kCatalogueOptions);
+  if (!parsed) return UsageError(usage, "catalogue: " + parsed.message);
+  OutputFormat format = OutputFormat::eTsv;
+  if (const orva::Result read = ReadFormat(parsed.options, {OutputFormat::eTsv, OutputFormat::eCsv, OutputFormat::eJson}, format); !read)
+    return UsageError(usage, "catalogue: " + read.message);
   if (const std::string* language = parsed.options.Find("--lang")) {
-    if (*language != "de" && *language != "fr") return Fail("unknown language \"" + *language + "\"; use de or fr");
+    if (*language != "de" && *language != "fr")
+      return UsageError(usage, "catalogue: unknown language \"" + *language + "\"; use de or fr");
     orva::SetUILanguage(*language == "de" ? kLangSwissGerman : kLangFrench);
   }
   if (!gDefaultRelationsArray) return Fail("the relation catalogue is not built");
   const CRelationsArray& relations = *gDefaultRelationsArray;
-  std::printf("index\ttype\tname_id\tname\tkind\tinit\tget\tset\tformat\ttest\n");
+  const std::vector<std::string> header = {"index", "type", "name_id", "name", "kind",
+                                           "init",  "get",  "set",     "format", "test"};
+  Json rows = Json::array();
+  if (format != OutputFormat::eJson) std::fputs(DelimitedRow(header, format).c_str(), stdout);
   for (int index = 0; index < relations.GetSize(); ++index) {
     const SRelation& row = relations[index];
     const orva::SRelationFunctionNames& names = orva::DefaultRelationFunctionNames(index);
-    std::printf("%d\t%d\t%d\t%s\t%d\t%s\t%s\t%s\t%s\t%s\n", index, int(row.type), int(row.nameId),
-                RelationName(row).c_str(), int(row.kind), names.init, names.get, names.set, names.format,
-                TestColumn(index, row));
+    if (format == OutputFormat::eJson) {
+      rows.push_back({{"index", index}, {"type", int(row.type)}, {"name_id", int(row.nameId)}, {"name", RelationName(row)},
+                      {"kind", int(row.kind)}, {"init", names.init}, {"get", names.get}, {"set", names.set},
+                      {"format", names.format}, {"test", TestColumn(index, row)}});
+      continue;
+    }
+    const std::vector<std::string> cells = {std::to_string(index), std::to_string(int(row.type)),
+                                            std::to_string(int(row.nameId)), RelationName(row),
+                                            std::to_string(int(row.kind)), names.init, names.get, names.set,
+                                            names.format, TestColumn(index, row)};
+    std::fputs(DelimitedRow(cells, format).c_str(), stdout);
   }
-  return 0;
+  if (format == OutputFormat::eJson) PrintJson(rows);
+  return kExitSuccess;
 }
 
-const CommandRegistration kRegistration({"catalogue", "catalogue [--lang de|fr]", "print the relation catalogue as tab-separated values",
-                                         RunCatalogue});
+const CommandRegistration kRegistration({"catalogue", kCatalogueUsage, RunCatalogue});
 
 }  // namespace
 }  // namespace orvafilter

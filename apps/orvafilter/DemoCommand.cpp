@@ -74,11 +74,15 @@ void PrintHeaders(const DRubric& rubric) {
   std::printf("\n");
 }
 
-constexpr const char* kDemoOptions[] = {"--samples"};
+constexpr OptionSpec kDemoOptions[] = {{"--samples", "DIR", "the sample's folder (samples by default)"}};
+const CommandUsage kDemoUsage[] = {
+    {"demo", "demo [--samples DIR]",
+     "evaluate a built-in filter and the stored sample filters on the sample records",
+     kDemoOptions, "demo --samples samples"}};
 
 int RunDemo(std::span<const std::string> args) {
-  const OptionsResult parsed = ParseOptions(args, {kDemoOptions, {}});
-  if (!parsed) return Fail("demo: unexpected argument \"" + parsed.argument + "\"");
+  const OptionsResult parsed = ParseOptions(args, kDemoOptions);
+  if (!parsed) return UsageError(kDemoUsage[0], "demo: unexpected argument \"" + parsed.argument + "\"");
   const std::string samples = parsed.options.Value("--samples", "samples");
   if (!gDefaultRelationsArray) return Fail("demo: the default relation catalogue is not built");
 
@@ -109,8 +113,7 @@ int RunDemo(std::span<const std::string> args) {
   return RunTableDemo(samples, *rubric, records, PrintHeaders, PrintRecord);
 }
 
-const CommandRegistration kDemo({"demo", "demo [--samples DIR]",
-                                 "evaluate a built-in filter and the stored sample filters on the sample records", RunDemo});
+const CommandRegistration kDemo({"demo", kDemoUsage, RunDemo});
 
 }  // namespace
 }  // namespace orvafilter

@@ -5,18 +5,25 @@
 // convert only the columns that the filter tests and, when records are printed, the other
 // columns of the matching records. A test
 // that cannot be evaluated (the dictionary changed since the filter was saved) matches no
-// record and is reported on standard error; with --strict it stops the evaluation.
+// record and is reported on standard error; with --strict it stops the evaluation. No match is
+// still a success, unless --fail-if-none.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/CommonOptions.h"
 #include "apps/orvafilter/HeldOutput.h"
 #include "apps/orvafilter/MatchingRecords.h"
 #include "apps/orvafilter/Options.h"
+#include "apps/orvafilter/OutputFormat.h"
+#include "apps/orvafilter/Progress.h"
 #include "apps/orvafilter/RecordDatabaseCommands.h"
+#include "apps/orvafilter/RecordJson.h"
+#include "apps/orvafilter/StandardStreams.h"
 #include "apps/orvafilter/StoredFilter.h"
+#include "apps/orvafilter/TestProblems.h"
 #include "apps/orvafilter/ThreadCount.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
@@ -25,38 +32,51 @@
 #include "dictionary/RecordFile.h"
 #include "dictionary/RecordStream.h"
 #include "dictionary/RelationsArray.h"
-#include "dictionary/TestResolution.h"
 #include "platform/Encoding.h"
 
 namespace orvafilter {
 namespace {
 
 using orva::AnsiToUtf8;
-using orva::ResolveTest;
-using orva::SResolvedTest;
-using orva::Unresolved;
 using orva::Utf8ToAnsi;
 
 struct EvalOptions {
   std::string dictionary, data, storage, rubric, filter, id, database, table, mapping;
   bool count = false;
   bool strict = false;
+  bool failIfNone = false;
+  bool quiet = false;
+  OutputFormat format = OutputFormat::eCsv;
   unsigned threads = 1;
 };
 
-constexpr const char* kEvalValued[] = {"--dictionary", "--data",  "--storage", "--rubric", "--filter",
-                                       "--id",         "--database", "--table", "--mapping", "--threads"};
-constexpr const char* kEvalFlags[] = {"--count", "--strict"};
-constexpr const char* kEvalRequired[] = {"--dictionary", "--storage", "--rubric"};
+constexpr auto kEvalOptions = JoinOptions(
+    kRecordsAndFilterOptions,
+    std::array<OptionSpec, 6>{{
+        {"--count", nullptr, "print how many records match instead of the records"},
+        {"--strict", nullptr, "stop with exit status 1 when a test of the filter cannot be evaluated"},
+        {"--fail-if-none", nullptr, "exit with status 1 when no record matches"},
+        {"--format", "csv|tsv|json", "the records as CSV (the default), tab-separated, or JSON, one object a line"},
+        kThreadsOption,
+        kQuietOption,
+    }});
 
-// Fills `options` from "--name value" pairs and the "--count" and "--strict" flags; an empty
-// value counts as not given.
+const CommandUsage kEvalUsage[] = {
+    {"eval",
+     "eval --dictionary FILE (--data CSV | --database D --table T [--mapping FILE]) --storage S --rubric R "
+     "(--filter NAME | --id N) [--count] [--strict] [--fail-if-none] [--format csv|tsv|json] [--threads N] [--quiet]",
+     "print the records of a CSV file or a database table that a stored filter matches, or their count; a test "
+     "that cannot be evaluated matches no record and is reported (--strict: an error)",
+     kEvalOptions,
+     "eval --dictionary samples/dictionary.xml --data samples/generated/orders.csv "
+     "--storage sqlite:samples/generated/filters.db --rubric ORDERS --id 1 --count"}};
+
+// Fills `options` from "--name value" pairs and the flags; an empty value counts as not given.
 orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& options) {
-  const OptionsResult parsed = ParseOptions(args, {kEvalValued, kEvalFlags});
+  const OptionsResult parsed = ParseOptions(args, kEvalOptions);
   if (!parsed) return parsed;
   const ParsedOptions& given = parsed.options;
-  for (const char* name : kEvalRequired)
-    if (given.Value(name).empty()) return {false, std::string("missing ") + name};
+  if (orva::Result checked = CheckRecordsAndFilter(given); !checked) return checked;
   options = {.dictionary = given.Value("--dictionary"),
              .data = given.Value("--data"),
              .storage = given.Value("--storage"),
@@ -67,33 +87,28 @@ orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& op
              .table = given.Value("--table"),
              .mapping = given.Value("--mapping"),
              .count = given.HasFlag("--count"),
-             .strict = given.HasFlag("--strict")};
+             .strict = given.HasFlag("--strict"),
+             .failIfNone = given.HasFlag("--fail-if-none"),
+             .quiet = given.HasFlag("--quiet")};
   if (const orva::Result threads = ReadThreadCount(given, options.threads); !threads) return threads;
-  if (options.filter.empty() == options.id.empty()) return {false, "give either --filter NAME or --id N"};
-  if (options.data.empty() == options.database.empty()) return {false, "give either --data CSV or --database D"};
-  if (!options.database.empty() && options.table.empty()) return {false, "--database needs --table T"};
-  return {};
+  return ReadFormat(given, {OutputFormat::eCsv, OutputFormat::eTsv, OutputFormat::eJson}, options.format);
 }
 
-std::string Quoted(const CString& ansi) { return "\"" + AnsiToUtf8(ansi.str()) + "\""; }
-
-// Why a test cannot be evaluated over the rubric's records, as the evaluation decides it (such
-// a test matches no record); empty when it can.
-std::string UnresolvedReason(const CCondition& test, const DRubric& rubric, const CRelationsArray& relations) {
-  const SResolvedTest resolved = ResolveTest(test, &rubric, &relations);
-  const std::string relation = "relation " + std::to_string(test.m_relation);
-  const std::string variable = "the variable " + Quoted(test.GetVariable());
-  switch (resolved.reason) {
-    case Unresolved::kNone: return std::string();
-    case Unresolved::kRelationNotInCatalogue: return relation + " is not in the catalogue";
-    case Unresolved::kVariableNotInRubric: return variable + " is not in rubric " + Quoted(rubric.GetDDFName());
-    case Unresolved::kElementBeyondVariable: return variable + " has no element " + std::to_string(test.m_arrayIndex);
-    case Unresolved::kRelationDoesNotFit:
-      return relation + " does not fit " +
-             (resolved.variable ? variable + " of type " + std::to_string(resolved.variable->GetType())
-                                : std::string("every variable"));
+// Appends the header row (null `record`; none in JSON) or a record's row in `format`: the
+// columns of the record files, or a JSON object.
+void AppendRow(std::string& out, const DRubric& rubric, const void* record, OutputFormat format) {
+  if (format == OutputFormat::eJson) {
+    if (record) out += RecordJson(rubric, record).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    return;
   }
-  return std::string();
+  if (format == OutputFormat::eCsv) return AppendCsvRow(out, rubric, record, "\n");
+  std::vector<std::string> cells;
+  for (int position = 0; position < rubric.GetVariableCount(); ++position) {
+    const DVariable& variable = *rubric.GetVariable(position);
+    for (int index = 0; index < int(variable.GetElementCount()); ++index)
+      cells.push_back(record ? FormatField(variable, index, record) : ColumnName(variable, index));
+  }
+  out += DelimitedRow(cells, format);
 }
 
 // The reasons of every test of the tree that cannot be evaluated, each naming the test.
@@ -126,9 +141,12 @@ bool CollectTested(const CCondition& condition, const DRubric& rubric, int depth
 // and the matching ones (when printed) written out as rows there too; the blocks come back in
 // file order. Without a filter the file is only checked, so that its faults come first.
 orva::Result ReadMatchingRecords(const EvalOptions& options, const DRubric& rubric, const CCondition* filter,
-                                 std::size_t& found, HeldOutput& rows) {
+                                 std::size_t& found, std::size_t& read, HeldOutput& rows, CProgress& progress) {
   orva::SRecordStreamOptions stream;
   stream.threads = options.threads;
+  stream.progress = [&](const orva::SRecordStreamProgress& done) {
+    progress.Update(std::size_t(done.records), done.totalBytes ? double(done.bytes) / double(done.totalBytes) : -1);
+  };
   stream.convertAll = filter && !CollectTested(*filter, rubric, 1, stream.converted);
   orva::RecordBlockStep work;
   if (filter)
@@ -146,12 +164,13 @@ orva::Result ReadMatchingRecords(const EvalOptions& options, const DRubric& rubr
       for (const std::size_t position : block.picked) {
         std::fill(record.begin(), record.end(), BYTE(0));
         block.ReadWholeRecord(int(position), record.data());
-        AppendCsvRow(block.text, rubric, record.data(), "\n");
+        AppendRow(block.text, rubric, record.data(), options.format);
       }
       return {};
     };
-  return orva::ReadRecordStream(options.data, rubric, stream, work, [&](orva::CRecordBlock& block) {
+  return orva::ReadRecordStream(InputPath(options.data), rubric, stream, work, [&](orva::CRecordBlock& block) {
     if (!filter) return orva::Result{};
+    read += std::size_t(block.Records().GetCount());
     found += block.picked.size();
     return rows.Append(block.text);
   });
@@ -159,7 +178,8 @@ orva::Result ReadMatchingRecords(const EvalOptions& options, const DRubric& rubr
 
 int RunEval(std::span<const std::string> args) {
   EvalOptions options;
-  if (const orva::Result parsed = ParseEvalOptions(args, options); !parsed) return Fail("eval: " + parsed.message);
+  if (const orva::Result parsed = ParseEvalOptions(args, options); !parsed)
+    return UsageError(kEvalUsage[0], "eval: " + parsed.message);
   if (!gDefaultRelationsArray) return Fail("eval: the default relation catalogue is not built");
 
   DDictionary dictionary;
@@ -171,12 +191,15 @@ int RunEval(std::span<const std::string> args) {
   // The filter comes first, since its tests choose the columns to convert; a file's faults are
   // still reported before a filter that cannot be loaded.
   StoredFilterResult stored = LoadStoredFilter(options.storage, *rubric, options.filter, options.id);
-  std::size_t found = 0;
+  std::size_t found = 0, read = 0;
   HeldOutput rows;
+  CProgress progress("records", options.quiet);
   if (!options.data.empty()) {
-    if (const orva::Result read = ReadMatchingRecords(options, *rubric, stored ? stored.filter.get() : nullptr, found, rows);
-        !read)
-      return Fail(read.message);
+    progress.Start("evaluating");
+    if (const orva::Result streamed =
+            ReadMatchingRecords(options, *rubric, stored ? stored.filter.get() : nullptr, found, read, rows, progress);
+        !streamed)
+      return Fail(streamed.message);
   }
   if (!stored) return Fail("eval: " + stored.message);
   const CCondition& filter = *stored.filter;
@@ -184,11 +207,12 @@ int RunEval(std::span<const std::string> args) {
   CollectUnresolved(filter, *rubric, *gDefaultRelationsArray, 1, unresolved);
   const std::string where = "eval: filter " + std::to_string(stored.id) + " " + Quoted(filter.GetName()) + ": ";
   for (const std::string& reason : unresolved) options.strict ? Fail(where + reason) : Warn(where + reason);
-  if (options.strict && !unresolved.empty()) return 2;
+  if (options.strict && !unresolved.empty()) return kExitFailure;
 
   // From a database, the rows come already selected by the compiled filter; the evaluation keeps
   // exactly its own set whether or not the clause was exact.
   if (!options.database.empty()) {
+    progress.Start("selecting from " + options.table);
     CRecordSet records(rubric->GetRecordSize());
     if (const orva::Result selected =
             SelectRecords(options.database, options.table, options.mapping, filter, *rubric, records);
@@ -197,32 +221,29 @@ int RunEval(std::span<const std::string> args) {
     std::vector<std::size_t> matching;
     if (!FindMatchingRecords(filter, records, matching)) return Fail("eval: not enough memory to evaluate the filter");
     found = matching.size();
+    read = std::size_t(records.GetCount());
     std::string row;
     for (const std::size_t position : matching) {
       row.clear();
-      if (!options.count) AppendCsvRow(row, *rubric, records.GetRecord(int(position)), "\n");
+      if (!options.count) AppendRow(row, *rubric, records.GetRecord(int(position)), options.format);
       if (const orva::Result held = rows.Append(row); !held) return Fail("eval: " + held.message);
     }
   }
 
+  progress.Finish(std::to_string(found) + " of " + std::to_string(read) + " records match");
+  const int status = options.failIfNone && found == 0 ? kExitFailure : kExitSuccess;
   if (options.count) {
     std::printf("%zu\n", found);
-    return 0;
+    return status;
   }
   std::string header;
-  AppendCsvRow(header, *rubric, nullptr, "\n");
+  AppendRow(header, *rubric, nullptr, options.format);
   std::fwrite(header.data(), 1, header.size(), stdout);
   if (const orva::Result written = rows.WriteTo(stdout); !written) return Fail("eval: " + written.message);
-  return 0;
+  return status;
 }
 
-const CommandRegistration kEval({"eval",
-                                 "eval --dictionary FILE (--data CSV | --database D --table T [--mapping FILE]) --storage S "
-                                 "--rubric R (--filter NAME | --id N) [--count] [--strict] [--threads N]",
-                                 "print the records of a CSV file or a database table that a stored filter matches, or "
-                                 "their count; a test that cannot be evaluated matches no record and is reported "
-                                 "(--strict: an error); --threads: how many threads read the CSV file (default: the cores available)",
-                                 RunEval});
+const CommandRegistration kEval({"eval", kEvalUsage, RunEval});
 
 }  // namespace
 }  // namespace orvafilter

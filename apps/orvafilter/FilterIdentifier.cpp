@@ -14,4 +14,9 @@ std::optional<UINT> ParseFilterIdentifier(std::string_view text) {
   return id;
 }
 
+orva::Result CheckFilterIdentifier(const std::string& text) {
+  if (ParseFilterIdentifier(text)) return {};
+  return {false, "--id \"" + text + "\" is not a filter identifier"};
+}
+
 }  // namespace orvafilter

@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "apps/orvafilter/Command.h"
+#include "apps/orvafilter/CommonOptions.h"
+#include "apps/orvafilter/ConditionText.h"
 #include "apps/orvafilter/FilterIdentifier.h"
 #include "apps/orvafilter/Options.h"
+#include "apps/orvafilter/OutputFormat.h"
+#include "apps/orvafilter/Progress.h"
 #include "dictionary/AutomaticName.h"
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
@@ -52,31 +56,33 @@ std::string NoFilters(const std::string& rubric, const std::string& storage) {
   return "rubric \"" + rubric + "\" has no filters in " + ShownStorageName(storage);
 }
 
-// Whether a condition's conjunction joins it to a sibling before it: not for a root or a first
-// child, whose conjunction joins nothing and need not be kept by a storage.
-enum class ConjRole { eJoinsNothing, eJoinsPrevious };
-ConjRole ConjRoleOfChild(const CCondition& group, const CCondition& child) {
-  return &child == group.m_firstChild ? ConjRole::eJoinsNothing : ConjRole::eJoinsPrevious;
-}
-
 // How one condition reads on a line: conjunction (where it joins something), name, then the
 // variable, relation name and formatted value of a test.
 std::string DescribeCondition(const CCondition& condition, ConjRole conj, DRubric* rubric) {
   std::string line = conj == ConjRole::eJoinsPrevious ? (condition.m_conj ? "or | " : "and | ") : "";
   line += AnsiToUtf8(condition.GetName().str());
   if (condition.GetType() != CCondition::eTest) return line + " | (group)";
-  CString variableText = condition.GetVariable();
-  if (condition.m_arrayIndex != 0) variableText.AppendFormat("[%d]", condition.m_arrayIndex);
-  line += " | " + AnsiToUtf8(variableText.str());
-  const CRelationsArray* relations = gDefaultRelationsArray;
-  if (!relations || !relations->IsValidRelation(condition.m_relation)) {
-    return line + " | relation " + std::to_string(condition.m_relation) + " | ";
+  line += " | " + VariableText(condition);
+  const std::string relation = RelationName(condition);
+  if (relation.empty()) return line + " | relation " + std::to_string(condition.m_relation) + " | ";
+  return line + " | " + relation + " | " + FormattedParameter(condition, rubric);
+}
+
+// The tree as nested objects, every field a storage keeps, the parameter as the editors show it
+// and as the bytes of its block.
+Json TreeJson(const CCondition& condition, ConjRole conj, DRubric* rubric) {
+  Json node = {{"name", AnsiToUtf8(condition.GetName().str())}, {"automatic_name", condition.m_automaticName != 0}};
+  node["conjunction"] = conj == ConjRole::eJoinsPrevious ? Json(condition.m_conj ? "or" : "and") : Json(nullptr);
+  if (condition.GetType() != CCondition::eTest) {
+    node["type"] = "group";
+    Json children = Json::array();
+    for (const CCondition& child : condition.Children()) children.push_back(TreeJson(child, ConjRoleOfChild(condition, child), rubric));
+    node["children"] = std::move(children);
+    return node;
   }
-  const SRelation& relation = (*relations)[condition.m_relation];
-  DVariable* variable = rubric ? rubric->FindVariable(condition.GetVariable()) : nullptr;
-  CString value;
-  if (relation.format) relation.format(condition.m_param, variable, gListFormat, value, relation.userValue);
-  return line + " | " + AnsiToUtf8(LoadRelationName(relation).str()) + " | " + AnsiToUtf8(value.str());
+  node["type"] = "test";
+  AddTestJson(node, condition, rubric);
+  return node;
 }
 
 void PrintTree(const CCondition& condition, int level, ConjRole conj, DRubric* rubric) {
@@ -87,16 +93,26 @@ void PrintTree(const CCondition& condition, int level, ConjRole conj, DRubric* r
     PrintTree(child, level + 1, ConjRoleOfChild(condition, child), rubric);
 }
 
-int RunList(const ParsedOptions& options) {
-  if (const orva::Result given = Require(options, {"--storage", "--rubric"}); !given) return Fail(given.message);
+int RunList(const CommandUsage& usage, const ParsedOptions& options) {
+  if (const orva::Result given = Require(options, {"--storage", "--rubric"}); !given)
+    return UsageError(usage, given.message);
+  OutputFormat format = OutputFormat::eTsv;
+  if (const orva::Result read = ReadFormat(options, {OutputFormat::eTsv, OutputFormat::eCsv, OutputFormat::eJson}, format); !read)
+    return UsageError(usage, "filters list: " + read.message);
   const std::string& storageName = *options.Find("--storage");
   const std::string& rubric = *options.Find("--rubric");
-  StorageNameResult opened = OpenNamedStorage(storageName);
+  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::eRead);
   if (!opened) return Fail(opened.message);
   const std::vector<StoredFilter> filters = ListFilters(*opened.storage, CString(Utf8ToAnsi(rubric)));
   if (filters.empty()) return Fail(NoFilters(rubric, storageName));
-  for (const StoredFilter& filter : filters) std::printf("%u\t%s\n", filter.id, AnsiToUtf8(filter.name.str()).c_str());
-  return 0;
+  Json list = Json::array();
+  for (const StoredFilter& filter : filters) {
+    const std::string name = AnsiToUtf8(filter.name.str());
+    if (format == OutputFormat::eJson) list.push_back({{"id", filter.id}, {"name", name}});
+    else std::fputs(DelimitedRow({std::to_string(filter.id), name}, format).c_str(), stdout);
+  }
+  if (format == OutputFormat::eJson) PrintJson(list);
+  return kExitSuccess;
 }
 
 // Sets `id` to the identifier given by --id, or to the one of the first filter named by --filter.
@@ -105,7 +121,7 @@ orva::Result ChosenFilter(const ParsedOptions& options, CFilterStorage& storage,
                           const std::string& where, UINT& id) {
   if (const std::string* text = options.Find("--id")) {
     const std::optional<UINT> value = ParseFilterIdentifier(*text);
-    if (!value) return {false, "--id \"" + *text + "\" is not a filter identifier"};
+    if (!value) return CheckFilterIdentifier(*text);
     id = *value;
     return {};
   }
@@ -119,8 +135,15 @@ orva::Result ChosenFilter(const ParsedOptions& options, CFilterStorage& storage,
   return {false, "no filter named \"" + *name + "\" in " + where};
 }
 
-int RunShow(const ParsedOptions& options) {
-  if (const orva::Result given = Require(options, {"--storage", "--rubric"}); !given) return Fail(given.message);
+int RunShow(const CommandUsage& usage, const ParsedOptions& options) {
+  if (const orva::Result given = Require(options, {"--storage", "--rubric"}); !given)
+    return UsageError(usage, given.message);
+  if (!options.Find("--id") && !options.Find("--filter")) return UsageError(usage, "missing --id or --filter");
+  if (const std::string* text = options.Find("--id"))
+    if (const orva::Result id = CheckFilterIdentifier(*text); !id) return UsageError(usage, id.message);
+  OutputFormat format = OutputFormat::eText;
+  if (const orva::Result read = ReadFormat(options, {OutputFormat::eText, OutputFormat::eJson}, format); !read)
+    return UsageError(usage, "filters show: " + read.message);
   const std::string& storageName = *options.Find("--storage");
   const std::string& rubricName = *options.Find("--rubric");
   const CString rubric(Utf8ToAnsi(rubricName));
@@ -132,7 +155,7 @@ int RunShow(const ParsedOptions& options) {
     rubricItem = dictionary.FindRubric(rubric);
     if (!rubricItem) return Fail("the dictionary " + *path + " has no rubric \"" + rubricName + "\"");
   }
-  StorageNameResult opened = OpenNamedStorage(storageName);
+  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::eRead);
   if (!opened) return Fail(opened.message);
   if (ListFilters(*opened.storage, rubric).empty()) return Fail(NoFilters(rubricName, storageName));
   const std::string where = "rubric \"" + rubricName + "\" of " + ShownStorageName(storageName);
@@ -142,8 +165,11 @@ int RunShow(const ParsedOptions& options) {
   UINT loadedId = id;
   std::unique_ptr<CCondition> tree(opened.storage->LoadFilter(rubric, loadedId, nullptr, nullptr));
   if (!tree) return Fail("no filter " + std::to_string(id) + " in " + where);
-  PrintTree(*tree, 0, ConjRole::eJoinsNothing, rubricItem);
-  return 0;
+  if (format == OutputFormat::eJson)
+    PrintJson({{"id", id}, {"rubric", rubricName}, {"tree", TreeJson(*tree, ConjRole::eJoinsNothing, rubricItem)}});
+  else
+    PrintTree(*tree, 0, ConjRole::eJoinsNothing, rubricItem);
+  return kExitSuccess;
 }
 
 // Whether the loaded tree has a group at the deepest level the storages read: its stored
@@ -175,7 +201,9 @@ bool SameTree(const CCondition& a, const CCondition& b, ConjRole conj = ConjRole
 
 struct CopiedFilter {
   StoredFilter source;
-  UINT newId;
+  UINT newId;                   // or the identifier of the target's filter of that name and tree
+  bool replaced;                // it took the place of a target filter of its name
+  bool alreadyThere;            // not copied: the target holds it
   std::unique_ptr<CCondition> tree;
 };
 
@@ -192,37 +220,84 @@ std::string IdentifierProblem(const StoredFilter& filter, const std::map<UINT, i
   return std::string();
 }
 
+// What the target holds already under the name of a filter to copy.
+struct TargetMatch {
+  std::optional<UINT> sameTree;  // a filter of that name and that tree
+  std::optional<UINT> sameName;  // the first filter of that name
+};
+
+TargetMatch FindInTarget(CFilterStorage& target, const CString& rubric, const std::vector<StoredFilter>& targetFilters,
+                         const StoredFilter& filter, const CCondition& tree) {
+  TargetMatch match;
+  for (const StoredFilter& there : targetFilters) {
+    if (there.name != filter.name) continue;
+    if (!match.sameName) match.sameName = there.id;
+    UINT id = there.id;
+    std::unique_ptr<CCondition> thereTree(target.LoadFilter(rubric, id, nullptr, nullptr));
+    if (thereTree && SameTree(tree, *thereTree)) {
+      match.sameTree = there.id;
+      break;
+    }
+  }
+  return match;
+}
+
 // Copies every filter of the rubric that can be copied as it is stored, then reads each copy
-// back from the target, written and opened afresh: a copy that comes back different (a name
-// the target cannot hold, say) is deleted again. Each filter left out is named with its reason.
-int RunCopy(const ParsedOptions& options) {
-  if (const orva::Result given = Require(options, {"--from", "--to", "--rubric"}); !given) return Fail(given.message);
+// back from the target, written and opened afresh: a new copy that comes back different (a
+// name the target cannot hold, say) is deleted again. A filter whose name and tree the target
+// holds already is passed over; with --replace a filter takes the place of the target's first
+// filter of its name. Each filter left out is named with its reason, and a summary counts them.
+int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
+  if (const orva::Result given = Require(options, {"--from", "--to", "--rubric"}); !given)
+    return UsageError(usage, given.message);
   const std::string& fromName = *options.Find("--from");
   const std::string& toName = *options.Find("--to");
   const std::string& rubricName = *options.Find("--rubric");
+  const bool replace = options.HasFlag("--replace");
   const CString rubric(Utf8ToAnsi(rubricName));
-  StorageNameResult from = OpenNamedStorage(fromName);
-  if (!from) return Fail(from.message);
+  // The target first: the source, opened for reading, then reads a SQLite file that both name
+  // through the writer's log.
   StorageNameResult to = OpenNamedStorage(toName);
   if (!to) return Fail(to.message);
+  StorageNameResult from = OpenNamedStorage(fromName, StorageAccess::eRead);
+  if (!from) return Fail(from.message);
   const std::string target = ShownStorageName(toName);
 
-  // The list is taken first, so that copying into the storage it comes from ends.
+  // The lists are taken first, so that copying into the storage it comes from ends.
   const std::vector<StoredFilter> filters = ListFilters(*from.storage, rubric);
   if (filters.empty()) return Fail(NoFilters(rubricName, fromName));
+  const std::vector<StoredFilter> targetFilters = ListFilters(*to.storage, rubric);
   std::map<UINT, int> uses;
   for (const StoredFilter& filter : filters) ++uses[filter.id];
   std::size_t failures = 0;
   std::vector<CopiedFilter> copies;
+  CProgress progress("filters", options.HasFlag("--quiet"));
+  progress.Start("copying", filters.size());
   for (const StoredFilter& filter : filters) {
+    progress.Update(std::size_t(&filter - filters.data()));
     std::unique_ptr<CCondition> tree;
     UINT newId = 0;
+    bool replaced = false;
+    bool skipped = false;
     const std::string reason = [&]() -> std::string {
       if (std::string problem = IdentifierProblem(filter, uses); !problem.empty()) return problem;
       UINT id = filter.id;
       tree.reset(from.storage->LoadFilter(rubric, id, nullptr, nullptr));
-      if (!tree) return "it cannot be loaded";
+      if (!tree) {
+        const orva::Result& why = from.storage->LastResult();
+        return "it cannot be loaded" + (why ? std::string() : ": " + why.message);
+      }
       if (ReachesDepthBound(*tree)) return "it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
+      const TargetMatch there = FindInTarget(*to.storage, rubric, targetFilters, filter, *tree);
+      if (there.sameTree) {
+        newId = *there.sameTree;
+        skipped = true;
+        return std::string();
+      }
+      if (replace && there.sameName) {
+        newId = *there.sameName;
+        replaced = true;
+      }
       if (!to.storage->SaveFilter(rubric, newId, tree.get())) {
         const orva::Result& why = to.storage->LastResult();
         return target + " refused to save it" + (why ? std::string() : ": " + why.message);
@@ -232,9 +307,9 @@ int RunCopy(const ParsedOptions& options) {
     if (!reason.empty()) {
       ReportNotCopied(filter, reason);
       ++failures;
-      continue;
+    } else {
+      copies.push_back({filter, newId, replaced, skipped, std::move(tree)});
     }
-    copies.push_back({filter, newId, std::move(tree)});
   }
   // A storage that writes at Close (an XML file) would otherwise write its unchanged document
   // over the copies when both name the same file.
@@ -245,15 +320,24 @@ int RunCopy(const ParsedOptions& options) {
   if (!written) return Fail(written.message);
   std::map<UINT, CString> writtenNames;
   for (const StoredFilter& filter : ListFilters(*written.storage, rubric)) writtenNames.emplace(filter.id, filter.name);
+  std::size_t copied = 0, replacedCount = 0, alreadyThere = 0;
   for (const CopiedFilter& copy : copies) {
+    if (copy.alreadyThere) {
+      std::printf("%u = %u\t%s\t(already there)\n", copy.source.id, copy.newId, AnsiToUtf8(copy.source.name.str()).c_str());
+      ++alreadyThere;
+      continue;
+    }
     UINT id = copy.newId;
     std::unique_ptr<CCondition> back(written.storage->LoadFilter(rubric, id, nullptr, nullptr));
     const auto name = writtenNames.find(copy.newId);
     if (back && name != writtenNames.end() && name->second == copy.source.name && SameTree(*copy.tree, *back)) {
-      std::printf("%u -> %u\t%s\n", copy.source.id, copy.newId, AnsiToUtf8(copy.source.name.str()).c_str());
+      std::printf("%u -> %u\t%s%s\n", copy.source.id, copy.newId, AnsiToUtf8(copy.source.name.str()).c_str(),
+                  copy.replaced ? "\t(replaced)" : "");
+      ++(copy.replaced ? replacedCount : copied);
       continue;
     }
-    const bool removed = written.storage->DeleteFilter(rubric, copy.newId) != 0;
+    // A replaced filter is not deleted: that would lose the target's filter of that name too.
+    const bool removed = !copy.replaced && written.storage->DeleteFilter(rubric, copy.newId) != 0;
     ReportNotCopied(copy.source, "it comes back changed from " + target + " (a name or a value it cannot hold)" +
                                      (removed ? "; the copy was removed"
                                               : "; the changed copy could not be removed: " +
@@ -261,41 +345,77 @@ int RunCopy(const ParsedOptions& options) {
     ++failures;
   }
   if (const orva::Result closed = CloseNamedStorage(*written.storage, toName); !closed) return Fail(closed.message);
+  // The counts are the command's report, shown wherever standard error goes.
+  progress.Finish(std::string());
+  std::fprintf(stderr, "orvafilter: %zu copied, %zu replaced, %zu already there, %zu not copied\n", copied,
+               replacedCount, alreadyThere, failures);
   if (failures) return Fail(std::to_string(failures) + " of " + std::to_string(filters.size()) + " filters not copied");
-  return 0;
+  return kExitSuccess;
 }
+
+constexpr OptionSpec kListOptions[] = {
+    kStorageOption,
+    {"--rubric", "R", "the rubric whose filters to list"},
+    {"--format", "tsv|csv|json", "identifier and name, tab-separated (the default), comma-separated, or a JSON array"},
+};
+constexpr OptionSpec kShowOptions[] = {
+    kStorageOption,
+    {"--rubric", "R", "the rubric of the filter"},
+    {"--id", "N", "the filter, by its identifier"},
+    {"--filter", "NAME", "or the filter, by its name"},
+    {"--dictionary", "FILE", "the dictionary, for the values of list variables"},
+    {"--format", "text|json", "a condition a line, indented (the default), or the tree as nested JSON objects"},
+};
+constexpr OptionSpec kCopyOptions[] = {
+    {"--from", "S", "the storage to copy from"},
+    {"--to", "S", "the storage to copy into"},
+    {"--rubric", "R", "the rubric whose filters to copy"},
+    {"--replace", nullptr, "replace a filter of the same name in the target"},
+    kQuietOption,
+};
+
+const CommandUsage kFiltersUsages[] = {
+    {"filters list", "filters list --storage S --rubric R [--format tsv|csv|json]",
+     "list the stored filters of a rubric: identifier and name", kListOptions,
+     "filters list --storage sqlite:samples/generated/filters.db --rubric ORDERS"},
+    {"filters show", "filters show --storage S --rubric R (--id N | --filter NAME) [--dictionary FILE] [--format text|json]",
+     "show the tree of a stored filter", kShowOptions,
+     "filters show --storage sqlite:samples/generated/filters.db --rubric ORDERS --id 1 --format json"},
+    {"filters copy", "filters copy --from S --to S --rubric R [--replace] [--quiet]",
+     "copy the filters of a rubric into another storage; a filter the target holds already (same name, same "
+     "tree) is passed over",
+     kCopyOptions, "filters copy --from registry:Gestion --to xml:filters.xml --rubric ORDERS"},
+};
+
+// The command as a whole, for a command line that names no action of it.
+const CommandUsage kFiltersCommandUsage = {"filters", "filters (list | show | copy) ...",
+                                           "list, show or copy the stored filters of a rubric", {}, "filters list --help"};
 
 struct FiltersAction {
   const char* name;
-  std::vector<const char*> options;
-  int (*run)(const ParsedOptions& options);
+  const CommandUsage& usage;
+  int (*run)(const CommandUsage& usage, const ParsedOptions& options);
 };
 
 const FiltersAction kFiltersActions[] = {
-    {"list", {"--storage", "--rubric"}, RunList},
-    {"show", {"--storage", "--rubric", "--id", "--filter", "--dictionary"}, RunShow},
-    {"copy", {"--from", "--to", "--rubric"}, RunCopy},
+    {"list", kFiltersUsages[0], RunList},
+    {"show", kFiltersUsages[1], RunShow},
+    {"copy", kFiltersUsages[2], RunCopy},
 };
 
 int RunFilters(std::span<const std::string> args) {
-  if (args.empty()) return Fail("filters needs list, show or copy; see orvafilter help");
+  if (args.empty()) return UsageError(kFiltersCommandUsage, "filters needs list, show or copy");
   const std::string& action = args[0];
   for (const FiltersAction& known : kFiltersActions) {
     if (action != known.name) continue;
-    const OptionsResult parsed = ParseOptions(args.subspan(1), {known.options, {}});
-    if (!parsed) return Fail("filters " + action + ": " + parsed.message);
-    return known.run(parsed.options);
+    const OptionsResult parsed = ParseOptions(args.subspan(1), known.usage.options);
+    if (!parsed) return UsageError(known.usage, "filters " + action + ": " + parsed.message);
+    return known.run(known.usage, parsed.options);
   }
-  return Fail("unknown filters action \"" + action + "\"; use list, show or copy");
+  return UsageError(kFiltersCommandUsage, "unknown filters action \"" + action + "\"; use list, show or copy");
 }
 
-const CommandRegistration kFilters({"filters",
-                                    "filters list --storage S --rubric R\n"
-                                    "  filters show --storage S --rubric R (--id N | --filter NAME) [--dictionary FILE]\n"
-                                    "  filters copy --from S --to S --rubric R",
-                                    "list, show or copy the stored filters of a rubric; S is registry:APPLICATION, "
-                                    "xml:PATH, sqlite:PATH or postgres:CONNINFO",
-                                    RunFilters});
+const CommandRegistration kFilters({"filters", kFiltersUsages, RunFilters});
 
 }  // namespace
 }  // namespace orvafilter

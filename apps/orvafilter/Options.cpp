@@ -7,8 +7,9 @@
 namespace orvafilter {
 namespace {
 
-bool IsOneOf(std::span<const char* const> names, const std::string& argument) {
-  return std::any_of(names.begin(), names.end(), [&](const char* name) { return argument == name; });
+const OptionSpec* FindSpec(std::span<const OptionSpec> specs, const std::string& argument) {
+  const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& spec) { return argument == spec.name; });
+  return found == specs.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ std::string ParsedOptions::Value(std::string_view name, std::string_view otherwi
 
 bool ParsedOptions::HasFlag(std::string_view name) const { return flags.contains(name); }
 
-OptionsResult ParseOptions(std::span<const std::string> args, const OptionNames& names) {
+OptionsResult ParseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs) {
   OptionsResult result;
   const auto failure = [&](const std::string& argument, std::string message) {
     result.ok = false;
@@ -34,11 +35,12 @@ OptionsResult ParseOptions(std::span<const std::string> args, const OptionNames&
     return result;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (IsOneOf(names.flags, args[i])) {
+    const OptionSpec* spec = FindSpec(specs, args[i]);
+    if (!spec) return failure(args[i], "unknown option \"" + args[i] + "\"");
+    if (!spec->value) {
       result.options.flags.insert(args[i]);
       continue;
     }
-    if (!IsOneOf(names.valued, args[i])) return failure(args[i], "unknown option \"" + args[i] + "\"");
     if (i + 1 >= args.size()) return failure(args[i], "option " + args[i] + " needs a value");
     result.options.values[args[i]] = args[i + 1];
     ++i;

@@ -1,6 +1,6 @@
 // The options of the tool's commands, described as data: each command names its "--name value"
-// options and its flags, and one parser reads the arguments after the command (and action)
-// name against them.
+// options and its flags with a line of help each, and one parser reads the arguments after the
+// command (and action) name against them; the help texts come from the same table.
 #pragma once
 
 #include <functional>
@@ -14,10 +14,11 @@
 
 namespace orvafilter {
 
-// What a command accepts; names are written with their "--".
-struct OptionNames {
-  std::span<const char* const> valued;  // each takes the argument after it as its value
-  std::span<const char* const> flags;   // each stands alone
+// One option a command accepts; its name is written with its "--".
+struct OptionSpec {
+  const char* name;
+  const char* value;  // what its value is ("FILE"), or null for a flag, which stands alone
+  const char* help;   // what it does, in one line
 };
 
 // The options given. A repeated option keeps its last value; an empty value is still given.
@@ -34,13 +35,13 @@ struct ParsedOptions {
 
 struct OptionsResult : orva::Result {
   ParsedOptions options;
-  // On failure the argument at fault: one that is no option of `names`, or a valued option
+  // On failure the argument at fault: one that is no option of `specs`, or a valued option
   // that ends the arguments.
   std::string argument;
 };
 
 // Reads `args` from the left; the message of a failure is "unknown option \"ARG\"" or
 // "option ARG needs a value", for the first argument at fault.
-OptionsResult ParseOptions(std::span<const std::string> args, const OptionNames& names);
+OptionsResult ParseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs);
 
 }  // namespace orvafilter

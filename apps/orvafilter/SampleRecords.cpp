@@ -118,11 +118,12 @@ orva::Result LoadSampleRubric(const std::string& samples, DDictionary& dictionar
   return {};
 }
 
-orva::Result WriteSampleRecords(const std::string& samples, const DRubric& rubric, int count) {
+orva::Result MakeSampleRecords(const DRubric& rubric, int count, CRecordSet& records,
+                               const std::function<void(int)>& progress) {
   std::string error;
   SampleGenerator generator;
-  CRecordSet records(rubric.GetRecordSize());
   for (int record = 0; record < count; ++record) {
+    if (progress && record % 4096 == 0) progress(record);
     void* mapped = records.AddRecord();
     for (int position = 0; position < rubric.GetVariableCount(); ++position) {
       const DVariable& variable = *rubric.GetVariable(position);
@@ -133,6 +134,12 @@ orva::Result WriteSampleRecords(const std::string& samples, const DRubric& rubri
       }
     }
   }
+  return {};
+}
+
+orva::Result WriteSampleRecords(const std::string& samples, const DRubric& rubric, int count) {
+  CRecordSet records(rubric.GetRecordSize());
+  if (const orva::Result made = MakeSampleRecords(rubric, count, records); !made) return made;
   const std::string path = SampleRecordsPath(samples);
   std::error_code failure;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), failure);

@@ -3,9 +3,11 @@
 // and `demo` reads.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "dictionary/Dictionary.h"
+#include "dictionary/RecordFile.h"
 #include "platform/Result.h"
 
 namespace orvafilter {
@@ -18,6 +20,11 @@ std::string SampleRecordsPath(const std::string& samples);
 
 // Loads the sample dictionary and finds its ORDERS rubric, which `rubric` points to on success.
 orva::Result LoadSampleRubric(const std::string& samples, DDictionary& dictionary, DRubric*& rubric);
+
+// Appends `count` records of `rubric` to `records`; `progress`, when given, hears how many are
+// made now and then.
+orva::Result MakeSampleRecords(const DRubric& rubric, int count, CRecordSet& records,
+                               const std::function<void(int)>& progress = {});
 
 // Writes `count` records of `rubric` to SampleRecordsPath(samples), creating its folder.
 orva::Result WriteSampleRecords(const std::string& samples, const DRubric& rubric, int count);

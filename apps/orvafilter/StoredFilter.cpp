@@ -41,14 +41,14 @@ StoredFilterResult NotLoaded(orva::Result why) { return orva::FailureAs<StoredFi
 
 StoredFilterResult LoadStoredFilter(const std::string& storageName, DRubric& rubric, const std::string& filterName,
                                     const std::string& idText) {
-  StorageNameResult opened = OpenNamedStorage(storageName);
+  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::eRead);
   if (!opened) return NotLoaded(std::move(opened));
   CFilterStorage& storage = *opened.storage;
   const CString rubricName = rubric.GetDDFName();
   UINT id = 0;
   if (filterName.empty()) {
     const std::optional<UINT> given = ParseFilterIdentifier(idText);
-    if (!given) return NotLoaded({false, "--id \"" + idText + "\" is not a filter identifier"});
+    if (!given) return NotLoaded(CheckFilterIdentifier(idText));
     id = *given;
   } else if (orva::Result found = FindFilterByName(storage, rubricName, filterName, id); !found) {
     return NotLoaded(std::move(found));
@@ -56,9 +56,11 @@ StoredFilterResult LoadStoredFilter(const std::string& storageName, DRubric& rub
   StoredFilterResult result;
   UINT loadedId = id;
   result.filter.reset(storage.LoadFilter(rubricName, loadedId, &rubric, gDefaultRelationsArray));
-  if (!result.filter)
+  if (!result.filter) {
+    const orva::Result& why = storage.LastResult();
     return NotLoaded({false, "rubric \"" + AnsiToUtf8(rubricName.str()) + "\" has no filter " + std::to_string(id) +
-                                 " in " + ShownStorageName(storageName)});
+                                 " in " + ShownStorageName(storageName) + (why ? std::string() : " (" + why.message + ")")});
+  }
   // Not every storage prepares what it loads.
   result.filter->PreProcess(&rubric, gDefaultRelationsArray);
   result.id = id;

@@ -4,6 +4,9 @@
 // table storage comes with its table, which the result keeps alive.
 #include "apps/storagenames/StorageName.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <iterator>
 
 #include "hosts/PostgresFilterTable.h"
@@ -29,14 +32,25 @@ StorageNameResult Opened(std::unique_ptr<CFilterStorage> storage, std::shared_pt
   return result;
 }
 
-StorageNameResult OpenRegistry(const std::string& application) {
+StorageNameResult OpenRegistry(const std::string& application, StorageAccess access) {
+  if (access == StorageAccess::eRead) {
+    // The application's key is looked for without creating it, nor the hive.
+    HKEY key = nullptr;
+    const bool found = ::access(orva::RegistryHivePath().c_str(), F_OK) == 0 &&
+                       RegOpenKeyEx(HKEY_CURRENT_USER, ("Software\\ORVA\\" + orva::Utf8ToAnsi(application) + "\\Filters").c_str(),
+                                    0, KEY_READ, &key) == ERROR_SUCCESS;
+    if (key) RegCloseKey(key);
+    if (!found) return Opened(std::make_unique<CFilterRegistryStorage>());
+  }
   auto storage = std::make_unique<CFilterRegistryStorage>(CString(orva::Utf8ToAnsi(application)));
   if (!storage->IsOpened()) return NotOpened(storage->LastResult());
   return Opened(std::move(storage));
 }
 
 // The file is read now and written when the storage is closed or destroyed.
-StorageNameResult OpenXml(const std::string& path) {
+StorageNameResult OpenXml(const std::string& path, StorageAccess access) {
+  if (access == StorageAccess::eRead && ::access(path.c_str(), F_OK) != 0)
+    return NotOpened(orva::SystemFailure(path, errno));
   if (const orva::Result usable = orva::CheckStorageFile(path); !usable) return NotOpened(usable);
   auto storage = std::make_unique<CFilterXMLStorage>();
   std::string ansiPath = orva::Utf8ToAnsi(path);
@@ -44,27 +58,36 @@ StorageNameResult OpenXml(const std::string& path) {
   return Opened(std::move(storage));
 }
 
+orva::Result OpenTable(CSqliteFilterTable& table, const std::string& path, StorageAccess access) {
+  return access == StorageAccess::eRead ? table.OpenForReading(path) : table.Open(path);
+}
+
+// A PostgreSQL table is created by its server's rules; a reader opens it as a writer does.
+orva::Result OpenTable(CPostgresFilterTable& table, const std::string& conninfo, StorageAccess) {
+  return table.Open(conninfo);
+}
+
 template <typename Table>
-StorageNameResult OpenTableStorage(const std::string& argument) {
+StorageNameResult OpenTableStorage(const std::string& argument, StorageAccess access) {
   auto table = std::make_shared<Table>();
-  if (const orva::Result opened = table->Open(argument); !opened) return NotOpened(opened);
+  if (const orva::Result opened = OpenTable(*table, argument, access); !opened) return NotOpened(opened);
   auto storage = std::make_unique<CFilterTableStorage>(table.get());
   return Opened(std::move(storage), std::move(table));
 }
 
 // After "postgres:" comes a connection string, unless the whole name is a "postgres://" URI.
-StorageNameResult OpenPostgres(const std::string& argument) {
-  return OpenTableStorage<CPostgresFilterTable>(argument.rfind("//", 0) == 0 ? "postgres:" + argument : argument);
+StorageNameResult OpenPostgres(const std::string& argument, StorageAccess access) {
+  return OpenTableStorage<CPostgresFilterTable>(argument.rfind("//", 0) == 0 ? "postgres:" + argument : argument, access);
 }
 
-StorageNameResult OpenPostgresUri(const std::string& argument) {
+StorageNameResult OpenPostgresUri(const std::string& argument, StorageAccess access) {
   if (argument.rfind("//", 0) != 0)
     return NotOpened(
         {false, "a storage name that starts with \"postgresql:\" is a URI: postgresql://USER@HOST/DATABASE"});
-  return OpenTableStorage<CPostgresFilterTable>("postgresql:" + argument);
+  return OpenTableStorage<CPostgresFilterTable>("postgresql:" + argument, access);
 }
 
-using OpenStorageFunction = StorageNameResult (*)(const std::string& argument);
+using OpenStorageFunction = StorageNameResult (*)(const std::string& argument, StorageAccess access);
 // A secret argument (a connection string that may hold a password) is never repeated in messages.
 enum class StorageArgument { kShown, kSecret };
 
@@ -110,7 +133,7 @@ std::string ShownStorageName(const std::string& name) {
   return kind && kind->shown == StorageArgument::kShown ? name : name.substr(0, colon) + ":...";
 }
 
-StorageNameResult OpenNamedStorage(const std::string& name) {
+StorageNameResult OpenNamedStorage(const std::string& name, StorageAccess access) {
   const std::size_t colon = name.find(':');
   const StorageKind* kind = KindOf(name);
   if (!kind) {
@@ -122,7 +145,7 @@ StorageNameResult OpenNamedStorage(const std::string& name) {
   const std::string shownName = ShownStorageName(name);
   const std::string argument = name.substr(colon + 1);
   if (argument.empty()) return NotOpened({false, "storage \"" + shownName + "\" names no " + kind->argument});
-  StorageNameResult result = kind->open(argument);
+  StorageNameResult result = kind->open(argument, access);
   if (!result) result.message = "storage \"" + shownName + "\": " + result.message;
   return result;
 }

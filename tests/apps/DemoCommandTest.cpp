@@ -71,7 +71,7 @@ TEST_F(DemoCommandTest, RefusesAnUnknownArgumentAndAMissingSample) {
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_NE(unknown.err.find("--bogus"), std::string::npos) << unknown.err;
   const ToolRun missing = RunOrvafilter({"demo", "--samples", m_samples.File("absent")});
-  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("absent"), std::string::npos) << missing.err;
 }
 

@@ -113,7 +113,7 @@ TEST_P(EvalCommandTest, PrintsTheMatchingRecordsOrTheirCount) {
 }
 
 TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
-  Save("Doublon", {Greater("AMOUNT", 1).release()});
+  const std::string doublon = std::to_string(Save("Doublon", {Greater("AMOUNT", 1).release()}));
   Save("Doublon", {Greater("AMOUNT", 2).release()});
   std::filesystem::create_directory(m_directory.File("folder"));
   Write("bad.csv", "NAME,CITY,AMOUNT\nDupont,Gen\xC3\xA8ve,beaucoup\n");
@@ -122,24 +122,25 @@ TEST_P(EvalCommandTest, RefusesWhatItCannotEvaluate) {
     std::vector<std::string> extra;
     std::string data;
     std::string message;
+    int exitCode;  // 2 for a wrong command line, 1 for a failure while working
   };
   const Case cases[] = {
-      {"unknown filter", {"--filter", "Absent"}, "clients.csv", "no filter named \"Absent\""},
-      {"unknown identifier", {"--id", "999999"}, "clients.csv", "has no filter 999999"},
-      {"bad identifier", {"--id", "12x"}, "clients.csv", "is not a filter identifier"},
-      {"identifier after a space", {"--id", " 1"}, "clients.csv", "--id \" 1\" is not a filter identifier"},
-      {"identifier with a sign", {"--id", "+1"}, "clients.csv", "is not a filter identifier"},
-      {"identifier beyond 32 bits", {"--id", "4294967296"}, "clients.csv", "is not a filter identifier"},
-      {"two filters of one name", {"--filter", "Doublon"}, "clients.csv", "several filters are named"},
-      {"records in a directory", {"--filter", "Doublon"}, "folder", "folder: cannot read the file: Is a directory"},
-      {"missing records", {"--filter", "Doublon"}, "absent.csv",
-       "absent.csv: cannot read the file: No such file or directory"},
-      {"bad cell", {"--filter", "Doublon"}, "bad.csv", "bad.csv:2"},
-      {"neither filter nor identifier", {}, "clients.csv", "either --filter NAME or --id N"},
+      {"unknown filter", {"--filter", "Absent"}, "clients.csv", "no filter named \"Absent\"", 1},
+      {"unknown identifier", {"--id", "999999"}, "clients.csv", "has no filter 999999", 1},
+      {"bad identifier", {"--id", "12x"}, "clients.csv", "is not a filter identifier", 2},
+      {"identifier after a space", {"--id", " 1"}, "clients.csv", "--id \" 1\" is not a filter identifier", 2},
+      {"identifier with a sign", {"--id", "+1"}, "clients.csv", "is not a filter identifier", 2},
+      {"identifier beyond 32 bits", {"--id", "4294967296"}, "clients.csv", "is not a filter identifier", 2},
+      {"two filters of one name", {"--filter", "Doublon"}, "clients.csv", "several filters are named", 1},
+      {"records in a directory", {"--id", doublon}, "folder", "folder: cannot read the file: Is a directory", 1},
+      {"missing records", {"--id", doublon}, "absent.csv",
+       "absent.csv: cannot read the file: No such file or directory", 1},
+      {"bad cell", {"--id", doublon}, "bad.csv", "bad.csv:2", 1},
+      {"neither filter nor identifier", {}, "clients.csv", "either --filter NAME or --id N", 2},
   };
   for (const Case& c : cases) {
     const ToolRun run = Eval(c.extra, c.data);
-    EXPECT_NE(run.exitCode, 0) << c.name;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.name;
   }
@@ -164,7 +165,7 @@ TEST_P(EvalCommandTest, ATestOfAVariableTheRubricLacksMatchesNoRecord) {
   EXPECT_EQ(run.out, "1\n");
   EXPECT_EQ(run.err, "orvafilter: warning: eval: " + warning + "\n");
   run = Eval({"--id", std::to_string(id), "--strict"});
-  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "orvafilter: eval: " + warning + "\n");
 }

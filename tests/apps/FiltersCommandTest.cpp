@@ -20,6 +20,7 @@
 #include "platform/FileReading.h"
 #include "storage/FilterRegistryStorage.h"
 #include "storage/FilterTableStorage.h"
+#include "storage/FilterXMLStorage.h"
 #include "tests/storage/ConditionTrees.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/RunOrvafilter.h"
@@ -118,11 +119,61 @@ TEST_F(FiltersCommandTest, CopyIntoAnXmlFileWritesItAndListsFromIt) {
   EXPECT_EQ(0, list.exitCode) << list.err;
   EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n", list.out);
 
-  // Into the file it comes from: the source's document must not be written over the copies.
+  // Into the file it comes from: every filter is there already, and nothing is written twice.
   const ToolRun again = RunOrvafilter({"filters", "copy", "--from", file, "--to", file, "--rubric", "CLIENTS"});
   EXPECT_EQ(0, again.exitCode) << again.err;
+  EXPECT_EQ("1 = 1\tActifs \xC3\xA9\t(already there)\n2 = 2\tGroupe\t(already there)\n", again.out);
+  EXPECT_EQ("orvafilter: 0 copied, 0 replaced, 2 already there, 0 not copied\n", again.err);
   const ToolRun both = RunOrvafilter({"filters", "list", "--storage", file, "--rubric", "CLIENTS"});
-  EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n3\tActifs \xC3\xA9\n4\tGroupe\n", both.out);
+  EXPECT_EQ("1\tActifs \xC3\xA9\n2\tGroupe\n", both.out);
+}
+
+// A copy passes over the filters the target holds with the same name and tree; a filter whose
+// name the target holds with another tree is copied beside it, or takes its place with
+// --replace; the summary counts each.
+TEST_F(FiltersCommandTest, CopyPassesOverWhatIsThereAndReplacesOnlyWhenAsked) {
+  const UINT first = Save(*MakeTest("A", "V", 0, 1), m_storage);
+  Save(*MakeGroup("B", CCondition::eOr, {MakeTest("b", "B", 1, 2).release()}), m_storage);
+  const std::string file = "xml:" + m_hive.Directory().File("copies.xml");
+  const auto copy = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args{"filters", "copy", "--from", "registry:Gestion", "--to", file, "--rubric", "CLIENTS"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunOrvafilter(args);
+  };
+  const auto summary = [](int copied, int replaced, int there) {
+    return "orvafilter: " + std::to_string(copied) + " copied, " + std::to_string(replaced) + " replaced, " +
+           std::to_string(there) + " already there, 0 not copied\n";
+  };
+  ToolRun run = copy({});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "1 -> 1\tA\n2 -> 2\tB\n");
+  EXPECT_EQ(run.err, summary(2, 0, 0));
+  run = copy({});
+  EXPECT_EQ(run.out, "1 = 1\tA\t(already there)\n2 = 2\tB\t(already there)\n");
+  EXPECT_EQ(run.err, summary(0, 0, 2));
+
+  UINT id = first;
+  m_storage.SaveFilter(kRubric, id, MakeTest("A", "V", 0, 3).get());
+  run = copy({});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "1 -> 3\tA\n2 = 2\tB\t(already there)\n");
+  EXPECT_EQ(run.err, summary(1, 0, 1));
+
+  const auto changed = MakeTest("A", "W", 0, 4);
+  m_storage.SaveFilter(kRubric, id, changed.get());
+  run = copy({"--replace"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "1 -> 1\tA\t(replaced)\n2 = 2\tB\t(already there)\n");
+  EXPECT_EQ(run.err, summary(0, 1, 1));
+  // The file keeps a filter written again after the others.
+  EXPECT_EQ(RunOrvafilter({"filters", "list", "--storage", file, "--rubric", "CLIENTS"}).out, "2\tB\n3\tA\n1\tA\n");
+  CFilterXMLStorage target;
+  std::string path = m_hive.Directory().File("copies.xml");
+  ASSERT_TRUE(target.Open(path.data()));
+  UINT replaced = 1;
+  std::unique_ptr<CCondition> back(target.LoadFilter(kRubric, replaced, nullptr, nullptr));
+  ASSERT_NE(back, nullptr);
+  ExpectSameTree(*changed, *back);
 }
 
 // Writes `text` into a file of the test's directory and returns its storage name.
@@ -332,7 +383,7 @@ const ToolError kToolErrors[] = {
      "cannot use the filter file " ORVA_SOURCE_DIR ": Is a directory"},
     {"XmlFileInAMissingDirectory",
      {"filters", "list", "--storage", "xml:/nonexistent-orva/filters.xml", "--rubric", "CLIENTS"},
-     "its directory does not exist"},
+     "/nonexistent-orva/filters.xml: No such file or directory"},
     {"DictionaryThatIsADirectory",
      {"filters", "show", "--storage", "registry:Gestion", "--rubric", "CLIENTS", "--id", "1", "--dictionary",
       ORVA_SOURCE_DIR},

@@ -1,9 +1,11 @@
 // How every orvafilter command reads its options, run as the program: an unknown option or a
 // stray argument, an option at the end without its value, a flag that takes none, an option
 // name taken as the value of the one before it, a repeated option keeping its last value, and an
-// empty value, which some commands count as given and others as missing.
+// empty value, which some commands count as given and others as missing. Each is a usage error:
+// exit status 2, the message, the command's usage line and where its help is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,47 +17,53 @@ namespace {
 struct OptionsCase {
   const char* name;
   std::vector<std::string> args;
-  std::string err;  // the whole of standard error
+  std::string message;  // the first line of standard error
+  std::string command;  // whose usage follows it
 };
 
 const OptionsCase kOptionsCases[] = {
-    {"EvalUnknownOption", {"eval", "--bogus", "x"}, "orvafilter: eval: unknown option \"--bogus\"\n"},
-    {"EvalOptionWithoutValue", {"eval", "--dictionary"}, "orvafilter: eval: option --dictionary needs a value\n"},
-    {"EvalFlagTakesNoValue", {"eval", "--count", "x"}, "orvafilter: eval: unknown option \"x\"\n"},
-    {"EvalFlagsAloneMissTheDictionary", {"eval", "--count", "--strict"}, "orvafilter: eval: missing --dictionary\n"},
-    {"EvalOptionNameTakenAsValue", {"eval", "--dictionary", "--count"}, "orvafilter: eval: missing --storage\n"},
+    {"EvalUnknownOption", {"eval", "--bogus", "x"}, "orvafilter: eval: unknown option \"--bogus\"", "eval"},
+    {"EvalOptionWithoutValue", {"eval", "--dictionary"}, "orvafilter: eval: option --dictionary needs a value", "eval"},
+    {"EvalFlagTakesNoValue", {"eval", "--count", "x"}, "orvafilter: eval: unknown option \"x\"", "eval"},
+    {"EvalFlagsAloneMissTheDictionary", {"eval", "--count", "--strict"}, "orvafilter: eval: missing --dictionary", "eval"},
+    {"EvalOptionNameTakenAsValue", {"eval", "--dictionary", "--count"}, "orvafilter: eval: missing --storage", "eval"},
     {"EvalEmptyValueIsMissing",
      {"eval", "--dictionary", "", "--storage", "s", "--rubric", "r"},
-     "orvafilter: eval: missing --dictionary\n"},
-    {"LoadPositionalArgument", {"load", "orders.csv"}, "orvafilter: load: unknown option \"orders.csv\"\n"},
-    {"LoadOptionWithoutValue", {"load", "--data", "d", "--table"}, "orvafilter: load: option --table needs a value\n"},
-    {"SqlFlagOfAnotherCommand", {"sql", "--count"}, "orvafilter: sql: unknown option \"--count\"\n"},
+     "orvafilter: eval: missing --dictionary", "eval"},
+    {"LoadPositionalArgument", {"load", "orders.csv"}, "orvafilter: load: unknown option \"orders.csv\"", "load"},
+    {"LoadOptionWithoutValue", {"load", "--data", "d", "--table"}, "orvafilter: load: option --table needs a value", "load"},
+    {"SqlFlagOfAnotherCommand", {"sql", "--count"}, "orvafilter: sql: unknown option \"--count\"", "sql"},
     {"SqlRepeatedOptionKeepsTheLastValue",
      {"sql", "--dictionary", "d", "--storage", "s", "--rubric", "r", "--id", "1", "--dialect", "bogus", "--dialect",
       "sqlite", "--today", "x"},
-     "orvafilter: sql: --today \"x\" is not a date YYYY-MM-DD\n"},
+     "orvafilter: sql: --today \"x\" is not a date YYYY-MM-DD", "sql"},
     {"SqlRepeatedOptionLastValueChecked",
      {"sql", "--dictionary", "d", "--storage", "s", "--rubric", "r", "--id", "1", "--dialect", "sqlite", "--dialect",
       "bogus"},
-     "orvafilter: sql: --dialect is sqlite or postgres\n"},
+     "orvafilter: sql: --dialect is sqlite or postgres", "sql"},
     {"FiltersOptionWithoutValue", {"filters", "list", "--storage"},
-     "orvafilter: filters list: option --storage needs a value\n"},
+     "orvafilter: filters list: option --storage needs a value", "filters list"},
     {"FiltersOptionOfAnotherAction", {"filters", "list", "--from", "x"},
-     "orvafilter: filters list: unknown option \"--from\"\n"},
-    {"FiltersEmptyValueIsGiven", {"filters", "list", "--storage", ""}, "orvafilter: missing --rubric\n"},
-    {"SampleOptionWithoutValue", {"sample", "--samples"}, "orvafilter: sample: unexpected argument \"--samples\"\n"},
-    {"SamplePositionalArgument", {"sample", "samples"}, "orvafilter: sample: unexpected argument \"samples\"\n"},
-    {"DemoOptionOfAnotherCommand", {"demo", "--count", "1"}, "orvafilter: demo: unexpected argument \"--count\"\n"},
-    {"CatalogueOptionWithoutValue", {"catalogue", "--lang"}, "orvafilter: usage: orvafilter catalogue [--lang de|fr]\n"},
-    {"CataloguePositionalArgument", {"catalogue", "de"}, "orvafilter: usage: orvafilter catalogue [--lang de|fr]\n"},
+     "orvafilter: filters list: unknown option \"--from\"", "filters list"},
+    {"FiltersEmptyValueIsGiven", {"filters", "list", "--storage", ""}, "orvafilter: missing --rubric", "filters list"},
+    {"SampleOptionWithoutValue", {"sample", "--samples"}, "orvafilter: sample: unexpected argument \"--samples\"", "sample"},
+    {"SamplePositionalArgument", {"sample", "samples"}, "orvafilter: sample: unexpected argument \"samples\"", "sample"},
+    {"DemoOptionOfAnotherCommand", {"demo", "--count", "1"}, "orvafilter: demo: unexpected argument \"--count\"", "demo"},
+    {"CatalogueOptionWithoutValue", {"catalogue", "--lang"}, "orvafilter: catalogue: option --lang needs a value", "catalogue"},
+    {"CataloguePositionalArgument", {"catalogue", "de"}, "orvafilter: catalogue: unknown option \"de\"", "catalogue"},
 };
 
 class OptionsTest : public testing::TestWithParam<OptionsCase> {};
 
 TEST_P(OptionsTest, FailsWithTheMessageOfTheFirstFault) {
   const ToolRun run = RunOrvafilter(GetParam().args);
+  const OptionsCase& c = GetParam();
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, GetParam().err);
+  const std::string usage = "\nusage: orvafilter " + c.command + " ";
+  const std::string see = "\nsee orvafilter " + c.command + " --help\n";
+  EXPECT_EQ(run.err.substr(0, c.message.size() + usage.size()), c.message + usage) << run.err;
+  EXPECT_EQ(run.err.find('\n', c.message.size() + usage.size()), run.err.size() - see.size()) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), see.size())), see) << run.err;
   EXPECT_EQ(run.out, "");
 }
 

@@ -92,9 +92,42 @@ TEST_P(RecordDatabaseCommandsTest, TheDatabaseGivesTheRecordsOfTheFile) {
 
   const ToolRun again = RunOrvafilter({"load", "--dictionary", kDictionary, "--data", m_data, "--database",
                                        m_databaseName, "--table", m_database.TableName()});
-  EXPECT_EQ(again.exitCode, 2) << "a second load does not add the records twice";
+  EXPECT_EQ(again.exitCode, 1) << "a second load does not add the records twice";
   EXPECT_EQ(std::stoi(Eval({"--database", m_databaseName, "--table", m_database.TableName()}, true).out),
             std::stoi(counted.out));
+}
+
+// A table loaded again: refused as it is, replaced with --replace, followed by the records
+// once more with --append, whose rows come after the table's own.
+TEST_P(RecordDatabaseCommandsTest, ALoadReplacesOrAppendsOnlyWhenAsked) {
+  const auto load = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args{"load", "--dictionary", kDictionary, "--data", m_data, "--database", m_databaseName,
+                                  "--table", m_database.TableName()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunOrvafilter(args);
+  };
+  const std::vector<std::string> fromTable = {"--database", m_databaseName, "--table", m_database.TableName()};
+  ASSERT_EQ(load({}).exitCode, 0);
+  const ToolRun once = Eval(fromTable, false);
+  ASSERT_EQ(once.exitCode, 0) << once.err;
+  const ToolRun again = load({});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_NE(again.err.find("orvafilter: load: "), std::string::npos) << again.err;
+  const ToolRun replaced = load({"--replace"});
+  EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+  EXPECT_EQ(replaced.out, "1500\n");
+  EXPECT_EQ(Eval(fromTable, false).out, once.out);
+
+  const ToolRun appended = load({"--append"});
+  EXPECT_EQ(appended.exitCode, 0) << appended.err;
+  EXPECT_EQ(appended.out, "1500\n");
+  // The header, then the matching records twice over, in that order.
+  const std::string records = once.out.substr(once.out.find('\n') + 1);
+  EXPECT_EQ(Eval(fromTable, false).out, once.out + records);
+
+  const ToolRun both = load({"--replace", "--append"});
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_NE(both.err.find("load: give --replace or --append, not both"), std::string::npos) << both.err;
 }
 
 TEST_P(RecordDatabaseCommandsTest, TheClauseBindsEveryValue) {
@@ -172,30 +205,31 @@ INSTANTIATE_TEST_SUITE_P(Databases, FullWidthRecordsTest, testing::Values(Databa
 struct CommandErrorCase {
   const char* name;
   std::vector<std::string> args;
-  const char* message;
+  const char* message;  // the first line of standard error
+  int exitCode;         // 2 for a wrong command line, 1 for a failure while working
 };
 
 const CommandErrorCase kErrorCases[] = {
     {"LoadNeedsATable", {"load", "--dictionary", kDictionary, "--data", "x.csv", "--database", "sqlite:x.db"},
-     "orvafilter: load: give --dictionary, --data, --database and --table\n"},
+     "orvafilter: load: give --dictionary, --data, --database and --table\n", 2},
     {"LoadRefusesAnUnknownDatabase",
      {"load", "--dictionary", kDictionary, "--data", "{dir}/generated/orders.csv", "--database", "mysql:x", "--table", "t"},
-     "orvafilter: load: \"mysql\" is not sqlite:PATH or postgres:CONNINFO\n"},
+     "orvafilter: load: \"mysql\" is not sqlite:PATH or postgres:CONNINFO\n", 1},
     {"LoadRefusesAQuotedTableName",
      {"load", "--dictionary", kDictionary, "--data", "{dir}/generated/orders.csv", "--database", "sqlite:{dir}/r.db",
       "--table", "t\"; DROP TABLE x; --"},
-     "orvafilter: load: \"t\"; DROP TABLE x; --\" is not a valid table name\n"},
+     "orvafilter: load: \"t\"; DROP TABLE x; --\" is not a valid table name\n", 1},
     {"SqlRefusesABadToday",
      {"sql", "--dictionary", kDictionary, "--storage", "xml:{dir}/none.xml", "--rubric", "ORDERS", "--id", "1",
       "--today", "2026-02-30"},
-     "orvafilter: sql: --today \"2026-02-30\" is not a date YYYY-MM-DD\n"},
+     "orvafilter: sql: --today \"2026-02-30\" is not a date YYYY-MM-DD\n", 2},
     {"SqlRefusesAMappingThatIsADirectory",
      {"sql", "--dictionary", kDictionary, "--mapping", "{dir}", "--storage", "xml:{dir}/none.xml", "--rubric", "ORDERS",
       "--id", "1"},
-     "orvafilter: sql: {dir}: cannot read the file: Is a directory\n"},
+     "orvafilter: sql: {dir}: cannot read the file: Is a directory\n", 1},
     {"EvalNeedsOneSource",
      {"eval", "--dictionary", kDictionary, "--storage", "xml:{dir}/none.xml", "--rubric", "ORDERS", "--id", "1"},
-     "orvafilter: eval: give either --data CSV or --database D\n"},
+     "orvafilter: eval: give either --data CSV or --database D\n", 2},
 };
 
 class CommandErrorTest : public testing::TestWithParam<CommandErrorCase> {};
@@ -210,8 +244,8 @@ TEST_P(CommandErrorTest, SaysWhatIsWrong) {
   std::vector<std::string> args = GetParam().args;
   for (std::string& arg : args) arg = inDirectory(arg);
   const ToolRun run = RunOrvafilter(args);
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, inDirectory(GetParam().message));
+  EXPECT_EQ(run.exitCode, GetParam().exitCode);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), inDirectory(GetParam().message)) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandErrorTest, testing::ValuesIn(kErrorCases),

@@ -132,7 +132,8 @@ TEST_P(StreamedRecordFileTest, EvalPrintsWhatTheWholeFileReadPrinted) {
       // The former run named the file as given, in its own directory.
       for (std::size_t at; (at = run.err.find(m_directory.Path() + "/")) != std::string::npos;)
         run.err.erase(at, m_directory.Path().size() + 1);
-      EXPECT_EQ(run.exitCode, found->second.exitCode);
+      // The former tool exited 2 on every failure; a file that fails while it is read exits 1 now.
+      EXPECT_EQ(run.exitCode, found->second.exitCode == 2 ? 1 : found->second.exitCode);
       EXPECT_EQ(run.err, found->second.err);
       EXPECT_EQ(run.out, found->second.out);
     }
