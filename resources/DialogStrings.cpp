@@ -22,6 +22,10 @@ constexpr LocalizedString kDialogStrings[] = {
     {IDS_OKBUTTON, "&OK", "&OK"},
     {IDS_CLOSEBUTTON, "&Fermer", "&Schliessen"},
     {IDS_FILTERLISTCOLUMN, "Liste des filtres", "Filterliste"},
+    {IDS_MATCHCOUNT, "%1 sur %2 enregistrements", "%1 von %2 Datensätzen"},
+    {IDS_MATCHCOUNTPENDING, "%1 (calcul en cours...)", "%1 (wird gezählt...)"},
+    {IDS_MATCHCOUNTFIRST, "Calcul en cours...", "Wird gezählt..."},
+    {IDS_MATCHINCOMPLETE, "filtre incomplet", "Filter unvollständig"},
 };
 
 constexpr ACCEL kFilterAccelerators[] = {

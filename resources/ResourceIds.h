@@ -40,6 +40,7 @@ constexpr int IDC_INDEXLABEL = 1023;
 constexpr int IDC_NAME = 1027;
 constexpr int IDC_USEFILTER = 1028;
 constexpr int IDC_CHANGECONJ = 1029;  // F4 only; no control bears it
+constexpr int IDC_MATCHCOUNT = 1030;  // the editors' status label, shown with a match counter
 constexpr int IDC_EDIT = 12602;
 constexpr int IDC_NEW = 12603;
 constexpr int IDC_DUPLICATE = 12604;
@@ -54,6 +55,12 @@ constexpr unsigned IDS_MODIFYFILTER = 10511;
 constexpr unsigned IDS_OKBUTTON = 10512;
 constexpr unsigned IDS_CLOSEBUTTON = 10513;
 constexpr unsigned IDS_FILTERLISTCOLUMN = 10600;
+// The editors' status label: "%1" is the count, "%2" the total; "%1" of the pending mark is
+// the count shown before.
+constexpr unsigned IDS_MATCHCOUNT = 10520;
+constexpr unsigned IDS_MATCHCOUNTPENDING = 10521;
+constexpr unsigned IDS_MATCHCOUNTFIRST = 10522;
+constexpr unsigned IDS_MATCHINCOMPLETE = 10523;
 
 // Accelerator table and bitmaps.
 constexpr unsigned IDR_FILTERACCEL = 10515;
