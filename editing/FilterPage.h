@@ -16,6 +16,10 @@ class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
   explicit CFilterPage(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                        CRelationsArray* relations = gDefaultRelationsArray);
 
+  // As the tree editors' SetMatchCounter; the page also grows by the status label's height, so
+  // that the sheet, sized from its pages, holds it. Set before the sheet is created.
+  void SetMatchCounter(orva::MatchCounter* counter);
+
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   // Refuses to be left while the selected test cannot be saved.

@@ -1,6 +1,7 @@
 // The live count of an editor window: change detection, requests, answers and the status text.
 #include "editing/LiveMatchCount.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -91,6 +92,12 @@ CString LiveMatchCount::PendingText(const CString& shown) {
   }
   text.LoadString(IDS_MATCHCOUNTPENDING);
   return Replaced(text.str(), "%1", shown.str()).c_str();
+}
+
+SHORT LiveMatchCount::TemplateGrowth(const DialogTemplate& windowTemplate) {
+  const DialogItemTemplate* label = windowTemplate.FindItem(IDC_MATCHCOUNT);
+  if (!label) return 0;
+  return SHORT(std::max(0, label->rect.y + label->rect.cy + int(kBottomMargin) - windowTemplate.rect.cy));
 }
 
 void LiveMatchCount::Attach(CWnd& window) {
@@ -196,7 +203,11 @@ void LiveMatchCount::Recount() {
     Show(CountText({.complete = false}));
     return;
   }
-  if (m_requested && !m_incompleteShown && SameTree(*tree, *m_requested)) return;
+  if (m_requested && !m_incompleteShown && SameTree(*tree, *m_requested)) {
+    // The change changed nothing: an answer that waited for this look is the newest still.
+    Deliver(m_request);
+    return;
+  }
   m_requested = std::make_unique<CCondition>(*tree);
   m_incompleteShown = false;
   std::uint64_t request = 0;
@@ -205,6 +216,7 @@ void LiveMatchCount::Recount() {
     request = ++m_mailbox->newest;
     m_mailbox->answer.reset();
   }
+  m_request = request;
   Show(PendingText(m_lastCount));
   const HWND sink = m_sink;
   m_counter->CountMatches(std::move(tree), [mailbox = m_mailbox, request, sink](const MatchCount& count) {
@@ -218,11 +230,14 @@ void LiveMatchCount::Recount() {
 }
 
 void LiveMatchCount::Deliver(std::uint64_t request) {
+  // A change not yet looked at may make this answer old: it waits in the mailbox for the look.
+  if (m_scheduled) return;
   std::optional<MatchCount> answer;
   {
     std::lock_guard lock(m_mailbox->mutex);
     if (m_mailbox->newest != request) return;
     answer = m_mailbox->answer;
+    m_mailbox->answer.reset();
   }
   if (!answer) return;
   const CString text = CountText(*answer);

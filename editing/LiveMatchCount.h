@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "editing/MatchCounter.h"
+#include "platform/DialogTemplate.h"
 #include "platform/Wnd.h"
 #include "platform/WindowObserver.h"
 
@@ -32,6 +33,10 @@ class ORVA_EXPORT LiveMatchCount final : private WindowObserver {
   // while an editor that has it is open.
   void SetCounter(MatchCounter* counter) { m_counter = counter; }
   MatchCounter* GetCounter() const { return m_counter; }
+
+  // How much taller, in dialog units, a window of `windowTemplate` becomes to show the status
+  // label (0 when the template has none): to the label's bottom and the margin below it.
+  static SHORT TemplateGrowth(const DialogTemplate& windowTemplate);
 
   // After the window's controls are filled (its OnInitDialog): with a counter and a status label
   // in the template, shows the label, grows the window and asks for the first count. Otherwise
@@ -64,6 +69,7 @@ class ORVA_EXPORT LiveMatchCount final : private WindowObserver {
   bool m_scheduled = false;
   // The tree of the newest request, to tell whether a change changed anything.
   std::unique_ptr<CCondition> m_requested;
+  std::uint64_t m_request = 0;
   bool m_incompleteShown = false;
   // The last count shown; empty before the first and after an incomplete tree.
   CString m_lastCount;

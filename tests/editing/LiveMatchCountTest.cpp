@@ -18,6 +18,7 @@
 #include "dictionary/RecordFile.h"
 #include "editing/ConditionDlg.h"
 #include "editing/FilterDlg.h"
+#include "editing/FilterPage.h"
 #include "editing/RecordSetMatchCounter.h"
 #include "editing/SimpleFilterDlg.h"
 #include "platform/MessageQueue.h"
@@ -486,6 +487,34 @@ TEST_F(LiveCountTest, AConditionDialogOnItsOwnCountsItsCondition) {
   ASSERT_TRUE(shown.read);
   EXPECT_EQ(shown.matching, MatchCountOf(*dialog.GetCondition()));
   EXPECT_LT(shown.matching, std::uint64_t(kRecordCount));
+}
+
+TEST_F(LiveCountTest, ThePageShowsTheCountInsideItsSheet) {
+  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
+  CFilterPage page(SampleOrders(), start.get());
+  page.SetUseDicoFlags(false);
+  page.SetMatchCounter(&m_counter);
+  CPropertySheet sheet("Filtres");
+  sheet.AddPage(&page);
+  ShownNumbers shown;
+  m_driver.Then([&](HWND, UserInput& user) {
+    MakeAQuantityTest(user, TreeReader(user), 0, "Est inférieur à", "100");
+    shown = ReadNumbers(SettledCount(user));
+    RECT label{};
+    RECT pageRect{};
+    GetWindowRect(user.Control(IDC_MATCHCOUNT), &label);
+    GetWindowRect(page.GetSafeHwnd(), &pageRect);
+    EXPECT_TRUE(IsShown(user, IDC_MATCHCOUNT));
+    EXPECT_LE(label.bottom, pageRect.bottom);
+    RECT tabs{};
+    GetWindowRect(user.Control(UserInput::kSheetTabsId), &tabs);
+    EXPECT_LE(pageRect.bottom, tabs.bottom) << "the sheet holds the grown page";
+    user.Click(IDOK);
+  });
+  ASSERT_EQ(sheet.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(page.GetCondition());
+  ASSERT_TRUE(result && shown.read);
+  EXPECT_EQ(shown.matching, MatchCountOf(*result));
 }
 
 }  // namespace
