@@ -75,8 +75,8 @@ LiveMatchCount::~LiveMatchCount() {
 
 CString LiveMatchCount::CountText(const MatchCount& count) {
   CString text;
-  if (!count.complete) {
-    text.LoadString(IDS_MATCHINCOMPLETE);
+  if (!count.complete || !count.counted) {
+    text.LoadString(count.complete ? IDS_MATCHCOUNTFAILED : IDS_MATCHINCOMPLETE);
     return text;
   }
   text.LoadString(IDS_MATCHCOUNT);
@@ -241,7 +241,7 @@ void LiveMatchCount::Deliver(std::uint64_t request) {
   }
   if (!answer) return;
   const CString text = CountText(*answer);
-  m_lastCount = answer->complete ? text : CString();
+  m_lastCount = answer->complete && answer->counted ? text : CString();
   Show(text);
 }
 

@@ -17,6 +17,9 @@ struct MatchCount {
   // False when the tree cannot be evaluated as it stands (a test whose relation, variable or
   // element the records do not have); the counts are then meaningless.
   bool complete = true;
+  // False when the records could not be read (a database that failed); the counts are then
+  // meaningless.
+  bool counted = true;
   std::uint64_t matching = 0;
   std::uint64_t total = 0;
 };

@@ -26,6 +26,7 @@ constexpr LocalizedString kDialogStrings[] = {
     {IDS_MATCHCOUNTPENDING, "%1 (calcul en cours...)", "%1 (wird gezählt...)"},
     {IDS_MATCHCOUNTFIRST, "Calcul en cours...", "Wird gezählt..."},
     {IDS_MATCHINCOMPLETE, "filtre incomplet", "Filter unvollständig"},
+    {IDS_MATCHCOUNTFAILED, "comptage impossible", "Zählung nicht möglich"},
 };
 
 constexpr ACCEL kFilterAccelerators[] = {

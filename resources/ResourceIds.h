@@ -61,6 +61,7 @@ constexpr unsigned IDS_MATCHCOUNT = 10520;
 constexpr unsigned IDS_MATCHCOUNTPENDING = 10521;
 constexpr unsigned IDS_MATCHCOUNTFIRST = 10522;
 constexpr unsigned IDS_MATCHINCOMPLETE = 10523;
+constexpr unsigned IDS_MATCHCOUNTFAILED = 10524;
 
 // Accelerator table and bitmaps.
 constexpr unsigned IDR_FILTERACCEL = 10515;

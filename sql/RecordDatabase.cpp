@@ -44,6 +44,10 @@ std::string SelectStatement(const std::string& table, const CColumnMapping& mapp
   return sql + " FROM " + QuoteIdentifier(table) + " WHERE " + filter.where + " ORDER BY " + kRowColumn;
 }
 
+std::string CountStatement(const std::string& table, const SCompiledFilter& filter) {
+  return "SELECT count(*) FROM " + QuoteIdentifier(table) + " WHERE " + filter.where;
+}
+
 // Encodes every field of one record; the message names the record and the element.
 bool EncodeRecord(const CColumnMapping& mapping, const void* record, int position, std::vector<SqlValue>& values,
                   std::string& error) {
@@ -95,6 +99,29 @@ class CSqliteRecordDatabase : public CRecordDatabase {
       }
     }
     if (result && step != SQLITE_DONE) result = Error("cannot read the table");
+    sqlite3_finalize(statement);
+    return result;
+  }
+
+  SqlResult Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+                  std::uint64_t& count,
+                  const std::function<bool()>& stop) override {
+    if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, CountStatement(table, filter).c_str(), -1, &statement, nullptr) != SQLITE_OK)
+      return Error("cannot count the table's rows");
+    for (std::size_t i = 0; i < filter.parameters.size(); ++i) Bind(statement, int(i) + 1, filter.parameters[i]);
+    // Every thousand steps of the database's program: a true `stop` interrupts the statement.
+    constexpr int kStepsBetweenChecks = 1000;
+    if (stop)
+      sqlite3_progress_handler(m_db, kStepsBetweenChecks,
+                               [](void* asked) { return (*static_cast<const std::function<bool()>*>(asked))() ? 1 : 0; },
+                               const_cast<std::function<bool()>*>(&stop));
+    const int step = sqlite3_step(statement);
+    SqlResult result;
+    if (step == SQLITE_ROW) count = std::uint64_t(sqlite3_column_int64(statement, 0));
+    else result = Error("cannot count the table's rows");
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     sqlite3_finalize(statement);
     return result;
   }
@@ -219,6 +246,25 @@ class CPostgresRecordDatabase : public CRecordDatabase {
           result = {false, "table " + table + ", column " + column.name + ": " + why};
       }
     }
+    PQclear(rows);
+    return result;
+  }
+
+  SqlResult Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+                  std::uint64_t& count,
+                  const std::function<bool()>&) override {
+    if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
+    std::vector<std::string> texts;
+    for (const SqlValue& value : filter.parameters) texts.push_back(PostgresText(value));
+    std::vector<const char*> values;
+    for (const std::string& text : texts) values.push_back(text.c_str());
+    PGresult* rows = PQexecParams(m_connection, CountStatement(table, filter).c_str(), int(values.size()), nullptr,
+                                  values.data(), nullptr, nullptr, 0);
+    SqlResult result;
+    if (PQresultStatus(rows) == PGRES_TUPLES_OK && PQntuples(rows) == 1)
+      count = std::strtoull(PQgetvalue(rows, 0, 0), nullptr, 10);
+    else
+      result = Error("cannot count the table's rows");
     PQclear(rows);
     return result;
   }

@@ -411,11 +411,13 @@ struct LanguageCase {
   LANGID language;
   const char* count;
   const char* incomplete;
+  const char* failed;
 };
 
 const LanguageCase kLanguageCases[] = {
-    {"French", kLangFrench, "3 000 sur 3 000 enregistrements", "filtre incomplet"},
-    {"SwissGerman", kLangSwissGerman, "3'000 von 3'000 Datensätzen", "Filter unvollständig"},
+    {"French", kLangFrench, "3 000 sur 3 000 enregistrements", "filtre incomplet", "comptage impossible"},
+    {"SwissGerman", kLangSwissGerman, "3'000 von 3'000 Datensätzen", "Filter unvollständig",
+     "Zählung nicht möglich"},
 };
 
 class Languages : public LiveCountTest, public testing::WithParamInterface<LanguageCase> {};
@@ -432,6 +434,22 @@ TEST_P(Languages, CountAndIncompleteTreeAreSaidInTheLanguage) {
     user.ClickTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 1));
     user.Key(VK_DELETE);
     EXPECT_EQ(SettledCount(user), GetParam().count);
+    user.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_P(Languages, ACountTheRecordsCouldNotBeReadForIsSaidToHaveFailed) {
+  const EditorEnvironment language(GetParam().language);
+  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
+  HeldCounter counter;
+  CFilterDlg dialog(SampleOrders(), start.get());
+  dialog.SetMatchCounter(&counter);
+  m_driver.Then([&](HWND, UserInput& user) {
+    ASSERT_EQ(counter.replies.size(), 1u);
+    counter.replies[0]({.complete = true, .counted = false});
+    DispatchPostedMessages();
+    EXPECT_EQ(ShownText(user, IDC_MATCHCOUNT), GetParam().failed);
     user.Click(IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
