@@ -140,6 +140,20 @@ class LiveCountTest : public testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(CountWindows(), m_windowsBefore) << "a window outlived its test"; }
 
+  // Runs the tree filter dialog on `start` (by default two every-record tests A and B joined
+  // by "and") with `counter` (none when null) and `step`; the tree handed over after OK, null
+  // after Cancel.
+  std::unique_ptr<CCondition> RunFilterDlg(MatchCounter* counter, ScriptedModalDriver::Step step,
+                                           CCondition* start = nullptr) {
+    const auto twoTests = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
+    CFilterDlg dialog(SampleOrders(), start ? start : twoTests.get());
+    dialog.SetUseDicoFlags(false);
+    if (counter) dialog.SetMatchCounter(counter);
+    m_driver.Then(std::move(step));
+    if (dialog.DoModal() != IDOK) return nullptr;
+    return std::unique_ptr<CCondition>(dialog.GetCondition());
+  }
+
   EditorEnvironment m_environment;
   ScriptedModalDriver m_driver;
   RecordingCounter m_counter;
@@ -219,21 +233,14 @@ const ChangeCase kChangeCases[] = {
 class EachChange : public LiveCountTest, public testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(EachChange, ShowsTheCountMatchGivesForTheTreeTheUserBuilt) {
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
-  CFilterDlg dialog(SampleOrders(), start.get());
-  dialog.SetUseDicoFlags(false);
-  dialog.SetMatchCounter(&m_counter);
   ShownNumbers before;
   ShownNumbers shown;
-  m_driver.Then([&](HWND, UserInput& user) {
-    const TreeReader tree(user);
+  const std::unique_ptr<CCondition> result = RunFilterDlg(&m_counter, [&](HWND, UserInput& user) {
     before = ReadNumbers(SettledCount(user));
-    GetParam().change(user, tree);
+    GetParam().change(user, TreeReader(user));
     shown = ReadNumbers(SettledCount(user));
     user.Click(IDOK);
   });
-  ASSERT_EQ(dialog.DoModal(), IDOK);
-  const std::unique_ptr<CCondition> result(dialog.GetCondition());
   ASSERT_TRUE(result);
   ASSERT_TRUE(before.read && shown.read);
   EXPECT_EQ(before.matching, std::uint64_t(kRecordCount));
@@ -246,13 +253,8 @@ INSTANTIATE_TEST_SUITE_P(MouseAndKeyboard, EachChange, testing::ValuesIn(kChange
                          [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LiveCountTest, TenCharactersTypedAskForOneCount) {
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
-  CFilterDlg dialog(SampleOrders(), start.get());
-  dialog.SetUseDicoFlags(false);
-  dialog.SetMatchCounter(&m_counter);
-  m_driver.Then([&](HWND, UserInput& user) {
-    const TreeReader tree(user);
-    MakeAQuantityTest(user, tree, 0, "Est supérieur à", "1");
+  RunFilterDlg(&m_counter, [&](HWND, UserInput& user) {
+    MakeAQuantityTest(user, TreeReader(user), 0, "Est supérieur à", "1");
     SettledCount(user);
     const int before = m_counter.requests;
     user.Type(IDC_PARAMEDIT, "1234567890");
@@ -260,15 +262,10 @@ TEST_F(LiveCountTest, TenCharactersTypedAskForOneCount) {
     EXPECT_EQ(m_counter.requests, before + 1);
     user.Click(IDCANCEL);
   });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(LiveCountTest, AChangeThatChangesNothingAsksNothing) {
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
-  CFilterDlg dialog(SampleOrders(), start.get());
-  dialog.SetUseDicoFlags(false);
-  dialog.SetMatchCounter(&m_counter);
-  m_driver.Then([&](HWND, UserInput& user) {
+  RunFilterDlg(&m_counter, [&](HWND, UserInput& user) {
     const TreeReader tree(user);
     SettledCount(user);
     const int before = m_counter.requests;
@@ -279,18 +276,12 @@ TEST_F(LiveCountTest, AChangeThatChangesNothingAsksNothing) {
     EXPECT_EQ(m_counter.requests, before);
     user.Click(IDCANCEL);
   });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(LiveCountTest, AQuickChangeFollowedByAnotherShowsOnlyTheLastCount) {
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
-  CFilterDlg dialog(SampleOrders(), start.get());
-  dialog.SetUseDicoFlags(false);
-  dialog.SetMatchCounter(&m_counter);
   LabelTexts label;
-  m_driver.Then([&](HWND, UserInput& user) {
-    const TreeReader tree(user);
-    MakeAQuantityTest(user, tree, 0, "Est supérieur à", "1");
+  const std::unique_ptr<CCondition> result = RunFilterDlg(&m_counter, [&](HWND, UserInput& user) {
+    MakeAQuantityTest(user, TreeReader(user), 0, "Est supérieur à", "1");
     SettledCount(user);
     label.texts.clear();
     user.Type(IDC_PARAMEDIT, "250");
@@ -299,8 +290,7 @@ TEST_F(LiveCountTest, AQuickChangeFollowedByAnotherShowsOnlyTheLastCount) {
     SettledCount(user);
     user.Click(IDOK);
   });
-  ASSERT_EQ(dialog.DoModal(), IDOK);
-  const std::unique_ptr<CCondition> result(dialog.GetCondition());
+  ASSERT_TRUE(result);
   std::vector<std::string> counts;
   for (const std::string& text : label.texts)
     if (!IsPending(text)) counts.push_back(text);
@@ -309,14 +299,9 @@ TEST_F(LiveCountTest, AQuickChangeFollowedByAnotherShowsOnlyTheLastCount) {
 }
 
 TEST_F(LiveCountTest, AnAnswerThatComesLateNeverReplacesANewerCount) {
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
   HeldCounter counter;
-  CFilterDlg dialog(SampleOrders(), start.get());
-  dialog.SetUseDicoFlags(false);
-  dialog.SetMatchCounter(&counter);
-  m_driver.Then([&](HWND, UserInput& user) {
-    const TreeReader tree(user);
-    MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250");
+  RunFilterDlg(&counter, [&](HWND, UserInput& user) {
+    MakeAQuantityTest(user, TreeReader(user), 0, "Est supérieur à", "250");
     DispatchPostedMessages();
     user.Type(IDC_PARAMEDIT, "900");
     DispatchPostedMessages();
@@ -329,16 +314,11 @@ TEST_F(LiveCountTest, AnAnswerThatComesLateNeverReplacesANewerCount) {
     EXPECT_EQ(ShownText(user, IDC_MATCHCOUNT), "300 sur 3 000 enregistrements");
     user.Click(IDCANCEL);
   });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(LiveCountTest, WhileACountIsMadeThePreviousOneStaysMarkedAsPending) {
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
   HeldCounter counter;
-  CFilterDlg dialog(SampleOrders(), start.get());
-  dialog.SetUseDicoFlags(false);
-  dialog.SetMatchCounter(&counter);
-  m_driver.Then([&](HWND, UserInput& user) {
+  RunFilterDlg(&counter, [&](HWND, UserInput& user) {
     EXPECT_EQ(ShownText(user, IDC_MATCHCOUNT), "Calcul en cours...");
     ASSERT_EQ(counter.replies.size(), 1u);
     counter.replies[0]({.complete = true, .matching = 3000, .total = 3000});
@@ -349,27 +329,16 @@ TEST_F(LiveCountTest, WhileACountIsMadeThePreviousOneStaysMarkedAsPending) {
     EXPECT_EQ(ShownText(user, IDC_MATCHCOUNT), "3 000 sur 3 000 enregistrements (calcul en cours...)");
     user.Click(IDCANCEL);
   });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(LiveCountTest, ClosingWhileCountsRunLeavesNothingBehind) {
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
+  RunFilterDlg(&m_counter, [&](HWND, UserInput& user) {
+    MakeAQuantityTest(user, TreeReader(user), 0, "Est supérieur à", "250");
+    DispatchPostedMessages();  // a count runs on the worker
+    user.Click(IDCANCEL);
+  });
   HeldCounter held;
-  {
-    CFilterDlg dialog(SampleOrders(), start.get());
-    dialog.SetUseDicoFlags(false);
-    dialog.SetMatchCounter(&m_counter);
-    m_driver.Then([&](HWND, UserInput& user) {
-      MakeAQuantityTest(user, TreeReader(user), 0, "Est supérieur à", "250");
-      DispatchPostedMessages();  // a count runs on the worker
-      user.Click(IDCANCEL);
-    });
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    CFilterDlg second(SampleOrders(), start.get());
-    second.SetMatchCounter(&held);
-    m_driver.Then([](HWND, UserInput& user) { user.Click(IDCANCEL); });
-    EXPECT_EQ(second.DoModal(), IDCANCEL);
-  }
+  RunFilterDlg(&held, [](HWND, UserInput& user) { user.Click(IDCANCEL); });
   ASSERT_EQ(held.replies.size(), 1u);
   held.replies[0]({.complete = true, .matching = 1, .total = 2});  // for a dialog long gone
   WaitForPostedMessage(std::chrono::milliseconds(200));
@@ -377,14 +346,11 @@ TEST_F(LiveCountTest, ClosingWhileCountsRunLeavesNothingBehind) {
 }
 
 TEST_F(LiveCountTest, WithoutACounterNoTextShowsNoThreadStartsAndTheDialogKeepsItsSize) {
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
   SIZE sizes[2] = {};
   for (bool withCounter : {false, true}) {
     RecordingCounter counter;
-    CFilterDlg dialog(SampleOrders(), start.get());
-    if (withCounter) dialog.SetMatchCounter(&counter);
     const int threadsBefore = ThreadsOfTheProcess();
-    m_driver.Then([&](HWND window, UserInput& user) {
+    RunFilterDlg(withCounter ? &counter : nullptr, [&](HWND window, UserInput& user) {
       EXPECT_EQ(IsShown(user, IDC_MATCHCOUNT), withCounter);
       MakeAQuantityTest(user, TreeReader(user), 0, "Est supérieur à", "250");
       if (withCounter) {
@@ -399,7 +365,6 @@ TEST_F(LiveCountTest, WithoutACounterNoTextShowsNoThreadStartsAndTheDialogKeepsI
       sizes[withCounter] = {client.right, client.bottom};
       user.Click(IDCANCEL);
     });
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   }
   EXPECT_EQ(sizes[1].cx, sizes[0].cx);
   EXPECT_GT(sizes[1].cy, sizes[0].cy);
@@ -425,34 +390,26 @@ class Languages : public LiveCountTest, public testing::WithParamInterface<Langu
 TEST_P(Languages, CountAndIncompleteTreeAreSaidInTheLanguage) {
   const EditorEnvironment language(GetParam().language);
   const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), MakeTest("N", "NO_SUCH", 0, kAllRecords).release()});
-  CFilterDlg dialog(SampleOrders(), start.get());
-  dialog.SetUseDicoFlags(false);
-  dialog.SetMatchCounter(&m_counter);
-  m_driver.Then([&](HWND, UserInput& user) {
+  RunFilterDlg(&m_counter, [&](HWND, UserInput& user) {
     const TreeReader tree(user);
     EXPECT_EQ(SettledCount(user), GetParam().incomplete);
     user.ClickTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 1));
     user.Key(VK_DELETE);
     EXPECT_EQ(SettledCount(user), GetParam().count);
     user.Click(IDCANCEL);
-  });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }, start.get());
 }
 
 TEST_P(Languages, ACountTheRecordsCouldNotBeReadForIsSaidToHaveFailed) {
   const EditorEnvironment language(GetParam().language);
-  const auto start = MakeGroup("R", CCondition::eAnd, {Named("A"), Named("B")});
   HeldCounter counter;
-  CFilterDlg dialog(SampleOrders(), start.get());
-  dialog.SetMatchCounter(&counter);
-  m_driver.Then([&](HWND, UserInput& user) {
+  RunFilterDlg(&counter, [&](HWND, UserInput& user) {
     ASSERT_EQ(counter.replies.size(), 1u);
     counter.replies[0]({.complete = true, .counted = false});
     DispatchPostedMessages();
     EXPECT_EQ(ShownText(user, IDC_MATCHCOUNT), GetParam().failed);
     user.Click(IDCANCEL);
   });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrenchAndGerman, Languages, testing::ValuesIn(kLanguageCases),
