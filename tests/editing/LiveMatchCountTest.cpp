@@ -172,6 +172,12 @@ void MakeAQuantityTest(UserInput& user, const TreeReader& tree, int child, const
   EditTest(user, "Quantité", relation, value);
 }
 
+// A made "Quantité Est supérieur à 250" and B "Quantité Est inférieur à `below`".
+void MakeTwoQuantityTests(UserInput& user, const TreeReader& tree, const char* below) {
+  MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250");
+  MakeAQuantityTest(user, tree, 1, "Est inférieur à", below);
+}
+
 const ChangeCase kChangeCases[] = {
     {"TypingAValue", [](UserInput& user, const TreeReader& tree) { MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250"); }},
     {"ChangingTheRelation",
@@ -188,41 +194,35 @@ const ChangeCase kChangeCases[] = {
      }},
     {"TogglingTheConjunctionWithF4",
      [](UserInput& user, const TreeReader& tree) {
-       MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250");
-       MakeAQuantityTest(user, tree, 1, "Est inférieur à", "100");
+       MakeTwoQuantityTests(user, tree, "100");
        user.Key(VK_F4);
      }},
     {"TogglingTheConjunctionByItsMark",
      [](UserInput& user, const TreeReader& tree) {
-       MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250");
-       MakeAQuantityTest(user, tree, 1, "Est inférieur à", "100");
+       MakeTwoQuantityTests(user, tree, "100");
        user.ClickTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 1), ItemPart::Icon);
      }},
     {"DeletingATestWithTheKey",
      [](UserInput& user, const TreeReader& tree) {
-       MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250");
-       MakeAQuantityTest(user, tree, 1, "Est inférieur à", "800");
+       MakeTwoQuantityTests(user, tree, "800");
        user.ClickTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 0));
        user.Key(VK_DELETE);
      }},
     {"AddingATestToAnOrGroup",
      [](UserInput& user, const TreeReader& tree) {
-       MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250");
-       MakeAQuantityTest(user, tree, 1, "Est inférieur à", "100");
+       MakeTwoQuantityTests(user, tree, "100");
        user.Key(VK_F4);
        user.Click(IDC_ADD);
        EditTest(user, "Quantité", "Est égal à", "10");
      }},
     {"MakingATestAGroup",
      [](UserInput& user, const TreeReader& tree) {
-       MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250");
-       MakeAQuantityTest(user, tree, 1, "Est inférieur à", "800");
+       MakeTwoQuantityTests(user, tree, "800");
        user.Click(IDC_ISCONJ);
      }},
     {"DraggingATestIntoAGroup",
      [](UserInput& user, const TreeReader& tree) {
-       MakeAQuantityTest(user, tree, 0, "Est supérieur à", "250");
-       MakeAQuantityTest(user, tree, 1, "Est inférieur à", "100");
+       MakeTwoQuantityTests(user, tree, "100");
        user.Key(VK_F4);  // A or B
        user.Click(IDC_ADD);
        EditTest(user, "Quantité", "Est inférieur à", "500");  // A or B and C

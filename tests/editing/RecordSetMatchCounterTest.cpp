@@ -15,6 +15,7 @@
 #include "dictionary/FieldText.h"
 #include "editing/RecordSetMatchCounter.h"
 #include "tests/editing/FilterEditorFixture.h"
+#include "tests/editing/MatchCountAnswers.h"
 #include "tests/storage/ConditionTrees.h"
 
 namespace orva::test {
@@ -48,39 +49,11 @@ std::uint64_t MatchCountOf(const CCondition& tree, const CRecordSet& records) {
   return matching;
 }
 
-// The answers a counter gave, by request number, in the order they came.
-class Answers {
- public:
-  MatchCountReply For(int request) {
-    return [this, request](const MatchCount& count) {
-      std::lock_guard lock(m_mutex);
-      m_answers.push_back({request, count});
-      m_changed.notify_all();
-    };
-  }
-  bool WaitFor(int request) {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::seconds(30), [&] {
-      for (const auto& [number, count] : m_answers)
-        if (number == request) return true;
-      return false;
-    });
-  }
-  std::vector<std::pair<int, MatchCount>> Taken() {
-    std::lock_guard lock(m_mutex);
-    return m_answers;
-  }
-
- private:
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  std::vector<std::pair<int, MatchCount>> m_answers;
-};
 
 TEST(RecordSetMatchCounter, OfABurstTheNewestIsAnsweredAndNoAnswerIsOlderThanOneBefore) {
   const CRecordSet records = QuantityRecords(400000);
   RecordSetMatchCounter counter(records, *SampleOrders(), *gDefaultRelationsArray);
-  Answers answers;
+  MatchCountAnswers answers;
   constexpr int kRequests = 50;
   for (int request = 0; request < kRequests; ++request) counter.CountMatches(Above(request * 20), answers.For(request));
   ASSERT_TRUE(answers.WaitFor(kRequests - 1));
@@ -100,7 +73,7 @@ TEST(RecordSetMatchCounter, OfABurstTheNewestIsAnsweredAndNoAnswerIsOlderThanOne
 TEST(RecordSetMatchCounter, ATestTheRubricCannotEvaluateMakesTheTreeIncomplete) {
   const CRecordSet records = QuantityRecords(10);
   RecordSetMatchCounter counter(records, *SampleOrders(), *gDefaultRelationsArray);
-  Answers answers;
+  MatchCountAnswers answers;
   counter.CountMatches(MakeGroup("R", CCondition::eOr, {Above(0).release(), MakeTest("X", "NO_SUCH", 0, 1).release()}),
                        answers.For(0));
   ASSERT_TRUE(answers.WaitFor(0));
@@ -115,7 +88,7 @@ TEST(RecordSetMatchCounter, ATestTheRubricCannotEvaluateMakesTheTreeIncomplete) 
 
 TEST(RecordSetMatchCounter, ACounterDestroyedWithRequestsInFlightAnswersNothingMore) {
   const CRecordSet records = QuantityRecords(400000);
-  Answers answers;
+  MatchCountAnswers answers;
   {
     RecordSetMatchCounter counter(records, *SampleOrders(), *gDefaultRelationsArray);
     for (int request = 0; request < 5; ++request) counter.CountMatches(Above(request), answers.For(request));

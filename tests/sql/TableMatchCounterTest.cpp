@@ -17,6 +17,7 @@
 #include "platform/Encoding.h"
 #include "relations/ParamBlock.h"
 #include "sql/TableMatchCounter.h"
+#include "tests/editing/MatchCountAnswers.h"
 #include "tests/storage/ConditionTrees.h"
 #include "tests/support/TableDatabases.h"
 
@@ -26,6 +27,7 @@ namespace {
 using orva::test::Database;
 using orva::test::MakeGroup;
 using orva::test::MakeTest;
+using orva::test::MatchCountAnswers;
 using orva::test::TableDatabase;
 
 constexpr WORD kInt32Greater = 11;
@@ -77,56 +79,26 @@ std::uint64_t MatchCountOf(const CCondition& tree) {
   return matching;
 }
 
-// The answers a counter gave, by request number.
-class Answers {
- public:
-  MatchCountReply For(int request) {
-    return [this, request](const MatchCount& count) {
-      std::lock_guard lock(m_mutex);
-      m_answers.push_back({request, count});
-      m_changed.notify_all();
-    };
-  }
-  std::optional<MatchCount> WaitFor(int request) {
-    std::unique_lock lock(m_mutex);
-    std::optional<MatchCount> found;
-    m_changed.wait_for(lock, std::chrono::seconds(60), [&] {
-      for (const auto& [number, count] : m_answers)
-        if (number == request) found = count;
-      return found.has_value();
-    });
-    return found;
-  }
-  std::vector<int> Requests() {
-    std::lock_guard lock(m_mutex);
-    std::vector<int> requests;
-    for (const auto& answer : m_answers) requests.push_back(answer.first);
-    return requests;
-  }
-
- private:
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  std::vector<std::pair<int, MatchCount>> m_answers;
-};
 
 class TableMatchCounterTest : public testing::TestWithParam<Database> {
  protected:
-  // A counter over a table loaded with the records; null (with the test skipped or failed) when
-  // the database is not there.
-  std::unique_ptr<TableMatchCounter> LoadedCounter(TableDatabase& place) {
-    std::unique_ptr<CRecordDatabase> database;
-    const std::string name = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + place.Location();
-    if (!OpenRecordDatabase(name, database)) {
-      ADD_FAILURE() << "cannot open " << name;
-      return nullptr;
-    }
-    const SqlResult loaded = database->Load(place.TableName(), m_mapping, Records());
-    EXPECT_TRUE(loaded) << loaded.message;
-    return std::make_unique<TableMatchCounter>(std::move(database), place.TableName(), Orders(), *gDefaultRelationsArray,
-                                               m_mapping);
+  void SetUp() override {
+    m_place = std::make_unique<TableDatabase>(GetParam());
+    ORVA_REQUIRE_DATABASE(*m_place);
+    const std::string name = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + m_place->Location();
+    ASSERT_TRUE(OpenRecordDatabase(name, m_database)) << "cannot open " << name;
   }
 
+  // A counter over the test's table loaded with the records.
+  std::unique_ptr<TableMatchCounter> LoadedCounter() {
+    const SqlResult loaded = m_database->Load(m_place->TableName(), m_mapping, Records());
+    EXPECT_TRUE(loaded) << loaded.message;
+    return std::make_unique<TableMatchCounter>(std::move(m_database), m_place->TableName(), Orders(),
+                                               *gDefaultRelationsArray, m_mapping);
+  }
+
+  std::unique_ptr<TableDatabase> m_place;
+  std::unique_ptr<CRecordDatabase> m_database;
   CColumnMapping m_mapping{Orders()};
 };
 
@@ -136,10 +108,7 @@ struct TreeCase {
 };
 
 TEST_P(TableMatchCounterTest, AnswersWhatMatchSaysOfTheSameRecords) {
-  TableDatabase place(GetParam());
-  ORVA_REQUIRE_DATABASE(place);
-  const std::unique_ptr<TableMatchCounter> counter = LoadedCounter(place);
-  ASSERT_TRUE(counter);
+  const std::unique_ptr<TableMatchCounter> counter = LoadedCounter();
   const TreeCase cases[] = {
       {"counted by the database", [] { return QuantityAbove(450); }},
       {"read back and tested", [] { return CityContains("Genève"); }},
@@ -151,7 +120,7 @@ TEST_P(TableMatchCounterTest, AnswersWhatMatchSaysOfTheSameRecords) {
        }},
       {"every record", [] { return MakeGroup("R", CCondition::eAnd, {}); }},
   };
-  Answers answers;
+  MatchCountAnswers answers;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     counter->CountMatches(cases[i].tree(), answers.For(int(i)));
     const std::optional<MatchCount> count = answers.WaitFor(int(i));
@@ -163,11 +132,8 @@ TEST_P(TableMatchCounterTest, AnswersWhatMatchSaysOfTheSameRecords) {
 }
 
 TEST_P(TableMatchCounterTest, ATreeTheRubricCannotEvaluateIsIncomplete) {
-  TableDatabase place(GetParam());
-  ORVA_REQUIRE_DATABASE(place);
-  const std::unique_ptr<TableMatchCounter> counter = LoadedCounter(place);
-  ASSERT_TRUE(counter);
-  Answers answers;
+  const std::unique_ptr<TableMatchCounter> counter = LoadedCounter();
+  MatchCountAnswers answers;
   counter->CountMatches(MakeTest("X", "NO_SUCH", 0, 1), answers.For(0));
   const std::optional<MatchCount> count = answers.WaitFor(0);
   ASSERT_TRUE(count);
@@ -176,28 +142,21 @@ TEST_P(TableMatchCounterTest, ATreeTheRubricCannotEvaluateIsIncomplete) {
 }
 
 TEST_P(TableMatchCounterTest, OfABurstTheNewestIsAnsweredAndAnswersComeInRequestOrder) {
-  TableDatabase place(GetParam());
-  ORVA_REQUIRE_DATABASE(place);
-  const std::unique_ptr<TableMatchCounter> counter = LoadedCounter(place);
-  ASSERT_TRUE(counter);
-  Answers answers;
+  const std::unique_ptr<TableMatchCounter> counter = LoadedCounter();
+  MatchCountAnswers answers;
   constexpr int kBurst = 30;
   for (int request = 0; request < kBurst; ++request) counter->CountMatches(QuantityAbove(request * 20), answers.For(request));
   const std::optional<MatchCount> last = answers.WaitFor(kBurst - 1);
   ASSERT_TRUE(last);
   EXPECT_EQ(last->matching, MatchCountOf(*QuantityAbove((kBurst - 1) * 20)));
-  const std::vector<int> requests = answers.Requests();
+  std::vector<int> requests;
+  for (const auto& [request, count] : answers.Taken()) requests.push_back(request);
   EXPECT_TRUE(std::is_sorted(requests.begin(), requests.end()));
 }
 
 TEST_P(TableMatchCounterTest, ATableThatCannotBeReadSaysTheCountFailed) {
-  TableDatabase place(GetParam());
-  ORVA_REQUIRE_DATABASE(place);
-  std::unique_ptr<CRecordDatabase> database;
-  const std::string name = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + place.Location();
-  ASSERT_TRUE(OpenRecordDatabase(name, database));
-  TableMatchCounter counter(std::move(database), "never_loaded", Orders(), *gDefaultRelationsArray, m_mapping);
-  Answers answers;
+  TableMatchCounter counter(std::move(m_database), "never_loaded", Orders(), *gDefaultRelationsArray, m_mapping);
+  MatchCountAnswers answers;
   counter.CountMatches(QuantityAbove(1), answers.For(0));
   const std::optional<MatchCount> count = answers.WaitFor(0);
   ASSERT_TRUE(count);
