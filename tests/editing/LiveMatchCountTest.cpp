@@ -21,7 +21,10 @@
 #include "editing/FilterPage.h"
 #include "editing/RecordSetMatchCounter.h"
 #include "editing/SimpleFilterDlg.h"
+#include "platform/Dialog.h"
+#include "platform/DialogTemplate.h"
 #include "platform/MessageQueue.h"
+#include "platform/Resources.h"
 #include "platform/Window.h"
 #include "platform/WindowObserver.h"
 #include "tests/editing/FilterEditorFixture.h"
@@ -368,6 +371,36 @@ TEST_F(LiveCountTest, WithoutACounterNoTextShowsNoThreadStartsAndTheDialogKeepsI
   }
   EXPECT_EQ(sizes[1].cx, sizes[0].cx);
   EXPECT_GT(sizes[1].cy, sizes[0].cy);
+}
+
+// A host module ahead of the library whose own condition template has no status label: the
+// dialog shows no count and asks for none, and keeps the template's size.
+TEST_F(LiveCountTest, AHostTemplateWithoutTheStatusLabelShowsNoCount) {
+  DialogTemplate own = *FindResourceDialogTemplate(IDD_CONDITION);
+  std::erase_if(own.items, [](const DialogItemTemplate& item) { return item.id == IDC_MATCHCOUNT; });
+  own.caption = "Condition de l'hôte";
+  ResourceModule host("host-with-its-own-condition-dialog");
+  host.AddDialogTemplate(own);
+  RemoveFromResourceChain(LibraryModule());
+  AddToResourceChain(host);
+  AddToResourceChain(LibraryModule());
+  const auto start = MakeTest("A", "", 0, kAllRecords);
+  CConditionDlg dialog(start.get(), SampleOrders());
+  dialog.SetMatchCounter(&m_counter);
+  m_driver.Then([&](HWND window, UserInput& user) {
+    EXPECT_EQ(user.Control(IDC_MATCHCOUNT), nullptr);
+    EditTest(user, "Quantité", "Est inférieur à", "100");
+    DispatchPostedMessages();
+    RECT client{};
+    GetClientRect(window, &client);
+    RECT templateSize{0, 0, own.rect.cx, own.rect.cy};
+    MapDialogRect(window, &templateSize);
+    EXPECT_EQ(client.bottom, templateSize.bottom);
+    user.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  RemoveFromResourceChain(host);
+  EXPECT_EQ(m_counter.requests, 0);
 }
 
 // The texts in each language, with its thousands separator.
