@@ -14,8 +14,11 @@
 #include <chrono>
 #include <thread>
 
+#include "dictionary/RecordFile.h"
 #include "dictionary/RelationsArray.h"
+#include "editing/RecordSetMatchCounter.h"
 #include "filterlist/FilterListDlg.h"
+#include "platform/MessageQueue.h"
 #include "platform/TreeView.h"
 #include "resources/ResourceIds.h"
 #include "tests/filterlist/FilterListFixture.h"
@@ -132,6 +135,28 @@ TEST_P(FilterListEditTest, NewStoresTheEditedFilterUnderANewIdentifierAtTheEndOf
 
 // The editor starts a new filter from a test that names itself, so a filter kept as it opened
 // is listed and stored under a name, not an empty one.
+TEST_P(FilterListEditTest, TheEditorOpenedFromTheListShowsTheHostsCount) {
+  const CRecordSet noRecords(ClientsRubric().GetRecordSize());
+  RecordSetMatchCounter counter(noRecords, ClientsRubric(), *gDefaultRelationsArray);
+  CFilterListDlg dialog(&ClientsRubric(), &Storage(), gDefaultRelationsArray, 0, 0);
+  dialog.SetMatchCounter(&counter);
+  std::string shown;
+  m_driver.Then([](HWND, UserInput& user) {
+    user.Click(IDC_NEW);
+    user.Click(IDCANCEL);
+  });
+  m_driver.Then([&](HWND, UserInput& user) {
+    for (int round = 0; round < 500 && shown.find("enregistrements") == std::string::npos; ++round) {
+      WaitForPostedMessage(std::chrono::milliseconds(10));
+      DispatchPostedMessages();
+      shown = WindowText(user.Control(IDC_MATCHCOUNT)).str();
+    }
+    user.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(shown, "0 sur 0 enregistrements");
+}
+
 TEST_P(FilterListEditTest, NewStartsFromATestThatNamesItself) {
   CFilterListDlg dialog(&ClientsRubric(), &Storage(), gDefaultRelationsArray, 0, 0);
   std::vector<std::string> texts;
