@@ -2,7 +2,8 @@
 // Duplicate with the editor's titles, the lock taken before the load and given back in every
 // case, Edit refused while another process holds the filter, a holder killed mid-edit, and a
 // filter created, edited, renamed, duplicated and deleted, read back by a fresh storage object
-// and by the orvafilter tool; the use-dictionary-flags option reaching the editor.
+// and by the orvafilter tool; the use-dictionary-flags option and the host's match counter
+// reaching the editor.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
