@@ -3,11 +3,16 @@
 //                           label, over 10^5 and 10^6 records in memory (one worker thread);
 //   BM_TypingLatency        the time the dialog's thread spends on one key typed into the value
 //                           box and the posted messages that follow, without a counter (0) and
-//                           with one (1): what a person's typing waits for.
+//                           with one (1): what a person's typing waits for;
+//   BM_TableCounterAnswer   the time from a request to the answer of the counter over a SQLite
+//                           table of 10^5 and 10^6 records (the database counts; no index).
 // Figures are printed, never asserted.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -18,6 +23,7 @@
 #include "dictionary/RecordFile.h"
 #include "editing/FilterDlg.h"
 #include "editing/RecordSetMatchCounter.h"
+#include "sql/TableMatchCounter.h"
 #include "platform/Encoding.h"
 #include "platform/MessageQueue.h"
 #include "platform/ModalLoop.h"
@@ -131,6 +137,42 @@ void BM_TypingLatency(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "with a counter, 10^6 records" : "without a counter");
 }
 BENCHMARK(BM_TypingLatency)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_TableCounterAnswer(benchmark::State& state) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("orva-live-count-" + std::to_string(state.range(0)) + ".db");
+  std::filesystem::remove(path);
+  std::unique_ptr<orva::sql::CRecordDatabase> database;
+  const orva::sql::CColumnMapping mapping(Orders());
+  if (!orva::sql::OpenRecordDatabase("sqlite:" + path.string(), database) ||
+      !database->Load("orders", mapping, Records(int(state.range(0))))) {
+    state.SkipWithError("cannot load the SQLite table");
+    return;
+  }
+  orva::sql::TableMatchCounter counter(std::move(database), "orders", Orders(), *gDefaultRelationsArray, mapping);
+  std::mutex mutex;
+  std::condition_variable answered;
+  int answers = 0;
+  LONG value = 0;
+  for (auto _ : state) {
+    value = (value + 37) % 1000;
+    auto test = std::make_unique<CCondition>();
+    test->SetVariable("QUANTITY");
+    test->m_relation = 11;  // ">" on a 32-bit integer
+    std::memcpy(test->m_param, &value, sizeof value);
+    const int before = answers;
+    counter.CountMatches(std::move(test), [&](const orva::MatchCount&) {
+      std::lock_guard lock(mutex);
+      ++answers;
+      answered.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    answered.wait(lock, [&] { return answers > before; });
+  }
+  state.counters["records"] = double(state.range(0));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_TableCounterAnswer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
