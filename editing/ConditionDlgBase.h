@@ -119,6 +119,14 @@ class ORVA_EXPORT CConditionDlgBase {
   // Whether radio button IDC_ISTEST (a single condition) is checked.
   bool IsTestChecked() const;
 
+  EditorHost m_editorHost{*this};
+  orva::ConditionEditor m_editor{m_editorHost,
+                                 {m_isConj, m_isTest, m_variable, m_relation, m_indexSpin, m_paramNone,
+                                  m_variableLabel, m_indexLabel, m_relationLabel, m_paramLabel, m_index,
+                                  m_paramEdit, m_paramComboList, m_paramComboEdit},
+                                 m_pParamWnd,
+                                 m_nParamKind};
+
  public:
   // A host's match counter (null, the default: none), set before the window is created, and
   // where the condition stands: `tree` holds `place`, the condition this dialog edits a copy
@@ -136,12 +144,4 @@ class ORVA_EXPORT CConditionDlgBase {
   const CCondition* m_countTree = nullptr;
   const CCondition* m_countPlace = nullptr;
   orva::LiveMatchCount m_liveCount{[this] { return TreeAsItStands(); }};
-
-  EditorHost m_editorHost{*this};
-  orva::ConditionEditor m_editor{m_editorHost,
-                                 {m_isConj, m_isTest, m_variable, m_relation, m_indexSpin, m_paramNone,
-                                  m_variableLabel, m_indexLabel, m_relationLabel, m_paramLabel, m_index,
-                                  m_paramEdit, m_paramComboList, m_paramComboEdit},
-                                 m_pParamWnd,
-                                 m_nParamKind};
 };
