@@ -26,7 +26,7 @@
 namespace orva::test {
 namespace {
 
-HWND NewestTopLevel() {
+HWND ShownDialog() {
   HWND newest = nullptr;
   for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) newest = window;
   return newest;
@@ -59,7 +59,7 @@ TEST(LiveCountViewTest, TheCountArrivesThroughTheViewsOwnLoop) {
   long long before = -1;
   long long after = -1;
   QTimer::singleShot(0, [&] {
-    const HWND window = NewestTopLevel();
+    const HWND window = ShownDialog();
     UserInput user(window);
     const HWND label = GetDlgItem(window, IDC_MATCHCOUNT);
     auto shown = [label] { return ShownCount(StoredWindowText(label)); };
