@@ -163,6 +163,30 @@ TEST_P(TableMatchCounterTest, ATableThatCannotBeReadSaysTheCountFailed) {
   EXPECT_FALSE(count->counted);
 }
 
+// What lets a newer request stop an older count: SQLite abandons a count whose `stop` says so;
+// PostgreSQL counts to the end (the counter drops the answer).
+TEST_P(TableMatchCounterTest, ACountAskedToStopIsAbandonedInSqliteOnly) {
+  const SqlResult loaded = m_database->Load(m_place->TableName(), m_mapping, Records());
+  ASSERT_TRUE(loaded) << loaded.message;
+  const SCompiledFilter everything{.where = "1 = 1", .parameters = {}, .exact = true};
+  std::uint64_t count = 0;
+  int asked = 0;
+  const SqlResult counted = m_database->Count(m_place->TableName(), m_mapping, everything, count, [&asked] {
+    ++asked;
+    return true;
+  });
+  if (GetParam() == Database::eSqlite) {
+    EXPECT_FALSE(counted);
+    EXPECT_GT(asked, 0);
+  } else {
+    EXPECT_TRUE(counted) << counted.message;
+    EXPECT_EQ(count, std::uint64_t(kRecords));
+  }
+  std::uint64_t again = 0;
+  ASSERT_TRUE(m_database->Count(m_place->TableName(), m_mapping, everything, again));
+  EXPECT_EQ(again, std::uint64_t(kRecords)) << "the connection counts again after a stop";
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, TableMatchCounterTest, testing::Values(Database::eSqlite, Database::ePostgres),
                          [](const testing::TestParamInfo<Database>& info) { return orva::test::DatabaseName(info.param); });
 
