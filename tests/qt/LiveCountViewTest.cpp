@@ -26,12 +26,6 @@
 namespace orva::test {
 namespace {
 
-HWND ShownDialog() {
-  HWND newest = nullptr;
-  for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) newest = window;
-  return newest;
-}
-
 // The count of "1 234 sur 3 000 enregistrements"; -1 for another text.
 long long ShownCount(const std::string& text) {
   const std::size_t end = text.find(" sur ");
@@ -59,7 +53,7 @@ TEST(LiveCountViewTest, TheCountArrivesThroughTheViewsOwnLoop) {
   long long before = -1;
   long long after = -1;
   QTimer::singleShot(0, [&] {
-    const HWND window = ShownDialog();
+    const HWND window = GetActiveWindow();  // the modal dialog just shown
     UserInput user(window);
     const HWND label = GetDlgItem(window, IDC_MATCHCOUNT);
     auto shown = [label] { return ShownCount(StoredWindowText(label)); };
