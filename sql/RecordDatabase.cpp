@@ -3,6 +3,7 @@
 #include "sql/RecordDatabase.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -252,22 +253,41 @@ class CPostgresRecordDatabase : public CRecordDatabase {
 
   SqlResult Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                   std::uint64_t& count,
-                  const std::function<bool()>&) override {
+                  const std::function<bool()>& stop) override {
     if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
     std::vector<std::string> texts;
     for (const SqlValue& value : filter.parameters) texts.push_back(PostgresText(value));
     std::vector<const char*> values;
     for (const std::string& text : texts) values.push_back(text.c_str());
-    PGresult* rows = PQexecParams(m_connection, CountStatement(table, filter).c_str(), int(values.size()), nullptr,
-                                  values.data(), nullptr, nullptr, 0);
-    SqlResult result;
-    if (PQresultStatus(rows) == PGRES_TUPLES_OK && PQntuples(rows) == 1)
-      count = std::strtoull(PQgetvalue(rows, 0, 0), nullptr, 10);
-    else
-      result = Error("cannot count the table's rows");
-    PQclear(rows);
+    if (!PQsendQueryParams(m_connection, CountStatement(table, filter).c_str(), int(values.size()), nullptr,
+                           values.data(), nullptr, nullptr, 0))
+      return Error("cannot count the table's rows");
+    // While the server counts: every few milliseconds a true `stop` asks the server to cancel.
+    constexpr int kMillisecondsBetweenChecks = 5;
+    bool cancelled = false;
+    while (PQisBusy(m_connection)) {
+      pollfd socket{PQsocket(m_connection), POLLIN, 0};
+      poll(&socket, 1, kMillisecondsBetweenChecks);
+      if (!PQconsumeInput(m_connection)) break;
+      if (cancelled || !stop || !stop()) continue;
+      if (PGcancel* cancel = PQgetCancel(m_connection)) {
+        char reason[256];
+        PQcancel(cancel, reason, int(sizeof reason));
+        PQfreeCancel(cancel);
+      }
+      cancelled = true;
+    }
+    SqlResult result = Error("cannot count the table's rows");
+    while (PGresult* rows = PQgetResult(m_connection)) {
+      if (PQresultStatus(rows) == PGRES_TUPLES_OK && PQntuples(rows) == 1) {
+        count = std::strtoull(PQgetvalue(rows, 0, 0), nullptr, 10);
+        result = {};
+      }
+      PQclear(rows);
+    }
     return result;
   }
+
 
  private:
   SqlResult Error(const std::string& what) {

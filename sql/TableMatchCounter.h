@@ -2,7 +2,8 @@
 // columns of a CColumnMapping), for record sets too big for memory: the filter is compiled to
 // SQL and the database counts. A filter the compiler cannot express exactly has its selected
 // rows read back and tested with Match. Counts run on the counter's worker thread, which alone
-// uses the database; a newer request interrupts a SQLite count in progress.
+// uses the database; a newer request stops a count in progress (SQLite interrupts it, the
+// PostgreSQL server is asked to cancel it).
 #pragma once
 
 #include <memory>

@@ -163,28 +163,27 @@ TEST_P(TableMatchCounterTest, ATableThatCannotBeReadSaysTheCountFailed) {
   EXPECT_FALSE(count->counted);
 }
 
-// What lets a newer request stop an older count: SQLite abandons a count whose `stop` says so;
-// PostgreSQL counts to the end (the counter drops the answer).
-TEST_P(TableMatchCounterTest, ACountAskedToStopIsAbandonedInSqliteOnly) {
+// What lets a newer request stop an older count: the database abandons a count whose `stop`
+// says so, and the connection counts again afterwards. PostgreSQL gets a clause that waits two
+// seconds first, so that the cancel finds the count still running.
+TEST_P(TableMatchCounterTest, ACountAskedToStopIsAbandoned) {
   const SqlResult loaded = m_database->Load(m_place->TableName(), m_mapping, Records());
   ASSERT_TRUE(loaded) << loaded.message;
-  const SCompiledFilter everything{.where = "1 = 1", .parameters = {}, .exact = true};
+  const SCompiledFilter slow{
+      .where = GetParam() == Database::eSqlite ? "1 = 1" : "(SELECT true FROM pg_sleep(2))", .parameters = {}, .exact = true};
   std::uint64_t count = 0;
   int asked = 0;
-  const SqlResult counted = m_database->Count(m_place->TableName(), m_mapping, everything, count, [&asked] {
+  const SqlResult counted = m_database->Count(m_place->TableName(), m_mapping, slow, count, [&asked] {
     ++asked;
     return true;
   });
-  if (GetParam() == Database::eSqlite) {
-    EXPECT_FALSE(counted);
-    EXPECT_GT(asked, 0);
-  } else {
-    EXPECT_TRUE(counted) << counted.message;
-    EXPECT_EQ(count, std::uint64_t(kRecords));
-  }
+  EXPECT_FALSE(counted);
+  EXPECT_GT(asked, 0);
+  const SCompiledFilter everything{.where = "1 = 1", .parameters = {}, .exact = true};
   std::uint64_t again = 0;
-  ASSERT_TRUE(m_database->Count(m_place->TableName(), m_mapping, everything, again));
-  EXPECT_EQ(again, std::uint64_t(kRecords)) << "the connection counts again after a stop";
+  const SqlResult recounted = m_database->Count(m_place->TableName(), m_mapping, everything, again);
+  ASSERT_TRUE(recounted) << recounted.message;
+  EXPECT_EQ(again, std::uint64_t(kRecords));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, TableMatchCounterTest, testing::Values(Database::eSqlite, Database::ePostgres),
