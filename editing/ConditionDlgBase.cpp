@@ -64,7 +64,31 @@ int CConditionDlgBase::ProcessInitDialog() {
   EnableFromConditionType();
   FillParamControl();
   FillNameControl();
+  if (m_pDlg) m_liveCount.Attach(*m_pDlg);
   return 1;
+}
+
+void CConditionDlgBase::SetMatchCounter(orva::MatchCounter* counter, const CCondition* tree, const CCondition* place) {
+  m_liveCount.SetCounter(counter);
+  m_countTree = tree && place ? tree : nullptr;
+  m_countPlace = m_countTree ? place : nullptr;
+}
+
+std::unique_ptr<CCondition> CConditionDlgBase::TreeAsItStands() const {
+  auto edited = std::make_unique<CCondition>(*m_pCondition);
+  edited->SetType(IsTestChecked() ? CCondition::eTest : CCondition::eGroup);
+  if (edited->GetType() == CCondition::eTest) {
+    if (!m_editor.ReadFieldsInto(*edited)) return nullptr;
+    edited->DeleteConjConditions();
+  }
+  if (!m_countTree) return edited;
+  auto tree = std::make_unique<CCondition>(*m_countTree);
+  CCondition* place = orva::CounterpartIn(*tree, *m_countTree, *m_countPlace);
+  if (!place) return edited;
+  // As the simple filter dialog takes the condition back after OK.
+  if (edited->GetType() == CCondition::eTest) place->DeleteConjConditions();
+  place->CopyNoRecurse(*edited);
+  return tree;
 }
 
 void CConditionDlgBase::ProcessKillfocusName() {

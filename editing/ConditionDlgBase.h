@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editing/ConditionEditor.h"
+#include "editing/LiveMatchCount.h"
 
 class ORVA_EXPORT CConditionDlgBase {
  public:
@@ -128,4 +129,22 @@ class ORVA_EXPORT CConditionDlgBase {
                                   m_paramEdit, m_paramComboList, m_paramComboEdit},
                                  m_pParamWnd,
                                  m_nParamKind};
+
+ public:
+  // A host's match counter (null, the default: none), set before the window is created, and
+  // where the condition stands: `tree` holds `place`, the condition this dialog edits a copy
+  // of (null: the condition is counted alone). With a counter and a template that has the
+  // status label IDC_MATCHCOUNT, the dialog shows how many records the tree matches with the
+  // condition as it stands in its place. The caller keeps the tree alive while the dialog runs.
+  void SetMatchCounter(orva::MatchCounter* counter, const CCondition* tree = nullptr,
+                       const CCondition* place = nullptr);
+  orva::MatchCounter* GetMatchCounter() const { return m_liveCount.GetCounter(); }
+
+ private:
+  // The tree with the condition as it stands in its place; null when it cannot be read.
+  std::unique_ptr<CCondition> TreeAsItStands() const;
+
+  const CCondition* m_countTree = nullptr;
+  const CCondition* m_countPlace = nullptr;
+  orva::LiveMatchCount m_liveCount{[this] { return TreeAsItStands(); }};
 };

@@ -228,17 +228,23 @@ void ConditionEditor::EnableFromConditionType(CCondition* condition) {
 
 int ConditionEditor::SaveTest(CCondition* condition) {
   if (!IsTest(condition)) return 1;
-  DVariable* variable = SelectedVariable();
-  const int relationIndex = SelectedRelation();
-  if (relationIndex < 0) return 0;
-  const SRelation* row = RelationRow(relationIndex);
-  if (row && row->get && !row->get(m_parameterWnd, condition->m_param, variable, row->userValue))
-    std::memset(condition->m_param, 0, sizeof condition->m_param);
-  condition->SetVariable(variable ? variable->GetDDFName() : CString());
-  condition->m_arrayIndex = IndexFor(variable);
-  condition->m_relation = WORD(relationIndex);
+  if (SelectedRelation() < 0) return 0;
+  ReadFieldsInto(*condition);
   m_host.RefreshName(condition);
   return 1;
+}
+
+bool ConditionEditor::ReadFieldsInto(CCondition& test) const {
+  DVariable* variable = SelectedVariable();
+  const int relationIndex = SelectedRelation();
+  if (relationIndex < 0) return false;
+  const SRelation* row = RelationRow(relationIndex);
+  const bool read = !row || !row->get || row->get(m_parameterWnd, test.m_param, variable, row->userValue);
+  if (!read) std::memset(test.m_param, 0, sizeof test.m_param);
+  test.SetVariable(variable ? variable->GetDDFName() : CString());
+  test.m_arrayIndex = IndexFor(variable);
+  test.m_relation = WORD(relationIndex);
+  return read;
 }
 
 void ConditionEditor::ReformatName(CCondition* condition) {

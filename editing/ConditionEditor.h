@@ -120,6 +120,10 @@ class ORVA_EXPORT ConditionEditor {
   // refreshes the name. Non-zero on success; 0, writing nothing, when no relation is selected.
   // A group (or no condition) succeeds unchanged.
   int SaveTest(CCondition* condition);
+  // Writes the controls into `test` as SaveTest does, refreshing no name: the filter as it
+  // stands while the user edits. False when the row cannot be read as it stands: no relation
+  // selected (nothing written), or a value that the row's Get does not read (80 zero bytes).
+  bool ReadFieldsInto(CCondition& test) const;
   // For an automatically named condition, the name the fields give: for a group the group text;
   // for a test the variable's header, "[index]" for an array, the relation's name and the value
   // (read from the value control when its Get reads one, else the condition's block), single

@@ -10,7 +10,14 @@ CFilterDlgBase::CFilterDlgBase(DRubric* rubric, CCondition* condition, CRelation
                {m_isConjButton, m_isTestButton, m_variableCombo, m_relationCombo, m_indexSpin, m_paramNoneEdit,
                 m_variableLabel, m_indexLabel, m_relationLabel, m_paramLabel, m_indexEdit, m_paramEdit,
                 m_paramComboList, m_paramComboEdit},
-               m_paramWnd, m_paramKindShown) {}
+               m_paramWnd, m_paramKindShown) {
+  m_readEditedFields = [this](CCondition& copy) {
+    const CCondition* selected = SelectedCondition();
+    if (!selected || selected->GetType() != CCondition::eTest || !m_workingTree) return true;
+    CCondition* same = orva::CounterpartIn(copy, *m_workingTree, *selected);
+    return !same || m_editor.ReadFieldsInto(*same);
+  };
+}
 
 CFilterDlgBase::~CFilterDlgBase() = default;
 

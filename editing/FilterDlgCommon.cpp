@@ -147,7 +147,15 @@ int CFilterDlgCommon::ProcessInitDialog() {
   m_tree.SetImageList(&m_images, TVSIL_STATE);
   m_tree.ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
   FillTree();
+  if (m_associated) m_liveCount.Attach(*m_associated);
   return 1;
+}
+
+std::unique_ptr<CCondition> CFilterDlgCommon::TreeAsItStands() const {
+  if (!m_workingTree) return nullptr;
+  auto copy = std::make_unique<CCondition>(*m_workingTree);
+  if (m_readEditedFields && !m_readEditedFields(*copy)) return nullptr;
+  return copy;
 }
 
 void CFilterDlgCommon::ProcessAdd() {

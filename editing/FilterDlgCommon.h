@@ -8,11 +8,13 @@
 // on GetCondition() gives it to the caller, and the controller never destroys it.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "dictionary/Condition.h"
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
+#include "editing/LiveMatchCount.h"
 #include "platform/Button.h"
 #include "platform/ImageList.h"
 #include "platform/TreeView.h"
@@ -76,6 +78,12 @@ class ORVA_EXPORT CFilterDlgCommon {
   // Refreshes the item's name (and text) from its condition.
   virtual void ReformatName(HTREEITEM item) = 0;
 
+  // A host's match counter, set before the window is created (null, the default: none). With
+  // one, and a template that has the status label IDC_MATCHCOUNT, the editor shows below its
+  // controls how many records the filter as it stands matches, after every change.
+  void SetMatchCounter(orva::MatchCounter* counter) { m_liveCount.SetCounter(counter); }
+  orva::MatchCounter* GetMatchCounter() const { return m_liveCount.GetCounter(); }
+
  protected:
   // Fills the tree control from the working tree; empties it (the conditions are not touched).
   void FillTree();
@@ -127,7 +135,18 @@ class ORVA_EXPORT CFilterDlgCommon {
   DRubric* m_rubric;                        // the rubric whose variables are offered
   bool m_useDicoFlags = true;               // offer only the variables the dictionary's flags allow
 
+ protected:
+  // What the live count reads besides the working tree: the fields of the condition being
+  // edited, written into the same condition of `copy` (a copy of the working tree); false when
+  // they cannot be read as they stand. Unset: the working tree alone.
+  std::function<bool(CCondition& copy)> m_readEditedFields;
+
  private:
+  // The filter as it stands, for the live count; null when it cannot be read.
+  std::unique_ptr<CCondition> TreeAsItStands() const;
+
+  orva::LiveMatchCount m_liveCount{[this] { return TreeAsItStands(); }};
+
   // Leaves and releases the drag image; nothing when no drag is in progress.
   void EndDrag();
   // A working tree handed over belongs to the caller: the controller lets go of it, unmarked.

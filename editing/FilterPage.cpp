@@ -15,6 +15,12 @@ END_MESSAGE_MAP()
 CFilterPage::CFilterPage(DRubric* rubric, CCondition* condition, CRelationsArray* relations)
     : CPropertyPage(IDD_FILTERPAGE), CFilterDlgBase(rubric, condition, relations, this) {}
 
+void CFilterPage::SetMatchCounter(orva::MatchCounter* counter) {
+  CFilterDlgBase::SetMatchCounter(counter);
+  const orva::DialogTemplate* pageTemplate = Template();
+  SetTemplateGrowth(counter && pageTemplate ? orva::LiveMatchCount::TemplateGrowth(*pageTemplate) : 0);
+}
+
 BOOL CFilterPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   ProcessInitDialog();

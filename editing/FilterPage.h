@@ -19,6 +19,10 @@ class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
   explicit CFilterPage(DRubric* rubric = nullptr, CCondition* condition = nullptr,
                        CRelationsArray* relations = gDefaultRelationsArray);
 
+  // As the tree editors' SetMatchCounter; the page also grows by the status label's height, so
+  // that the sheet, sized from its pages, holds it. Set before the sheet is created.
+  void SetMatchCounter(orva::MatchCounter* counter);
+
   // Fills the tree from the filter; shows the page's state when it becomes the active one.
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;

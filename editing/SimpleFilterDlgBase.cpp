@@ -37,6 +37,7 @@ void CSimpleFilterDlgBase::ProcessModify() {
   if (!condition) return;
   CConditionDlg dialog(condition, m_rubric, m_relations, m_associated);
   dialog.SetUseDicoFlags(m_useDicoFlags);
+  dialog.SetMatchCounter(GetMatchCounter(), m_workingTree.get(), condition);
   if (dialog.DoModal() != IDOK) return;
   const CCondition* edited = dialog.GetCondition();
   if (condition->m_firstChild && edited->GetType() == CCondition::eTest) {

@@ -128,6 +128,7 @@ int CFilterListDlgBase::EditCondition(CCondition* tree, int isNew) {
   CFilterDlg editor(m_rubric, tree, m_relations, m_associatedDlg);
   editor.SetTitle(orva::LibraryString(isNew ? IDS_NEWFILTER : IDS_MODIFYFILTER));
   editor.SetUseDicoFlags(m_useDicoFlags);
+  editor.SetMatchCounter(m_matchCounter);
   if (editor.DoModal() != IDOK) return 0;
   const std::unique_ptr<CCondition> edited(editor.GetCondition());
   if (!edited) return 0;

@@ -12,6 +12,9 @@
 #include "platform/ListView.h"
 
 class CCondition;
+namespace orva {
+class MatchCounter;
+}
 class CFilterStorage;
 class CRelationsArray;
 class DRubric;
@@ -76,6 +79,9 @@ class ORVA_EXPORT CFilterListDlgBase {
   bool GetUseDicoFlags() const { return m_useDicoFlags; }
   void SetUseDicoFlags(bool useDicoFlags) { m_useDicoFlags = useDicoFlags; }
   void SetAssociatedDlg(CWnd* associatedDialog) { m_associatedDlg = associatedDialog; }
+  // The host's match counter that the filter editors opened from the list show counts with
+  // (null, the default: none); the host keeps it alive while the list runs.
+  void SetMatchCounter(orva::MatchCounter* counter) { m_matchCounter = counter; }
 
  protected:
   // Position of the first selected item, -1 when none.
@@ -132,4 +138,5 @@ class ORVA_EXPORT CFilterListDlgBase {
   DRubric* m_rubric = nullptr;
   CString m_rubricName;
   bool m_useDicoFlags = true;
+  orva::MatchCounter* m_matchCounter = nullptr;
 };

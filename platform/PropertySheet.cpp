@@ -121,7 +121,7 @@ CSize CPropertyPage::TemplateSize() const {
   const orva::DialogTemplate* pageTemplate = Template();
   if (!pageTemplate) return {};
   const SIZE baseUnits = orva::DialogBaseUnits(pageTemplate->fontName, pageTemplate->pointSize);
-  const RECT size = orva::DialogUnitsToPixels({0, 0, pageTemplate->rect.cx, pageTemplate->rect.cy}, baseUnits);
+  const RECT size = orva::DialogUnitsToPixels({0, 0, pageTemplate->rect.cx, SHORT(pageTemplate->rect.cy + m_templateGrowth)}, baseUnits);
   return {size.right, size.bottom};
 }
 

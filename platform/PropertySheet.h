@@ -89,8 +89,12 @@ class ORVA_EXPORT CPropertyPage : public CDialog {
   BOOL PreTranslateMessage(MSG* message) override;
   // Creates the page window as a child of `sheet`, hidden, at `place`.
   BOOL CreatePage(CWnd* sheet, const RECT& place);
-  // The size of the page in pixels, from its template; empty without one.
+  // The size of the page in pixels, from its template (grown by SetTemplateGrowth); empty
+  // without one.
   CSize TemplateSize() const;
+  // Makes the page taller than its template by `dialogUnits`, before the sheet is created (a
+  // page that shows a control below its template's edge).
+  void SetTemplateGrowth(SHORT dialogUnits) { m_templateGrowth = dialogUnits; }
 
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -98,6 +102,7 @@ class ORVA_EXPORT CPropertyPage : public CDialog {
  private:
   UINT m_captionId = 0;
   bool m_firstSetActive = true;
+  SHORT m_templateGrowth = 0;
 };
 
 class ORVA_EXPORT CPropertySheet : public CWnd {

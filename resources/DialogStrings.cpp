@@ -26,6 +26,11 @@ constexpr LocalizedString kDialogStrings[] = {
      "Dieser Filter wird gerade von einem anderen Benutzer bearbeitet."},
     {IDS_STORAGEUNREADABLE, "Les filtres n'ont pas pu être lus :\n%s", "Die Filter konnten nicht gelesen werden:\n%s"},
     {IDS_STORAGEREFUSED, "L'opération a été refusée :\n%s", "Der Vorgang wurde abgelehnt:\n%s"},
+    {IDS_MATCHCOUNT, "%1 sur %2 enregistrements", "%1 von %2 Datensätzen"},
+    {IDS_MATCHCOUNTPENDING, "%1 (calcul en cours...)", "%1 (wird gezählt...)"},
+    {IDS_MATCHCOUNTFIRST, "Calcul en cours...", "Wird gezählt..."},
+    {IDS_MATCHINCOMPLETE, "filtre incomplet", "Filter unvollständig"},
+    {IDS_MATCHCOUNTFAILED, "comptage impossible", "Zählung nicht möglich"},
 };
 
 constexpr ACCEL kFilterAccelerators[] = {

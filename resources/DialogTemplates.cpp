@@ -30,6 +30,8 @@ constexpr DWORD kFirstRadio = kRadio | WS_GROUP;
 constexpr DWORD kCheck = kShown | WS_TABSTOP | BS_CHECKBOX;
 constexpr DWORD kGroupBox = kShown | BS_GROUPBOX;
 constexpr DWORD kLabel = kShown | SS_LEFT;
+// The status label of the editors: hidden, shown (and the dialog grown) with a match counter.
+constexpr DWORD kStatus = WS_CHILD | SS_LEFT;
 constexpr DWORD kTree = kShown | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
                         TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
 constexpr DWORD kList = kShown | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
@@ -75,6 +77,7 @@ constexpr LocalizedDialogItem kFilterDialog[] = {
     {IDC_PARAMTIMEEDIT, Edit, nullptr, nullptr, {250, 158, 82, 13}, {273, 158, 97, 13}, kSpare},
     {IDC_PARAMPICEDIT, Edit, nullptr, nullptr, {250, 158, 82, 13}, {273, 158, 97, 13}, kSpare},
     {IDC_PARAMFLOATEDIT, Edit, nullptr, nullptr, {250, 158, 82, 13}, {273, 158, 97, 13}, kSpare},
+    {IDC_MATCHCOUNT, Static, nullptr, nullptr, {7, 183, 377, 8}, kSame, kStatus},
 };
 
 constexpr LocalizedDialogItem kFilterPage[] = {
@@ -104,6 +107,7 @@ constexpr LocalizedDialogItem kFilterPage[] = {
     {IDC_PARAMTIMEEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kSpare},
     {IDC_PARAMPICEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kSpare},
     {IDC_PARAMFLOATEDIT, Edit, nullptr, nullptr, {187, 137, 156, 13}, kSame, kSpare},
+    {IDC_MATCHCOUNT, Static, nullptr, nullptr, {7, 157, 336, 8}, kSame, kStatus},
 };
 
 constexpr LocalizedDialogItem kSimpleFilterDialog[] = {
@@ -114,6 +118,7 @@ constexpr LocalizedDialogItem kSimpleFilterDialog[] = {
     {kOk, Button, "&OK", nullptr, {263, 7, 50, 14}, kSame, kDefault},
     {kCancel, Button, "&Annuler", "&Abbrechen", {263, 24, 50, 14}, kSame, kPush},
     {IDC_MODIFY, Button, "&Modifier...", "&Ändern", {71, 109, 53, 14}, kSame, kPush | kOff},
+    {IDC_MATCHCOUNT, Static, nullptr, nullptr, {7, 130, 306, 8}, kSame, kStatus},
 };
 
 constexpr LocalizedDialogItem kConditionDialog[] = {
@@ -143,6 +148,7 @@ constexpr LocalizedDialogItem kConditionDialog[] = {
     {IDC_PARAMFLOATEDIT, Edit, nullptr, nullptr, {245, 49, 82, 13}, {268, 49, 97, 13}, kSpare},
     {IDC_STATIC, Static, "Condition", "&Bedingung", {7, 10, 33, 8}, {7, 10, 41, 8}, kLabel},
     {IDC_NAME, Edit, nullptr, nullptr, {55, 7, 265, 14}, kSame, kNameEdit},
+    {IDC_MATCHCOUNT, Static, nullptr, nullptr, {7, 71, 377, 8}, kSame, kStatus},
 };
 
 constexpr LocalizedDialogItem kFilterListDialog[] = {

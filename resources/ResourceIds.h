@@ -40,6 +40,7 @@ constexpr int IDC_INDEXLABEL = 1023;
 constexpr int IDC_NAME = 1027;
 constexpr int IDC_USEFILTER = 1028;
 constexpr int IDC_CHANGECONJ = 1029;  // F4 only; no control bears it
+constexpr int IDC_MATCHCOUNT = 1030;  // the editors' status label, shown with a match counter
 constexpr int IDC_EDIT = 12602;
 constexpr int IDC_NEW = 12603;
 constexpr int IDC_DUPLICATE = 12604;
@@ -59,6 +60,13 @@ constexpr unsigned IDS_FILTERLISTCOLUMN = 10600;
 constexpr unsigned IDS_FILTERHELD = 10520;
 constexpr unsigned IDS_STORAGEUNREADABLE = 10521;
 constexpr unsigned IDS_STORAGEREFUSED = 10522;
+// The editors' status label: "%1" is the count, "%2" the total; "%1" of the pending mark is
+// the count shown before.
+constexpr unsigned IDS_MATCHCOUNT = 10530;
+constexpr unsigned IDS_MATCHCOUNTPENDING = 10531;
+constexpr unsigned IDS_MATCHCOUNTFIRST = 10532;
+constexpr unsigned IDS_MATCHINCOMPLETE = 10533;
+constexpr unsigned IDS_MATCHCOUNTFAILED = 10534;
 
 // Accelerator table and bitmaps.
 constexpr unsigned IDR_FILTERACCEL = 10515;

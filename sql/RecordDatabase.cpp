@@ -3,6 +3,7 @@
 #include "sql/RecordDatabase.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -50,6 +51,10 @@ std::string SelectStatement(const std::string& table, const CColumnMapping& mapp
     first = false;
   }
   return sql + " FROM " + QuoteIdentifier(table) + " WHERE " + filter.where + " ORDER BY " + kRowColumn;
+}
+
+std::string CountStatement(const std::string& table, const SCompiledFilter& filter) {
+  return "SELECT count(*) FROM " + QuoteIdentifier(table) + " WHERE " + filter.where;
 }
 
 // Encodes every field of one record; the message names the record and the element.
@@ -103,6 +108,29 @@ class CSqliteRecordDatabase : public CRecordDatabase {
       }
     }
     if (result && step != SQLITE_DONE) result = Error("cannot read the table");
+    sqlite3_finalize(statement);
+    return result;
+  }
+
+  SqlResult Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+                  std::uint64_t& count,
+                  const std::function<bool()>& stop) override {
+    if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, CountStatement(table, filter).c_str(), -1, &statement, nullptr) != SQLITE_OK)
+      return Error("cannot count the table's rows");
+    for (std::size_t i = 0; i < filter.parameters.size(); ++i) Bind(statement, int(i) + 1, filter.parameters[i]);
+    // Every thousand steps of the database's program: a true `stop` interrupts the statement.
+    constexpr int kStepsBetweenChecks = 1000;
+    if (stop)
+      sqlite3_progress_handler(m_db, kStepsBetweenChecks,
+                               [](void* asked) { return (*static_cast<const std::function<bool()>*>(asked))() ? 1 : 0; },
+                               const_cast<std::function<bool()>*>(&stop));
+    const int step = sqlite3_step(statement);
+    SqlResult result;
+    if (step == SQLITE_ROW) count = std::uint64_t(sqlite3_column_int64(statement, 0));
+    else result = Error("cannot count the table's rows");
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     sqlite3_finalize(statement);
     return result;
   }
@@ -243,6 +271,44 @@ class CPostgresRecordDatabase : public CRecordDatabase {
     PQclear(rows);
     return result;
   }
+
+  SqlResult Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+                  std::uint64_t& count,
+                  const std::function<bool()>& stop) override {
+    if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
+    std::vector<std::string> texts;
+    for (const SqlValue& value : filter.parameters) texts.push_back(PostgresText(value));
+    std::vector<const char*> values;
+    for (const std::string& text : texts) values.push_back(text.c_str());
+    if (!PQsendQueryParams(m_connection, CountStatement(table, filter).c_str(), int(values.size()), nullptr,
+                           values.data(), nullptr, nullptr, 0))
+      return Error("cannot count the table's rows");
+    // While the server counts: every few milliseconds a true `stop` asks the server to cancel.
+    constexpr int kMillisecondsBetweenChecks = 5;
+    bool cancelled = false;
+    while (PQisBusy(m_connection)) {
+      pollfd socket{PQsocket(m_connection), POLLIN, 0};
+      poll(&socket, 1, kMillisecondsBetweenChecks);
+      if (!PQconsumeInput(m_connection)) break;
+      if (cancelled || !stop || !stop()) continue;
+      if (PGcancel* cancel = PQgetCancel(m_connection)) {
+        char reason[256];
+        PQcancel(cancel, reason, int(sizeof reason));
+        PQfreeCancel(cancel);
+      }
+      cancelled = true;
+    }
+    SqlResult result = Error("cannot count the table's rows");
+    while (PGresult* rows = PQgetResult(m_connection)) {
+      if (PQresultStatus(rows) == PGRES_TUPLES_OK && PQntuples(rows) == 1) {
+        count = std::strtoull(PQgetvalue(rows, 0, 0), nullptr, 10);
+        result = {};
+      }
+      PQclear(rows);
+    }
+    return result;
+  }
+
 
  private:
   SqlResult Error(const std::string& what) {

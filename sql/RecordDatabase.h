@@ -51,6 +51,13 @@ class ORVA_EXPORT CRecordDatabase {
                            CRecordSet& records) = 0;
   // Runs a statement without parameters or result rows (tests and benchmarks: indexes).
   virtual SqlResult Execute(const std::string& statement) = 0;
+  // Counts the rows of `table` that `filter` selects (an exact filter counts the records Match
+  // accepts). `stop`, when given, is asked now and then while the database counts: true
+  // abandons the count (SQLite interrupts it, PostgreSQL's server is asked to cancel it), which
+  // then fails unless it had finished already.
+  virtual SqlResult Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+                  std::uint64_t& count,
+                          const std::function<bool()>& stop = {}) = 0;
 
  protected:
   // The statement that starts a write transaction.

@@ -18,9 +18,11 @@
 #include "editing/ConditionDlg.h"
 #include "editing/FilterDlg.h"
 #include "editing/FilterPage.h"
+#include "editing/RecordSetMatchCounter.h"
 #include "editing/SimpleFilterDlg.h"
 #include "filterlist/FilterListDlg.h"
 #include "filterlist/FilterListPage.h"
+#include "platform/MessageQueue.h"
 #include "platform/ModalLoop.h"
 #include "platform/PropertySheet.h"
 #include "storage/FilterXMLStorage.h"
@@ -40,6 +42,19 @@ struct SShownLanguage {
   LANGID id;
 };
 const SShownLanguage kShownLanguages[] = {{"fr", 1036}, {"de", 2055}};
+
+// The counter over the sample's records that every editor shown gets, as the demo gives its own.
+orva::MatchCounter* gShotCounter = nullptr;
+
+// Lets the shown editor's count arrive, so that the picture shows it rather than its pending mark.
+void SettleCount(HWND window) {
+  const HWND label = GetDlgItem(window, IDC_MATCHCOUNT);
+  for (int round = 0; label && IsWindowVisible(label) && round < 200; ++round) {
+    orva::DispatchPostedMessages();
+    if (!std::strstr(orva::StoredWindowText(label), "...")) return;
+    orva::WaitForPostedMessage(std::chrono::milliseconds(10));
+  }
+}
 
 // The second condition of the tree (the first test after the root's first), to show a test selected.
 HTREEITEM SecondCondition(HWND tree) {
@@ -106,6 +121,7 @@ void RunEditor(SSample& sample) {
   const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);
   Editor dialog(sample.rubric, filter.get());
   dialog.SetUseDicoFlags(false);
+  dialog.SetMatchCounter(gShotCounter);
   dialog.DoModal();
 }
 
@@ -137,6 +153,7 @@ const SShot kShots[] = {
        const std::unique_ptr<CCondition> filter = SampleFilter(*sample.rubric);
        CFilterPage page(sample.rubric, filter.get());
        page.SetUseDicoFlags(false);
+       page.SetMatchCounter(gShotCounter);
        RunInSheet(page);
      },
      SelectSecondCondition},
@@ -146,6 +163,7 @@ const SShot kShots[] = {
        std::unique_ptr<CCondition> test = FirstTest(*sample.rubric);
        CConditionDlg dialog(test.get(), sample.rubric);
        dialog.SetUseDicoFlags(false);
+       dialog.SetMatchCounter(gShotCounter);
        dialog.DoModal();
      },
      [](orva::UserInput&) {}},
@@ -173,6 +191,7 @@ bool WriteShot(orva::qt::CQtView& view, const SShot& shot, SSample& sample, cons
     const HWND window = NewestTopLevel();
     orva::UserInput user(window);
     shot.prepare(user);
+    SettleCount(window);
     QApplication::processEvents();
     written = view.Grab(window).save(path);
     user.Close();
@@ -201,6 +220,8 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
   const QString folder = QString::fromStdString(directory);
   QDir().mkpath(folder);
   int status = 0;
+  orva::RecordSetMatchCounter counter(*sample.records, *sample.rubric, *gDefaultRelationsArray);
+  gShotCounter = &counter;
   // Each picture written is printed; one that could not be written fails the run.
   auto report = [&status](const QString& path, bool written) {
     if (written) {
@@ -230,6 +251,7 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
     const QString path = folder + "/filterpage-x2-" + language.name + ".png";
     report(path, WriteShot(view, FilterPageShot(), sample, path));
   }
+  gShotCounter = nullptr;
   return status;
 }
 

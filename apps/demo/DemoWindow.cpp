@@ -85,7 +85,10 @@ orva::Result CDemoWindow::CloseStorage() {
 }
 
 CDemoWindow::CDemoWindow(SSample& sample, const std::string& storageName, StorageNameResult storage)
-    : m_sample(sample), m_storageName(storageName), m_storage(std::move(storage)) {
+    : m_sample(sample),
+      m_storageName(storageName),
+      m_storage(std::move(storage)),
+      m_liveCounter(*sample.records, *sample.rubric, *gDefaultRelationsArray) {
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   auto* buttons = new QHBoxLayout;
@@ -186,6 +189,7 @@ void CDemoWindow::ApplyStored(UINT id) {
 void CDemoWindow::ChooseFilter() {
   if (!m_storage.storage) return;
   CFilterListDlg dialog(m_sample.rubric, m_storage.storage.get(), gDefaultRelationsArray, 1, 0);
+  dialog.SetMatchCounter(&m_liveCounter);
   if (std::getenv("ORVA_DEMO_TRACE")) QTimer::singleShot(0, this, [] { TraceFirstListItem(); });
   if (dialog.DoModal() == IDOK) ApplyStored(dialog.GetSelected());
 }
@@ -193,6 +197,7 @@ void CDemoWindow::ChooseFilter() {
 void CDemoWindow::EditSimple() {
   CSimpleFilterDlg dialog(m_sample.rubric, m_filter.get());  // the editors work on a copy
   dialog.SetUseDicoFlags(false);
+  dialog.SetMatchCounter(&m_liveCounter);
   if (dialog.DoModal() == IDOK) Apply(std::unique_ptr<CCondition>(dialog.GetCondition()));
 }
 
@@ -200,14 +205,17 @@ void CDemoWindow::EditCondition() {
   CCondition condition;
   CConditionDlg dialog(&condition, m_sample.rubric);
   dialog.SetUseDicoFlags(false);
+  dialog.SetMatchCounter(&m_liveCounter);
   if (dialog.DoModal() == IDOK && dialog.GetCondition()) Apply(std::make_unique<CCondition>(*dialog.GetCondition()));
 }
 
 void CDemoWindow::ShowProperties() {
   if (!m_storage.storage) return;
   CFilterListPage listPage(m_sample.rubric, m_storage.storage.get());
+  listPage.SetMatchCounter(&m_liveCounter);
   CFilterPage filterPage(m_sample.rubric, m_filter.get());
   filterPage.SetUseDicoFlags(false);
+  filterPage.SetMatchCounter(&m_liveCounter);
   const std::string caption = orva::qt::FromQt(Text(eSheet));
   CPropertySheet sheet(caption.c_str());
   sheet.AddPage(&listPage);

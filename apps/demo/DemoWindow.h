@@ -14,6 +14,7 @@
 #include <string>
 
 #include "apps/demo/DemoSample.h"
+#include "editing/RecordSetMatchCounter.h"
 #include "storage/FilterStorage.h"
 #include "apps/storagenames/StorageName.h"
 
@@ -53,6 +54,8 @@ class CDemoWindow : public QMainWindow {
   StorageNameResult m_storage;
   std::unique_ptr<CCondition> m_filter;
   int m_matchCount = 0;
+  // Given to every editor the demo opens, so that each shows its live count of the records.
+  orva::RecordSetMatchCounter m_liveCounter;
 
   QLabel* m_storageLabel;
   QLabel* m_countLabel;

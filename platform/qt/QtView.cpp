@@ -9,6 +9,7 @@
 #include "platform/Dialog.h"
 #include "platform/Encoding.h"
 #include "platform/ImageList.h"
+#include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "platform/qt/WindowWidget.h"
 
@@ -30,12 +31,15 @@ CQtView::CQtView(double scale) : m_scale(scale), m_driverScope(*this) {
   m_dragImage->setAttribute(Qt::WA_TranslucentBackground);
   SetDragImageObserver([this](const DragImageState& state) { FollowDragImage(state); });
   AddWindowObserver(*this);
+  // Messages posted from any thread are delivered on this one, once Qt's loop gets to them.
+  SetPostedMessageWakeup([] { QMetaObject::invokeMethod(qApp, [] { DispatchPostedMessages(); }, Qt::QueuedConnection); });
   for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) Show(window);
 }
 
 CQtView::~CQtView() {
   gCurrentView = nullptr;
   SetDragImageObserver({});
+  SetPostedMessageWakeup({});
   RemoveWindowObserver(*this);
   m_widgets.clear();
   m_topLevels.clear();

@@ -2,7 +2,8 @@
 // Duplicate with the editor's titles, the lock taken before the load and given back in every
 // case, Edit refused while another process holds the filter, a holder killed mid-edit, and a
 // filter created, edited, renamed, duplicated and deleted, read back by a fresh storage object
-// and by the orvafilter tool; the use-dictionary-flags option reaching the editor.
+// and by the orvafilter tool; the use-dictionary-flags option and the host's match counter
+// reaching the editor.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +15,11 @@
 #include <chrono>
 #include <thread>
 
+#include "dictionary/RecordFile.h"
 #include "dictionary/RelationsArray.h"
+#include "editing/RecordSetMatchCounter.h"
 #include "filterlist/FilterListDlg.h"
+#include "platform/MessageQueue.h"
 #include "platform/TreeView.h"
 #include "resources/ResourceIds.h"
 #include "tests/filterlist/FilterListFixture.h"
@@ -133,6 +137,28 @@ TEST_P(FilterListEditTest, NewStoresTheEditedFilterUnderANewIdentifierAtTheEndOf
 
 // The editor starts a new filter from a test that names itself, so a filter kept as it opened
 // is listed and stored under a name, not an empty one.
+TEST_P(FilterListEditTest, TheEditorOpenedFromTheListShowsTheHostsCount) {
+  const CRecordSet noRecords(ClientsRubric().GetRecordSize());
+  RecordSetMatchCounter counter(noRecords, ClientsRubric(), *gDefaultRelationsArray);
+  CFilterListDlg dialog(&ClientsRubric(), &Storage(), gDefaultRelationsArray, 0, 0);
+  dialog.SetMatchCounter(&counter);
+  std::string shown;
+  m_driver.Then([](HWND, UserInput& user) {
+    user.Click(IDC_NEW);
+    user.Click(IDCANCEL);
+  });
+  m_driver.Then([&](HWND, UserInput& user) {
+    for (int round = 0; round < 500 && shown.find("enregistrements") == std::string::npos; ++round) {
+      WaitForPostedMessage(std::chrono::milliseconds(10));
+      DispatchPostedMessages();
+      shown = WindowText(user.Control(IDC_MATCHCOUNT)).str();
+    }
+    user.Click(IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(shown, "0 sur 0 enregistrements");
+}
+
 TEST_P(FilterListEditTest, NewStartsFromATestThatNamesItself) {
   CFilterListDlg dialog(&ClientsRubric(), &Storage(), gDefaultRelationsArray, 0, 0);
   std::vector<std::string> texts;

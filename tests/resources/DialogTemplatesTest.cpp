@@ -82,6 +82,10 @@ std::vector<Row> ValueControls(SHORT x, SHORT y, SHORT width, SHORT dateWidth, S
   };
 }
 
+// The editors' status label, last, hidden, at the dialog's bottom edge: shown (and the dialog
+// grown by it) only when the host gives the editor a match counter.
+Row StatusLabel(SHORT y, SHORT width) { return {1030, "label", nullptr, nullptr, {7, y, width, 8}, kSame, "hidden"}; }
+
 std::vector<Row> Join(std::vector<Row> head, const std::vector<Row>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
@@ -111,7 +115,7 @@ const std::vector<Dialog>& Dialogs() {
                 {1002, "list", nullptr, nullptr, {177, 158, 71, 210}, {177, 158, 94, 210}, "disabled sorted vscroll"},
                 {1013, "label", "&Valeur", "&Wert", {250, 149, 21, 8}, {273, 149, 21, 8}, "disabled"},
             },
-            ValueControls(250, 158, 82, 58, 158, 273, 97))},
+            Join(ValueControls(250, 158, 82, 58, 158, 273, 97), {StatusLabel(183, 377)}))},
       {"FilterPage", 10503, "Filtre", "Filter", 350, 157, true, false,
        Join({
                 {1000, "tree", nullptr, nullptr, {7, 7, 336, 71}, kSame, kTree},
@@ -130,7 +134,7 @@ const std::vector<Dialog>& Dialogs() {
                 {1002, "list", nullptr, nullptr, {187, 120, 156, 249}, kSame, "disabled sorted vscroll"},
                 {1013, "label", "&Valeur", "&Wert", {152, 138, 33, 8}, {148, 138, 33, 8}, "disabled"},
             },
-            ValueControls(187, 137, 156, 139, 136))},
+            Join(ValueControls(187, 137, 156, 139, 136), {StatusLabel(157, 336)}))},
       {"SimpleFilterDialog", 10504, "Filtre", "Filter", 320, 130, false, false,
        {
            {1000, "tree", nullptr, nullptr, {7, 7, 247, 100}, kSame, kTree},
@@ -140,6 +144,7 @@ const std::vector<Dialog>& Dialogs() {
            {1, "default", "&OK", nullptr, {263, 7, 50, 14}, kSame, ""},
            {2, "push", "&Annuler", "&Abbrechen", {263, 24, 50, 14}, kSame, ""},
            {1005, "push", "&Modifier...", "&Ändern", {71, 109, 53, 14}, kSame, "disabled"},
+           StatusLabel(130, 306),
        }},
       {"ConditionDialog", 10505, "Condition", "&Bedingung", 391, 71, false, false,
        Join(Join({
@@ -163,6 +168,7 @@ const std::vector<Dialog>& Dialogs() {
             {
                 {-1, "label", "Condition", "&Bedingung", {7, 10, 33, 8}, {7, 10, 41, 8}, ""},
                 {1027, "edit", nullptr, nullptr, {55, 7, 265, 14}, kSame, "border autoscroll"},
+                StatusLabel(71, 377),
             })},
       {"FilterListDialog", 10501, "Filtres disponibles", "Verfügbare Filter", 246, 148, false, true,
        {
