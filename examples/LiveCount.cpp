@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
   if (RecordFileResult read = LoadRecordFile(argv[2], *orders, records); !read) return Report(read.message);
   orva::SetUILanguage(kLangFrench);
 
-  const std::unique_ptr<CCondition> filter = example::StarterFilter();
+  orva::ConditionResult starter = example::StarterFilter(*orders);
+  if (!starter) return Report(starter.message);
+  const std::unique_ptr<CCondition> filter = std::move(starter.condition);
   orva::RecordSetMatchCounter counter(records, *orders, *gDefaultRelationsArray);  // in memory
   CFilterDlg dialog(orders, filter.get());
   dialog.SetUseDicoFlags(false);     // every variable offered
