@@ -18,12 +18,14 @@
 
 namespace orva {
 
+// The live count of one editor window, as the file comment says.
 class ORVA_EXPORT LiveMatchCount final : private WindowObserver {
  public:
   // The filter as it stands in the editor: a tree of the editor's own; null when it cannot be
   // read as it stands (a test without a relation, a value that is not one yet).
   using Snapshot = std::function<std::unique_ptr<CCondition>()>;
 
+  // A count of the trees that `snapshot` gives, without a counter until SetCounter.
   explicit LiveMatchCount(Snapshot snapshot) : m_snapshot(std::move(snapshot)) {}
   ~LiveMatchCount() override;
   LiveMatchCount(const LiveMatchCount&) = delete;

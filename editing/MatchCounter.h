@@ -27,6 +27,7 @@ struct MatchCount {
 // Called at most once per request, on any thread, possibly after CountMatches returned.
 using MatchCountReply = std::function<void(const MatchCount&)>;
 
+// What a host gives an editor to count the records its filter matches.
 class ORVA_EXPORT MatchCounter {
  public:
   virtual ~MatchCounter() = default;

@@ -9,8 +9,10 @@
 
 namespace orva {
 
+// The counter over records in memory, as the file comment says.
 class ORVA_EXPORT RecordSetMatchCounter final : public SupersedingMatchCounter {
  public:
+  // Counts over `records` of `rubric`, tested with the rows of `relations`.
   RecordSetMatchCounter(const CRecordSet& records, DRubric& rubric, CRelationsArray& relations);
   ~RecordSetMatchCounter() override;
 

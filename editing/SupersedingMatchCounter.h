@@ -17,6 +17,7 @@
 
 namespace orva {
 
+// A counter whose one worker counts only the newest request.
 class ORVA_EXPORT SupersedingMatchCounter : public MatchCounter {
  public:
   SupersedingMatchCounter() = default;

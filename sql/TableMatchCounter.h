@@ -14,6 +14,7 @@
 
 namespace orva::sql {
 
+// The counter over a database table, as the file comment says.
 class ORVA_EXPORT TableMatchCounter final : public SupersedingMatchCounter {
  public:
   // The rubric, the catalogue and the mapping belong to the host and outlive the counter; the
