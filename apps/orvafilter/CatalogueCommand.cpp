@@ -8,6 +8,7 @@
 #include "apps/orvafilter/Command.h"
 #include "apps/orvafilter/Options.h"
 #include "apps/orvafilter/OutputFormat.h"
+#include "dictionary/AutomaticName.h"
 #include "platform/Encoding.h"
 #include "platform/Resources.h"
 #include "relations/Catalogue.h"
@@ -20,11 +21,7 @@ const char* TestColumn(int index, const SRelation& row) {
   return index == 0 || row.test == nullptr ? "none" : "yes";
 }
 
-std::string RelationName(const SRelation& row) {
-  char name[256];
-  LoadString(row.module, UINT(row.nameId), name, sizeof name);
-  return orva::AnsiToUtf8(name);
-}
+std::string RowName(const SRelation& row) { return orva::AnsiToUtf8(LoadRelationName(row).str()); }
 
 constexpr OptionSpec kCatalogueOptions[] = {
     {"--lang", "de|fr", "the language of the names (the current one by default)"},
@@ -56,13 +53,13 @@ int RunCatalogue(std::span<const std::string> args) {
     const SRelation& row = relations[index];
     const orva::SRelationFunctionNames& names = orva::DefaultRelationFunctionNames(index);
     if (format == OutputFormat::eJson) {
-      rows.push_back({{"index", index}, {"type", int(row.type)}, {"name_id", int(row.nameId)}, {"name", RelationName(row)},
+      rows.push_back({{"index", index}, {"type", int(row.type)}, {"name_id", int(row.nameId)}, {"name", RowName(row)},
                       {"kind", int(row.kind)}, {"init", names.init}, {"get", names.get}, {"set", names.set},
                       {"format", names.format}, {"test", TestColumn(index, row)}});
       continue;
     }
     const std::vector<std::string> cells = {std::to_string(index), std::to_string(int(row.type)),
-                                            std::to_string(int(row.nameId)), RelationName(row),
+                                            std::to_string(int(row.nameId)), RowName(row),
                                             std::to_string(int(row.kind)), names.init, names.get, names.set,
                                             names.format, TestColumn(index, row)};
     std::fputs(DelimitedRow(cells, format).c_str(), stdout);

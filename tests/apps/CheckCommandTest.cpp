@@ -26,8 +26,6 @@
 namespace orva::test {
 namespace {
 
-constexpr WORD kInt32Greater = 11;
-constexpr WORD kTextContains = 126;
 
 // The catalogue's first relation of dates whose parameter is a date.
 WORD DateRelation() {

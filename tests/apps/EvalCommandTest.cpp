@@ -22,8 +22,6 @@
 namespace orva::test {
 namespace {
 
-constexpr WORD kInt32Greater = 11;
-constexpr WORD kTextContains = 126;
 
 std::unique_ptr<CCondition> Contains(const char* variable, WORD relation, const char* text) {
   auto test = MakeTest("", variable, 0, relation);

@@ -18,10 +18,10 @@
 namespace orva::test {
 namespace {
 
-struct FileState {
+struct EntryState {
   std::uintmax_t size;
   long long modifiedNs;
-  bool operator==(const FileState&) const = default;
+  bool operator==(const EntryState&) const = default;
 };
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -31,8 +31,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // Every file under `directory`, with its size and modification time. The time of the registry
 // hive's shared-memory index is left out: every reader of a hive marks its read there, as
 // SQLite's readers of a database in write-ahead-log mode do; it holds no data.
-std::map<std::string, FileState> Snapshot(const std::string& directory) {
-  std::map<std::string, FileState> files;
+std::map<std::string, EntryState> Snapshot(const std::string& directory) {
+  std::map<std::string, EntryState> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
     struct stat status {};
     if (::lstat(entry.path().c_str(), &status) != 0) continue;
@@ -43,7 +43,7 @@ std::map<std::string, FileState> Snapshot(const std::string& directory) {
   return files;
 }
 
-std::string Listing(const std::map<std::string, FileState>& files) {
+std::string Listing(const std::map<std::string, EntryState>& files) {
   std::string text;
   for (const auto& [path, state] : files)
     text += path + " " + std::to_string(state.size) + " " + std::to_string(state.modifiedNs) + "\n";

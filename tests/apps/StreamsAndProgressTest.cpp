@@ -21,7 +21,6 @@
 namespace orva::test {
 namespace {
 
-constexpr WORD kInt32Greater = 11;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

@@ -19,6 +19,8 @@ namespace orva::test {
 inline const CString kRubric = "CLIENTS";
 
 // Relations of the default catalogue that tests build filters with.
+constexpr WORD kInt32Greater = 11;    // a 32-bit integer is greater than the parameter
+constexpr WORD kTextContains = 126;   // a text contains the parameter
 constexpr WORD kText2Contains = 127;  // a text of the second kind contains the parameter
 
 // A block whose byte i is pattern(i).
