@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Modality.h"
 #include "platform/Window.h"
 
 namespace orva {
@@ -70,6 +71,7 @@ bool IsMessageBoxAnswer(UINT type, int answer) {
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   orva::ModalDriver* driver = orva::CurrentModalDriver();
   if (!driver) return orva::MessageBoxCloseAnswer(type);
+  const orva::ModalSession session(nullptr, GetAncestorTopLevel(owner), GetFocus());
   return driver->MessageBox(owner, CString(text), CString(caption ? caption : "Error"), type);
 }
 

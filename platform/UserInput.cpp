@@ -23,6 +23,12 @@ HWND FindDescendant(HWND root, int id) {
   return nullptr;
 }
 
+// A top-level window takes input while it is enabled (a modal window's owner is not) and, for a
+// dialog, until it has ended.
+bool TopLevelTakesInput(HWND topLevel) {
+  return IsWindowEnabled(topLevel) && !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
+}
+
 // A control takes input only while it and every window holding it are enabled (a disabled page
 // or owner blocks its children, whatever their own state). An ended dialog takes no more input:
 // in Windows its loop has already returned.
@@ -31,8 +37,7 @@ bool TakesInput(HWND window) {
   HWND holder = window;
   for (; holder && (GetWindowLongPtr(holder, GWL_STYLE) & WS_CHILD); holder = GetParent(holder))
     if (!IsWindowEnabled(holder)) return false;
-  const HWND topLevel = GetAncestorTopLevel(window);
-  return IsWindowEnabled(topLevel) && !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
+  return TopLevelTakesInput(GetAncestorTopLevel(window));
 }
 
 POINT CenterOf(HWND window) {
@@ -103,8 +108,7 @@ void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
 
 HWND KeyTarget() {
   const HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-  const HWND topLevel = GetAncestorTopLevel(target);
-  return IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel) ? nullptr : target;
+  return TopLevelTakesInput(GetAncestorTopLevel(target)) ? target : nullptr;
 }
 
 }  // namespace
@@ -299,7 +303,7 @@ void UserInput::ChooseTab(int index, int id) {
 }
 
 void UserInput::Close() {
-  if (HWND window = Root()) SendMessage(window, WM_CLOSE);
+  if (HWND window = GetAncestorTopLevel(Root()); window && TopLevelTakesInput(window)) SendMessage(window, WM_CLOSE);
 }
 
 }  // namespace orva

@@ -92,7 +92,8 @@ class ORVA_EXPORT UserInput {
 
   // A click on tab `index` of a tab control (a property sheet's tabs when `id` is omitted).
   void ChooseTab(int index, int id = kSheetTabsId);
-  // Closes the active window as its close box does (WM_CLOSE).
+  // Closes the root's top-level window (the active one without a root) as its close box does
+  // (WM_CLOSE); nothing while it takes no input (a modal window runs over it, or it has ended).
   void Close();
 
   // The id of a property sheet's tab control.
