@@ -14,6 +14,11 @@
 #include "platform/Wnd.h"
 
 namespace orva {
+
+bool TopLevelTakesInput(HWND topLevel) {
+  return IsWindowEnabled(topLevel) && !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
+}
+
 namespace {
 
 HWND FindDescendant(HWND root, int id) {
@@ -21,12 +26,6 @@ HWND FindDescendant(HWND root, int id) {
   for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     if (HWND found = FindDescendant(child, id)) return found;
   return nullptr;
-}
-
-// A top-level window takes input while it is enabled (a modal window's owner is not) and, for a
-// dialog, until it has ended.
-bool TopLevelTakesInput(HWND topLevel) {
-  return IsWindowEnabled(topLevel) && !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
 }
 
 // A control takes input only while it and every window holding it are enabled (a disabled page

@@ -116,6 +116,10 @@ class ORVA_EXPORT UserInput {
   HWND m_root;
 };
 
+// Whether the top-level window `topLevel` takes user input now: it is enabled (the owner of a
+// running modal window is not) and, for a dialog, has not ended (its loop has returned).
+ORVA_EXPORT bool TopLevelTakesInput(HWND topLevel);
+
 // Delivers one input message as the message loop would: pre-translation up to the top-level
 // window (accelerators, then the dialog keys), then dispatch; a key down that is not consumed
 // also produces its character (as Key derives it).

@@ -10,6 +10,7 @@
 #include "platform/Encoding.h"
 #include "platform/ImageList.h"
 #include "platform/Window.h"
+#include "platform/qt/TopLevelWindow.h"
 #include "platform/qt/WindowWidget.h"
 
 namespace orva::qt {
@@ -29,6 +30,7 @@ CQtView::CQtView(double scale) : m_scale(scale), m_driverScope(*this) {
   m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
   m_dragImage->setAttribute(Qt::WA_TranslucentBackground);
   SetDragImageObserver([this](const DragImageState& state) { FollowDragImage(state); });
+  TakeScreenFromQt(m_scale);
   AddWindowObserver(*this);
   for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) Show(window);
 }
@@ -59,7 +61,7 @@ void CQtView::Show(HWND window) {
     widget->setAttribute(Qt::WA_QuitOnClose, false);
   }
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) Show(child);
-  if (!parentWidget && (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE)) widget->show();
+  if (!parentWidget && (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE)) ShowTopLevel(*this, window, *widget);
 }
 
 void CQtView::Forget(HWND window) {
@@ -89,8 +91,10 @@ void CQtView::OnWindowEvent(const WindowEvent& event) {
   auto* widget = static_cast<CWindowWidget*>(WidgetOf(event.window));
   if (!widget) return;
   widget->Synchronise();
-  if (!widget->parentWidget() && event.change == WindowChange::Visible)
-    widget->setVisible(GetWindowLongPtr(event.window, GWL_STYLE) & WS_VISIBLE);
+  if (!widget->parentWidget() && event.change == WindowChange::Visible) {
+    if (GetWindowLongPtr(event.window, GWL_STYLE) & WS_VISIBLE) ShowTopLevel(*this, event.window, *widget);
+    else widget->hide();
+  }
   // A tree or list repaints its items; an edit box inside one (a label edit) does too.
   if (QWidget* parent = widget->parentWidget()) parent->update();
 }
@@ -99,8 +103,7 @@ void CQtView::RunModal(HWND dialog) {
   Show(dialog);
   QWidget* widget = WidgetOf(dialog);
   if (!widget) return;
-  widget->setWindowModality(Qt::ApplicationModal);
-  widget->show();
+  ShowTopLevel(*this, dialog, *widget);
   widget->activateWindow();
   // The loop of a modal window: events one batch at a time until the dialog has ended, however
   // it ended (its own buttons, or code acting through the layer).
@@ -109,7 +112,8 @@ void CQtView::RunModal(HWND dialog) {
 }
 
 int CQtView::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
-  QMessageBox box(WidgetOf(owner ? GetAncestorTopLevel(owner) : nullptr));
+  // Over its owner's window, or over the host's when the layer gives it no owner.
+  QMessageBox box(owner ? WidgetOf(GetAncestorTopLevel(owner)) : QApplication::activeWindow());
   box.setWindowTitle(ToQt(caption.GetString()));
   box.setText(ToQt(text.GetString()));
   switch (type & MB_ICONMASK) {
