@@ -51,7 +51,9 @@ QWidget* CQtView::WidgetOf(HWND window) const {
 // A widget for `window` and, below it, for each of its children, in creation order.
 void CQtView::Show(HWND window) {
   if (m_widgets.count(window)) return;
-  HWND parent = GetParent(window);
+  // An owned top-level window (a dialog opened from a dialog) is a window of its own, not drawn
+  // inside its owner's.
+  const HWND parent = (GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
   QWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
   if (parent && !parentWidget) return;  // shown with its parent
   auto* widget = new CWindowWidget(*this, window, parentWidget);
@@ -101,7 +103,7 @@ void CQtView::OnWindowEvent(const WindowEvent& event) {
 
 void CQtView::RunModal(HWND dialog) {
   Show(dialog);
-  QWidget* widget = WidgetOf(dialog);
+  auto* widget = static_cast<CWindowWidget*>(WidgetOf(dialog));
   if (!widget) return;
   ShowTopLevel(*this, dialog, *widget);
   widget->activateWindow();

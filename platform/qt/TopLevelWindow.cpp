@@ -9,6 +9,7 @@
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/qt/QtView.h"
+#include "platform/qt/WindowWidget.h"
 
 namespace orva::qt {
 
@@ -34,12 +35,14 @@ QWindow* TransientParentOf(const CQtView& view, HWND window, const QWidget& widg
 
 }  // namespace
 
-void ShowTopLevel(const CQtView& view, HWND window, QWidget& widget) {
+void ShowTopLevel(const CQtView& view, HWND window, CWindowWidget& widget) {
   const Qt::WindowModality modality = IsModalWindow(window) ? Qt::ApplicationModal : Qt::NonModal;
   if (widget.isVisible() && widget.windowModality() == modality) return;
   widget.hide();
+  // A change of the window's flags makes Qt forget its place and title: the layer's come back.
   widget.setWindowFlag(Qt::Dialog);
   widget.setWindowModality(modality);
+  widget.Synchronise();
   widget.winId();
   if (QWindow* handle = widget.windowHandle()) handle->setTransientParent(TransientParentOf(view, window, widget));
   widget.show();

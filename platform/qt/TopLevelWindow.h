@@ -14,12 +14,13 @@
 namespace orva::qt {
 
 class CQtView;
+class CWindowWidget;
 
 // Makes the layer's desktop the work area of Qt's primary screen, in the layer's pixels.
 void TakeScreenFromQt(double scale);
 
 // Shows `widget`, the Qt window of the layer's top-level `window`, as the layer's state says.
-void ShowTopLevel(const CQtView& view, HWND window, QWidget& widget);
+void ShowTopLevel(const CQtView& view, HWND window, CWindowWidget& widget);
 
 // Whether `event` is input a person gives (mouse, keys, wheel) that a window of the layer's
 // `window` must not take now: its top-level window is disabled in the layer (a modal window
