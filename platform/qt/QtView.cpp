@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/Dialog.h"
 #include "platform/Encoding.h"
@@ -110,7 +111,12 @@ void CQtView::RunModal(HWND dialog) {
   // The loop of a modal window: events one batch at a time until the dialog has ended, however
   // it ended (its own buttons, or code acting through the layer).
   while (IsWindow(dialog) && !IsDialogEnded(dialog)) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (QWidget* still = WidgetOf(dialog)) still->hide();
+  if (QWidget* still = WidgetOf(dialog)) {
+    // The window below takes the keyboard back, as a desktop gives it to a closed dialog's owner.
+    QWindow* below = still->windowHandle() ? still->windowHandle()->transientParent() : nullptr;
+    still->hide();
+    if (below) below->requestActivate();
+  }
 }
 
 int CQtView::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
