@@ -1,5 +1,6 @@
 // The screenshots: each dialog runs modally under the Qt view; once it is shown, a step of the
-// user-input API puts it in its typical state, the view renders it, and Cancel ends it.
+// user-input API puts it in its typical state, the view renders it, Tab takes the focus to a
+// button and the view renders it again, and Cancel ends it.
 #include "apps/demo/DemoScreenshots.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include "editing/SimpleFilterDlg.h"
 #include "filterlist/FilterListDlg.h"
 #include "filterlist/FilterListPage.h"
+#include "platform/Button.h"
 #include "platform/PropertySheet.h"
 #include "storage/FilterXMLStorage.h"
 #include "platform/Resources.h"
@@ -144,6 +146,15 @@ const SShot kShots[] = {
      [](orva::UserInput&) {}},
 };
 
+// Tabs on, as a person does, to the next button (push button, radio button or check box) of
+// the shown dialog: where its focus rectangle shows.
+void TabToAButton(orva::UserInput& user) {
+  for (int tabs = 0; tabs < 40; ++tabs) {
+    user.Key(VK_TAB);
+    if (orva::IsWindowClass(GetFocus(), WC_BUTTON)) return;
+  }
+}
+
 // The layer's newest top-level window: the modal one just shown.
 HWND NewestTopLevel() {
   HWND newest = nullptr;
@@ -163,6 +174,7 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
     orva::SetUILanguage(language.id);
     for (const SShot& shot : kShots) {
       const QString path = folder + "/" + shot.name + "-" + language.name + ".png";
+      const QString focusPath = folder + "/" + shot.name + "-focus-" + language.name + ".png";
       bool written = false;
       QTimer::singleShot(0, [&] {
         const HWND window = NewestTopLevel();
@@ -170,6 +182,9 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
         shot.prepare(user);
         QApplication::processEvents();
         written = view.Grab(window).save(path);
+        TabToAButton(user);
+        QApplication::processEvents();
+        written = written && view.Grab(window).save(focusPath);
         user.Close();
       });
       shot.run(sample);
@@ -178,7 +193,7 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
         status = 2;
         continue;
       }
-      std::printf("%s\n", path.toUtf8().constData());
+      std::printf("%s\n%s\n", path.toUtf8().constData(), focusPath.toUtf8().constData());
     }
   }
   return status;

@@ -162,16 +162,34 @@ void CWindowWidget::PaintButton(QPainter& painter) {
   QStyleOptionButton option;
   option.initFrom(this);
   option.text = text;
-  if (GetFocus() == m_window) option.state |= QStyle::State_HasFocus;
+  const bool focused = GetFocus() == m_window;
+  if (focused) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
   if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+    // The default push button is the one the layer marks so (the focused push button, or the
+    // dialog's default while the focus is elsewhere).
     if (type == BS_DEFPUSHBUTTON) option.features |= QStyleOptionButton::DefaultButton;
     option.state |= m_pressed ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    if (focused) PaintFocusFrame(painter, style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this));
     return;
   }
   option.state |= SendMessage(m_window, BM_GETCHECK) == BST_CHECKED ? QStyle::State_On : QStyle::State_Off;
   const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
   style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &painter, this);
+  if (focused && !text.isEmpty())
+    PaintFocusFrame(painter, style()->subElementRect(radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect,
+                                                     &option, this));
+}
+
+// The focus rectangle as the desktop's style draws it, so that the focus shows on every control
+// whatever the style does for its focused state.
+void CWindowWidget::PaintFocusFrame(QPainter& painter, const QRect& area) {
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  focus.rect = area;
+  focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  focus.backgroundColor = palette().color(QPalette::Window);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void CWindowWidget::PaintStatic(QPainter& painter) {
@@ -257,6 +275,7 @@ void CWindowWidget::PaintTree(QPainter& painter) {
   const DWORD style = StyleOf(m_window);
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL));
   const bool focused = GetFocus() == m_window;
+  const HTREEITEM focusMark = focused ? TreeFocusMarkItem(m_window) : nullptr;
   QPen dotted(palette().color(QPalette::Mid));
   dotted.setStyle(Qt::DotLine);
   // The rectangle of a part of the item's row, as the layer's hit tests use it; empty when none.
@@ -316,12 +335,8 @@ void CWindowWidget::PaintTree(QPainter& painter) {
     if (highlighted) painter.fillRect(label, palette().highlight());
     painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(label.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
-    if (focused && (info.state & TVIS_SELECTED)) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
-      focus.rect = label;
-      this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    // The focused tree marks its selected item, or its first one while none is selected.
+    if (focused && item == focusMark) PaintFocusFrame(painter, label);
   }
 }
 
@@ -332,6 +347,8 @@ void CWindowWidget::PaintList(QPainter& painter) {
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, LVM_GETIMAGELIST, LVSIL_SMALL));
   const bool focused = GetFocus() == m_window;
   const int count = int(SendMessage(m_window, LVM_GETITEMCOUNT));
+  // The focused list marks its focused item, selected or not, or its first one.
+  const int focusMark = focused ? ListFocusMarkItem(m_window) : -1;
   for (int index = 0; index < count; ++index) {
     RECT bounds{LVIR_BOUNDS, 0, 0, 0}, icon{LVIR_ICON, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
     if (!SendMessage(m_window, LVM_GETITEMRECT, WPARAM(index), LPARAM(&bounds))) continue;
@@ -351,6 +368,7 @@ void CWindowWidget::PaintList(QPainter& painter) {
     if (images) painter.drawImage(ToQRect(icon, scale), ImageOf(images, item.iImage));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(labelRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
+    if (index == focusMark) PaintFocusFrame(painter, labelRect);
   }
 }
 

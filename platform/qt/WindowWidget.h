@@ -38,6 +38,7 @@ class ORVA_EXPORT CWindowWidget : public QWidget {
  private:
   POINT LayerPoint(const QPointF& position) const;
   void PaintButton(class QPainter& painter);
+  void PaintFocusFrame(QPainter& painter, const QRect& area);
   void PaintStatic(QPainter& painter);
   void PaintEdit(QPainter& painter);
   void PaintCombo(QPainter& painter);

@@ -42,6 +42,21 @@ TEST(DemoTest, RendersEveryDialogAndPageInBothLanguages) {
     EXPECT_NE(QImage(QString::fromStdString(shots + "/" + dialog + "-fr.png")),
               QImage(QString::fromStdString(shots + "/" + dialog + "-de.png")))
         << dialog << ": the two languages show other texts";
+    // The same dialog with the focus on a button: its focus rectangle shows, nothing else moves.
+    for (const char* language : {"fr", "de"}) {
+      const std::string name = std::string(dialog) + "-focus-" + language + ".png";
+      const std::string path = shots + "/" + name;
+      EXPECT_NE(printed.find(path + "\n"), std::string::npos) << path;
+      const QImage focused(QString::fromStdString(path));
+      const QImage plain(QString::fromStdString(shots + "/" + dialog + "-" + language + ".png"));
+      EXPECT_EQ(focused.size(), plain.size()) << path;
+      EXPECT_NE(focused, plain) << path << ": the focus shows elsewhere";
+      if (std::filesystem::exists(path)) {
+        const std::string staged = published + "/." + name + "." + std::to_string(getpid());
+        std::filesystem::copy_file(path, staged, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(staged, published + "/" + name);
+      }
+    }
   }
 }
 
