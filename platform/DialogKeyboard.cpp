@@ -3,6 +3,7 @@
 #include "platform/DialogKeyboard.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/Button.h"
@@ -46,9 +47,9 @@ LRESULT DialogCodeOf(HWND control, const MSG* message = nullptr) {
                  : 0;
 }
 
-bool IsRadio(HWND control) { return (DialogCodeOf(control) & DLGC_RADIOBUTTON) != 0; }
-bool IsLabel(HWND control) { return (DialogCodeOf(control) & DLGC_STATIC) != 0 || orva::IsWindowClass(control, "Static"); }
-bool IsPushButton(HWND control) {
+bool IsRadioControl(HWND control) { return (DialogCodeOf(control) & DLGC_RADIOBUTTON) != 0; }
+bool IsLabelControl(HWND control) { return (DialogCodeOf(control) & DLGC_STATIC) != 0 || orva::IsWindowClass(control, "Static"); }
+bool IsPushButtonControl(HWND control) {
   return (DialogCodeOf(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
@@ -56,7 +57,7 @@ bool IsPushButton(HWND control) {
 HWND RadioTabStop(HWND radio) {
   HWND first = nullptr;
   for (HWND other = orva::FirstOfGroup(radio); other; other = orva::NextInGroup(other)) {
-    if (!IsRadio(other) || (StyleOf(other) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+    if (!IsRadioControl(other) || (StyleOf(other) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
     if (SendMessage(other, BM_GETCHECK) == BST_CHECKED) return other;
     if (!first) first = other;
   }
@@ -65,7 +66,7 @@ HWND RadioTabStop(HWND radio) {
 
 bool IsTabStop(HWND control, HWND dialog) {
   if (!Usable(control, dialog)) return false;
-  if (IsRadio(control)) return RadioTabStop(control) == control;
+  if (IsRadioControl(control)) return RadioTabStop(control) == control;
   return (StyleOf(control) & WS_TABSTOP) != 0;
 }
 
@@ -90,13 +91,6 @@ HWND NextControl(const std::vector<HWND>& controls, int at, bool previous, Accep
   return nullptr;
 }
 
-HWND FindDescendant(HWND root, int id) {
-  if (HWND direct = GetDlgItem(root, id)) return direct;
-  for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (HWND found = FindDescendant(child, id)) return found;
-  return nullptr;
-}
-
 bool PressEnter(HWND dialog, HWND focus, LRESULT code) {
   int id = IDOK;
   HWND button = nullptr;
@@ -105,7 +99,7 @@ bool PressEnter(HWND dialog, HWND focus, LRESULT code) {
     id = GetDlgCtrlID(focus);
   } else if (const DWORD defaultId = DWORD(SendMessage(dialog, DM_GETDEFID)); HIWORD(defaultId) == DC_HASDEFID) {
     id = LOWORD(defaultId);
-    button = FindDescendant(dialog, id);
+    button = orva::FindDescendant(dialog, id);
   }
   if (button && !IsWindowEnabled(button)) return true;
   SendMessage(button ? GetParent(button) : dialog, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED),
@@ -139,14 +133,14 @@ bool PressMnemonic(HWND dialog, HWND focus, unsigned char letter) {
   const HWND target = NextControl(controls, at, false, named);
   if (!target) return false;
   const bool shared = NextControl(controls, PositionOf(controls, target), false, named) != target;
-  if (IsLabel(target)) {
-    const auto takesFocus = [&](HWND control) { return Usable(control, dialog) && !IsLabel(control); };
+  if (IsLabelControl(target)) {
+    const auto takesFocus = [&](HWND control) { return Usable(control, dialog) && !IsLabelControl(control); };
     if (HWND next = NextControl(controls, PositionOf(controls, target), false, takesFocus)) orva::GotoDialogControl(next);
     return true;
   }
   if (shared) {
     orva::GotoDialogControl(target);
-  } else if (IsPushButton(target)) {
+  } else if (IsPushButtonControl(target)) {
     SendMessage(GetParent(target), WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(target)), BN_CLICKED),
                 reinterpret_cast<LPARAM>(target));
   } else {
@@ -159,7 +153,7 @@ bool MoveInGroup(HWND dialog, HWND focus, bool previous) {
   const HWND next = GetNextDlgGroupItem(dialog, focus, previous);
   if (!next || next == focus) return true;
   orva::GotoDialogControl(next);
-  if (GetFocus() == next && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && IsRadio(next))
+  if (GetFocus() == next && (StyleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && IsRadioControl(next))
     SendMessage(next, BM_CLICK);
   return true;
 }
@@ -181,7 +175,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   const auto at = std::find(group.begin(), group.end(), control);
   if (at == group.end()) return nullptr;
   const HWND next = NextControl(group, int(at - group.begin()), previous != FALSE,
-                                [&](HWND candidate) { return Usable(candidate, dialog) && !IsLabel(candidate); });
+                                [&](HWND candidate) { return Usable(candidate, dialog) && !IsLabelControl(candidate); });
   return next ? next : control;
 }
 
@@ -230,16 +224,23 @@ void GotoDialogControl(HWND control) {
 void UpdateDefaultButton(HWND dialog, HWND focus) {
   if (!IsWindowClass(dialog, WC_DIALOG)) return;
   std::vector<HWND> buttons = ControlsOf(dialog);
-  buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](HWND control) { return !IsPushButton(control); }),
+  buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](HWND control) { return !IsPushButtonControl(control); }),
                 buttons.end());
   HWND chosen = std::find(buttons.begin(), buttons.end(), focus) != buttons.end() ? focus : nullptr;
   if (!chosen)
     if (const DWORD defaultId = DWORD(SendMessage(dialog, DM_GETDEFID)); HIWORD(defaultId) == DC_HASDEFID)
-      chosen = FindDescendant(dialog, LOWORD(defaultId));
+      chosen = orva::FindDescendant(dialog, LOWORD(defaultId));
   for (HWND button : buttons) {
     const DWORD wanted = button == chosen ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     if ((StyleOf(button) & BS_TYPEMASK) != wanted) SendMessage(button, BM_SETSTYLE, wanted, TRUE);
   }
+}
+
+HWND FindDescendant(HWND root, int id) {
+  if (HWND direct = GetDlgItem(root, id)) return direct;
+  for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (HWND found = FindDescendant(child, id)) return found;
+  return nullptr;
 }
 
 char MnemonicOf(const char* caption) {

@@ -32,6 +32,9 @@ ORVA_EXPORT void GotoDialogControl(HWND control);
 // style); while the focus is elsewhere the dialog's own default (DM_GETDEFID) is. Push buttons
 // call it as they gain or lose the focus; `focus` is the window that has it or is getting it.
 ORVA_EXPORT void UpdateDefaultButton(HWND dialog, HWND focus);
+// The control `id` among the descendants of `root`, children before their children; null when
+// there is none.
+ORVA_EXPORT HWND FindDescendant(HWND root, int id);
 // The mnemonic of a caption: the character after the first "&" that is not doubled, 0 when none.
 ORVA_EXPORT char MnemonicOf(const char* caption);
 

@@ -21,13 +21,6 @@ bool TopLevelTakesInput(HWND topLevel) {
 
 namespace {
 
-HWND FindDescendant(HWND root, int id) {
-  if (HWND direct = GetDlgItem(root, id)) return direct;
-  for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (HWND found = FindDescendant(child, id)) return found;
-  return nullptr;
-}
-
 // A control takes input only while it and every window holding it are enabled (a disabled page
 // or owner blocks its children, whatever their own state). An ended dialog takes no more input:
 // in Windows its loop has already returned.
@@ -65,6 +58,16 @@ class HeldModifiers {
   unsigned m_modifiers;
 };
 
+// The pre-translation of the message loop: the windows' own, up to the top-level window; for a
+// dialog that no framework object runs (whose pre-translation would ask the dialog manager),
+// the dialog manager itself, as the system's dialog loop does.
+bool PreTranslate(MSG& message) {
+  const HWND topLevel = GetAncestorTopLevel(message.hwnd);
+  if (CWnd::WalkPreTranslateTree(topLevel, &message)) return true;
+  return IsWindowClass(topLevel, WC_DIALOG) && !CWnd::FromHandlePermanent(topLevel) &&
+         IsDialogMessage(topLevel, &message);
+}
+
 bool IsDown(UINT key) { return (GetKeyState(int(key)) & 0x8000) != 0; }
 
 // The character a key types on the layer's own keyboard, with the modifiers now held; 0 for none.
@@ -88,7 +91,7 @@ char CharacterOfKey(UINT key) {
 // is held). `text` null: the character the key types here.
 void DeliverKeyDown(MSG message, const char* text) {
   if (!IsWindow(message.hwnd)) return;
-  if (CWnd::WalkPreTranslateTree(GetAncestorTopLevel(message.hwnd), &message)) return;
+  if (PreTranslate(message)) return;
   SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
   const char derived[2] = {CharacterOfKey(UINT(message.wParam)), 0};
   if (!text) text = derived;
@@ -143,7 +146,7 @@ void TypeCharacters(const char* text, UINT message) {
 void DeliverInput(MSG message) {
   if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) return DeliverKeyDown(message, nullptr);
   if (!IsWindow(message.hwnd)) return;
-  if (CWnd::WalkPreTranslateTree(GetAncestorTopLevel(message.hwnd), &message)) return;
+  if (PreTranslate(message)) return;
   SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
 }
 

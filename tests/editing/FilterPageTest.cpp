@@ -174,6 +174,8 @@ TEST_P(FilterPageChange, EnablesApplyWhichAppliesAndDisablesItAgain) {
     user.Click(IDOK);
   });
   EXPECT_EQ(m_sheet.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(m_page.GetCondition());
+  EXPECT_TRUE(result) << "OK hands the tree over";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,20 +217,6 @@ TEST_F(FilterPageTest, ARenameEndedWithEscapeIsNoChange) {
 
 // ---- By keyboard alone ----------------------------------------------------------------------
 
-int FocusId() { return GetDlgCtrlID(GetFocus()); }
-
-// The controls that Tab visits from the focus until it comes back.
-std::vector<int> TabRound(UserInput& user) {
-  const HWND start = GetFocus();
-  std::vector<int> visited;
-  for (int i = 0; i < 64; ++i) {
-    user.Key(VK_TAB);
-    if (GetFocus() == start) break;
-    visited.push_back(FocusId());
-  }
-  return visited;
-}
-
 TEST_F(FilterPageTest, TabReachesTheRadioButtonsAndTheArrowsMakeTheConditionAGroup) {
   m_driver.Then([](HWND, UserInput& user) {
     const TreeReader reader(user);
@@ -257,7 +245,7 @@ TEST_F(FilterPageTest, AltGChoosesAGroupAndAltCATestAgain) {
   m_driver.Then([](HWND, UserInput& user) {
     const TreeReader reader(user);
     user.Key(VK_DOWN);
-    user.Key('G', kAlt);
+    user.Mnemonic('g');
     EXPECT_TRUE(IsChecked(user, IDC_ISCONJ));
     EXPECT_EQ(FocusId(), IDC_ISCONJ);
     user.Key('C', kAlt);

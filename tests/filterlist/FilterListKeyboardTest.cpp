@@ -18,20 +18,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 
-int FocusId() { return GetDlgCtrlID(GetFocus()); }
-
-// The controls that Tab visits from the focus until it comes back.
-std::vector<int> TabRound(UserInput& user) {
-  const HWND start = GetFocus();
-  std::vector<int> visited;
-  for (int i = 0; i < 64; ++i) {
-    user.Key(VK_TAB);
-    if (GetFocus() == start) break;
-    visited.push_back(FocusId());
-  }
-  return visited;
-}
-
 // The editor of a new filter, by keys: its root made a group, renamed with F2, OK with Enter.
 ScriptedModalDriver::Step NameTheGroupByKeys(const char* name) {
   return [name](HWND editor, UserInput& user) {

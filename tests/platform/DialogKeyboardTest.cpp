@@ -249,6 +249,22 @@ TEST(DialogKeyboardDefault, TheFocusedPushButtonIsTheDefaultUntilTheFocusLeavesT
   EXPECT_THAT(log, ElementsAreArray({"click 108", "click 1"}));
 }
 
+// A dialog window that no CDialog runs gets the dialog keys from the message loop itself.
+TEST(DialogKeyboardWithoutFramework, ADialogWindowAloneGetsTheDialogKeys) {
+  const HWND dialog = CreateWindowEx(0, WC_DIALOG, "Brut", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, 0, nullptr, nullptr);
+  ASSERT_TRUE(orva::CreateDialogControls(dialog, kTemplate));
+  SetActiveWindow(dialog);
+  orva::GotoDialogControl(GetDlgItem(dialog, kNameEdit));
+  orva::UserInput user(dialog);
+  user.Key(VK_TAB);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), kAlpha);
+  user.Key(VK_DOWN);
+  EXPECT_EQ(SendMessage(GetDlgItem(dialog, kBeta), BM_GETCHECK), BST_CHECKED);
+  user.Key('Z', orva::kAlt);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), kZoneEdit);
+  DestroyWindow(dialog);
+}
+
 struct MnemonicCase {
   const char* caption;
   char mnemonic;
