@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kFilterElement = "filter";
+constexpr const char* kIndexedFilterElement = "filter";
 
 }  // namespace
 
@@ -16,7 +16,7 @@ CXmlFilterIndex::Rubric& CXmlFilterIndex::Indexed(const KXMLElement& rubric) {
   const auto [entry, isNew] = m_rubrics.try_emplace(rubric.Hash());
   Rubric& indexed = entry->second;
   if (isNew)
-    for (KXMLElement filter = rubric.First(kFilterElement); filter; filter = filter.Next(kFilterElement))
+    for (KXMLElement filter = rubric.First(kIndexedFilterElement); filter; filter = filter.Next(kIndexedFilterElement))
       indexed.repeatsIdentifiers |= !indexed.firstById.try_emplace(IdentifierOf(filter), filter).second;
   return indexed;
 }
@@ -25,7 +25,7 @@ KXMLElement CXmlFilterIndex::Find(const KXMLElement& rubric, UINT id) {
   if (!rubric) return KXMLElement();
   const Rubric& indexed = Indexed(rubric);
   if (indexed.repeatsIdentifiers) {
-    for (KXMLElement filter = rubric.First(kFilterElement); filter; filter = filter.Next(kFilterElement))
+    for (KXMLElement filter = rubric.First(kIndexedFilterElement); filter; filter = filter.Next(kIndexedFilterElement))
       if (IdentifierOf(filter) == id) return filter;
     return KXMLElement();
   }
@@ -39,9 +39,9 @@ KXMLElement CXmlFilterIndex::At(const KXMLElement& rubric, int index) {
   if (m_position.rubric == rubric && m_position.index == index)
     filter = m_position.filter;
   else if (m_position.rubric == rubric && m_position.index + 1 == index && m_position.filter)
-    filter = m_position.filter.Next(kFilterElement);
+    filter = m_position.filter.Next(kIndexedFilterElement);
   else
-    filter = rubric.Sub(kFilterElement, index);
+    filter = rubric.Sub(kIndexedFilterElement, index);
   m_position = {rubric, index, filter};
   return filter;
 }

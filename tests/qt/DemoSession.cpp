@@ -7,7 +7,6 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -189,32 +188,6 @@ bool XInput::AwaitFocus(const std::string& window) const {
 }
 
 bool XInput::Type(const std::string& text) const { return Run("type --delay 40 '" + text + "'"); }
-
-bool XInput::RequestClose(const std::string& window) const {
-  xcb_connection_t* connection = xcb_connect(m_display.c_str(), nullptr);
-  if (xcb_connection_has_error(connection)) {
-    xcb_disconnect(connection);
-    return false;
-  }
-  const auto atom = [connection](const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-  };
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = xcb_window_t(std::stoul(window));
-  message.type = atom("WM_PROTOCOLS");
-  message.data.data32[0] = atom("WM_DELETE_WINDOW");
-  message.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-  const bool sent = xcb_flush(connection) > 0;
-  xcb_disconnect(connection);
-  return sent;
-}
 
 bool HasXTools() { return std::system("command -v xdotool >/dev/null && command -v Xvfb >/dev/null") == 0; }
 

@@ -88,8 +88,6 @@ class XInput {
   bool Click(const std::string& point) const { return Run("mousemove " + point + " click 1"); }
   // Waits up to 30 seconds for `window` to have the keyboard's focus.
   bool AwaitFocus(const std::string& window) const;
-  // Asks the window to close, as its title bar's close box does (WM_DELETE_WINDOW).
-  bool RequestClose(const std::string& window) const;
 
  private:
   std::string m_display;

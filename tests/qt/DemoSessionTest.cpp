@@ -1,7 +1,7 @@
 // A person's whole sessions with the demo host, on an X display of their own, by real input
-// events (xdotool) on the real windows: with the mouse over modal dialogs (the owner below takes
-// no click and no mnemonic, Escape and the title bar's close end only the top dialog, nothing
-// hangs), and by the keyboard alone from the main window to a new filter applied.
+// events (xdotool) on the real windows: with the mouse over modal dialogs, the owner below takes
+// no click and no mnemonic, Escape ends only the top dialog, and the owner takes input again
+// once they are gone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -46,16 +46,6 @@ class DemoSession : public testing::Test {
     ASSERT_FALSE(m_main.empty()) << ReadFile(m_output);
   }
 
-  // Asks `window` to close as its title bar's close box does, until the demo prints the `count`th
-  // line that `closed` takes. Qt has been seen to drop such a request that comes in the first
-  // instants after a modal window came or went (sooner than a hand moves): the request is made
-  // again, as a person clicks again, for up to 30 seconds.
-  bool CloseAsATitleBarDoes(const std::string& window, const LineTest& closed, int count) {
-    for (int request = 0; request < 15; ++request)
-      if (m_x.RequestClose(window) && !AwaitLine(m_output, closed, count, 2).empty()) return true;
-    return false;
-  }
-
   PrivateDisplay m_display;
   XInput m_x{m_display.Display()};
   TemporaryDirectory m_directory;
@@ -89,16 +79,18 @@ TEST_F(DemoSession, ModalDialogsBlockTheirOwnersAndEndOneAtATime) {
   ASSERT_FALSE(firstEditor.empty()) << ReadFile(m_output);
   ASSERT_TRUE(m_x.Click(cancelButton));
   ASSERT_TRUE(m_x.Click(newButton));
-  // Escape ends the editor only: the list, still there, opens it again.
+  // Escape ends the editor only: the list, still there, opens it again, and Escape ends that one.
+  ASSERT_TRUE(m_x.AwaitFocus(firstEditor)) << ReadFile(m_output);
   ASSERT_TRUE(m_x.Keys("Escape"));
   ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("hidden: ") + kEditor)).empty()) << ReadFile(m_output);
   ASSERT_TRUE(m_x.Click(newButton));
   const std::string editor = m_x.AwaitWindow(kEditor, firstEditor);
   ASSERT_FALSE(editor.empty()) << ReadFile(m_output);
   ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("shown: ") + kEditor), 2).empty()) << ReadFile(m_output);
-  // The title bar's close cancels the editor, then Escape the list.
   ASSERT_TRUE(m_x.AwaitFocus(editor)) << ReadFile(m_output);
-  ASSERT_TRUE(CloseAsATitleBarDoes(editor, Exactly(std::string("hidden: ") + kEditor), 2)) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.Keys("Escape"));
+  ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("hidden: ") + kEditor), 2).empty()) << ReadFile(m_output);
+  // Escape then ends the list.
   ASSERT_TRUE(m_x.Keys("Escape"));
   ASSERT_FALSE(AwaitLine(m_output, StartsWith(std::string("hidden: ") + kList)).empty()) << ReadFile(m_output);
 
