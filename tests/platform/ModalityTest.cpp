@@ -22,6 +22,7 @@
 #include "tests/support/ScriptedModalDriver.h"
 
 namespace {
+namespace modality {
 
 using orva::ControlClass;
 using orva::test::ScriptedModalDriver;
@@ -362,4 +363,5 @@ TEST(PropertySheetPlace, OpensCentredOverItsOwner) {
   EXPECT_LE(std::abs(shown.CenterPoint().y - (150 + 400 / 2)), 1);
 }
 
+}  // namespace modality
 }  // namespace
