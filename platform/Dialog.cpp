@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 
 #include "platform/ModalLoop.h"
+#include "platform/Modality.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -59,6 +60,12 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 const BOOL kDialogClass = RegisterWindowClass(WC_DIALOG, &DialogProcedure);
+
+// A top-level dialog that its template puts at (0, 0), or that asks to be centred, is placed by
+// the layer: centred over its owner.
+bool IsUnplaced(const orva::DialogTemplate& dialogTemplate) {
+  return (dialogTemplate.style & DS_CENTER) || (dialogTemplate.rect.x == 0 && dialogTemplate.rect.y == 0);
+}
 
 }  // namespace
 
@@ -138,17 +145,13 @@ void RunDriver(HWND dialog) {
 }  // namespace
 
 INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus) {
-  const HWND owner = GetWindow(dialog, GW_OWNER);
-  const HWND previousActive = GetActiveWindow();
-  const bool enableOwner = owner && !EnableWindow(owner, FALSE);
+  ModalSession session(dialog, GetWindow(dialog, GW_OWNER), restoreFocus);
   ShowWindow(dialog, SW_SHOWNORMAL);
   SetActiveWindow(dialog);
   RunDriver(dialog);
   const INT_PTR result = DialogResult(dialog);
   if (IsWindow(dialog)) ShowWindow(dialog, SW_HIDE);
-  if (enableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
-  SetActiveWindow(IsWindow(previousActive) && previousActive != dialog ? previousActive : owner);
-  if (IsWindow(restoreFocus) && restoreFocus != dialog && !IsChild(dialog, restoreFocus)) SetFocus(restoreFocus);
+  session.End();
   return result;
 }
 
@@ -235,7 +238,8 @@ BOOL CDialog::CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWn
   POINT origin{at.left, at.top};
   const bool child = (dialogTemplate.style & WS_CHILD) != 0;
   if (parent && !child) ::ClientToScreen(parent->m_hWnd, &origin);
-  const CRect rect(origin, CSize(size.right, size.bottom));
+  CRect rect(origin, CSize(size.right, size.bottom));
+  if (!child && IsUnplaced(dialogTemplate)) rect = orva::CentredPlace(rect.Size(), parent ? parent->m_hWnd : nullptr);
   if (!CreateEx(0, WC_DIALOG, dialogTemplate.caption.c_str(), dialogTemplate.style & ~WS_VISIBLE, rect, parent, 0))
     return FALSE;
   StateOf(m_hWnd)->baseUnits = baseUnits;

@@ -1,6 +1,7 @@
 // Dialogs: windows of class "#32770" created from a template (platform/DialogTemplate.h) with
 // their controls in template order (the tab order), rectangles mapped from dialog units to
-// pixels for the template's font; CDialog, whose pre-translation gives keys to the dialog
+// pixels for the template's font, a top-level one that its template puts at (0, 0) or marks
+// DS_CENTER centred over its owner; CDialog, whose pre-translation gives keys to the dialog
 // manager (platform/DialogKeyboard.h), with its modal run through the modal driver
 // (platform/ModalLoop.h), and data exchange. User-interface thread only.
 #pragma once
@@ -38,10 +39,11 @@ ORVA_EXPORT bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogT
 ORVA_EXPORT BOOL EndDialog(HWND dialog, INT_PTR result);
 ORVA_EXPORT bool IsDialogEnded(HWND dialog);
 ORVA_EXPORT INT_PTR DialogResult(HWND dialog);
-// Runs `dialog` modally through the current driver: disables its owner, shows it, runs the
-// driver until the dialog ends (cancelling it as Escape would if the driver stops first),
-// hides it, enables the owner again, gives the focus back to `restoreFocus` and returns the
-// result. The caller destroys the dialog.
+// Runs `dialog` modally through the current driver in a modal session (platform/Modality.h:
+// its owner and the owners above it disabled), shows it, runs the driver until the dialog ends
+// (cancelling it as Escape would if the driver stops first), hides it, ends the session (the
+// owners enabled, the focus back to `restoreFocus`) and returns the result. The caller destroys
+// the dialog.
 ORVA_EXPORT INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus);
 
 }  // namespace orva

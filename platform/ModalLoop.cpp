@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Modality.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
 
@@ -84,6 +85,7 @@ CString MessageBoxButtonLabel(int answer) {
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   orva::ModalDriver* driver = orva::CurrentModalDriver();
   if (!driver) return orva::MessageBoxCloseAnswer(type);
+  const orva::ModalSession session(nullptr, GetAncestorTopLevel(owner), GetFocus());
   return driver->MessageBox(owner, CString(text), CString(caption ? caption : "Error"), type);
 }
 

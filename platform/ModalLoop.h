@@ -38,7 +38,8 @@ class ORVA_EXPORT ModalDriver {
   // Runs the loop of `dialog`, which is shown with its owner disabled, until the dialog has
   // ended (IsDialogEnded). A driver that returns earlier gets the dialog cancelled.
   virtual void RunModal(HWND dialog) = 0;
-  // Shows a message box; returns the button chosen (IDOK, IDCANCEL, IDYES, IDNO, ...).
+  // Shows a message box, its owner and the owners above it disabled while it runs; returns the
+  // button chosen (IDOK, IDCANCEL, IDYES, IDNO, ...).
   virtual int MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/Button.h"
 #include "platform/ModalLoop.h"
+#include "platform/Modality.h"
 #include "platform/Resources.h"
 #include "platform/WindowObserver.h"
 
@@ -237,11 +238,9 @@ BOOL CPropertySheet::CreateSheet() {
   const int width = page.cx + 2 * (kMargin + kTabBorder);
   const int buttonsTop = kMargin + kTabRow + page.cy + 2 * kTabBorder + kMargin;
   const int height = buttonsTop + kButtonHeight + kMargin;
-  POINT origin{0, 0};
   const HWND owner = ::GetAncestorTopLevel(m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
-  if (owner) ::ClientToScreen(owner, &origin);
   if (!CreateEx(WS_EX_CONTROLPARENT, WC_DIALOG, m_caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                CRect(origin, CSize(width, height)), CWnd::FromHandle(owner), 0))
+                orva::CentredPlace(CSize(width, height), owner), CWnd::FromHandle(owner), 0))
     return FALSE;
   struct ButtonPlace {
     int id;

@@ -14,6 +14,11 @@
 #include "platform/Wnd.h"
 
 namespace orva {
+
+bool TopLevelTakesInput(HWND topLevel) {
+  return IsWindowEnabled(topLevel) && !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
+}
+
 namespace {
 
 // A control takes input only while it and every window holding it are enabled (a disabled page
@@ -24,8 +29,7 @@ bool TakesInput(HWND window) {
   HWND holder = window;
   for (; holder && (GetWindowLongPtr(holder, GWL_STYLE) & WS_CHILD); holder = GetParent(holder))
     if (!IsWindowEnabled(holder)) return false;
-  const HWND topLevel = GetAncestorTopLevel(window);
-  return IsWindowEnabled(topLevel) && !(IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel));
+  return TopLevelTakesInput(GetAncestorTopLevel(window));
 }
 
 POINT CenterOf(HWND window) {
@@ -128,8 +132,7 @@ void SendMouse(HWND window, POINT point, UINT message, WPARAM flags) {
 
 HWND KeyTarget() {
   const HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
-  const HWND topLevel = GetAncestorTopLevel(target);
-  return IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel) ? nullptr : target;
+  return TopLevelTakesInput(GetAncestorTopLevel(target)) ? target : nullptr;
 }
 
 void TypeCharacters(const char* text, UINT message) {
@@ -338,7 +341,7 @@ void UserInput::ChooseTab(int index, int id) {
 }
 
 void UserInput::Close() {
-  if (HWND window = Root()) SendMessage(window, WM_CLOSE);
+  if (HWND window = GetAncestorTopLevel(Root()); window && TopLevelTakesInput(window)) SendMessage(window, WM_CLOSE);
 }
 
 }  // namespace orva

@@ -104,7 +104,8 @@ class ORVA_EXPORT UserInput {
 
   // A click on tab `index` of a tab control (a property sheet's tabs when `id` is omitted).
   void ChooseTab(int index, int id = kSheetTabsId);
-  // Closes the active window as its close box does (WM_CLOSE).
+  // Closes the root's top-level window (the active one without a root) as its close box does
+  // (WM_CLOSE); nothing while it takes no input (a modal window runs over it, or it has ended).
   void Close();
 
   // The id of a property sheet's tab control.
@@ -114,6 +115,10 @@ class ORVA_EXPORT UserInput {
   HWND Root() const;
   HWND m_root;
 };
+
+// Whether the top-level window `topLevel` takes user input now: it is enabled (the owner of a
+// running modal window is not) and, for a dialog, has not ended (its loop has returned).
+ORVA_EXPORT bool TopLevelTakesInput(HWND topLevel);
 
 // Delivers one input message as the message loop would: pre-translation up to the top-level
 // window (accelerators, then the dialog keys), then dispatch; a key down that is not consumed

@@ -9,6 +9,7 @@
 // Dialog styles.
 constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_CENTER = 0x0800;
 
 // Combo boxes (and extended combo boxes): the low two bits are the kind.
 constexpr DWORD CBS_TYPEMASK = 0x0003;

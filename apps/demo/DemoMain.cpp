@@ -1,14 +1,19 @@
 // orvafilters-demo: the library in use on the bundled sample, in a main window over its
 // records. With --screenshots DIR it renders each dialog and page in both languages to PNG
-// files instead and prints their paths.
+// files instead and prints their paths. With ORVA_DEMO_TRACE set it prints what tests that drive
+// it with real input need to know of the screen (apps/demo/DemoTrace.h).
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "apps/demo/DemoSample.h"
 #include "apps/demo/DemoScreenshots.h"
+#include "apps/demo/DemoTrace.h"
 #include "apps/demo/DemoWindow.h"
 #include "platform/qt/QtView.h"
 #include "relations/Catalogue.h"
@@ -62,6 +67,11 @@ int main(int argc, char** argv) {
   orva::qt::CQtView view;
   demo::CDemoWindow window(sample, storageName, std::move(storage));
   window.show();
+  std::optional<demo::CDemoTrace> trace;
+  if (std::getenv("ORVA_DEMO_TRACE")) {
+    trace.emplace();
+    QTimer::singleShot(0, &window, [&window] { demo::CDemoTrace::TraceButtons(window); });
+  }
   const int exitCode = application.exec();
   if (const orva::Result closed = window.CloseStorage(); !closed) {
     std::fprintf(stderr, "orvafilters-demo: %s\n", closed.message.c_str());

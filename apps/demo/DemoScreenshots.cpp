@@ -1,5 +1,6 @@
 // The screenshots: each dialog runs modally under the Qt view; once it is shown, a step of the
-// user-input API puts it in its typical state, the view renders it, and Cancel ends it.
+// user-input API puts it in its typical state, the view renders it, Tab takes the focus to a
+// button and the view renders it again, and Cancel ends it.
 #include "apps/demo/DemoScreenshots.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "editing/SimpleFilterDlg.h"
 #include "filterlist/FilterListDlg.h"
 #include "filterlist/FilterListPage.h"
+#include "platform/Button.h"
 #include "platform/MessageQueue.h"
 #include "platform/ModalLoop.h"
 #include "platform/PropertySheet.h"
@@ -169,6 +171,15 @@ const SShot kShots[] = {
      [](orva::UserInput&) {}},
 };
 
+// Tabs on, as a person does, to the next button (push button, radio button or check box) of
+// the shown dialog: where its focus rectangle shows.
+void TabToAButton(orva::UserInput& user) {
+  for (int tabs = 0; tabs < 40; ++tabs) {
+    user.Key(VK_TAB);
+    if (orva::IsWindowClass(GetFocus(), WC_BUTTON)) return;
+  }
+}
+
 // The layer's newest top-level window: the modal one just shown.
 HWND NewestTopLevel() {
   HWND newest = nullptr;
@@ -183,9 +194,11 @@ const SShot& FilterPageShot() {
   return kShots[0];
 }
 
-// Runs the dialog of `shot`; once it is shown, puts it in its state, renders it to `path` and
+// Runs the dialog of `shot`; once it is shown, puts it in its state, renders it to `path` (and,
+// given `focusPath`, once more with the focus on a button, telling in `focusWritten`) and
 // closes it. True when the picture was written.
-bool WriteShot(orva::qt::CQtView& view, const SShot& shot, SSample& sample, const QString& path) {
+bool WriteShot(orva::qt::CQtView& view, const SShot& shot, SSample& sample, const QString& path,
+               const QString* focusPath = nullptr, bool* focusWritten = nullptr) {
   bool written = false;
   QTimer::singleShot(0, [&] {
     const HWND window = NewestTopLevel();
@@ -194,6 +207,11 @@ bool WriteShot(orva::qt::CQtView& view, const SShot& shot, SSample& sample, cons
     SettleCount(window);
     QApplication::processEvents();
     written = view.Grab(window).save(path);
+    if (focusPath) {  // the same window once more, with the focus on a button
+      TabToAButton(user);
+      QApplication::processEvents();
+      *focusWritten = view.Grab(window).save(*focusPath);
+    }
     user.Close();
   });
   shot.run(sample);
@@ -238,7 +256,10 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
       AfxSetAppName(orva::qt::FromQt(DemoTitle()).c_str());
       for (const SShot& shot : kShots) {
         const QString path = folder + "/" + shot.name + "-" + language.name + ".png";
-        report(path, WriteShot(view, shot, sample, path));
+        const QString focusPath = folder + "/" + shot.name + "-focus-" + language.name + ".png";
+        bool focusWritten = false;
+        report(path, WriteShot(view, shot, sample, path, &focusPath, &focusWritten));
+        report(focusPath, focusWritten);
       }
       const QString path = folder + "/messagebox-" + language.name + ".png";
       report(path, WriteMessageBoxShot(path));

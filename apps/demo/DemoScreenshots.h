@@ -1,5 +1,6 @@
 // `orvafilters-demo --screenshots DIR`: each dialog and page of the library, in French and in
-// Swiss German, in a typical state, rendered by the Qt view to DIR/NAME-LANG.png.
+// Swiss German, in a typical state, rendered by the Qt view to DIR/NAME-LANG.png, and once more
+// with the focus on a button (its focus rectangle shown) to DIR/NAME-focus-LANG.png.
 #pragma once
 
 #include <string>

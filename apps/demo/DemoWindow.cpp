@@ -96,6 +96,10 @@ CDemoWindow::CDemoWindow(SSample& sample, const std::string& storageName, Storag
   m_simpleButton = new QPushButton(central);
   m_conditionButton = new QPushButton(central);
   m_propertiesButton = new QPushButton(central);
+  m_chooseButton->setObjectName("choose");
+  m_simpleButton->setObjectName("simple");
+  m_conditionButton->setObjectName("condition");
+  m_propertiesButton->setObjectName("properties");
   m_language = new QComboBox(central);
   for (const SLanguage& language : kLanguages) m_language->addItem(QString::fromUtf8(language.name));
   m_language->setCurrentIndex(orva::GetUILanguage() == 2055 ? 1 : 0);

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/Dialog.h"
 #include "platform/Encoding.h"
 #include "platform/ImageList.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
+#include "platform/qt/TopLevelWindow.h"
 #include "platform/qt/WindowWidget.h"
 
 namespace orva::qt {
@@ -30,6 +32,7 @@ CQtView::CQtView(double scale) : m_scale(scale), m_driverScope(*this) {
   m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
   m_dragImage->setAttribute(Qt::WA_TranslucentBackground);
   SetDragImageObserver([this](const DragImageState& state) { FollowDragImage(state); });
+  TakeScreenFromQt(m_scale);
   AddWindowObserver(*this);
   // Messages posted from any thread are delivered on this one, once Qt's loop gets to them.
   SetPostedMessageWakeup([] { QMetaObject::invokeMethod(qApp, [] { DispatchPostedMessages(); }, Qt::QueuedConnection); });
@@ -53,7 +56,9 @@ QWidget* CQtView::WidgetOf(HWND window) const {
 // A widget for `window` and, below it, for each of its children, in creation order.
 void CQtView::Show(HWND window) {
   if (m_widgets.count(window)) return;
-  HWND parent = GetParent(window);
+  // An owned top-level window (a dialog opened from a dialog) is a window of its own, not drawn
+  // inside its owner's.
+  const HWND parent = (GetWindowLongPtr(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
   QWidget* parentWidget = parent ? WidgetOf(parent) : nullptr;
   if (parent && !parentWidget) return;  // shown with its parent
   auto* widget = new CWindowWidget(*this, window, parentWidget);
@@ -63,7 +68,7 @@ void CQtView::Show(HWND window) {
     widget->setAttribute(Qt::WA_QuitOnClose, false);
   }
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) Show(child);
-  if (!parentWidget && (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE)) widget->show();
+  if (!parentWidget && (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE)) ShowTopLevel(*this, window, *widget);
 }
 
 void CQtView::Forget(HWND window) {
@@ -93,27 +98,34 @@ void CQtView::OnWindowEvent(const WindowEvent& event) {
   auto* widget = static_cast<CWindowWidget*>(WidgetOf(event.window));
   if (!widget) return;
   widget->Synchronise();
-  if (!widget->parentWidget() && event.change == WindowChange::Visible)
-    widget->setVisible(GetWindowLongPtr(event.window, GWL_STYLE) & WS_VISIBLE);
+  if (!widget->parentWidget() && event.change == WindowChange::Visible) {
+    if (GetWindowLongPtr(event.window, GWL_STYLE) & WS_VISIBLE) ShowTopLevel(*this, event.window, *widget);
+    else widget->hide();
+  }
   // A tree or list repaints its items; an edit box inside one (a label edit) does too.
   if (QWidget* parent = widget->parentWidget()) parent->update();
 }
 
 void CQtView::RunModal(HWND dialog) {
   Show(dialog);
-  QWidget* widget = WidgetOf(dialog);
+  auto* widget = static_cast<CWindowWidget*>(WidgetOf(dialog));
   if (!widget) return;
-  widget->setWindowModality(Qt::ApplicationModal);
-  widget->show();
+  ShowTopLevel(*this, dialog, *widget);
   widget->activateWindow();
   // The loop of a modal window: events one batch at a time until the dialog has ended, however
   // it ended (its own buttons, or code acting through the layer).
   while (IsWindow(dialog) && !IsDialogEnded(dialog)) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (QWidget* still = WidgetOf(dialog)) still->hide();
+  if (QWidget* still = WidgetOf(dialog)) {
+    // The window below takes the keyboard back, as a desktop gives it to a closed dialog's owner.
+    QWindow* below = still->windowHandle() ? still->windowHandle()->transientParent() : nullptr;
+    still->hide();
+    if (below) below->requestActivate();
+  }
 }
 
 int CQtView::MessageBox(HWND owner, const CString& text, const CString& caption, UINT type) {
-  QMessageBox box(WidgetOf(owner ? GetAncestorTopLevel(owner) : nullptr));
+  // Over its owner's window, or over the host's when the layer gives it no owner.
+  QMessageBox box(owner ? WidgetOf(GetAncestorTopLevel(owner)) : QApplication::activeWindow());
   // An empty title would show the program's file name; the application's name stands instead.
   box.setWindowTitle(ToQt(caption.IsEmpty() ? AfxGetAppName() : caption.GetString()));
   box.setText(ToQt(text.GetString()));

@@ -12,6 +12,7 @@
 #include <QStyleOption>
 #include <QTimer>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -29,7 +30,9 @@
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/WindowStyles.h"
+#include "platform/qt/KeyTranslation.h"
 #include "platform/qt/QtView.h"
+#include "platform/qt/TopLevelWindow.h"
 
 namespace orva::qt {
 
@@ -46,29 +49,6 @@ using orva::StyleOf;
 QRect ToQRect(const RECT& rect, double scale) {
   return QRect(int(rect.left * scale), int(rect.top * scale), int((rect.right - rect.left) * scale),
                int((rect.bottom - rect.top) * scale));
-}
-
-unsigned Modifiers(Qt::KeyboardModifiers modifiers) {
-  unsigned result = kNoModifier;
-  if (modifiers & Qt::ShiftModifier) result |= kShift;
-  if (modifiers & Qt::ControlModifier) result |= kControl;
-  if (modifiers & Qt::AltModifier) result |= kAlt;
-  return result;
-}
-
-// The virtual key of a Qt key the dialogs react to, or 0 for a key that only types text.
-UINT VirtualKey(int key) {
-  static const std::pair<int, UINT> kKeys[] = {
-      {Qt::Key_Return, VK_RETURN}, {Qt::Key_Enter, VK_RETURN}, {Qt::Key_Escape, VK_ESCAPE},
-      {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},  {Qt::Key_Backspace, VK_BACK},
-      {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Left, VK_LEFT},    {Qt::Key_Right, VK_RIGHT},
-      {Qt::Key_Up, VK_UP},         {Qt::Key_Down, VK_DOWN},    {Qt::Key_Home, VK_HOME},
-      {Qt::Key_End, VK_END},       {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
-      {Qt::Key_F1, VK_F1},         {Qt::Key_F2, VK_F2},        {Qt::Key_F3, VK_F3},
-      {Qt::Key_F4, VK_F4},         {Qt::Key_F5, VK_F5},        {Qt::Key_Space, VK_SPACE}};
-  for (const auto& [qtKey, virtualKey] : kKeys)
-    if (qtKey == key) return virtualKey;
-  return 0;
 }
 
 // A combo box's rectangle holds its dropped list too; the closed box is one line high.
@@ -137,12 +117,16 @@ void CWindowWidget::Synchronise() {
       rect.bottom = std::min<LONG>(rect.bottom, rect.top + kClosedComboHeight);
     setGeometry(ToQRect(rect, scale));
   } else {
-    resize(int((rect.right - rect.left) * scale), int((rect.bottom - rect.top) * scale));
+    setGeometry(ToQRect(rect, scale));
     setWindowTitle(ToQt(TextOf(m_window).c_str()));
   }
   const DWORD style = StyleOf(m_window);
-  setEnabled(!(style & WS_DISABLED));
-  if (parentWidget()) setVisible(style & WS_VISIBLE);
+  // A top-level window that the layer disables (a modal window's owner) keeps its controls drawn
+  // as they are; IsBlockedInput keeps its input away.
+  if (parentWidget()) {
+    setEnabled(!(style & WS_DISABLED));
+    setVisible(style & WS_VISIBLE);
+  }
   // A control is named by its own text, or by the label just before it.
   std::string name = TextOf(m_window);
   if (HWND previous = GetWindow(m_window, GW_HWNDPREV); name.empty() && previous && IsWindowClass(previous, WC_STATIC))
@@ -190,27 +174,49 @@ void CWindowWidget::PaintButton(QPainter& painter) {
   QStyleOptionButton option;
   option.initFrom(this);
   option.text = text;
-  if (GetFocus() == m_window) option.state |= QStyle::State_HasFocus;
+  const bool focused = GetFocus() == m_window;
+  if (focused) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
   if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+    // The default push button is the one the layer marks so (the focused push button, or the
+    // dialog's default while the focus is elsewhere).
     if (type == BS_DEFPUSHBUTTON) option.features |= QStyleOptionButton::DefaultButton;
     option.state |= m_pressed ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    if (focused) PaintFocusFrame(painter, style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this));
     return;
   }
   option.state |= SendMessage(m_window, BM_GETCHECK) == BST_CHECKED ? QStyle::State_On : QStyle::State_Off;
   const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  const QStyle::ControlElement control = radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox;
+  QRect focusArea;
   if (!(StyleOf(m_window) & BS_MULTILINE)) {
-    style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &painter, this);
-    return;
+    style()->drawControl(control, &option, &painter, this);
+    focusArea = style()->subElementRect(radio ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect,
+                                        &option, this);
+  } else {
+    // The style draws one line; a multi-line button wraps its text beside the indicator, centred
+    // in its height as the desktop's buttons do.
+    const QRect contents = style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, this);
+    option.text.clear();
+    style()->drawControl(control, &option, &painter, this);
+    constexpr int kFlags = Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic;
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contents, kFlags, text, &focusArea);
+    focusArea.adjust(-1, -1, 1, 1);
   }
-  // The style draws one line; a multi-line button wraps its text beside the indicator, centred
-  // in its height as the desktop's buttons do.
-  const QRect contents = style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
-                                                 &option, this);
-  option.text.clear();
-  style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &option, &painter, this);
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  painter.drawText(contents, Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic, text);
+  if (focused && !text.isEmpty()) PaintFocusFrame(painter, focusArea);
+}
+
+// The focus rectangle as the desktop's style draws it, so that the focus shows on every control
+// whatever the style does for its focused state.
+void CWindowWidget::PaintFocusFrame(QPainter& painter, const QRect& area) {
+  QStyleOptionFocusRect focus;
+  focus.initFrom(this);
+  focus.rect = area;
+  focus.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  focus.backgroundColor = palette().color(QPalette::Window);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void CWindowWidget::PaintStatic(QPainter& painter) {
@@ -297,6 +303,7 @@ void CWindowWidget::PaintTree(QPainter& painter) {
   const DWORD style = StyleOf(m_window);
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL));
   const bool focused = GetFocus() == m_window;
+  const HTREEITEM focusMark = focused ? TreeFocusMarkItem(m_window) : nullptr;
   QPen dotted(palette().color(QPalette::Mid));
   dotted.setStyle(Qt::DotLine);
   // The rectangle of a part of the item's row, as the layer's hit tests use it; empty when none.
@@ -356,12 +363,8 @@ void CWindowWidget::PaintTree(QPainter& painter) {
     if (highlighted) painter.fillRect(label, palette().highlight());
     painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(label.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
-    if (focused && (info.state & TVIS_SELECTED)) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
-      focus.rect = label;
-      this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    // The focused tree marks its selected item, or its first one while none is selected.
+    if (focused && item == focusMark) PaintFocusFrame(painter, label);
   }
 }
 
@@ -372,6 +375,8 @@ void CWindowWidget::PaintList(QPainter& painter) {
   const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, LVM_GETIMAGELIST, LVSIL_SMALL));
   const bool focused = GetFocus() == m_window;
   const int count = int(SendMessage(m_window, LVM_GETITEMCOUNT));
+  // The focused list marks its focused item, selected or not, or its first one.
+  const int focusMark = focused ? ListFocusMarkItem(m_window) : -1;
   for (int index = 0; index < count; ++index) {
     RECT bounds{LVIR_BOUNDS, 0, 0, 0}, icon{LVIR_ICON, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
     if (!SendMessage(m_window, LVM_GETITEMRECT, WPARAM(index), LPARAM(&bounds))) continue;
@@ -391,6 +396,7 @@ void CWindowWidget::PaintList(QPainter& painter) {
     if (images) painter.drawImage(ToQRect(icon, scale).topLeft(), ScaledImageOf(images, item.iImage, scale, devicePixelRatioF()));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(labelRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
+    if (index == focusMark) PaintFocusFrame(painter, labelRect);
   }
 }
 
@@ -462,20 +468,20 @@ void CWindowWidget::mousePressEvent(QMouseEvent* event) {
     return;
   }
   m_pressed = true;
-  UserInput(root).MouseDown(m_window, LayerPoint(event->position()), Modifiers(event->modifiers()));
+  UserInput(root).MouseDown(m_window, LayerPoint(event->position()), LayerModifiers(event->modifiers()));
   update();
 }
 
 void CWindowWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!m_pressed) return;
-  UserInput(GetAncestorTopLevel(m_window)).MouseMove(m_window, LayerPoint(event->position()), Modifiers(event->modifiers()));
+  UserInput(GetAncestorTopLevel(m_window)).MouseMove(m_window, LayerPoint(event->position()), LayerModifiers(event->modifiers()));
 }
 
 void CWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !m_pressed) return;
   m_pressed = false;
   const HWND window = m_window;
-  UserInput(GetAncestorTopLevel(window)).MouseUp(window, LayerPoint(event->position()), Modifiers(event->modifiers()));
+  UserInput(GetAncestorTopLevel(window)).MouseUp(window, LayerPoint(event->position()), LayerModifiers(event->modifiers()));
   // A click that no second click follows in time may begin a label edit.
   if (m_className == WC_TREEVIEW || m_className == WC_LISTVIEW) {
     QPointer<CWindowWidget> alive(this);
@@ -496,22 +502,40 @@ void CWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CWindowWidget::keyPressEvent(QKeyEvent* event) {
   UserInput input(m_window);
-  const unsigned modifiers = Modifiers(event->modifiers());
   if (event->matches(QKeySequence::Paste)) {
     input.TypeKeys(FromQt(QApplication::clipboard()->text()).c_str());
-  } else if (const UINT key = VirtualKey(event->key())) {
-    input.Key(key, event->key() == Qt::Key_Backtab ? modifiers | kShift : modifiers);
-  } else if (!event->text().isEmpty() && !(modifiers & (kControl | kAlt))) {
-    input.TypeKeys(FromQt(event->text()).c_str());
-  } else {
     return;
   }
+  const SLayerKey key = LayerKeyOf(*event);
+  if (key.virtualKey || !key.text.empty())
+    input.KeyPress(key.virtualKey, key.modifiers, key.text.empty() ? nullptr : key.text.c_str());
+}
+
+bool CWindowWidget::event(QEvent* event) {
+  if (IsBlockedInput(m_window, *event)) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+// A window that the user moves (through the desktop's window manager) stands there in the layer
+// too, so that the dialogs it opens are centred over it.
+void CWindowWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (parentWidget() || !IsWindow(m_window)) return;
+  RECT rect{};
+  GetWindowRect(m_window, &rect);
+  const double scale = m_view.Scale();
+  // Only a place other than the layer's own (rounded as Synchronise puts it) comes back.
+  if (geometry().topLeft() == ToQRect(rect, scale).topLeft()) return;
+  SetWindowPos(m_window, nullptr, int(std::lround(geometry().left() / scale)), int(std::lround(geometry().top() / scale)), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void CWindowWidget::closeEvent(QCloseEvent* event) {
   event->ignore();  // the layer decides: a dialog closed from its title bar is cancelled
-  if (!IsWindow(m_window)) return;
-  SendMessage(m_window, WM_CLOSE);
+  if (IsWindow(m_window)) UserInput(m_window).Close();
 }
 
 }  // namespace orva::qt

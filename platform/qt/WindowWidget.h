@@ -27,7 +27,9 @@ class ORVA_EXPORT CWindowWidget : public QWidget {
  public:
   CWindowWidget(CQtView& view, HWND window, QWidget* parent);
   HWND Window() const { return m_window; }
-  // Takes the window's rectangle, visibility, enabled state and text from the layer.
+  // Takes the window's rectangle (a top-level window's place on the screen too), visibility,
+  // enabled state (a control's; a disabled top-level window is blocked, not greyed) and text
+  // from the layer.
   void Synchronise();
 
  protected:
@@ -37,6 +39,8 @@ class ORVA_EXPORT CWindowWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -44,6 +48,7 @@ class ORVA_EXPORT CWindowWidget : public QWidget {
   // The height of a tab control's row of tabs, as the layer places the page below it.
   int TabHeight() const;
   void PaintButton(class QPainter& painter);
+  void PaintFocusFrame(QPainter& painter, const QRect& area);
   void PaintStatic(QPainter& painter);
   void PaintEdit(QPainter& painter);
   void PaintCombo(QPainter& painter);

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -216,6 +219,61 @@ TEST_P(MessageBoxLanguageTest, ButtonsSpeakTheDialogsLanguageUnderTheApplication
 
 INSTANTIATE_TEST_SUITE_P(Languages, MessageBoxLanguageTest, testing::ValuesIn(kMessageBoxCases),
                          [](const testing::TestParamInfo<MessageBoxCase>& info) { return std::string(info.param.name); });
+
+// What a keyboard sends for Alt+G: Qt's key with the Alt modifier and the letter as its text.
+TEST_P(QtViewTest, AltAndALetterPressTheMnemonicOfTheDialog) {
+  QWidget* window = m_view->WidgetOf(m_dialog.GetSafeHwnd());
+  ASSERT_EQ(SendMessage(Control(IDC_ISCONJ), BM_GETCHECK), LRESULT(BST_UNCHECKED));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_G, Qt::AltModifier, QStringLiteral("g"));
+  QApplication::sendEvent(window, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_G, Qt::AltModifier, QStringLiteral("g"));
+  QApplication::sendEvent(window, &release);
+  EXPECT_EQ(SendMessage(Control(IDC_ISCONJ), BM_GETCHECK), LRESULT(BST_CHECKED)) << "\"&Groupe de conditions\"";
+  EXPECT_EQ(GetFocus(), Control(IDC_ISCONJ));
+}
+
+// A press and release sent to the widget itself, past Qt's own blocking of a modal window's
+// others: what the view does with input that reaches a window the layer disables.
+void SendClick(QWidget* widget) {
+  const QPointF centre = QRectF(widget->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+TEST_P(QtViewTest, AModalDialogStaysAboveItsBlockedOwnerCentredAndItsCloseBoxCancelsIt) {
+  CDialog modal(IDD_CONDITION, &m_dialog);
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    const HWND shown = modal.GetSafeHwnd();
+    QWidget* window = m_view->WidgetOf(shown);
+    QWidget* owner = m_view->WidgetOf(m_dialog.GetSafeHwnd());
+    ASSERT_TRUE(window && owner && window->windowHandle());
+    EXPECT_TRUE(window->isWindow()) << "a window of its own, not drawn inside its owner's";
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle());
+    RECT ownerRect{}, rect{};
+    GetWindowRect(m_dialog.GetSafeHwnd(), &ownerRect);
+    GetWindowRect(shown, &rect);
+    EXPECT_LE(std::abs((rect.left + rect.right) - (ownerRect.left + ownerRect.right)), 1) << "centred over the owner";
+    const double scale = GetParam();
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(int(rect.left * scale), int(rect.top * scale)))
+        << "where the layer put it";
+    // The owner's controls are drawn as they are, and take no click while the dialog runs.
+    EXPECT_TRUE(Widget(IDC_ISCONJ)->isEnabled());
+    SendClick(Widget(IDC_ISCONJ));
+    EXPECT_EQ(SendMessage(Control(IDC_ISCONJ), BM_GETCHECK), LRESULT(BST_UNCHECKED));
+    checked = true;
+    window->close();
+  });
+  EXPECT_EQ(modal.DoModal(), IDCANCEL) << "the close box cancels";
+  EXPECT_TRUE(checked);
+  SendClick(Widget(IDC_ISCONJ));
+  EXPECT_EQ(SendMessage(Control(IDC_ISCONJ), BM_GETCHECK), LRESULT(BST_CHECKED)) << "the owner takes clicks again";
+}
 
 INSTANTIATE_TEST_SUITE_P(Scales, QtViewTest, testing::Values(1.0, 1.5),
                          [](const auto& info) { return info.param == 1.0 ? std::string("One") : std::string("OneAndAHalf"); });
