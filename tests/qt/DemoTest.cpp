@@ -27,8 +27,16 @@ TEST(DemoTest, RendersEveryDialogAndPageInBothLanguages) {
   const std::string printed = ReadFile(directory.File("out"));
   const std::string published = ORVA_BINARY_DIR "/screenshots";
   std::filesystem::create_directories(published);
-  for (const char* dialog : {"filter", "filterlist", "filterlistpage", "filterpage", "simplefilter", "condition",
-                             "messagebox", "filterpage-x2"}) {
+  // Each template is shown also with the focus on a button; the message box and the page at
+  // scale 2 once.
+  struct SShown {
+    const char* dialog;
+    bool withFocus;
+  };
+  const SShown shown[] = {{"filter", true},       {"filterlist", true}, {"filterlistpage", true},
+                          {"filterpage", true},   {"simplefilter", true}, {"condition", true},
+                          {"messagebox", false},  {"filterpage-x2", false}};
+  for (const auto& [dialog, withFocus] : shown) {
     for (const char* language : {"fr", "de"}) {
       const std::string name = std::string(dialog) + "-" + language + ".png";
       const std::string path = shots + "/" + name;
@@ -45,6 +53,7 @@ TEST(DemoTest, RendersEveryDialogAndPageInBothLanguages) {
         << dialog << ": the two languages show other texts";
     // The same dialog with the focus on a button: its focus rectangle shows, nothing else moves.
     for (const char* language : {"fr", "de"}) {
+      if (!withFocus) continue;
       const std::string name = std::string(dialog) + "-focus-" + language + ".png";
       const std::string path = shots + "/" + name;
       EXPECT_NE(printed.find(path + "\n"), std::string::npos) << path;
