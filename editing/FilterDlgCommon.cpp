@@ -2,9 +2,14 @@
 // tree (add, delete, drop, rename, conjunction) is made to both at once.
 #include "editing/FilterDlgCommon.h"
 
+#include <cctype>
+#include <string>
+#include <utility>
+
 #include "editing/NewCondition.h"
 #include "platform/Accelerator.h"
 #include "platform/Resources.h"
+#include "relations/LibraryStrings.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -41,6 +46,12 @@ CFilterDlgCommon::CFilterDlgCommon(DRubric* rubric, CCondition* condition, CRela
   SetCondition(condition);
   m_images.Attach(ImageList_LoadImage(orva::LibraryModule().Handle(), IDB_CONDITIONIMAGES, 16, 7, CLR_NONE,
                                       IMAGE_BITMAP, LR_CREATEDIBSECTION | LR_LOADTRANSPARENT));
+  // A screen reader says the conjunction the image shows, in the words of the dialog's language.
+  for (const auto& [image, word] : {std::pair{kAndImage, orva::kCommonWordAnd}, std::pair{kOrImage, orva::kCommonWordOr}}) {
+    std::string text = orva::CommonWord(word).GetString();
+    for (char& letter : text) letter = char(std::tolower(static_cast<unsigned char>(letter)));
+    orva::SetImageListDescription(m_images.GetSafeHandle(), image, text.c_str());
+  }
   if (HINSTANCE module = orva::FindResourceHandle(IDR_FILTERACCEL, orva::ResourceType::Accelerator))
     m_accelerators = LoadAccelerators(module, IDR_FILTERACCEL);
 }

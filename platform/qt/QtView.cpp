@@ -10,6 +10,7 @@
 #include "platform/Encoding.h"
 #include "platform/ImageList.h"
 #include "platform/Window.h"
+#include "platform/qt/Accessible.h"
 #include "platform/qt/WindowWidget.h"
 
 namespace orva::qt {
@@ -29,6 +30,7 @@ CQtView::CQtView(double scale) : m_scale(scale), m_driverScope(*this) {
   m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
   m_dragImage->setAttribute(Qt::WA_TranslucentBackground);
   SetDragImageObserver([this](const DragImageState& state) { FollowDragImage(state); });
+  InstallAccessibleFactory();
   AddWindowObserver(*this);
   for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) Show(window);
 }
@@ -54,9 +56,11 @@ void CQtView::Show(HWND window) {
   if (parent && !parentWidget) return;  // shown with its parent
   auto* widget = new CWindowWidget(*this, window, parentWidget);
   m_widgets[window] = widget;
+  RenewAccessibleInterface(*widget);
   if (!parentWidget) {
     m_topLevels[window].reset(widget);
     widget->setAttribute(Qt::WA_QuitOnClose, false);
+    FollowLayerFocus(*widget);
   }
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) Show(child);
   if (!parentWidget && (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE)) widget->show();
@@ -74,6 +78,7 @@ void CQtView::Forget(HWND window) {
 }
 
 void CQtView::OnWindowEvent(const WindowEvent& event) {
+  TellAccessibility(*this, event);
   if (event.change == WindowChange::Created) {
     Show(event.window);
     return;

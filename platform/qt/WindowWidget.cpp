@@ -133,12 +133,6 @@ void CWindowWidget::Synchronise() {
   const DWORD style = StyleOf(m_window);
   setEnabled(!(style & WS_DISABLED));
   if (parentWidget()) setVisible(style & WS_VISIBLE);
-  // A control is named by its own text, or by the label just before it.
-  std::string name = TextOf(m_window);
-  if (HWND previous = GetWindow(m_window, GW_HWNDPREV); name.empty() && previous && IsWindowClass(previous, WC_STATIC))
-    name = TextOf(previous);
-  name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
-  setAccessibleName(ToQt(name.c_str()));
   update();
 }
 
