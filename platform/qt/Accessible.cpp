@@ -423,8 +423,9 @@ class CAccessibleWindow : public QAccessibleWidget {
 
 class CAccessibleDialog : public CAccessibleWindow {
  public:
+  // A dialog inside another (a sheet's page) is a page; one owned by another is a dialog still.
   explicit CAccessibleDialog(CWindowWidget* widget)
-      : CAccessibleWindow(widget, GetParent(widget->Window()) ? QAccessible::PropertyPage : QAccessible::Dialog) {}
+      : CAccessibleWindow(widget, (StyleOf(widget->Window()) & WS_CHILD) ? QAccessible::PropertyPage : QAccessible::Dialog) {}
 };
 
 class CAccessibleStatic : public CAccessibleWindow {

@@ -17,6 +17,7 @@
 #include "editing/ConditionDlg.h"
 #include "editing/FilterDlg.h"
 #include "editing/FilterPage.h"
+#include "filterlist/FilterListDlg.h"
 #include "filterlist/FilterListPage.h"
 #include "platform/Button.h"
 #include "platform/Dialog.h"
@@ -28,52 +29,11 @@
 #include "platform/qt/QtView.h"
 #include "resources/ResourceIds.h"
 #include "storage/FilterXMLStorage.h"
+#include "tests/qt/AccessibleExpectations.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
 namespace {
-
-std::string Stripped(std::string caption) {
-  std::erase(caption, '&');
-  return caption;
-}
-
-// What the template says a control is for a screen reader.
-QAccessible::Role ExpectedRole(const DialogItemTemplate& item) {
-  switch (item.controlClass) {
-    case ControlClass::Button:
-      switch (item.style & BS_TYPEMASK) {
-        case BS_GROUPBOX: return QAccessible::Grouping;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX: return QAccessible::CheckBox;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return QAccessible::RadioButton;
-        default: return QAccessible::PushButton;
-      }
-    case ControlClass::Static: return QAccessible::StaticText;
-    case ControlClass::Edit: return QAccessible::EditableText;
-    case ControlClass::ComboBox:
-    case ControlClass::ComboBoxEx: return QAccessible::ComboBox;
-    case ControlClass::TreeView: return QAccessible::Tree;
-    case ControlClass::ListView: return QAccessible::List;
-    case ControlClass::UpDown: return QAccessible::SpinBox;
-  }
-  return QAccessible::NoRole;
-}
-
-// A button or label is named by its caption; any other control by the nearest label before it.
-std::string ExpectedName(const DialogTemplate& dialog, std::size_t index) {
-  const ControlClass kind = dialog.items[index].controlClass;
-  if (kind == ControlClass::Button || kind == ControlClass::Static) return Stripped(dialog.items[index].text);
-  for (std::size_t at = index; at-- > 0;)
-    if (dialog.items[at].controlClass == ControlClass::Static) return Stripped(dialog.items[at].text);
-  return std::string();
-}
-
-bool ExpectedFocusable(const DialogItemTemplate& item) {
-  const QAccessible::Role role = ExpectedRole(item);
-  return role != QAccessible::StaticText && role != QAccessible::Grouping && role != QAccessible::SpinBox;
-}
 
 HWND NewestTopLevel() {
   HWND newest = nullptr;
@@ -419,6 +379,29 @@ TEST_P(AccessibleDialogTest, APressedButtonActsAsAClick) {
     cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// The filter list's New, pressed by a screen reader, opens the editor over the list.
+TEST_P(AccessibleDialogTest, ThePressedNewButtonOfTheListOpensTheEditor) {
+  CFilterXMLStorage storage;
+  std::string path = m_directory.File("filters.xml");
+  ASSERT_TRUE(storage.Open(path.data()));
+  CFilterListDlg dialog(m_sample.rubric, &storage, gDefaultRelationsArray, 1, 0);
+  HWND list = nullptr, editor = nullptr;
+  QTimer::singleShot(0, [this, &list, &editor] {
+    list = NewestTopLevel();
+    // The press is done once this call has returned; the editor then runs, and this looks at it.
+    Interface(GetDlgItem(list, IDC_NEW))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTimer::singleShot(0, [&list, &editor] {
+      editor = NewestTopLevel();
+      if (editor != list) UserInput(editor).Close();
+      UserInput(list).Close();
+    });
+  });
+  dialog.DoModal();
+  storage.Close();
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(editor, list) << "the editor opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibleDialogTest, testing::Values(kLangFrench, kLangSwissGerman),
