@@ -1,5 +1,10 @@
-// The tree filter page: template IDD_FILTERPAGE, activation and deactivation, and the sheet's Cancel.
+// The tree filter page: template IDD_FILTERPAGE, activation and deactivation, the sheet's Cancel
+// and the user's changes that enable Apply.
 #include "editing/FilterPage.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CFilterPage, CPropertyPage)
 
@@ -39,4 +44,84 @@ BOOL CFilterPage::PreTranslateMessage(MSG* message) {
 void CFilterPage::DoDataExchange(CDataExchange* exchange) {
   CPropertyPage::DoDataExchange(exchange);
   ExchangeControls(exchange, DialogButtons::eNone);
+}
+
+namespace {
+
+struct FieldChange {
+  WORD code;
+  int id;
+};
+
+// Notifications that only a user's doing sends (a change by code sends none of them), each a
+// change of the selected condition's fields.
+constexpr FieldChange kFieldChanges[] = {
+    {BN_CLICKED, IDC_ISTEST},           {BN_CLICKED, IDC_ISCONJ},
+    {CBN_SELCHANGE, IDC_VARIABLE},      {CBN_SELCHANGE, IDC_RELATION},
+    {CBN_SELCHANGE, IDC_PARAMCOMBOLIST}, {CBN_SELCHANGE, IDC_PARAMCOMBOEDIT},
+};
+// Boxes whose text changes by code too: a change counts while the box has the focus (typing).
+constexpr FieldChange kTypedChanges[] = {
+    {EN_CHANGE, IDC_INDEX},          {EN_CHANGE, IDC_PARAMEDIT},       {EN_CHANGE, IDC_PARAMINTEDIT},
+    {EN_CHANGE, IDC_PARAMDATEEDIT},  {EN_CHANGE, IDC_PARAMTIMEEDIT},   {EN_CHANGE, IDC_PARAMPICEDIT},
+    {EN_CHANGE, IDC_PARAMFLOATEDIT}, {CBN_EDITCHANGE, IDC_PARAMCOMBOEDIT},
+};
+// Commands and tree notifications after which the tree may have changed.
+constexpr int kTreeCommands[] = {IDC_ADD, IDC_DELETE, IDC_CHANGECONJ};
+constexpr UINT kTreeNotifications[] = {TVN_ENDLABELEDIT, TVN_KEYDOWN, NM_CLICK};
+
+template <typename Table, typename Value>
+bool Holds(const Table& table, const Value& value) {
+  return std::find(std::begin(table), std::end(table), value) != std::end(table);
+}
+
+bool operator==(const FieldChange& left, const FieldChange& right) { return left.code == right.code && left.id == right.id; }
+
+}  // namespace
+
+CFilterPage::UserEdit CFilterPage::UserEditOf(UINT message, WPARAM wParam, LPARAM lParam) const {
+  switch (message) {
+    case WM_COMMAND: {
+      const FieldChange change{HIWORD(wParam), int(LOWORD(wParam))};
+      if (Holds(kFieldChanges, change)) return UserEdit::eField;
+      if (Holds(kTypedChanges, change) && ::GetFocus() == reinterpret_cast<HWND>(lParam)) return UserEdit::eField;
+      return Holds(kTreeCommands, int(LOWORD(wParam))) ? UserEdit::eTree : UserEdit::eNone;
+    }
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      return header && header->idFrom == UINT_PTR(IDC_FILTERTREE) && Holds(kTreeNotifications, header->code)
+                 ? UserEdit::eTree
+                 : UserEdit::eNone;
+    }
+    case WM_VSCROLL:  // a step of the index's up-down control
+      return UserEdit::eField;
+    case WM_LBUTTONUP:  // the end of a drag
+      return UserEdit::eTree;
+    default:
+      return UserEdit::eNone;
+  }
+}
+
+std::string CFilterPage::TreeItems() const {
+  std::string items;
+  const auto add = [&](const auto& self, HTREEITEM item, int depth) -> void {
+    for (; item; item = m_tree.GetNextSiblingItem(item)) {
+      int image = 0, selectedImage = 0;
+      m_tree.GetItemImage(item, image, selectedImage);
+      items += std::to_string(depth) + ' ' + std::to_string(image) + ' ' + m_tree.GetItemText(item).str() + '\n';
+      self(self, m_tree.GetChildItem(item), depth + 1);
+    }
+  };
+  if (m_tree.m_hWnd) add(add, m_tree.GetRootItem(), 0);
+  return items;
+}
+
+LRESULT CFilterPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const UserEdit edit = UserEditOf(message, wParam, lParam);
+  const std::string before = edit == UserEdit::eTree ? TreeItems() : std::string();
+  const HWND page = m_hWnd;
+  const LRESULT result = CPropertyPage::WindowProc(message, wParam, lParam);
+  if (::IsWindow(page) && (edit == UserEdit::eField || (edit == UserEdit::eTree && TreeItems() != before)))
+    SetModified(TRUE);
+  return result;
 }

@@ -1,8 +1,9 @@
 // CFilterPage: the tree filter editor as a property page (template IDD_FILTERPAGE) of a host's sheet.
 // Leaving the page (another tab, or the sheet's OK) saves the selected test and hands the tree
 // over; activating it again takes the tree back; the sheet's Cancel takes it back for good, so
-// that GetCondition() gives null and the page destroys its tree. Dynamically creatable as
-// "CFilterPage". User-interface thread only.
+// that GetCondition() gives null and the page destroys its tree. A change the user makes to the
+// fields or the tree marks the page modified, so that the sheet's Apply enables. Dynamically
+// creatable as "CFilterPage". User-interface thread only.
 #pragma once
 
 #include "editing/FilterDlgBase.h"
@@ -25,7 +26,16 @@ class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   DECLARE_MESSAGE_MAP()
   ORVA_FILTER_EDITOR_HANDLERS(CPropertyPage)
+
+ private:
+  // What a message tells of the user's doing: a change of a field, an action that may change
+  // the tree (seen by comparing the tree's items before and after), or neither.
+  enum class UserEdit { eNone, eField, eTree };
+  UserEdit UserEditOf(UINT message, WPARAM wParam, LPARAM lParam) const;
+  // The tree's items (hierarchy, texts, images) as one text, to compare.
+  std::string TreeItems() const;
 };

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/DialogKeyboard.h"
 #include "platform/WindowObserver.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct ButtonState : orva::WindowExtra {
 
 DWORD KindOf(HWND window) { return DWORD(GetWindowLongPtr(window, GWL_STYLE)) & BS_TYPEMASK; }
 bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+bool IsPushButton(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 
 void SetCheckState(HWND window, ButtonState& state, WPARAM check) {
   if (state.check == check) return;
@@ -78,8 +80,13 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
       if (wParam == VK_SPACE && std::exchange(state->pushed, false)) UserClick(window, *state);
       return 0;
+    case WM_SETFOCUS:
+      if (IsPushButton(KindOf(window))) orva::UpdateDefaultButton(GetAncestorTopLevel(window), window);
+      return 0;
     case WM_KILLFOCUS:
       state->pushed = false;
+      if (IsPushButton(KindOf(window)))
+        orva::UpdateDefaultButton(GetAncestorTopLevel(window), reinterpret_cast<HWND>(wParam));
       return 0;
     case BM_CLICK:
       SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON);

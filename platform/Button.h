@@ -2,7 +2,7 @@
 // boxes plain (the parent sets the state) and automatic (the box toggles itself), automatic
 // radio buttons that check themselves and clear the rest of their group, and group boxes.
 // A user's click moves the focus to the button, then sends BN_CLICKED; BM_SETCHECK does not
-// notify.
+// notify. A push button with the focus is its dialog's default one (platform/DialogKeyboard.h).
 #pragma once
 
 #include "platform/Wnd.h"

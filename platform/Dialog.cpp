@@ -1,8 +1,6 @@
-// The "#32770" window class, dialog creation from templates, the dialog keys, the modal run,
+// The "#32770" window class, dialog creation from templates, the default button, the modal run,
 // data exchange and CDialog.
 #include "platform/Dialog.h"
-
-#include <vector>
 
 #include "platform/ModalLoop.h"
 #include "platform/Resources.h"
@@ -62,37 +60,6 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 const BOOL kDialogClass = RegisterWindowClass(WC_DIALOG, &DialogProcedure);
 
-// Moves the focus as the dialog keys do: an edit box gets its whole text selected.
-void GotoControl(HWND control) {
-  SetFocus(control);
-  if (GetFocus() == control && (SendMessage(control, WM_GETDLGCODE) & DLGC_HASSETSEL))
-    SendMessage(control, orva::IsWindowClass(control, "Edit") ? EM_SETSEL : CB_SETEDITSEL, 0,
-                orva::IsWindowClass(control, "Edit") ? -1 : MAKELPARAM(0, 0xFFFF));
-}
-
-HWND FindDescendant(HWND root, int id) {
-  if (HWND direct = GetDlgItem(root, id)) return direct;
-  for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (HWND found = FindDescendant(child, id)) return found;
-  return nullptr;
-}
-
-bool PressEnter(HWND dialog, HWND focus, LRESULT code) {
-  int id = IDOK;
-  HWND button = nullptr;
-  if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-    button = focus;
-    id = GetDlgCtrlID(focus);
-  } else if (const DWORD defaultId = DWORD(SendMessage(dialog, DM_GETDEFID)); HIWORD(defaultId) == DC_HASDEFID) {
-    id = LOWORD(defaultId);
-    button = FindDescendant(dialog, id);
-  }
-  if (button && !IsWindowEnabled(button)) return true;
-  SendMessage(button ? GetParent(button) : dialog, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED),
-              reinterpret_cast<LPARAM>(button));
-  return true;
-}
-
 }  // namespace
 
 namespace orva {
@@ -123,7 +90,7 @@ LPCSTR ControlClassName(ControlClass controlClass) {
 }
 
 bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogTemplate) {
-  const DialogState* state = StateOf(dialog);
+  DialogState* state = StateOf(dialog);
   const SIZE baseUnits = state ? state->baseUnits : DialogBaseUnits(dialogTemplate.fontName, dialogTemplate.pointSize);
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     const RECT rect = DialogUnitsToPixels(item.rect, baseUnits);
@@ -133,6 +100,10 @@ bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogTemplate) {
                         rect.top, rect.right - rect.left, rect.bottom - rect.top, dialog, UINT_PTR(WORD(item.id)),
                         nullptr, nullptr))
       return false;
+    // The template's default push button is the dialog's own default, which comes back
+    // whenever the focus leaves the push buttons.
+    if (state && item.controlClass == ControlClass::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+      state->defaultId = UINT(WORD(item.id));
   }
   return true;
 }
@@ -183,23 +154,6 @@ INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus) {
 
 }  // namespace orva
 
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  std::vector<HWND> children;
-  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
-  const int count = int(children.size());
-  int at = -1;
-  for (int i = 0; i < count; ++i)
-    if (children[std::size_t(i)] == control) at = i;
-  if (at < 0) at = previous ? 0 : count - 1;
-  for (int step = 1; step <= count; ++step) {
-    const int index = ((previous ? at - step : at + step) % count + count) % count;
-    const HWND candidate = children[std::size_t(index)];
-    // The control's own states count, so that a dialog still hidden finds its first tab stop.
-    if ((StyleOf(candidate) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) return candidate;
-  }
-  return nullptr;
-}
-
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
   const DialogState* state = StateOf(dialog);
   if (!state || !rect) return FALSE;
@@ -207,29 +161,6 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
                                      SHORT(rect->bottom - rect->top)},
                                     state->baseUnits);
   return TRUE;
-}
-
-BOOL IsDialogMessage(HWND dialog, LPMSG message) {
-  if (!message || !IsWindow(dialog) || message->message != WM_KEYDOWN) return FALSE;
-  if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
-  const HWND focus = GetFocus();
-  const LRESULT code = focus ? SendMessage(focus, WM_GETDLGCODE, message->wParam, reinterpret_cast<LPARAM>(message)) : 0;
-  if (code & DLGC_WANTALLKEYS) return FALSE;
-  switch (message->wParam) {
-    case VK_TAB: {
-      if (code & DLGC_WANTTAB) return FALSE;
-      const HWND container = focus && IsChild(dialog, focus) ? GetParent(focus) : dialog;
-      if (HWND next = GetNextDlgTabItem(container, focus, (GetKeyState(int(VK_SHIFT)) & 0x8000) != 0)) GotoControl(next);
-      return TRUE;
-    }
-    case VK_RETURN:
-      return PressEnter(dialog, focus, code);
-    case VK_ESCAPE:
-      SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
-      return TRUE;
-    default:
-      return FALSE;
-  }
 }
 
 // ---- Data exchange ---------------------------------------------------------------------------
@@ -316,7 +247,7 @@ BOOL CDialog::CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWn
   const LRESULT focusDefault = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(GetNextDlgTabItem(window, nullptr, FALSE)));
   if (!::IsWindow(window)) return FALSE;
   if (focusDefault && !child)
-    if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) GotoControl(first);
+    if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) orva::GotoDialogControl(first);
   if (visibility == Visibility::eAsTemplate && (dialogTemplate.style & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
   return TRUE;
 }
@@ -355,15 +286,15 @@ DWORD CDialog::GetDefID() const { return DWORD(SendMessage(DM_GETDEFID)); }
 void CDialog::SetDefID(UINT id) { SendMessage(DM_SETDEFID, WPARAM(id)); }
 
 void CDialog::NextDlgCtrl() const {
-  if (HWND next = GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) GotoControl(next);
+  if (HWND next = GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) orva::GotoDialogControl(next);
 }
 
 void CDialog::PrevDlgCtrl() const {
-  if (HWND previous = GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) GotoControl(previous);
+  if (HWND previous = GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) orva::GotoDialogControl(previous);
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
-  if (control) GotoControl(control->m_hWnd);
+  if (control) orva::GotoDialogControl(control->m_hWnd);
 }
 
 void CDialog::MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }

@@ -1,10 +1,11 @@
 // Dialogs: windows of class "#32770" created from a template (platform/DialogTemplate.h) with
 // their controls in template order (the tab order), rectangles mapped from dialog units to
-// pixels for the template's font; the dialog keys (Tab, Enter for the default button, Escape
-// for Cancel) unless the focused control asks for them; CDialog with its modal run through the
-// modal driver (platform/ModalLoop.h), and data exchange. User-interface thread only.
+// pixels for the template's font; CDialog, whose pre-translation gives keys to the dialog
+// manager (platform/DialogKeyboard.h), with its modal run through the modal driver
+// (platform/ModalLoop.h), and data exchange. User-interface thread only.
 #pragma once
 
+#include "platform/DialogKeyboard.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Wnd.h"
 
@@ -41,14 +42,6 @@ ORVA_EXPORT INT_PTR RunModalDialog(HWND dialog, HWND restoreFocus);
 
 }  // namespace orva
 
-// The dialog keys of `dialog` for one input message: Tab and Shift+Tab move the focus among
-// the tab stops, Enter presses the focused push button or the default one, Escape sends
-// IDCANCEL; each only when the focused control does not ask for the key (WM_GETDLGCODE). TRUE
-// when the key was used.
-ORVA_EXPORT BOOL IsDialogMessage(HWND dialog, LPMSG message);
-// The next (or previous) enabled, visible tab stop among the children of `dialog` after
-// `control`, wrapping; null when there is none.
-ORVA_EXPORT HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 ORVA_EXPORT BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
 // The state of one data exchange between a dialog and its members.

@@ -705,3 +705,9 @@ CEdit* CListCtrl::GetEditControl() {
 }
 
 void CListCtrl::CancelEditLabel() { SendMessage(LVM_CANCELEDITLABEL); }
+
+int orva::ListFocusMarkItem(HWND list) {
+  const int focused = int(SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LPARAM(LVNI_FOCUSED)));
+  if (focused >= 0) return focused;
+  return SendMessage(list, LVM_GETITEMCOUNT) > 0 ? 0 : -1;
+}

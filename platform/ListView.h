@@ -175,6 +175,12 @@ struct LVHITTESTINFO {
 // - LVN_BEGINLABELEDIT (refusable), LVN_ENDLABELEDIT (null text when cancelled; a non-zero
 //   answer takes the text). The label edit box asks for every key (DLGC_WANTALLKEYS), so that
 //   in a dialog Enter and Escape end the edit rather than press OK or Cancel.
+namespace orva {
+// The item on which a list that has the focus shows the focus rectangle: its focused item,
+// else (none focused yet) the first one; -1 for an empty list.
+ORVA_EXPORT int ListFocusMarkItem(HWND list);
+}  // namespace orva
+
 class ORVA_EXPORT CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
 

@@ -62,6 +62,12 @@ LRESULT TabProcedure(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
+    case WM_KEYDOWN: {
+      // The arrows choose the tab beside the current one, as a click on it would; no wrapping.
+      const int step = wParam == VK_LEFT || wParam == VK_UP ? -1 : wParam == VK_RIGHT || wParam == VK_DOWN ? 1 : 0;
+      if (step) SendMessage(tabs, orva::kTabChooseItem, WPARAM(state->current + step));
+      return 0;
+    }
     case orva::kTabChooseItem: {
       if (!valid || index == state->current) return 0;
       NMHDR header{};
@@ -211,12 +217,23 @@ void CPropertySheet::SetTitle(LPCTSTR title) {
   if (m_hWnd) SetWindowText(title);
 }
 
-BOOL CPropertySheet::CreateSheet() {
+CSize CPropertySheet::PageSize() const {
   CSize page;
   for (const CPropertyPage* each : m_pages) {
     const CSize size = each->TemplateSize();
     page = {std::max(page.cx, size.cx), std::max(page.cy, size.cy)};
   }
+  return page;
+}
+
+CRect CPropertySheet::PageArea() const {
+  const CSize page = PageSize();
+  const CPoint topLeft(kMargin + kTabBorder, kMargin + kTabRow + kTabBorder);
+  return {topLeft, page};
+}
+
+BOOL CPropertySheet::CreateSheet() {
+  const CSize page = PageSize();
   const int width = page.cx + 2 * (kMargin + kTabBorder);
   const int buttonsTop = kMargin + kTabRow + page.cy + 2 * kTabBorder + kMargin;
   const int height = buttonsTop + kButtonHeight + kMargin;
@@ -226,11 +243,6 @@ BOOL CPropertySheet::CreateSheet() {
   if (!CreateEx(WS_EX_CONTROLPARENT, WC_DIALOG, m_caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                 CRect(origin, CSize(width, height)), CWnd::FromHandle(owner), 0))
     return FALSE;
-  const HWND tabs = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, kMargin,
-                                     kMargin, width - 2 * kMargin, kTabRow + page.cy + 2 * kTabBorder, m_hWnd,
-                                     UINT_PTR(AFX_IDC_TAB_CONTROL), nullptr, nullptr);
-  for (std::size_t i = 0; i < m_pages.size(); ++i)
-    ::SendMessage(tabs, TCM_INSERTITEM, i, reinterpret_cast<LPARAM>(m_pages[i]->GetCaption().GetString()));
   struct ButtonPlace {
     int id;
     UINT label;
@@ -245,6 +257,14 @@ BOOL CPropertySheet::CreateSheet() {
                      buttonsTop, kButtonWidth, kButtonHeight, m_hWnd, UINT_PTR(button.id), nullptr, nullptr);
     left += kButtonWidth + kButtonGap;
   }
+  ::SendMessage(m_hWnd, DM_SETDEFID, IDOK);
+  // Made after the buttons and before the pages, so that Tab runs from the active page's
+  // controls to OK, Cancel, Apply, the tabs and back to the page.
+  const HWND tabs = ::CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, kMargin,
+                                     kMargin, width - 2 * kMargin, kTabRow + page.cy + 2 * kTabBorder, m_hWnd,
+                                     UINT_PTR(AFX_IDC_TAB_CONTROL), nullptr, nullptr);
+  for (std::size_t i = 0; i < m_pages.size(); ++i)
+    ::SendMessage(tabs, TCM_INSERTITEM, i, reinterpret_cast<LPARAM>(m_pages[i]->GetCaption().GetString()));
   return TRUE;
 }
 
@@ -260,9 +280,7 @@ BOOL CPropertySheet::Activate(int index, Leaving leaving) {
   if (!page) return FALSE;
   if (index == m_active) return TRUE;
   if (leaving == Leaving::eAskActivePage && AskPage(m_active, PSN_KILLACTIVE)) return FALSE;
-  const CRect place(kMargin + kTabBorder, kMargin + kTabRow + kTabBorder, kMargin + kTabBorder + page->TemplateSize().cx,
-                    kMargin + kTabRow + kTabBorder + page->TemplateSize().cy);
-  if (!page->m_hWnd && !page->CreatePage(this, place)) return FALSE;
+  if (!page->m_hWnd && !page->CreatePage(this, PageArea())) return FALSE;
   if (CPropertyPage* old = GetActivePage(); old && old->m_hWnd) old->ShowWindow(SW_HIDE);
   m_active = index;
   ::SendMessage(::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL), TCM_SETCURSEL, WPARAM(index));
@@ -309,7 +327,35 @@ INT_PTR CPropertySheet::DoModal() {
   return result;
 }
 
-BOOL CPropertySheet::PreTranslateMessage(MSG* message) { return ::IsDialogMessage(m_hWnd, message); }
+BOOL CPropertySheet::PreTranslateMessage(MSG* message) {
+  if (message->message == WM_KEYDOWN && (message->hwnd == m_hWnd || ::IsChild(m_hWnd, message->hwnd)))
+    if (const int step = PageStep(UINT(message->wParam))) {
+      TurnPage(step);
+      return TRUE;
+    }
+  return ::IsDialogMessage(m_hWnd, message);
+}
+
+int CPropertySheet::PageStep(UINT key) {
+  if (!(::GetKeyState(int(VK_CONTROL)) & 0x8000)) return 0;
+  const bool shift = (::GetKeyState(int(VK_SHIFT)) & 0x8000) != 0;
+  if (key == VK_TAB) return shift ? -1 : 1;
+  if (key == VK_NEXT) return 1;
+  if (key == VK_PRIOR) return -1;
+  return 0;
+}
+
+void CPropertySheet::TurnPage(int step) {
+  const int count = GetPageCount();
+  const HWND tabs = ::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL);
+  CPropertyPage* left = GetActivePage();
+  if (!count || !tabs || !left) return;
+  const bool focusOnPage = ::IsChild(left->m_hWnd, ::GetFocus());
+  ::SendMessage(tabs, orva::kTabChooseItem, WPARAM(((m_active + step) % count + count) % count));
+  // The focus does not stay on a page that is no longer shown.
+  if (CPropertyPage* shown = GetActivePage(); shown != left && focusOnPage)
+    if (HWND first = GetNextDlgTabItem(shown->m_hWnd, nullptr, FALSE)) orva::GotoDialogControl(first);
+}
 
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const auto page = reinterpret_cast<HWND>(wParam);

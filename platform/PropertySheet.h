@@ -1,8 +1,10 @@
 // Property sheets and pages. A sheet is a dialog with a row of tabs (one per page), the pages
 // and the OK, Cancel and Apply buttons; a page is a child dialog made from its template when it
 // is first activated. Leaving a page asks it (PSN_KILLACTIVE, which may refuse); OK asks the
-// active page, then applies every page made (PSN_APPLY); Cancel resets every page made.
-// User-interface thread only.
+// active page, then applies every page made (PSN_APPLY); Cancel resets every page made. Every
+// page fills the area of the largest. Tab runs through the active page's controls, OK, Cancel,
+// Apply and the tabs (whose arrows change page); Ctrl+Tab, Ctrl+PageDown, Ctrl+Shift+Tab and
+// Ctrl+PageUp change page. User-interface thread only.
 #pragma once
 
 #include <vector>
@@ -126,6 +128,14 @@ class ORVA_EXPORT CPropertySheet : public CWnd {
 
  private:
   BOOL CreateSheet();
+  // The largest page's size; every page fills the area of that size below the tabs.
+  CSize PageSize() const;
+  CRect PageArea() const;
+  // Ctrl+Tab and Ctrl+PageDown go one page on (1), Ctrl+Shift+Tab and Ctrl+PageUp one back
+  // (-1), wrapping; 0 for other keys.
+  static int PageStep(UINT key);
+  // Changes page as a click on the tab would (the page left may refuse).
+  void TurnPage(int step);
   LRESULT AskPage(int index, UINT code);
   // Whether the active page is asked (PSN_KILLACTIVE) before another one is shown; not when the
   // sheet opens, after a page refused its values, or when the tab row has asked already.

@@ -144,6 +144,8 @@ LRESULT SpinProcedure(HWND spin, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (state->buddy) Unhook(state->buddy);
       return 0;
+    case WM_GETDLGCODE:  // the arrows step it, in its buddy
+      return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
       if (IsWindow(state->buddy) && GetFocus() != state->buddy) SetFocus(state->buddy);
       if (!IsWindow(spin)) return 0;

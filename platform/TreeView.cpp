@@ -879,3 +879,11 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
   wrapper->Attach(list);
   return wrapper;
 }
+
+HTREEITEM orva::TreeFocusMarkItem(HWND tree) {
+  const auto next = [tree](UINT code) {
+    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, code, 0));
+  };
+  const HTREEITEM selected = next(TVGN_CARET);
+  return selected ? selected : next(TVGN_FIRSTVISIBLE);
+}

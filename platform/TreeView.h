@@ -164,6 +164,9 @@ namespace orva {
 constexpr UINT kTreeGetPartRect = WM_USER + 0x302;
 // The indent of a new tree, in pixels.
 constexpr int kDefaultTreeIndent = 19;
+// The item on which a tree that has the focus shows the focus rectangle: the selected item,
+// else the first visible one; null for an empty tree.
+ORVA_EXPORT HTREEITEM TreeFocusMarkItem(HWND tree);
 }  // namespace orva
 
 // Notifications, all WM_NOTIFY to the parent:

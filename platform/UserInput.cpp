@@ -16,13 +16,6 @@
 namespace orva {
 namespace {
 
-HWND FindDescendant(HWND root, int id) {
-  if (HWND direct = GetDlgItem(root, id)) return direct;
-  for (HWND child = GetWindow(root, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (HWND found = FindDescendant(child, id)) return found;
-  return nullptr;
-}
-
 // A control takes input only while it and every window holding it are enabled (a disabled page
 // or owner blocks its children, whatever their own state). An ended dialog takes no more input:
 // in Windows its loop has already returned.
@@ -61,6 +54,19 @@ class HeldModifiers {
   unsigned m_modifiers;
 };
 
+// The pre-translation of the message loop: the windows' own, up to the top-level window; for a
+// dialog that no framework object runs (whose pre-translation would ask the dialog manager),
+// the dialog manager itself, as the system's dialog loop does.
+bool PreTranslate(MSG& message) {
+  const HWND topLevel = GetAncestorTopLevel(message.hwnd);
+  if (CWnd::WalkPreTranslateTree(topLevel, &message)) return true;
+  return IsWindowClass(topLevel, WC_DIALOG) && !CWnd::FromHandlePermanent(topLevel) &&
+         IsDialogMessage(topLevel, &message);
+}
+
+bool IsDown(UINT key) { return (GetKeyState(int(key)) & 0x8000) != 0; }
+
+// The character a key types on the layer's own keyboard, with the modifiers now held; 0 for none.
 char CharacterOfKey(UINT key) {
   switch (key) {
     case VK_RETURN: return '\r';
@@ -68,8 +74,27 @@ char CharacterOfKey(UINT key) {
     case VK_BACK: return '\b';
     case VK_TAB: return '\t';
     case VK_SPACE: return ' ';
-    default: return 0;
+    default: break;
   }
+  if (IsDown(VK_CONTROL)) return 0;
+  if (key >= '0' && key <= '9') return char(key);
+  if (key >= 'A' && key <= 'Z') return char(IsDown(VK_SHIFT) ? key : key - 'A' + 'a');
+  return 0;
+}
+
+// The message loop's handling of one key down: pre-translation, then dispatch; then, as
+// TranslateMessage does for a key not consumed, the characters it types (WM_SYSCHAR while Alt
+// is held). `text` null: the character the key types here.
+void DeliverKeyDown(MSG message, const char* text) {
+  if (!IsWindow(message.hwnd)) return;
+  if (PreTranslate(message)) return;
+  SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
+  const char derived[2] = {CharacterOfKey(UINT(message.wParam)), 0};
+  if (!text) text = derived;
+  if (IsDown(VK_CONTROL) && !derived[0]) return;
+  const UINT charMessage = message.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+  for (const char* at = text; *at && IsWindow(message.hwnd); ++at)
+    DeliverInput({message.hwnd, charMessage, WPARAM(static_cast<unsigned char>(*at)), message.lParam, 0, {0, 0}});
 }
 
 // A button press in a child tells each ancestor (WM_PARENTNOTIFY, the point in the ancestor's
@@ -107,15 +132,19 @@ HWND KeyTarget() {
   return IsWindowClass(topLevel, WC_DIALOG) && IsDialogEnded(topLevel) ? nullptr : target;
 }
 
+void TypeCharacters(const char* text, UINT message) {
+  for (const char* at = text ? text : ""; *at; ++at)
+    if (HWND target = KeyTarget())
+      DeliverInput({target, message, WPARAM(static_cast<unsigned char>(*at)), 1, 0, {0, 0}});
+}
+
 }  // namespace
 
 void DeliverInput(MSG message) {
+  if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) return DeliverKeyDown(message, nullptr);
   if (!IsWindow(message.hwnd)) return;
-  if (CWnd::WalkPreTranslateTree(GetAncestorTopLevel(message.hwnd), &message)) return;
+  if (PreTranslate(message)) return;
   SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
-  if (message.message != WM_KEYDOWN) return;
-  if (const char ch = CharacterOfKey(UINT(message.wParam)); ch && IsWindow(message.hwnd))
-    DeliverInput({message.hwnd, WM_CHAR, WPARAM(static_cast<unsigned char>(ch)), message.lParam, 0, {0, 0}});
 }
 
 HWND UserInput::Root() const { return m_root ? m_root : GetActiveWindow(); }
@@ -171,19 +200,29 @@ void UserInput::Type(int id, const char* text) {
   TypeKeys(text);
 }
 
-void UserInput::TypeKeys(const char* text) {
-  for (const char* at = text ? text : ""; *at; ++at)
-    if (HWND target = KeyTarget())
-      DeliverInput({target, WM_CHAR, WPARAM(static_cast<unsigned char>(*at)), 1, 0, {0, 0}});
-}
+void UserInput::TypeKeys(const char* text) { TypeCharacters(text, WM_CHAR); }
 
-void UserInput::Key(UINT virtualKey, unsigned modifiers) {
+void UserInput::Key(UINT virtualKey, unsigned modifiers) { KeyPress(virtualKey, modifiers, nullptr); }
+
+void UserInput::KeyPress(UINT virtualKey, unsigned modifiers, const char* text) {
+  if (!virtualKey) {
+    if (!(modifiers & kControl)) TypeCharacters(text, (modifiers & kAlt) ? WM_SYSCHAR : WM_CHAR);
+    return;
+  }
   const HeldModifiers held(modifiers);
   const bool alt = (modifiers & kAlt) != 0;
   SetKeyState(int(virtualKey), KeyState::eDown);
-  if (HWND target = KeyTarget()) DeliverInput({target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1, 0, {0, 0}});
+  if (HWND target = KeyTarget())
+    DeliverKeyDown({target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1, 0, {0, 0}}, text);
   SetKeyState(int(virtualKey), KeyState::eUp);
   if (HWND target = KeyTarget()) DeliverInput({target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 1, 0, {0, 0}});
+}
+
+void UserInput::Mnemonic(char letter) {
+  const auto upper = static_cast<unsigned char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+  const bool hasKey = (upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9');
+  const char text[2] = {letter, 0};
+  KeyPress(hasKey ? UINT(upper) : 0, kAlt, text);
 }
 
 void UserInput::ChooseLine(int id, int index) {

@@ -52,10 +52,22 @@ class ORVA_EXPORT UserInput {
   // (so the text replaces what was there, within the control's rules: limit, digits only,
   // read-only).
   void Type(int id, const char* text);
-  // Types into the window that has the focus, at its caret.
+  // Types into the window that has the focus, at its caret (characters only: WM_CHAR, no key).
   void TypeKeys(const char* text);
-  // Presses and releases one key (with modifiers held) on the window with the focus.
+  // Presses and releases one key with `modifiers` held, on the window with the focus: key down
+  // (WM_SYSKEYDOWN while Alt is held), then, unless the dialog keys used it, the character it
+  // types (WM_CHAR; WM_SYSCHAR with Alt), then key up. A letter key ('A'..'Z') types its letter,
+  // lower case unless Shift is held, a digit key ('0'..'9') its digit; Enter, Escape, Backspace,
+  // Tab and Space their control characters; with Ctrl held a letter or digit types nothing.
   void Key(UINT virtualKey, unsigned modifiers = kNoModifier);
+  // One key press as a keyboard layout gives it (what a view forwards for each key event):
+  // `virtualKey` as for Key, or 0 for a key that has no virtual key here (then only its text is
+  // typed); `text` the characters it types in the layer's Windows-1252 bytes, null or empty for
+  // none. `text` replaces the character that Key would derive, so "é" or "Q" on any layout
+  // arrives as typed; with Alt held it goes as WM_SYSCHAR (mnemonics), with Ctrl it is dropped.
+  void KeyPress(UINT virtualKey, unsigned modifiers, const char* text);
+  // Alt+`letter`: the mnemonic of a control of the active dialog or sheet.
+  void Mnemonic(char letter);
 
   // Opens the combo box (a click, and its arrow for an editable one) and chooses line `index`,
   // or the line whose text equals `text` (exactly); nothing happens when there is no such line.
@@ -104,7 +116,8 @@ class ORVA_EXPORT UserInput {
 };
 
 // Delivers one input message as the message loop would: pre-translation up to the top-level
-// window, then dispatch; a key down that is not consumed also produces its character.
+// window (accelerators, then the dialog keys), then dispatch; a key down that is not consumed
+// also produces its character (as Key derives it).
 ORVA_EXPORT void DeliverInput(MSG message);
 
 }  // namespace orva

@@ -102,6 +102,20 @@ inline bool IsChecked(const UserInput& user, int id) { return SendMessage(user.C
 inline bool IsShown(const UserInput& user, int id) { return IsWindowVisible(user.Control(id)) != FALSE; }
 inline bool IsEnabled(const UserInput& user, int id) { return IsWindowEnabled(user.Control(id)) != FALSE; }
 
+// The id of the control that has the focus.
+inline int FocusId() { return GetDlgCtrlID(GetFocus()); }
+// The ids of the controls that Tab visits from the focus until it comes back to it.
+inline std::vector<int> TabRound(UserInput& user) {
+  const HWND start = GetFocus();
+  std::vector<int> visited;
+  for (int i = 0; i < 64; ++i) {
+    user.Key(VK_TAB);
+    if (GetFocus() == start) break;
+    visited.push_back(FocusId());
+  }
+  return visited;
+}
+
 // How many of the value controls (the four in use and the five spare boxes) show.
 inline int VisibleValueControls(const UserInput& user) {
   int visible = 0;

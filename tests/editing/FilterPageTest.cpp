@@ -1,9 +1,11 @@
 // The tree filter page in a host's property sheet: F2 and F4 on the page, the tree handed over
 // when the page is left and taken back when it is activated again, the sheet's OK and Cancel,
-// a test without relation keeping the page, and the page made by its run-time class name.
+// a test without relation keeping the page, the page made by its run-time class name, the
+// user's changes that enable Apply, and the page and sheet by keyboard alone.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "editing/FilterPage.h"
@@ -137,6 +139,147 @@ TEST(FilterPageCreation, ThePageIsMadeByItsRunTimeClassNameWithNoRubricAndNoCond
   const std::unique_ptr<CCondition> result(page->GetCondition());
   ASSERT_TRUE(result);
   EXPECT_EQ(result->GetType(), CCondition::eTest);
+}
+
+// ---- Apply follows the user's changes -------------------------------------------------------
+
+using PageAction = std::function<void(UserInput&, const TreeReader&)>;
+
+struct PageChangeCase {
+  const char* name;
+  PageAction prepare;  // done and applied before the change
+  PageAction change;
+};
+
+void Nothing(UserInput&, const TreeReader&) {}
+void QuantityAbove100(UserInput& user, const TreeReader&) { EditTest(user, "Quantité", "Est supérieur à", "100"); }
+
+class FilterPageChange : public FilterPageTest, public testing::WithParamInterface<PageChangeCase> {};
+
+TEST_P(FilterPageChange, EnablesApplyWhichAppliesAndDisablesItAgain) {
+  m_driver.Then([](HWND sheet, UserInput& user) {
+    const HWND apply = GetDlgItem(sheet, ID_APPLY_NOW);
+    const TreeReader reader(user);
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0));
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1));
+    EXPECT_FALSE(IsWindowEnabled(apply)) << "choosing an item changes nothing";
+    GetParam().prepare(user, reader);
+    if (IsWindowEnabled(apply)) user.Click(ID_APPLY_NOW);
+    ASSERT_FALSE(IsWindowEnabled(apply));
+    GetParam().change(user, reader);
+    EXPECT_TRUE(IsWindowEnabled(apply));
+    user.Key('A', kAlt);
+    EXPECT_FALSE(IsWindowEnabled(apply));
+    EXPECT_FALSE(IsDialogEnded(sheet));
+    user.Click(IDOK);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(m_page.GetCondition());
+  EXPECT_TRUE(result) << "OK hands the tree over";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FilterPageChange,
+    testing::Values(
+        PageChangeCase{"TheType", Nothing, [](UserInput& user, const TreeReader&) { user.Click(IDC_ISCONJ); }},
+        PageChangeCase{"TheVariableRelationAndValue", Nothing, QuantityAbove100},
+        PageChangeCase{"TheRelation", QuantityAbove100,
+                       [](UserInput& user, const TreeReader&) {
+                         user.ChooseLine(IDC_RELATION, Utf8ToAnsi("Est égal à").c_str());
+                       }},
+        PageChangeCase{"TheValue", QuantityAbove100,
+                       [](UserInput& user, const TreeReader&) { user.Type(IDC_PARAMEDIT, "7"); }},
+        PageChangeCase{"ARename", Nothing,
+                       [](UserInput& user, const TreeReader&) {
+                         user.Key(VK_F2);
+                         user.EditLabel("Autre", LabelEditEnd::Enter);
+                       }},
+        PageChangeCase{"AConjunction", Nothing, [](UserInput& user, const TreeReader&) { user.Key(VK_F4); }},
+        PageChangeCase{"AnAdd", Nothing, [](UserInput& user, const TreeReader&) { user.Click(IDC_ADD); }},
+        PageChangeCase{"ADelete", Nothing, [](UserInput& user, const TreeReader&) { user.Click(IDC_DELETE); }},
+        PageChangeCase{"ADrag", Nothing,
+                       [](UserInput& user, const TreeReader& reader) {
+                         user.DragTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 0), reader.Child(reader.Root(), 1));
+                       }}),
+    [](const testing::TestParamInfo<PageChangeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FilterPageTest, ARenameEndedWithEscapeIsNoChange) {
+  m_driver.Then([](HWND sheet, UserInput& user) {
+    const TreeReader reader(user);
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1));
+    user.Key(VK_F2);
+    user.EditLabel("Autre", LabelEditEnd::Escape);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
+    user.Click(IDCANCEL);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
+}
+
+// ---- By keyboard alone ----------------------------------------------------------------------
+
+TEST_F(FilterPageTest, TabReachesTheRadioButtonsAndTheArrowsMakeTheConditionAGroup) {
+  m_driver.Then([](HWND, UserInput& user) {
+    const TreeReader reader(user);
+    ASSERT_EQ(GetFocus(), reader.Window());
+    user.Key(VK_DOWN);
+    user.Key(VK_DOWN);
+    const HTREEITEM second = reader.Child(reader.Root(), 1);
+    ASSERT_EQ(reader.Selected(), second);
+    const std::vector<int> round = TabRound(user);
+    EXPECT_THAT(round, testing::Contains(IDC_ISTEST));
+    EXPECT_THAT(round, testing::Not(testing::Contains(IDC_ISCONJ))) << "one tab stop per radio group";
+    while (FocusId() != IDC_ISTEST) user.Key(VK_TAB);
+    user.Key(VK_DOWN);
+    EXPECT_EQ(FocusId(), IDC_ISCONJ);
+    EXPECT_TRUE(IsChecked(user, IDC_ISCONJ));
+    EXPECT_FALSE(IsEnabled(user, IDC_VARIABLE)) << "a group has no variable";
+    user.Key(VK_RETURN);
+  });
+  ASSERT_EQ(m_sheet.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(m_page.GetCondition());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->m_firstChild->m_next->GetType(), CCondition::eGroup);
+}
+
+TEST_F(FilterPageTest, AltGChoosesAGroupAndAltCATestAgain) {
+  m_driver.Then([](HWND, UserInput& user) {
+    const TreeReader reader(user);
+    user.Key(VK_DOWN);
+    user.Mnemonic('g');
+    EXPECT_TRUE(IsChecked(user, IDC_ISCONJ));
+    EXPECT_EQ(FocusId(), IDC_ISCONJ);
+    user.Key('C', kAlt);
+    EXPECT_TRUE(IsChecked(user, IDC_ISTEST));
+    user.Key('G', kAlt);
+    user.Key(VK_RETURN);
+  });
+  ASSERT_EQ(m_sheet.DoModal(), IDOK);
+  const std::unique_ptr<CCondition> result(m_page.GetCondition());
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->m_firstChild->GetType(), CCondition::eGroup);
+}
+
+TEST_F(FilterPageTest, TabReachesTheSheetsButtonsAndTabsAndThePageKeysTheSecondPage) {
+  m_driver.Then([this](HWND sheet, UserInput& user) {
+    const TreeReader reader(user);
+    user.Key(VK_DOWN);
+    user.Key('G', kAlt);
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
+    const std::vector<int> round = TabRound(user);
+    for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW, AFX_IDC_TAB_CONTROL, IDC_FILTERTREE})
+      EXPECT_THAT(round, testing::Contains(id)) << "control " << id;
+    user.Key(VK_TAB, kControl);
+    EXPECT_EQ(m_sheet.GetActiveIndex(), 1);
+    EXPECT_TRUE(IsChild(m_otherPage.m_hWnd, GetFocus())) << "the focus goes to the page shown";
+    user.Key(VK_NEXT, kControl);
+    EXPECT_EQ(m_sheet.GetActiveIndex(), 0);
+    user.Key(VK_PRIOR, kControl);
+    EXPECT_EQ(m_sheet.GetActiveIndex(), 1);
+    user.Key(VK_TAB, kControl | kShift);
+    EXPECT_EQ(m_sheet.GetActiveIndex(), 0);
+    user.Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
 }
 
 }  // namespace

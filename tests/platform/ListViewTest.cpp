@@ -191,6 +191,18 @@ TEST_F(ListViewTest, AClickBelowTheItemsClearsTheSelection) {
   EXPECT_EQ(Selected(), -1);
 }
 
+TEST_F(ListViewTest, TheFocusMarkIsOnTheFocusedItemElseOnTheFirstAndStaysWithoutASelection) {
+  std::vector<int> marks{orva::ListFocusMarkItem(m_list.m_hWnd)};
+  m_user.ClickListItem(int(kListId), 2);
+  marks.push_back(orva::ListFocusMarkItem(m_list.m_hWnd));
+  m_user.ClickAt(m_list.m_hWnd, {100, 90});
+  ASSERT_EQ(Selected(), -1);
+  marks.push_back(orva::ListFocusMarkItem(m_list.m_hWnd));
+  m_list.DeleteAllItems();
+  marks.push_back(orva::ListFocusMarkItem(m_list.m_hWnd));
+  EXPECT_THAT(marks, ElementsAre(0, 2, 2, -1));
+}
+
 TEST_F(ListViewTest, DoubleClickSendsNmDblClkWithTheItem) {
   m_user.DoubleClickListItem(int(kListId), 1);
   EXPECT_THAT(m_parent.details, ElementsAre("changed 1 0->3", "click 1", "dblclk 1"));

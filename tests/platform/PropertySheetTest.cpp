@@ -1,5 +1,6 @@
 // Property sheets through the modal driver: page activation and a deactivation that refuses,
-// OK and Cancel reaching only the pages made, Apply following SetModified, CancelToClose.
+// OK and Cancel reaching only the pages made, Apply following SetModified, CancelToClose; the
+// sheet's keyboard (Tab over page, buttons and tabs, the page keys, mnemonics) and the page area.
 #include "platform/PropertySheet.h"
 
 #include <gmock/gmock.h>
@@ -20,8 +21,8 @@ using testing::ElementsAre;
 constexpr int kPropertySheetTestEdit = 1005;
 constexpr int kDeleteButton = 1009;
 
-orva::DialogTemplate PageTemplate(const char* caption) {
-  return {0, kLangFrench, caption, {0, 0, 120, 60}, WS_CHILD | WS_CAPTION, "MS Sans Serif", 8,
+orva::DialogTemplate PageTemplate(const char* caption, SHORT width = 120) {
+  return {0, kLangFrench, caption, {0, 0, width, 60}, WS_CHILD | WS_CAPTION, "MS Sans Serif", 8,
           {{kPropertySheetTestEdit, ControlClass::Edit, "", {7, 7, 60, 13}, WS_VISIBLE | WS_TABSTOP | WS_BORDER},
            {kDeleteButton, ControlClass::Button, "&Supprimer", {7, 25, 50, 14}, WS_VISIBLE | WS_TABSTOP}}};
 }
@@ -70,7 +71,8 @@ class PropertySheetTest : public testing::Test {
   void TearDown() override { orva::SetUILanguage(m_language); }
 
   std::vector<std::string> m_log;
-  const orva::DialogTemplate m_templates[3] = {PageTemplate("Filtres"), PageTemplate("Options"), PageTemplate("Autres")};
+  const orva::DialogTemplate m_templates[3] = {PageTemplate("Filtres"), PageTemplate("Options"),
+                                              PageTemplate("Autres", 180)};
   LoggingPage m_first{m_templates[0], m_log};
   LoggingPage m_second{m_templates[1], m_log};
   LoggingPage m_third{m_templates[2], m_log};
@@ -163,6 +165,119 @@ TEST_F(PropertySheetTest, APageWrittenDisabledTakesInputOnceShown) {
     user.Click(IDCANCEL);
   });
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
+int FocusId() { return GetDlgCtrlID(GetFocus()); }
+
+TEST_F(PropertySheetTest, TabRunsThroughThePageThenOKCancelApplyAndTheTabs) {
+  m_driver.Then([&](HWND sheet, orva::UserInput& user) {
+    std::vector<int> forward;
+    for (int i = 0; i < 5; ++i) {
+      user.Key(VK_TAB);
+      forward.push_back(FocusId());
+    }
+    EXPECT_THAT(forward, ElementsAre(kDeleteButton, IDOK, IDCANCEL, AFX_IDC_TAB_CONTROL, kPropertySheetTestEdit))
+        << "Apply is skipped while disabled";
+    user.Key('S', orva::kAlt);
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
+    std::vector<int> backward;
+    for (int i = 0; i < 3; ++i) {
+      user.Key(VK_TAB, orva::kShift);
+      backward.push_back(FocusId());
+    }
+    EXPECT_THAT(backward, ElementsAre(AFX_IDC_TAB_CONTROL, ID_APPLY_NOW, IDCANCEL));
+    user.Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
+}
+
+struct PageKeyCase {
+  const char* name;
+  UINT key;
+  unsigned modifiers;
+  std::vector<int> pages;  // the active page after each press
+};
+
+class PropertySheetPageKeys : public PropertySheetTest, public testing::WithParamInterface<PageKeyCase> {};
+
+TEST_P(PropertySheetPageKeys, ChangePageAndWrapWithTheFocusOnTheNewPage) {
+  const PageKeyCase& c = GetParam();
+  m_driver.Then([&](HWND, orva::UserInput& user) {
+    std::vector<int> pages;
+    for (std::size_t i = 0; i < c.pages.size(); ++i) {
+      user.Key(c.key, c.modifiers);
+      pages.push_back(m_sheet.GetActiveIndex());
+      EXPECT_EQ(GetFocus(), m_sheet.GetActivePage()->GetDlgItem(kPropertySheetTestEdit)->m_hWnd)
+          << "the focus was on the page left, so it goes to the page shown";
+    }
+    EXPECT_EQ(pages, c.pages);
+    user.Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PropertySheetPageKeys,
+                         testing::Values(PageKeyCase{"CtrlTab", VK_TAB, orva::kControl, {1, 2, 0}},
+                                         PageKeyCase{"CtrlPageDown", VK_NEXT, orva::kControl, {1, 2, 0}},
+                                         PageKeyCase{"CtrlShiftTab", VK_TAB, orva::kControl | orva::kShift, {2, 1, 0}},
+                                         PageKeyCase{"CtrlPageUp", VK_PRIOR, orva::kControl, {2, 1, 0}}),
+                         [](const testing::TestParamInfo<PageKeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PropertySheetTest, ThePageKeysAskThePageLeftAndTheTabsArrowsChangePageWithoutWrapping) {
+  m_driver.Then([&](HWND, orva::UserInput& user) {
+    m_first.refuseLeaving = true;
+    user.Key(VK_TAB, orva::kControl);
+    EXPECT_EQ(m_sheet.GetActiveIndex(), 0);
+    m_first.refuseLeaving = false;
+    user.Key(VK_TAB, orva::kShift);
+    ASSERT_EQ(FocusId(), AFX_IDC_TAB_CONTROL);
+    std::vector<int> pages;
+    for (UINT key : {VK_LEFT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT}) {
+      user.Key(key);
+      pages.push_back(m_sheet.GetActiveIndex());
+    }
+    EXPECT_THAT(pages, ElementsAre(0, 1, 2, 2, 1));
+    EXPECT_EQ(FocusId(), AFX_IDC_TAB_CONTROL) << "the tabs keep the focus";
+    user.Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
+  EXPECT_THAT(m_log, ElementsAre("Filtres set active", "Filtres refuses to leave", "Filtres kill active",
+                                 "Options set active", "Options kill active", "Autres set active", "Autres kill active",
+                                 "Options set active", "Filtres cancel", "Options cancel", "Autres cancel"));
+}
+
+TEST_F(PropertySheetTest, MnemonicsReachTheActivePageOnlyAndApplyAppliesByItsLetter) {
+  m_driver.Then([&](HWND sheet, orva::UserInput& user) {
+    user.ChooseTab(1);
+    user.Key('S', orva::kAlt);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW))) << "the visible page's button, alone, is pressed";
+    user.Key('A', orva::kAlt);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
+    EXPECT_FALSE(orva::IsDialogEnded(sheet));
+    user.Click(m_second.GetDlgItem(kPropertySheetTestEdit)->m_hWnd);
+    user.Key(VK_RETURN);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDOK);
+  EXPECT_THAT(m_log, ElementsAre("Filtres set active", "Filtres kill active", "Options set active", "Options kill active",
+                                 "Filtres ok", "Options ok", "Options kill active", "Filtres ok", "Options ok"));
+}
+
+TEST_F(PropertySheetTest, EveryPageFillsTheSheetsPageAreaOfTheLargestPage) {
+  m_driver.Then([&](HWND, orva::UserInput& user) {
+    user.ChooseTab(1);
+    user.ChooseTab(2);
+    RECT sizes[3];
+    for (int i = 0; i < 3; ++i) m_sheet.GetPage(i)->GetWindowRect(&sizes[i]);
+    const CSize largest = m_third.TemplateSize();
+    for (const RECT& rect : sizes) {
+      EXPECT_EQ(rect.right - rect.left, largest.cx);
+      EXPECT_EQ(rect.bottom - rect.top, largest.cy);
+      EXPECT_EQ(rect.left, sizes[2].left);
+      EXPECT_EQ(rect.top, sizes[2].top);
+    }
+    user.Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
 }
 
 }  // namespace

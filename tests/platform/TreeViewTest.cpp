@@ -118,6 +118,17 @@ class TreeViewTest : public testing::Test {
   HTREEITEM m_root = nullptr, m_a = nullptr, m_a1 = nullptr, m_b = nullptr, m_c = nullptr;
 };
 
+TEST_F(TreeViewTest, TheFocusMarkIsOnTheSelectedItemElseOnTheFirstVisible) {
+  std::vector<std::string> marks{Text(orva::TreeFocusMarkItem(m_tree.m_hWnd))};
+  m_tree.SelectItem(m_b);
+  marks.push_back(Text(orva::TreeFocusMarkItem(m_tree.m_hWnd)));
+  m_tree.SelectItem(nullptr);
+  marks.push_back(Text(orva::TreeFocusMarkItem(m_tree.m_hWnd)));
+  m_tree.DeleteAllItems();
+  marks.push_back(Text(orva::TreeFocusMarkItem(m_tree.m_hWnd)));
+  EXPECT_THAT(marks, ElementsAre("Root", "B", "Root", "(none)"));
+}
+
 TEST_F(TreeViewTest, ChangesByCodeSendNoSelectionNotification) {
   const HTREEITEM added = Insert("D", m_root, 15);
   m_tree.SetItemText(added, "D2");
