@@ -408,8 +408,11 @@ class CAccessibleWindow : public QAccessibleWidget {
     const HWND focus = GetFocus();
     return focus && IsChild(m_window, focus) ? InterfaceOf(focus) : nullptr;
   }
-  QStringList actionNames() const override { return {}; }
-  void doAction(const QString&) override {}
+  // A control that takes the focus takes it when asked (the layer's focus, not Qt's).
+  QStringList actionNames() const override { return Focusable() ? QStringList{setFocusAction()} : QStringList(); }
+  void doAction(const QString& name) override {
+    if (name == setFocusAction() && Focusable() && Enabled()) SetFocus(m_window);
+  }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  protected:
@@ -452,9 +455,10 @@ class CAccessibleButton : public CAccessibleWindow {
   QStringList actionNames() const override {
     const QAccessible::Role kind = role();
     if (kind == QAccessible::Grouping) return {};
-    return {kind == QAccessible::PushButton ? pressAction() : toggleAction()};
+    return QStringList{kind == QAccessible::PushButton ? pressAction() : toggleAction()} + CAccessibleWindow::actionNames();
   }
   void doAction(const QString& name) override {
+    if (name != pressAction() && name != toggleAction()) return CAccessibleWindow::doAction(name);
     if (!actionNames().contains(name)) return;
     Later(m_window, [window = m_window](UserInput& input) { input.Click(window); });
   }
@@ -478,7 +482,18 @@ class CAccessibleButton : public CAccessibleWindow {
 
 class CAccessibleEdit : public CAccessibleWindow, public QAccessibleTextInterface {
  public:
-  explicit CAccessibleEdit(CWindowWidget* widget) : CAccessibleWindow(widget, QAccessible::EditableText) {}
+  explicit CAccessibleEdit(CWindowWidget* widget)
+      : CAccessibleWindow(widget, QAccessible::EditableText), m_toldText(Value()) {}
+  // Tells what changed since the text last told, from the first character that differs (a
+  // reader says what was typed or removed, not the whole box again).
+  void TellTextChange() {
+    const QString text = Value();
+    qsizetype same = 0;
+    while (same < text.size() && same < m_toldText.size() && text[same] == m_toldText[same]) ++same;
+    QAccessibleTextUpdateEvent event(this, int(same), m_toldText.mid(same), text.mid(same));
+    m_toldText = text;
+    QAccessible::updateAccessibility(&event);
+  }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return CAccessibleWindow::interface_cast(type);
@@ -523,15 +538,17 @@ class CAccessibleEdit : public CAccessibleWindow, public QAccessibleTextInterfac
     SendMessage(m_window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
     return {int(start), int(end)};
   }
+
+  QString m_toldText;
 };
 
 class CAccessibleCombo : public CAccessibleWindow {
  public:
   explicit CAccessibleCombo(CWindowWidget* widget) : CAccessibleWindow(widget, QAccessible::ComboBox) {}
-  QStringList actionNames() const override { return {showMenuAction()}; }
+  QStringList actionNames() const override { return QStringList{showMenuAction()} + CAccessibleWindow::actionNames(); }
   // As a click on the arrow: the view opens the list there.
   void doAction(const QString& name) override {
-    if (name != showMenuAction()) return;
+    if (name != showMenuAction()) return CAccessibleWindow::doAction(name);
     QPointer<QWidget> shown(widget());
     QTimer::singleShot(0, qApp, [shown] {
       if (!shown) return;
@@ -709,6 +726,7 @@ void TellRenamed(HWND window) {
 
 void TellValue(HWND window) {
   QAccessibleInterface* iface = InterfaceOf(window);
+  if (auto* edit = dynamic_cast<CAccessibleEdit*>(iface)) return edit->TellTextChange();
   if (!iface) return;
   QAccessibleValueChangeEvent event(iface, iface->text(QAccessible::Value));
   QAccessible::updateAccessibility(&event);

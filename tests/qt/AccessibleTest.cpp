@@ -257,6 +257,11 @@ TEST_P(AccessibleDialogTest, TheConditionDialogReadsItsTestAndTellsItsChanges) {
     EXPECT_TRUE(combo->state().focused);
     SetWindowText(GetDlgItem(window, IDCANCEL), "&Fermer");
     EXPECT_EQ(Interface(GetDlgItem(window, IDCANCEL))->text(QAccessible::Name), QStringLiteral("Fermer"));
+    QAccessibleInterface* name = Interface(GetDlgItem(window, IDC_NAME));
+    name->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(GetFocus(), GetDlgItem(window, IDC_NAME)) << "a reader's focus request moves the layer's focus";
+    EXPECT_TRUE(name->state().focused);
+    EXPECT_FALSE(combo->state().focused);
     EnableWindow(GetDlgItem(window, IDC_NAME), FALSE);
     EXPECT_TRUE(Interface(GetDlgItem(window, IDC_NAME))->state().disabled);
   });
@@ -375,7 +380,8 @@ TEST_P(AccessibleDialogTest, APressedButtonActsAsAClick) {
     const HWND window = NewestTopLevel();
     QAccessibleInterface* cancel = Interface(GetDlgItem(window, IDCANCEL));
     ASSERT_TRUE(cancel->actionInterface());
-    EXPECT_EQ(cancel->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(cancel->actionInterface()->actionNames(),
+              (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
     cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);

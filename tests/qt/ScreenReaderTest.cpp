@@ -1,7 +1,8 @@
 // The demo host read by a real accessibility client: on a private X display and a private D-Bus
 // session with the desktop's accessibility bus, a client on the library screen readers use
 // (screen-reader-client.py) opens each of the library's dialogs, finds every control of its
-// template with its role and name, and follows the focus by its events as X key events press Tab.
+// template with its role and name, follows the focus by its events as X key events press Tab,
+// and hears a radio button it pressed checked and the text typed into a box.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,7 @@ TEST(ScreenReaderTest, AClientOnTheAccessibilityBusReadsEveryDialogAndFollowsTab
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 77) GTEST_SKIP() << "the accessibility bus did not start:\n" << ReadFile(output);
     EXPECT_EQ(code, 0) << ReadFile(output);
+    std::printf("%s", ReadFile(output).c_str());  // what the client read, for the test log
   }
 }
 

@@ -25,6 +25,7 @@ ROLES = {
 TIMEOUT = int(os.environ.get("CLIENT_TIMEOUT", "60"))  # seconds; a loaded machine is slow, a fault shows as a timeout all the same
 faults = []
 focus_events = []
+events = []  # (type, source, detail1) of the other events followed
 
 
 def fault(text):
@@ -65,6 +66,14 @@ def showing(acc):
 def on_focus(event):
     if event.detail1 == 1:
         focus_events.append(event.source)
+
+
+def on_event(event):
+    events.append((event.type, event.source, event.detail1))
+
+
+def await_event(kind, source_name, what):
+    return await_value(lambda: next((e for e in events if e[0].startswith(kind) and e[1].name == source_name), None), what)
 
 
 def key(name):
@@ -151,13 +160,37 @@ def follow_tab(template, window, container, controls):
     print("%s: Tab went round %d controls: %s" % (template, len(seen), ", ".join(n for _, n in seen)), flush=True)
 
 
-def press(acc, what):
+def press(acc, what, names=("press", "toggle")):
     action = acc.queryAction()
     for i in range(action.nActions):
-        if action.getName(i).lower() in ("press", "click", "toggle"):
+        if action.getName(i).lower() in names:
             action.doAction(i)
             return
-    raise RuntimeError("%s has no press action" % what)
+    raise RuntimeError("%s has no %s action" % (what, "/".join(names)))
+
+
+def check_changes(template, container, controls):
+    """A radio button pressed by the reader tells its check; text typed into a box tells the text."""
+    kids = children(container)
+    radio = kids[max(i for i, c in enumerate(controls) if c["role"] == "RadioButton")]
+    box = kids[max(i for i, c in enumerate(controls) if c["role"] == "EditableText" and c["input"])]
+    events.clear()
+    press(radio, "the radio button")
+    try:
+        await_event("object:state-changed:checked", radio.name, "%s: %r told no check" % (template, radio.name))
+        if not radio.getState().contains(pyatspi.STATE_CHECKED):
+            fault("%s: %r was told checked but does not say so" % (template, radio.name))
+        focus_events.clear()
+        press(box, "the name box", ("setfocus",))
+        await_value(lambda: any(f.name == box.name for f in focus_events) or None,
+                    "%s: the focus asked for did not reach %r" % (template, box.name))
+        events.clear()
+        subprocess.run(["xdotool", "type", "--delay", "50", "ab"], check=True)
+        await_value(lambda: "ab" in box.queryText().getText(0, -1) or None, "%s: %r did not take the typed text" % (template, box.name))
+        await_event("object:text-changed:insert", box.name, "%s: %r told no inserted text" % (template, box.name))
+        print("%s: the check of %r and the value of %r were told" % (template, radio.name, box.name), flush=True)
+    except TimeoutError as error:
+        fault(str(error))
 
 
 def walk(template, window, controls, tab=True):
@@ -197,6 +230,7 @@ def main():
         print("the accessibility bus does not answer: %s" % error)
         return 77
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked", "object:text-changed")
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG=language_locale(language),
                        LC_ALL="", LC_MESSAGES="")
     environment.pop("QT_QPA_PLATFORM", None)
@@ -230,7 +264,8 @@ def main():
 
         press(condition, "the condition button")
         dialog = newest_dialog(app, [])
-        walk("10505", dialog, templates["10505"])
+        container = walk("10505", dialog, templates["10505"])
+        check_changes("10505", container, templates["10505"])
         close(app, dialog, "10505")
 
         press(properties, "the properties button")
