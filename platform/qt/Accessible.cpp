@@ -37,11 +37,8 @@ namespace orva::qt {
 
 namespace {
 
-std::string TextOf(HWND window) {
-  std::string text(std::size_t(GetWindowTextLength(window)) + 1, '\0');
-  text.resize(std::size_t(GetWindowText(window, text.data(), int(text.size()))));
-  return text;
-}
+// No window class answers WM_GETTEXT itself: the stored text is what the window shows.
+std::string WindowTextOf(HWND window) { return StoredWindowText(window); }
 
 // "&&" stands for "&"; a single "&" marks the mnemonic and is not read.
 std::string WithoutMnemonic(const std::string& caption) {
@@ -70,19 +67,19 @@ bool HasOwnCaption(HWND window) {
 
 // The caption that names `window`, with its "&".
 std::string NamingCaption(HWND window) {
-  if (HasOwnCaption(window)) return TextOf(window);
+  if (HasOwnCaption(window)) return WindowTextOf(window);
   for (HWND previous = GetWindow(window, GW_HWNDPREV); previous; previous = GetWindow(previous, GW_HWNDPREV))
-    if (IsWindowClass(previous, WC_STATIC)) return TextOf(previous);
+    if (IsWindowClass(previous, WC_STATIC)) return WindowTextOf(previous);
   return std::string();
 }
 
-QWidget* WidgetOf(HWND window) {
+QWidget* ViewWidgetOf(HWND window) {
   const CQtView* view = CQtView::Current();
   return view && window ? view->WidgetOf(window) : nullptr;
 }
 
 QAccessibleInterface* InterfaceOf(HWND window) {
-  QWidget* widget = WidgetOf(window);
+  QWidget* widget = ViewWidgetOf(window);
   return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
@@ -173,7 +170,7 @@ class CAccessibleItem : public QAccessibleInterface {
     return state;
   }
   QRect OnScreen(const RECT& rect) const {
-    QWidget* widget = WidgetOf(m_window);
+    QWidget* widget = ViewWidgetOf(m_window);
     if (!widget) return QRect();
     const double scale = CQtView::Current()->Scale();
     const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
@@ -525,7 +522,7 @@ class CAccessibleEdit : public CAccessibleWindow, public QAccessibleTextInterfac
   using CAccessibleWindow::text;
 
  protected:
-  QString Value() const override { return ToQt(TextOf(m_window).c_str()); }
+  QString Value() const override { return ToQt(WindowTextOf(m_window).c_str()); }
   bool Focusable() const override { return true; }
   void AddStates(QAccessible::State& state) const override {
     state.readOnly = (StyleOf(m_window) & ES_READONLY) != 0;
@@ -560,7 +557,7 @@ class CAccessibleCombo : public CAccessibleWindow {
   }
 
  protected:
-  QString Value() const override { return ToQt(TextOf(m_window).c_str()); }
+  QString Value() const override { return ToQt(WindowTextOf(m_window).c_str()); }
   bool Focusable() const override { return true; }
   void AddStates(QAccessible::State& state) const override {
     state.hasPopup = true;
