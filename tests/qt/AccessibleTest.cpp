@@ -30,16 +30,11 @@
 #include "resources/ResourceIds.h"
 #include "storage/FilterXMLStorage.h"
 #include "tests/qt/AccessibleExpectations.h"
+#include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
 namespace {
-
-HWND NewestTopLevel() {
-  HWND newest = nullptr;
-  for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) newest = window;
-  return newest;
-}
 
 std::string TextOf(HWND window) {
   char text[512] = {};

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "apps/demo/DemoSample.h"
+#include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
@@ -122,13 +123,6 @@ class DemoProcess {
   pid_t m_pid = -1;
   bool m_waited = false;
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Waits up to 30 seconds for a line of the growing file that `accept` takes (given the line),
 // and returns it; empty when none came.

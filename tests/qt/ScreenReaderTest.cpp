@@ -20,6 +20,7 @@
 #include "platform/qt/QtView.h"
 #include "resources/ResourceIds.h"
 #include "tests/qt/AccessibleExpectations.h"
+#include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
@@ -61,13 +62,6 @@ std::string WriteExpectations(const std::string& path) {
   SetUILanguage(kLangFrench);
   std::ofstream(path) << QJsonDocument(languages).toJson().toStdString();
   return path;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 TEST(ScreenReaderTest, AClientOnTheAccessibilityBusReadsEveryDialogAndFollowsTab) {
