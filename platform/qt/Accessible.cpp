@@ -426,6 +426,10 @@ class CAccessibleDialog : public CAccessibleWindow {
   // A dialog inside another (a sheet's page) is a page; one owned by another is a dialog still.
   explicit CAccessibleDialog(CWindowWidget* widget)
       : CAccessibleWindow(widget, (StyleOf(widget->Window()) & WS_CHILD) ? QAccessible::PropertyPage : QAccessible::Dialog) {}
+
+ protected:
+  // Keys go to the active window.
+  void AddStates(QAccessible::State& state) const override { state.active = widget()->isWindow() && widget()->isActiveWindow(); }
 };
 
 class CAccessibleStatic : public CAccessibleWindow {

@@ -130,6 +130,11 @@ def follow_tab(template, window, container, controls):
     inputs = {(ROLES[c["role"]], c["name"]) for c in controls if c["input"]}
     if window != container:
         inputs |= {(k.getRole(), k.name) for k in children(window) if k.getState().contains(pyatspi.STATE_FOCUSABLE)}
+    try:  # the keys go where the X focus is: the dialog's window once it is active
+        await_value(lambda: window.getState().contains(pyatspi.STATE_ACTIVE), "%s: its window never became active" % template)
+    except TimeoutError as error:
+        fault(str(error))
+        return
     seen = []
     for press in range(len(controls) + 2):
         focus_events.clear()
