@@ -250,8 +250,10 @@ TEST_P(AccessibleDialogTest, TheConditionDialogReadsItsTestAndTellsItsChanges) {
     user.ChooseLine(IDC_RELATION, lines - 1);
     EXPECT_EQ(combo->text(QAccessible::Value), qt::ToQt(TextOf(relation).c_str()));
     EXPECT_TRUE(combo->state().focused);
-    SetWindowText(GetDlgItem(window, IDCANCEL), "&Fermer");
-    EXPECT_EQ(Interface(GetDlgItem(window, IDCANCEL))->text(QAccessible::Name), QStringLiteral("Fermer"));
+    // A relabelled button is read by its new caption; "&&" is an ampersand, not a mnemonic.
+    SetWindowText(GetDlgItem(window, IDCANCEL), "Annuler && &fermer");
+    EXPECT_EQ(Interface(GetDlgItem(window, IDCANCEL))->text(QAccessible::Name), QStringLiteral("Annuler & fermer"));
+    EXPECT_EQ(Interface(GetDlgItem(window, IDCANCEL))->text(QAccessible::Accelerator), QStringLiteral("Alt+F"));
     QAccessibleInterface* name = Interface(GetDlgItem(window, IDC_NAME));
     name->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
     EXPECT_EQ(GetFocus(), GetDlgItem(window, IDC_NAME)) << "a reader's focus request moves the layer's focus";
