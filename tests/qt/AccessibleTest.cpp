@@ -271,9 +271,11 @@ TEST_P(AccessibleDialogTest, AClickedRadioButtonIsCheckedAndItsGroupCleared) {
   Run(dialog, [this](HWND window) {
     QAccessibleInterface* group = Interface(GetDlgItem(window, IDC_ISCONJ));
     EXPECT_FALSE(group->state().checked);
+    EXPECT_FALSE(Interface(GetDlgItem(window, IDC_VARIABLE))->state().disabled);
     UserInput(window).Click(IDC_ISCONJ);
     EXPECT_TRUE(group->state().checked);
     EXPECT_FALSE(Interface(GetDlgItem(window, IDC_ISTEST))->state().checked);
+    EXPECT_TRUE(Interface(GetDlgItem(window, IDC_VARIABLE))->state().disabled) << "a group has no variable";
   });
 }
 

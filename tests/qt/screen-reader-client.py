@@ -175,8 +175,10 @@ def press(acc, what, names=("press", "toggle")):
 
 
 def check_changes(template, container, controls):
-    """A radio button pressed by the reader tells its check; text typed into a box tells the text."""
+    """A radio button pressed by the reader tells its check, and the group it makes of the
+    condition disables the variable box; text typed into a box tells the text."""
     kids = children(container)
+    variable = kids[min(i for i, c in enumerate(controls) if c["role"] == "ComboBox")]
     radio = kids[max(i for i, c in enumerate(controls) if c["role"] == "RadioButton")]
     box = kids[max(i for i, c in enumerate(controls) if c["role"] == "EditableText" and c["input"])]
     events.clear()
@@ -185,6 +187,9 @@ def check_changes(template, container, controls):
         await_event("object:state-changed:checked", radio.name, "%s: %r told no check" % (template, radio.name))
         if not radio.getState().contains(pyatspi.STATE_CHECKED):
             fault("%s: %r was told checked but does not say so" % (template, radio.name))
+        await_event("object:state-changed:enabled", variable.name, "%s: %r told no change of enabled" % (template, variable.name))
+        if variable.getState().contains(pyatspi.STATE_ENABLED):
+            fault("%s: %r was told disabled but says it is enabled" % (template, variable.name))
         focus_events.clear()
         press(box, "the name box", ("setfocus",))
         await_value(lambda: any(f.name == box.name for f in focus_events) or None,
@@ -193,7 +198,8 @@ def check_changes(template, container, controls):
         subprocess.run(["xdotool", "type", "--delay", "50", "ab"], check=True)
         await_value(lambda: "ab" in box.queryText().getText(0, -1) or None, "%s: %r did not take the typed text" % (template, box.name))
         await_event("object:text-changed:insert", box.name, "%s: %r told no inserted text" % (template, box.name))
-        print("%s: the check of %r and the value of %r were told" % (template, radio.name, box.name), flush=True)
+        print("%s: the check of %r, the disabled %r and the text of %r were told" % (template, radio.name, variable.name, box.name),
+              flush=True)
     except TimeoutError as error:
         fault(str(error))
 
@@ -235,7 +241,8 @@ def main():
         print("the accessibility bus does not answer: %s" % error)
         return 77
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked", "object:text-changed")
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked", "object:state-changed:enabled",
+                                         "object:text-changed")
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG=language_locale(language),
                        LC_ALL="", LC_MESSAGES="")
     environment.pop("QT_QPA_PLATFORM", None)
@@ -285,7 +292,11 @@ def main():
         fault(str(error) or type(error).__name__)
     finally:
         process.terminate()
-        process.wait(timeout=30)
+        try:
+            process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
     return 1 if faults else 0
 
 
