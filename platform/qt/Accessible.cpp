@@ -30,6 +30,7 @@
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/WindowStyles.h"
+#include "platform/qt/ItemReading.h"
 #include "platform/qt/QtView.h"
 #include "platform/qt/WindowWidget.h"
 
@@ -195,27 +196,6 @@ std::vector<HTREEITEM> TreeChildren(HWND tree, HTREEITEM parent) {
   return children;
 }
 
-struct STreeItemInfo {
-  bool exists = false;
-  std::string text;
-  UINT state = 0;
-  int image = -1;
-  bool hasChildren = false;
-};
-
-STreeItemInfo TreeItemInfo(HWND tree, HTREEITEM item) {
-  char text[260] = {};
-  TVITEM info{};
-  info.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_CHILDREN | TVIF_HANDLE;
-  info.hItem = item;
-  info.stateMask = ~0u;
-  info.pszText = text;
-  info.cchTextMax = int(sizeof text);
-  if (!SendMessage(tree, TVM_GETITEM, 0, LPARAM(&info))) return STreeItemInfo{};
-  const int image = (info.state & TVIS_SELECTED) ? info.iSelectedImage : info.iImage;
-  return STreeItemInfo{true, text, info.state, image, info.cChildren > 0 || NextTreeItem(tree, item, TVGN_CHILD)};
-}
-
 class CAccessibleTreeItem : public CAccessibleItem {
  public:
   CAccessibleTreeItem(QAccessibleInterface* tree, HWND window, HTREEITEM item) : CAccessibleItem(tree, window), m_item(item) {}
@@ -273,25 +253,6 @@ class CAccessibleTreeItem : public CAccessibleItem {
   CItemsOwner* Owner() const { return dynamic_cast<CItemsOwner*>(m_control); }
   HTREEITEM m_item;
 };
-
-struct SListItemInfo {
-  bool exists = false;
-  std::string text;
-  UINT state = 0;
-  int image = -1;
-};
-
-SListItemInfo ListItemInfo(HWND list, int index) {
-  char text[260] = {};
-  LVITEM item{};
-  item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
-  item.iItem = index;
-  item.stateMask = ~0u;
-  item.pszText = text;
-  item.cchTextMax = int(sizeof text);
-  if (!SendMessage(list, LVM_GETITEM, 0, LPARAM(&item))) return SListItemInfo{};
-  return SListItemInfo{true, text, item.state, item.iImage};
-}
 
 class CAccessibleListItem : public CAccessibleItem {
  public:
