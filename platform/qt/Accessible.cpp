@@ -170,6 +170,12 @@ class CAccessibleItem : public QAccessibleInterface {
     state.invisible = !IsWindowVisible(m_window);
     return state;
   }
+  // An item is named by its text and described by what its image says, if anything.
+  static QString ItemText(QAccessible::Text type, const std::string& text, HIMAGELIST images, int image) {
+    if (type == QAccessible::Name) return ToQt(text.c_str());
+    if (type == QAccessible::Description) return ToQt(GetImageListDescription(images, image).c_str());
+    return QString();
+  }
   QRect OnScreen(const RECT& rect) const {
     QWidget* widget = ViewWidgetOf(m_window);
     if (!widget) return QRect();
@@ -219,12 +225,7 @@ class CAccessibleTreeItem : public CAccessibleItem {
   }
   QString text(QAccessible::Text type) const override {
     const STreeItemInfo info = TreeItemInfo(m_window, m_item);
-    if (type == QAccessible::Name) return ToQt(info.text.c_str());
-    if (type == QAccessible::Description) {
-      const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL));
-      return ToQt(GetImageListDescription(images, info.image).c_str());
-    }
-    return QString();
+    return ItemText(type, info.text, reinterpret_cast<HIMAGELIST>(SendMessage(m_window, TVM_GETIMAGELIST, TVSIL_NORMAL)), info.image);
   }
   QRect rect() const override {
     RECT part{};
@@ -264,12 +265,7 @@ class CAccessibleListItem : public CAccessibleItem {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text type) const override {
     const SListItemInfo info = ListItemInfo(m_window, m_index);
-    if (type == QAccessible::Name) return ToQt(info.text.c_str());
-    if (type == QAccessible::Description) {
-      const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(m_window, LVM_GETIMAGELIST, LVSIL_SMALL));
-      return ToQt(GetImageListDescription(images, info.image).c_str());
-    }
-    return QString();
+    return ItemText(type, info.text, reinterpret_cast<HIMAGELIST>(SendMessage(m_window, LVM_GETIMAGELIST, LVSIL_SMALL)), info.image);
   }
   QRect rect() const override {
     RECT label{LVIR_LABEL, 0, 0, 0};
@@ -613,31 +609,22 @@ class CAccessibleTree : public CAccessibleItemsControl {
   }
 };
 
-class CAccessibleList : public CAccessibleItemsControl {
+// A control whose items are numbered from 0: a list view's lines, a tab control's tabs.
+template <class ItemClass, QAccessible::Role kRole, UINT kCountMessage>
+class CAccessibleNumberedItems : public CAccessibleItemsControl {
  public:
-  explicit CAccessibleList(CWindowWidget* widget) : CAccessibleItemsControl(widget, QAccessible::List) {}
+  explicit CAccessibleNumberedItems(CWindowWidget* widget) : CAccessibleItemsControl(widget, kRole) {}
   QAccessibleInterface* ItemInterface(LPARAM key) override {
     const int index = int(key);
     if (index < 0 || index >= ItemCount()) return nullptr;
-    return Item(key, [this, index] { return new CAccessibleListItem(this, m_window, index); });
+    return Item(key, [this, index] { return new ItemClass(this, m_window, index); });
   }
 
  protected:
-  int ItemCount() const override { return int(SendMessage(m_window, LVM_GETITEMCOUNT)); }
+  int ItemCount() const override { return int(SendMessage(m_window, kCountMessage)); }
 };
-
-class CAccessibleTabs : public CAccessibleItemsControl {
- public:
-  explicit CAccessibleTabs(CWindowWidget* widget) : CAccessibleItemsControl(widget, QAccessible::PageTabList) {}
-  QAccessibleInterface* ItemInterface(LPARAM key) override {
-    const int index = int(key);
-    if (index < 0 || index >= ItemCount()) return nullptr;
-    return Item(key, [this, index] { return new CAccessibleTab(this, m_window, index); });
-  }
-
- protected:
-  int ItemCount() const override { return int(SendMessage(m_window, TCM_GETITEMCOUNT)); }
-};
+using CAccessibleList = CAccessibleNumberedItems<CAccessibleListItem, QAccessible::List, LVM_GETITEMCOUNT>;
+using CAccessibleTabs = CAccessibleNumberedItems<CAccessibleTab, QAccessible::PageTabList, TCM_GETITEMCOUNT>;
 
 // Each window class and the interface that answers for it.
 struct SInterfaceClass {
