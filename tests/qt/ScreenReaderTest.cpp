@@ -2,7 +2,8 @@
 // session with the desktop's accessibility bus, a client on the library screen readers use
 // (screen-reader-client.py) opens each of the library's dialogs, finds every control of its
 // template with its role and name, follows the focus by its events as X key events press Tab,
-// and hears a radio button it pressed checked, the box it disables, and the text typed into a box.
+// reads the filter list's lines, and hears a line chosen with the arrows selected, a radio button
+// it pressed checked, the box that disables, and the text typed into a box.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -232,6 +232,30 @@ def newest_dialog(app, known):
     return await_value(lambda: next((d for d in dialogs(app) if d not in known), None), "no dialog opened")
 
 
+def check_list(template, container, controls):
+    """The list reads its lines by their texts; a line chosen with the arrow keys is told selected."""
+    lists = [k for k in children(container) if k.getRole() == pyatspi.ROLE_LIST]
+    if not lists or not lists[0].childCount:
+        fault("%s: the list shows no line" % template)
+        return
+    lines = children(lists[0])
+    if any(line.getRole() != pyatspi.ROLE_LIST_ITEM or not line.name for line in lines):
+        fault("%s: the list's lines are %s" % (template, [(line.getRoleName(), line.name) for line in lines]))
+        return
+    focus_events.clear()
+    press(lists[0], "the list", ("setfocus",))
+    events.clear()
+    try:
+        await_value(lambda: focus_events or None, "%s: the focus asked for did not reach the list" % template)
+        key("Down")
+        await_value(lambda: any(line.getState().contains(pyatspi.STATE_SELECTED) for line in children(lists[0])) or None,
+                    "%s: Down selected no line" % template)
+        await_event("object:state-changed:selected", lines[0].name, "%s: %r was not told selected" % (template, lines[0].name))
+        print("%s: the list's %d line(s) read, %r told selected" % (template, len(lines), lines[0].name), flush=True)
+    except TimeoutError as error:
+        fault(str(error))
+
+
 def main():
     expectations_path, demo, samples, language = sys.argv[1:5]
     templates = json.load(open(expectations_path))[language]
@@ -241,7 +265,7 @@ def main():
         print("the accessibility bus does not answer: %s" % error)
         return 77
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked", "object:state-changed:enabled",
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:checked", "object:state-changed:enabled", "object:state-changed:selected",
                                          "object:text-changed")
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LANG=language_locale(language),
                        LC_ALL="", LC_MESSAGES="")
@@ -260,6 +284,7 @@ def main():
         press(choose, "the choose button")
         filter_list = newest_dialog(app, [])
         container = walk("10501", filter_list, templates["10501"])
+        check_list("10501", container, templates["10501"])
         press(named_button(container, templates["10501"][3]["name"]), "the New button")
         editor = newest_dialog(app, [filter_list])
         # The view draws a dialog opened from a dialog inside its owner's window, which takes no
