@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # A screen reader's walk through the demo host, on the accessibility bus (AT-SPI) as a screen
 # reader reads it: each of the library's dialogs is opened from the main window, every control
-# of its template is found with its role and name, and the focus is followed, by its events, as
-# Tab is pressed with real X key events (xdotool). Run under a private D-Bus session on a private
-# X display. Usage: screen-reader-client.py EXPECTATIONS.json DEMO SAMPLES LANGUAGE
+# of its template is found with its role and name, the focus is followed, by its events, as Tab
+# is pressed with real X key events (xdotool), and a few changes (a line selected, a radio button
+# checked, a box disabled, typed text) are heard as events. Run under a private D-Bus session on
+# a private X display. Usage: screen-reader-client.py EXPECTATIONS.json DEMO SAMPLES LANGUAGE
 # Exit codes: 0 all found, 1 a fault (printed), 77 the accessibility bus did not answer.
 import json
 import os
