@@ -136,19 +136,24 @@ def follow_tab(template, window, container, controls):
     except TimeoutError as error:
         fault(str(error))
         return
+    def describe(acc):
+        return (acc.getRole(), acc.name)
+
+    # The control focused before a press may be told once more (the window's activation); the
+    # press is heard by the first event that names another one.
+    before = next((describe(k) for k in children(container) + children(window)
+                   if k.getState().contains(pyatspi.STATE_FOCUSED)), None)
     seen = []
     for press in range(len(controls) + 2):
         focus_events.clear()
         key("Tab")
         try:
-            focused = await_value(lambda: focus_events[-1] if focus_events else None,
+            focused = await_value(lambda: next((f for f in focus_events if describe(f) != before), None),
                                   "%s: no focus event after Tab %d" % (template, press + 1))
         except TimeoutError as error:
             fault(str(error))
             return
-        pump(0.2)  # a move is told once; later events of the same press are the same control
-        focused = focus_events[-1]
-        described = (focused.getRole(), focused.name)
+        described = before = describe(focused)
         if described not in inputs:
             fault("%s: Tab %d focused %s %r, not one of the dialog's input controls" %
                   (template, press + 1, focused.getRoleName(), focused.name))
