@@ -438,10 +438,10 @@ class CAccessibleButton : public CAccessibleWindow {
   DWORD Kind() const { return StyleOf(m_window) & BS_TYPEMASK; }
 };
 
-class CAccessibleEdit : public CAccessibleWindow, public QAccessibleTextInterface {
+// A window whose text a reader reads character by character: an edit box, a combo box's line.
+class CAccessibleTextWindow : public CAccessibleWindow, public QAccessibleTextInterface {
  public:
-  explicit CAccessibleEdit(CWindowWidget* widget)
-      : CAccessibleWindow(widget, QAccessible::EditableText), m_toldText(Value()) {}
+  CAccessibleTextWindow(CWindowWidget* widget, QAccessible::Role role) : CAccessibleWindow(widget, role), m_toldText(Value()) {}
   // Tells what changed since the text last told, from the first character that differs (a
   // reader says what was typed or removed, not the whole box again).
   void TellTextChange() {
@@ -468,10 +468,10 @@ class CAccessibleEdit : public CAccessibleWindow, public QAccessibleTextInterfac
   }
   void addSelection(int start, int end) override { setSelection(0, start, end); }
   void removeSelection(int) override { setCursorPosition(cursorPosition()); }
-  void setSelection(int, int start, int end) override { SendMessage(m_window, EM_SETSEL, WPARAM(start), LPARAM(end)); }
+  void setSelection(int, int start, int end) override { Select(start, end); }
   int cursorPosition() const override { return Selection().second; }
-  void setCursorPosition(int position) override { setSelection(0, position, position); }
-  QString text(int start, int end) const override { return Value().mid(start, end - start); }
+  void setCursorPosition(int position) override { Select(position, position); }
+  QString text(int start, int end) const override { return Value().mid(start, end < 0 ? -1 : end - start); }
   int characterCount() const override { return int(Value().size()); }
   QRect characterRect(int) const override { return QRect(); }
   int offsetAtPoint(const QPoint&) const override { return -1; }
@@ -485,28 +485,39 @@ class CAccessibleEdit : public CAccessibleWindow, public QAccessibleTextInterfac
  protected:
   QString Value() const override { return ToQt(WindowTextOf(m_window).c_str()); }
   bool Focusable() const override { return true; }
+  // The selected characters, or the caret twice; a line that cannot be edited has neither.
+  virtual std::pair<int, int> Selection() const { return {0, 0}; }
+  virtual void Select(int, int) {}
+
+ private:
+  QString m_toldText;
+};
+
+class CAccessibleEdit : public CAccessibleTextWindow {
+ public:
+  explicit CAccessibleEdit(CWindowWidget* widget) : CAccessibleTextWindow(widget, QAccessible::EditableText) {}
+
+ protected:
   void AddStates(QAccessible::State& state) const override {
     state.readOnly = (StyleOf(m_window) & ES_READONLY) != 0;
     state.editable = !state.readOnly;
   }
-
- private:
-  std::pair<int, int> Selection() const {
+  std::pair<int, int> Selection() const override {
     DWORD start = 0, end = 0;
     SendMessage(m_window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
     return {int(start), int(end)};
   }
-
-  QString m_toldText;
+  void Select(int start, int end) override { SendMessage(m_window, EM_SETSEL, WPARAM(start), LPARAM(end)); }
 };
 
-class CAccessibleCombo : public CAccessibleWindow {
+// The closed box's line is read as its value and as text.
+class CAccessibleCombo : public CAccessibleTextWindow {
  public:
-  explicit CAccessibleCombo(CWindowWidget* widget) : CAccessibleWindow(widget, QAccessible::ComboBox) {}
-  QStringList actionNames() const override { return QStringList{showMenuAction()} + CAccessibleWindow::actionNames(); }
+  explicit CAccessibleCombo(CWindowWidget* widget) : CAccessibleTextWindow(widget, QAccessible::ComboBox) {}
+  QStringList actionNames() const override { return QStringList{showMenuAction()} + CAccessibleTextWindow::actionNames(); }
   // As a click on the arrow: the view opens the list there.
   void doAction(const QString& name) override {
-    if (name != showMenuAction()) return CAccessibleWindow::doAction(name);
+    if (name != showMenuAction()) return CAccessibleTextWindow::doAction(name);
     QPointer<QWidget> shown(widget());
     QTimer::singleShot(0, qApp, [shown] {
       if (!shown) return;
@@ -518,8 +529,6 @@ class CAccessibleCombo : public CAccessibleWindow {
   }
 
  protected:
-  QString Value() const override { return ToQt(WindowTextOf(m_window).c_str()); }
-  bool Focusable() const override { return true; }
   void AddStates(QAccessible::State& state) const override {
     state.hasPopup = true;
     state.expandable = true;
@@ -675,8 +684,9 @@ void TellRenamed(HWND window) {
 
 void TellValue(HWND window) {
   QAccessibleInterface* iface = InterfaceOf(window);
-  if (auto* edit = dynamic_cast<CAccessibleEdit*>(iface)) return edit->TellTextChange();
   if (!iface) return;
+  if (auto* text = dynamic_cast<CAccessibleTextWindow*>(iface)) text->TellTextChange();
+  if (iface->role() == QAccessible::EditableText) return;  // a box's value is its text alone
   QAccessibleValueChangeEvent event(iface, iface->text(QAccessible::Value));
   QAccessible::updateAccessibility(&event);
 }

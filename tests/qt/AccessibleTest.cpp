@@ -236,6 +236,8 @@ TEST_P(AccessibleDialogTest, TheConditionDialogReadsItsTestAndTellsItsChanges) {
     EXPECT_EQ(combo->text(QAccessible::Name), qt::ToQt(label.c_str())) << "named by its label, not its line";
     EXPECT_EQ(combo->text(QAccessible::Value), qt::ToQt(TextOf(relation).c_str()));
     EXPECT_FALSE(combo->text(QAccessible::Value).isEmpty());
+    ASSERT_NE(combo->textInterface(), nullptr) << "the line is read as text too";
+    EXPECT_EQ(combo->textInterface()->text(0, combo->textInterface()->characterCount()), combo->text(QAccessible::Value));
     EXPECT_EQ(Interface(GetDlgItem(window, IDC_VARIABLE))->text(QAccessible::Value),
               qt::ToQt(TextOf(GetDlgItem(window, IDC_VARIABLE)).c_str()));
     if (GetParam() == kLangFrench) {
