@@ -2,9 +2,14 @@
 // tree (add, delete, drop, rename, conjunction) is made to both at once.
 #include "editing/FilterDlgCommon.h"
 
+#include <cctype>
+#include <string>
+#include <utility>
+
 #include "editing/NewCondition.h"
 #include "platform/Accelerator.h"
 #include "platform/Resources.h"
+#include "relations/LibraryStrings.h"
 #include "resources/ConditionImages.h"
 #include "resources/ResourceIds.h"
 
@@ -41,6 +46,13 @@ CFilterDlgCommon::CFilterDlgCommon(DRubric* rubric, CCondition* condition, CRela
     : m_associated(associated), m_relations(relations), m_rubric(rubric) {
   SetCondition(condition);
   m_images.Attach(orva::LoadConditionImages());
+  // A screen reader says the conjunction the image shows, in the words of the dialog's language.
+  for (const auto& [image, word] :
+       {std::pair{orva::kAndImage, orva::kCommonWordAnd}, std::pair{orva::kOrImage, orva::kCommonWordOr}}) {
+    std::string text = orva::CommonWord(word).GetString();
+    for (char& letter : text) letter = char(std::tolower(static_cast<unsigned char>(letter)));
+    orva::SetImageListDescription(m_images.GetSafeHandle(), image, text.c_str());
+  }
   m_accelerators = orva::LoadFilterAccelerators();
 }
 

@@ -1,6 +1,7 @@
 // Image lists, icons and the drag image.
 #include "platform/ImageList.h"
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -14,6 +15,7 @@ struct ImageListData {
   int cy;
   bool masked;
   std::vector<ImagePixels> images;
+  std::map<int, std::string> descriptions;  // by image index
 };
 
 // Live handles: a call with a destroyed or foreign handle fails instead of reading freed memory.
@@ -91,6 +93,20 @@ const ImagePixels* GetImageListPixels(HIMAGELIST list, int index) {
 
 const ImagePixels* GetIconPixels(HICON icon) { return IconOf(icon); }
 
+void SetImageListDescription(HIMAGELIST list, int index, const char* text) {
+  ImageListData* data = ListOf(list);
+  if (!data || index < 0 || std::size_t(index) >= data->images.size()) return;
+  if (text && *text) data->descriptions[index] = text;
+  else data->descriptions.erase(index);
+}
+
+std::string GetImageListDescription(HIMAGELIST list, int index) {
+  const ImageListData* data = ListOf(list);
+  if (!data) return std::string();
+  const auto found = data->descriptions.find(index);
+  return found == data->descriptions.end() ? std::string() : found->second;
+}
+
 HICON CreateIconFromPixels(ImagePixels pixels) {
   const std::size_t size = std::size_t(pixels.cx) * std::size_t(pixels.cy);
   if (pixels.cx <= 0 || pixels.cy <= 0 || pixels.colours.size() != size ||
@@ -111,7 +127,7 @@ using orva::ImageListData;
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int /*initial*/, int /*grow*/) {
   if (cx <= 0 || cy <= 0) return nullptr;
-  ImageListData* list = new ImageListData{cx, cy, (flags & ILC_MASK) != 0, {}};
+  ImageListData* list = new ImageListData{cx, cy, (flags & ILC_MASK) != 0, {}, {}};
   orva::LiveHandles().insert(list);
   return reinterpret_cast<HIMAGELIST>(list);
 }
@@ -185,10 +201,16 @@ int ImageList_AddIcon(HIMAGELIST list, HICON icon) { return ImageList_ReplaceIco
 BOOL ImageList_Remove(HIMAGELIST list, int index) {
   ImageListData* data = orva::ListOf(list);
   if (!data || index < -1 || index >= int(data->images.size())) return FALSE;
-  if (index == -1)
+  if (index == -1) {
     data->images.clear();
-  else
-    data->images.erase(data->images.begin() + index);
+    data->descriptions.clear();
+    return TRUE;
+  }
+  data->images.erase(data->images.begin() + index);
+  std::map<int, std::string> shifted;
+  for (auto& [at, text] : data->descriptions)
+    if (at != index) shifted[at > index ? at - 1 : at] = std::move(text);
+  data->descriptions = std::move(shifted);
   return TRUE;
 }
 

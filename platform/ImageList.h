@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -52,6 +53,11 @@ struct ImagePixels {
 ORVA_EXPORT const ImagePixels* GetImageListPixels(HIMAGELIST list, int index);
 // The pixels of an icon, or null.
 ORVA_EXPORT const ImagePixels* GetIconPixels(HICON icon);
+// What image `index` of `list` says to a person who cannot see it (the word drawn in it), for
+// accessible views; empty for an image that carries no meaning. An image keeps its text when an
+// image before it is removed.
+ORVA_EXPORT void SetImageListDescription(HIMAGELIST list, int index, const char* text);
+ORVA_EXPORT std::string GetImageListDescription(HIMAGELIST list, int index);
 // A new icon with these pixels (`cx * cy` colours, and a mask of the same size or none); the
 // caller destroys it with DestroyIcon. Null when the sizes do not fit.
 ORVA_EXPORT HICON CreateIconFromPixels(ImagePixels pixels);

@@ -20,6 +20,8 @@ constexpr UINT IDS_QUARTER_FIRST = 10601;
 constexpr UINT IDS_FROMTODAY_FIRST = 10605;
 constexpr UINT IDS_COMMONWORDS = 64000;
 
+constexpr int kCommonWordAnd = 2;
+constexpr int kCommonWordOr = 3;
 constexpr int kCommonWordTrue = 7;
 constexpr int kCommonWordFalse = 8;
 

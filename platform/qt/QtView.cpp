@@ -12,6 +12,7 @@
 #include "platform/ImageList.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
+#include "platform/qt/Accessible.h"
 #include "platform/qt/TopLevelWindow.h"
 #include "platform/qt/WindowWidget.h"
 
@@ -33,6 +34,7 @@ CQtView::CQtView(double scale) : m_scale(scale), m_driverScope(*this) {
   m_dragImage->setAttribute(Qt::WA_TranslucentBackground);
   SetDragImageObserver([this](const DragImageState& state) { FollowDragImage(state); });
   TakeScreenFromQt(m_scale);
+  InstallAccessibleFactory();
   AddWindowObserver(*this);
   // Messages posted from any thread are delivered on this one, once Qt's loop gets to them.
   SetPostedMessageWakeup([] { QMetaObject::invokeMethod(qApp, [] { DispatchPostedMessages(); }, Qt::QueuedConnection); });
@@ -63,9 +65,11 @@ void CQtView::Show(HWND window) {
   if (parent && !parentWidget) return;  // shown with its parent
   auto* widget = new CWindowWidget(*this, window, parentWidget);
   m_widgets[window] = widget;
+  RenewAccessibleInterface(*widget);
   if (!parentWidget) {
     m_topLevels[window].reset(widget);
     widget->setAttribute(Qt::WA_QuitOnClose, false);
+    FollowLayerFocus(*widget);
   }
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) Show(child);
   if (!parentWidget && (GetWindowLongPtr(window, GWL_STYLE) & WS_VISIBLE)) ShowTopLevel(*this, window, *widget);
@@ -83,6 +87,7 @@ void CQtView::Forget(HWND window) {
 }
 
 void CQtView::OnWindowEvent(const WindowEvent& event) {
+  TellAccessibility(*this, event);
   if (event.change == WindowChange::Created) {
     Show(event.window);
     return;

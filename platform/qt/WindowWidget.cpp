@@ -30,6 +30,7 @@
 #include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/WindowStyles.h"
+#include "platform/qt/ItemReading.h"
 #include "platform/qt/KeyTranslation.h"
 #include "platform/qt/QtView.h"
 #include "platform/qt/TopLevelWindow.h"
@@ -127,12 +128,6 @@ void CWindowWidget::Synchronise() {
     setEnabled(!(style & WS_DISABLED));
     setVisible(style & WS_VISIBLE);
   }
-  // A control is named by its own text, or by the label just before it.
-  std::string name = TextOf(m_window);
-  if (HWND previous = GetWindow(m_window, GW_HWNDPREV); name.empty() && previous && IsWindowClass(previous, WC_STATIC))
-    name = TextOf(previous);
-  name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
-  setAccessibleName(ToQt(name.c_str()));
   update();
 }
 
@@ -317,21 +312,14 @@ void CWindowWidget::PaintTree(QPainter& painter) {
     return reinterpret_cast<HTREEITEM>(SendMessage(m_window, TVM_GETNEXTITEM, relation, LPARAM(item)));
   };
   for (HTREEITEM item = next(nullptr, TVGN_FIRSTVISIBLE); item; item = next(item, TVGN_NEXTVISIBLE)) {
-    char text[260] = {};
-    TVITEM info{};
-    info.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_CHILDREN | TVIF_HANDLE;
-    info.hItem = item;
-    info.stateMask = ~0u;
-    info.pszText = text;
-    info.cchTextMax = int(sizeof text);
-    SendMessage(m_window, TVM_GETITEM, 0, LPARAM(&info));
+    const STreeItemInfo info = TreeItemInfo(m_window, item);
     const QRect label = ToQRect(partRect(item, TVHT_ONITEMLABEL), scale);
     const QRect icon = ToQRect(partRect(item, TVHT_ONITEMICON), scale);
     const QRect button = ToQRect(partRect(item, TVHT_ONITEMBUTTON), scale);
     const int imageLeft = icon.isEmpty() ? label.left() : icon.left();
     const int column = button.isEmpty() ? imageLeft - int(10 * scale) : button.center().x();
     const int middle = label.center().y();
-    const bool hasChildren = info.cChildren > 0 || next(item, TVGN_CHILD);
+    const bool hasChildren = info.hasChildren;
     const bool isRoot = !next(item, TVGN_PARENT);
     if ((style & TVS_HASLINES) && (!isRoot || (style & TVS_LINESATROOT))) {
       painter.setPen(dotted);
@@ -356,13 +344,13 @@ void CWindowWidget::PaintTree(QPainter& painter) {
       painter.drawLine(box.left() + 2, middle, box.right() - 2, middle);
       if (!(info.state & TVIS_EXPANDED)) painter.drawLine(column, box.top() + 2, column, box.bottom() - 2);
     }
-    const int image = (info.state & TVIS_SELECTED) ? info.iSelectedImage : info.iImage;
+    const int image = info.image;
     if (images && !icon.isEmpty()) painter.drawImage(icon.topLeft(), ScaledImageOf(images, image, scale, devicePixelRatioF()));
     const bool highlighted = (info.state & TVIS_DROPHILITED) ||
                              ((info.state & TVIS_SELECTED) && (focused || (style & TVS_SHOWSELALWAYS)));
     if (highlighted) painter.fillRect(label, palette().highlight());
     painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(label.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
+    painter.drawText(label.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(info.text.c_str()));
     // The focused tree marks its selected item, or its first one while none is selected.
     if (focused && item == focusMark) PaintFocusFrame(painter, label);
   }
@@ -382,20 +370,13 @@ void CWindowWidget::PaintList(QPainter& painter) {
     if (!SendMessage(m_window, LVM_GETITEMRECT, WPARAM(index), LPARAM(&bounds))) continue;
     SendMessage(m_window, LVM_GETITEMRECT, WPARAM(index), LPARAM(&icon));
     SendMessage(m_window, LVM_GETITEMRECT, WPARAM(index), LPARAM(&label));
-    char text[260] = {};
-    LVITEM item{};
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
-    item.iItem = index;
-    item.stateMask = ~0u;
-    item.pszText = text;
-    item.cchTextMax = int(sizeof text);
-    SendMessage(m_window, LVM_GETITEM, 0, LPARAM(&item));
+    const SListItemInfo item = ListItemInfo(m_window, index);
     const bool selected = (item.state & LVIS_SELECTED) && (focused || (style & LVS_SHOWSELALWAYS));
     const QRect labelRect = ToQRect(label, scale);
     if (selected) painter.fillRect(labelRect, palette().highlight());
-    if (images) painter.drawImage(ToQRect(icon, scale).topLeft(), ScaledImageOf(images, item.iImage, scale, devicePixelRatioF()));
+    if (images) painter.drawImage(ToQRect(icon, scale).topLeft(), ScaledImageOf(images, item.image, scale, devicePixelRatioF()));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(labelRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(text));
+    painter.drawText(labelRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQt(item.text.c_str()));
     if (index == focusMark) PaintFocusFrame(painter, labelRect);
   }
 }

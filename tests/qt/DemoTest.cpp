@@ -11,6 +11,7 @@
 
 #include "apps/demo/DemoSample.h"
 #include "tests/qt/DemoSession.h"
+#include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {

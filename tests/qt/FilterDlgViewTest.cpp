@@ -24,16 +24,11 @@
 #include "platform/qt/QtView.h"
 #include "platform/qt/WindowWidget.h"
 #include "resources/ResourceIds.h"
+#include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
 namespace {
-
-HWND NewestTopLevel() {
-  HWND newest = nullptr;
-  for (HWND window = GetFirstTopLevelWindow(); window; window = GetNextTopLevelWindow(window)) newest = window;
-  return newest;
-}
 
 HTREEITEM Next(HWND tree, HTREEITEM item, UINT relation) {
   return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, relation, LPARAM(item)));
