@@ -52,10 +52,13 @@ std::string WriteExpectations(const std::string& path) {
     for (UINT id : {IDD_FILTER, IDD_FILTERLIST, IDD_FILTERLISTPAGE, IDD_FILTERPAGE, IDD_SIMPLEFILTER, IDD_CONDITION}) {
       const DialogTemplate* dialog = FindResourceDialogTemplate(id);
       QJsonArray controls;
-      for (std::size_t index = 0; dialog && index < dialog->items.size(); ++index)
+      for (std::size_t index = 0; dialog && index < dialog->items.size(); ++index) {
+        // The status label of the live count reads the count, which the demo's records decide.
+        if (dialog->items[index].id == IDC_MATCHCOUNT) continue;
         controls.append(QJsonObject{{"role", RoleWord(ExpectedRole(dialog->items[index]))},
                                     {"name", qt::ToQt(ExpectedName(*dialog, index).c_str())},
                                     {"input", ExpectedFocusable(dialog->items[index])}});
+      }
       templates[QString::number(id)] = controls;
     }
     languages[QString::number(language)] = templates;

@@ -101,9 +101,13 @@ def dialogs(app):
 
 
 def matches(container, controls):
+    """The template's controls, in order; after them only what takes no input (the live count's
+    status text, which the expectations leave out)."""
     kids = children(container)
-    return len(kids) == len(controls) and all(
-        kid.getRole() == ROLES[control["role"]] for kid, control in zip(kids, controls))
+    extra = kids[len(controls):]
+    return len(kids) >= len(controls) and all(
+        kid.getRole() == ROLES[control["role"]] for kid, control in zip(kids, controls)) and not any(
+        kid.getState().contains(pyatspi.STATE_FOCUSABLE) for kid in extra)
 
 
 def find_container(root, controls):
