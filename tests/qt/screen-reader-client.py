@@ -297,9 +297,8 @@ def main():
         check_list("10501", container, templates["10501"])
         press(named_button(container, templates["10501"][3]["name"]), "the New button")
         editor = newest_dialog(app, [filter_list])
-        # The view draws a dialog opened from a dialog inside its owner's window, which takes no
-        # keys while the dialog runs: the editor is read, and closed by its Cancel button.
-        container = walk("10500", editor, templates["10500"], tab=False)
+        # The editor opened from the list is a window of its own: read, Tab round, closed by Cancel.
+        container = walk("10500", editor, templates["10500"])
         press(named_button(container, templates["10500"][5]["name"]), "the editor's Cancel button")
         await_value(lambda: editor not in dialogs(app) or None, "10500 did not close by its Cancel button")
         close(app, filter_list, "10501")
