@@ -1,7 +1,7 @@
 // Building a program from a filter tree, checking the tree against it, and evaluating it over
-// blocks of records: each test narrows a selection of the block's records still possible; an
-// "or" starts a new run on the records no earlier run accepted; a group recurses on its
-// selection. The result is, record for record, what CCondition::Match gives.
+// blocks of records: each test narrows a selection of the block's records still possible (a
+// bit per record while many are, their positions once few are); an "or" starts a new run on
+// the records no earlier run accepted; a group recurses on its selection. The result is, record for record, what CCondition::Match gives.
 #include "dictionary/ConditionProgram.h"
 
 #include <algorithm>
@@ -26,13 +26,92 @@ struct CConditionProgram::SNode {
   std::uint32_t childCount = 0;
 };
 
-// One evaluation of a block: where its records are, the order of each group's children for
-// this call, and the scratch selections.
+// One evaluation of a block: where its records are and how many, the order of each group's
+// children for this call, and the scratch selections.
 struct CConditionProgram::SPass {
   const BYTE* records;
   std::size_t stride;
+  std::size_t size;
   const std::uint32_t* order;
   CScratch& scratch;
+};
+
+// Some of a block's records, in one of two forms: a bit per record (record r is bit r % 64 of
+// word r / 64, no bit past the block), the form of the cheap tests and of the "or" bookkeeping
+// while many records are in; or their positions in increasing order, once so few are in that
+// testing only them costs less than testing whole words.
+struct CConditionProgram::SSelection {
+  static_assert(kBlockRecords <= std::size_t(UINT16_MAX) + 1, "a block's positions must fit 16 bits");
+  static_assert(kBlockRecords % 64 == 0, "a block must fill whole words of bits");
+  static constexpr std::size_t kWords = kBlockRecords / 64;
+  // Below one record in this many of the block, the bits give way to positions (measured on a
+  // five-test filter: 4, 8 and 16 differ little; 8 was the fewest instructions).
+  static constexpr std::size_t kSparseShare = 8;
+
+  std::uint64_t bits[kWords];
+  std::uint16_t positions[kBlockRecords];
+  std::size_t count;
+  bool dense;
+
+  void SetEvery(std::size_t size) {
+    for (std::size_t word = 0; word < kWords; ++word) {
+      const std::size_t first = word * 64;
+      bits[word] = first >= size ? 0 : size - first >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << (size - first)) - 1;
+    }
+    count = size;
+    dense = true;
+  }
+  void SetNone() {
+    count = 0;
+    dense = false;
+  }
+  // Bits set: counts them, and turns to positions when few are set.
+  void SettleBits(std::size_t size) {
+    count = 0;
+    for (std::uint64_t word : bits) count += std::size_t(std::popcount(word));
+    dense = count * kSparseShare >= size;
+    if (!dense) WritePositions(positions);
+  }
+  // Writes the records of the bits to `out`, in order; returns how many.
+  std::size_t WritePositions(std::uint16_t* out) const {
+    std::size_t written = 0;
+    for (std::size_t word = 0; word < kWords; ++word)
+      for (std::uint64_t set = bits[word]; set != 0; set &= set - 1)
+        out[written++] = std::uint16_t(word * 64 + std::size_t(std::countr_zero(set)));
+    return written;
+  }
+  void CopyFrom(const SSelection& other) {
+    if (&other == this) return;
+    count = other.count;
+    dense = other.dense;
+    if (dense)
+      std::copy_n(other.bits, kWords, bits);
+    else
+      std::copy_n(other.positions, count, positions);
+  }
+  // Adds the records of this selection to `accepted`.
+  void AddTo(std::uint64_t* accepted) const {
+    if (dense)
+      for (std::size_t word = 0; word < kWords; ++word) accepted[word] |= bits[word];
+    else
+      for (std::size_t k = 0; k < count; ++k) accepted[positions[k] / 64] |= std::uint64_t(1) << (positions[k] % 64);
+  }
+  // Sets this selection to the records of `from` that are not in `accepted`; may be `from`.
+  void SetWithout(const SSelection& from, const std::uint64_t* accepted, std::size_t size) {
+    if (from.dense) {
+      for (std::size_t word = 0; word < kWords; ++word) bits[word] = from.bits[word] & ~accepted[word];
+      SettleBits(size);
+      return;
+    }
+    std::size_t left = 0;
+    for (std::size_t k = 0; k < from.count; ++k) {
+      const std::uint16_t record = from.positions[k];
+      positions[left] = record;
+      left += ((accepted[record / 64] >> (record % 64)) & 1) ^ 1;
+    }
+    count = left;
+    dense = false;
+  }
 };
 
 struct CConditionProgram::STest {
@@ -56,26 +135,17 @@ struct CConditionProgram::SShape {
   BYTE param[kParamBlockSize];
 };
 
-// The selections of one block: one pair per group level, and per level a bit per record of
-// the records its runs accepted.
+// The selections of one block: the block's own, and per group level the records that no run
+// has accepted yet and the run being narrowed.
 class CConditionProgram::CScratch {
  public:
-  // A selection names a block's records by 16-bit positions, and the accepted records fill
-  // whole 64-bit words.
-  static_assert(kBlockRecords <= std::size_t(UINT16_MAX) + 1, "a block's positions must fit 16 bits");
-  static_assert(kBlockRecords % 64 == 0, "a block must fill whole words of accepted bits");
-  static constexpr std::size_t kWords = kBlockRecords / 64;
-
-  explicit CScratch(int levels)
-      : m_selections(kBlockRecords * (1 + 2 * std::size_t(levels + 1))), m_accepted(kWords * std::size_t(levels + 1), 0) {}
-  std::uint16_t* Block() { return m_selections.data(); }
-  std::uint16_t* Remaining(int level) { return m_selections.data() + kBlockRecords * (1 + 2 * std::size_t(level)); }
-  std::uint16_t* Run(int level) { return Remaining(level) + kBlockRecords; }
-  std::uint64_t* Accepted(int level) { return m_accepted.data() + kWords * std::size_t(level); }
+  explicit CScratch(int levels) : m_selections(1 + 2 * std::size_t(levels + 1)) {}
+  SSelection& Block() { return m_selections[0]; }
+  SSelection& Remaining(int level) { return m_selections[1 + 2 * std::size_t(level)]; }
+  SSelection& Run(int level) { return m_selections[2 + 2 * std::size_t(level)]; }
 
  private:
-  std::vector<std::uint16_t> m_selections;
-  std::vector<std::uint64_t> m_accepted;
+  std::vector<SSelection> m_selections;
 };
 
 struct CConditionProgram::SBuilder {
@@ -187,63 +257,71 @@ bool CConditionProgram::DescribesAt(const CCondition& condition, std::uint32_t& 
   return m_nodes[index].end == node;
 }
 
-std::size_t CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, const std::uint16_t* from,
-                                        std::uint16_t* to, std::size_t count, int level) const {
+void CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, const SSelection& from, SSelection& to,
+                                 int level) const {
   const SNode& node = m_nodes[index];
-  if (node.kind == SNode::eNever) return 0;
-  if (node.kind == SNode::eGroup) return EvaluateGroup(node, pass, from, to, count, level);
-  const STest& test = m_tests[node.test];
-  if (test.inlined)
-    return test.inlined->narrow(test.operand, pass.records + test.fieldOffset, pass.stride, from, to, count);
-  return NarrowSelection(pass.records, pass.stride, from, to, count, [&test](const BYTE* record) {
+  if (node.kind == SNode::eTest)
+    EvaluateTest(m_tests[node.test], pass, from, to);
+  else if (node.kind == SNode::eGroup)
+    EvaluateGroup(node, pass, from, to, level);
+  else
+    to.SetNone();
+}
+
+void CConditionProgram::EvaluateTest(const STest& test, const SPass& pass, const SSelection& from, SSelection& to) const {
+  const BYTE* fields = pass.records + test.fieldOffset;
+  if (from.dense && test.inlined && test.inlined->mark) {
+    test.inlined->mark(test.operand, fields, pass.stride, pass.size, from.bits, to.bits);
+    std::fill(to.bits + (pass.size + 63) / 64, to.bits + SSelection::kWords, 0);  // past a short block
+    to.SettleBits(pass.size);
+    return;
+  }
+  // By positions: those of the bits, or none at all for the whole block.
+  const std::uint16_t* positions = from.positions;
+  if (from.dense) positions = from.count == pass.size ? nullptr : (from.WritePositions(to.positions), to.positions);
+  const std::size_t count = from.count;
+  to.dense = false;
+  if (test.inlined) {
+    to.count = test.inlined->narrow(test.operand, fields, pass.stride, positions, to.positions, count);
+    return;
+  }
+  to.count = NarrowSelection(pass.records, pass.stride, positions, to.positions, count, [&test](const BYTE* record) {
     return test.test(record, test.variable, test.arrayIndex, test.block, test.userValue) != 0;
   });
 }
 
-std::size_t CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, const std::uint16_t* from,
-                                             std::uint16_t* to, std::size_t count, int level) const {
+void CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, const SSelection& from, SSelection& to,
+                                      int level) const {
   const std::uint32_t* children = pass.order + group.children;
   const std::uint32_t childCount = group.childCount;
   if (group.oneRun) {
-    if (childCount == 0) return KeepEvery(from, to, count);  // an empty group takes every record
-    count = Evaluate(children[0], pass, from, to, count, level + 1);
-    for (std::uint32_t slot = 1; slot < childCount && count > 0; ++slot)
-      count = Evaluate(children[slot], pass, to, to, count, level + 1);
-    return count;
+    if (childCount == 0) return to.CopyFrom(from);  // an empty group takes every record
+    Evaluate(children[0], pass, from, to, level + 1);
+    for (std::uint32_t slot = 1; slot < childCount && to.count > 0; ++slot)
+      Evaluate(children[slot], pass, to, to, level + 1);
+    return;
   }
-  // The records that no run has accepted yet (null: still all of `from`), and the run being
+  // The records that no run has accepted yet (still all of `from` at first), and the run being
   // narrowed: each run's first test reads straight from what is left, with no copy.
-  const std::uint16_t* left = from;
-  std::uint16_t* remaining = pass.scratch.Remaining(level);
-  std::uint16_t* run = pass.scratch.Run(level);
-  std::uint64_t* accepted = pass.scratch.Accepted(level);
+  const SSelection* left = &from;
+  SSelection& remaining = pass.scratch.Remaining(level);
+  SSelection& run = pass.scratch.Run(level);
+  std::uint64_t accepted[SSelection::kWords] = {};
   const auto runStarts = m_runStarts.begin() + group.children;
-  std::size_t leftCount = count;
   std::uint32_t slot = 0;
-  while (slot < childCount && leftCount > 0) {
-    std::size_t kept = Evaluate(children[slot], pass, left, run, leftCount, level + 1);
+  while (slot < childCount && left->count > 0) {
+    Evaluate(children[slot], pass, *left, run, level + 1);
     for (++slot; slot < childCount && !runStarts[slot]; ++slot)
-      if (kept > 0) kept = Evaluate(children[slot], pass, run, run, kept, level + 1);
-    if (kept == 0) continue;
-    for (std::size_t k = 0; k < kept; ++k) accepted[run[k] / 64] |= std::uint64_t(1) << (run[k] % 64);
+      if (run.count > 0) Evaluate(children[slot], pass, run, run, level + 1);
+    if (run.count == 0) continue;
+    run.AddTo(accepted);
     if (slot == childCount) break;  // no later run needs what is left
-    std::size_t stillLeft = 0;
-    for (std::size_t k = 0; k < leftCount; ++k) {
-      const std::uint16_t record = left ? left[k] : std::uint16_t(k);
-      remaining[stillLeft] = record;
-      stillLeft += ((accepted[record / 64] >> (record % 64)) & 1) ^ 1;
-    }
-    left = remaining;
-    leftCount = stillLeft;
+    remaining.SetWithout(*left, accepted, pass.size);
+    left = &remaining;
   }
-  // The accepted records are records of `from`: read back in order, the bits cleared.
-  std::size_t kept = 0;
-  for (std::size_t word = 0; word < CScratch::kWords; ++word) {
-    for (std::uint64_t bits = accepted[word]; bits != 0; bits &= bits - 1)
-      to[kept++] = std::uint16_t(word * 64 + std::size_t(std::countr_zero(bits)));
-    accepted[word] = 0;
-  }
-  return kept;
+  // The accepted records are records of `from`; `to` may be `from`, read no more from here on.
+  std::copy_n(accepted, SSelection::kWords, to.bits);
+  to.SettleBits(pass.size);
 }
 
 std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std::size_t stride,
@@ -295,13 +373,20 @@ std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std:
 std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t stride, std::size_t count,
                                           std::size_t first, const std::uint32_t* order, CScratch& scratch,
                                           std::size_t* matches) const {
-  std::uint16_t* selection = scratch.Block();
+  SSelection& selection = scratch.Block();
   std::size_t found = 0;
   for (std::size_t start = 0; start < count; start += kBlockRecords) {
     const std::size_t size = std::min(kBlockRecords, count - start);
-    const SPass pass{records + start * stride, stride, order, scratch};
-    const std::size_t kept = Evaluate(0, pass, nullptr, selection, size, 0);
-    for (std::size_t k = 0; k < kept; ++k) matches[found++] = first + start + selection[k];
+    const SPass pass{records + start * stride, stride, size, order, scratch};
+    selection.SetEvery(size);
+    Evaluate(0, pass, selection, selection, 0);
+    if (selection.dense) {
+      for (std::size_t word = 0; word < SSelection::kWords; ++word)
+        for (std::uint64_t set = selection.bits[word]; set != 0; set &= set - 1)
+          matches[found++] = first + start + word * 64 + std::size_t(std::countr_zero(set));
+    } else {
+      for (std::size_t k = 0; k < selection.count; ++k) matches[found++] = first + start + selection.positions[k];
+    }
   }
   return found;
 }

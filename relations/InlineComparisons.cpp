@@ -40,6 +40,20 @@ Operand LoadOperand(const BYTE* operand) {
   return orva::LoadUnaligned<Operand>(operand);
 }
 
+// The position and bit forms of a comparison whose Keep(operand) gives the test of one field.
+template <typename Comparison>
+struct SFieldForms {
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from,
+                            std::uint16_t* to, std::size_t count) {
+    return orva::NarrowSelection(fields, stride, from, to, count, Comparison::Keep(operand));
+  }
+  static void Mark(const BYTE* operand, const BYTE* fields, std::size_t stride, std::size_t count,
+                   const std::uint64_t* within, std::uint64_t* to) {
+    orva::MarkSelection(fields, stride, count, within, to, Comparison::Keep(operand));
+  }
+  static constexpr SInlineComparison kComparison{Comparison::Prepare, Narrow, Mark};
+};
+
 // A field of T compared with the block's T: the integer, decimal, currency and real rows, and
 // the dates and times, whose little-endian 32 bits order them as the calendar and the clock do.
 template <typename T, typename Compare>
@@ -49,12 +63,9 @@ struct SNumberComparison {
     StoreOperand(operand, ReadBlock<T>(block));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const T value = LoadOperand<T>(operand);
-    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); });
+  static auto Keep(const BYTE* operand) {
+    return [value = LoadOperand<T>(operand)](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 // "Est au" on a date: the quarter of the month byte, as (month - 1) / 3 truncates, one bit per
@@ -72,13 +83,11 @@ struct SQuarterComparison {
     StoreOperand(operand, months);
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const auto months = LoadOperand<SOperand>(operand);
-    return orva::NarrowSelection(fields, stride, from, to, count,
-                    [&months](const BYTE* field) { return (months.months[field[1] / 64] >> (field[1] % 64)) & 1; });
+  static auto Keep(const BYTE* operand) {
+    return [months = LoadOperand<SOperand>(operand)](const BYTE* field) {
+      return ((months.months[field[1] / 64] >> (field[1] % 64)) & 1) != 0;
+    };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 // One-byte booleans (any non-zero byte is true), 32-bit booleans (the position or its digit
@@ -90,12 +99,9 @@ struct SBool8Comparison {
     StoreOperand(operand, bool(block[0] != 0));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const bool value = LoadOperand<bool>(operand);
-    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return ((field[0] != 0) == value) == Same; });
+  static auto Keep(const BYTE* operand) {
+    return [value = LoadOperand<bool>(operand)](const BYTE* field) { return ((field[0] != 0) == value) == Same; };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 template <bool Same>
@@ -105,16 +111,13 @@ struct SBoolComparison {
     StoreOperand(operand, ReadBlock<std::uint32_t>(block));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
+  static auto Keep(const BYTE* operand) {
     const auto position = LoadOperand<std::uint32_t>(operand);
-    const std::uint32_t digit = position + '0';
-    return orva::NarrowSelection(fields, stride, from, to, count, [position, digit](const BYTE* field) {
+    return [position, digit = position + '0'](const BYTE* field) {
       const auto value = ReadBlock<std::uint32_t>(field);
       return (value == position || value == digit) == Same;
-    });
+    };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 template <bool Same>
@@ -124,12 +127,9 @@ struct SCharComparison {
     StoreOperand(operand, block[0]);
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const BYTE value = operand[0];
-    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return (field[0] == value) == Same; });
+  static auto Keep(const BYTE* operand) {
+    return [value = operand[0]](const BYTE* field) { return (field[0] == value) == Same; };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 template <bool Same>
@@ -142,14 +142,11 @@ struct SGuidComparison {
     StoreOperand(operand, SOperand{ReadBlock<std::uint64_t>(block), ReadBlock<std::uint64_t>(block + 8)});
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const auto guid = LoadOperand<SOperand>(operand);
-    return orva::NarrowSelection(fields, stride, from, to, count, [guid](const BYTE* field) {
+  static auto Keep(const BYTE* operand) {
+    return [guid = LoadOperand<SOperand>(operand)](const BYTE* field) {
       return (ReadBlock<std::uint64_t>(field) == guid.low && ReadBlock<std::uint64_t>(field + 8) == guid.high) == Same;
-    });
+    };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 // The lanes of the first `bytes` bytes (at most eight) of a little-endian word.
@@ -196,7 +193,7 @@ struct STextEqualComparison {
     const auto text = LoadOperand<STextOperand>(operand);
     return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow, 4};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, nullptr, 4};
 };
 
 // "Commence par": every position of a non-empty parameter that fits the capacity matches
@@ -224,7 +221,7 @@ struct SStartsWithComparison {
       return true;
     });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow, 2};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, nullptr, 2};
 };
 
 // "Contient": the parameter, cut to the capacity, anywhere before the field's first zero; the
@@ -327,7 +324,7 @@ struct SContainsComparison {
     }
     return orva::NarrowSelection(fields, stride, from, to, count, [&text, &needle](const BYTE* field) { return Contains(text, needle, field); });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow, 8};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, nullptr, 8};
 };
 
 template <bool Every>
@@ -337,16 +334,19 @@ struct SConstantComparison {
                             std::size_t count) {
     return Every ? orva::KeepEvery(from, to, count) : 0;
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+  static void Mark(const BYTE*, const BYTE*, std::size_t, std::size_t count, const std::uint64_t* within, std::uint64_t* to) {
+    for (std::size_t word = 0; word < (count + 63) / 64; ++word) to[word] = Every ? within[word] : 0;
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, Mark};
 };
 
 #define ORVA_INLINE_NUMBER_ROWS(Name, T)                                                   \
-  {RelTest##Name##Equal, SNumberComparison<T, std::equal_to<>>::kComparison},              \
-      {RelTest##Name##Different, SNumberComparison<T, std::not_equal_to<>>::kComparison},  \
-      {RelTest##Name##Less, SNumberComparison<T, std::less<>>::kComparison},               \
-      {RelTest##Name##LessOrEqual, SNumberComparison<T, std::less_equal<>>::kComparison},  \
-      {RelTest##Name##Greater, SNumberComparison<T, std::greater<>>::kComparison},         \
-      {RelTest##Name##GreaterOrEqual, SNumberComparison<T, std::greater_equal<>>::kComparison}
+  {RelTest##Name##Equal, SFieldForms<SNumberComparison<T, std::equal_to<>>>::kComparison},              \
+      {RelTest##Name##Different, SFieldForms<SNumberComparison<T, std::not_equal_to<>>>::kComparison},  \
+      {RelTest##Name##Less, SFieldForms<SNumberComparison<T, std::less<>>>::kComparison},               \
+      {RelTest##Name##LessOrEqual, SFieldForms<SNumberComparison<T, std::less_equal<>>>::kComparison},  \
+      {RelTest##Name##Greater, SFieldForms<SNumberComparison<T, std::greater<>>>::kComparison},         \
+      {RelTest##Name##GreaterOrEqual, SFieldForms<SNumberComparison<T, std::greater_equal<>>>::kComparison}
 
 const SInlineRegistration kInlineComparisons[] = {
     ORVA_INLINE_NUMBER_ROWS(Int8, std::int8_t),
@@ -361,15 +361,15 @@ const SInlineRegistration kInlineComparisons[] = {
     ORVA_INLINE_NUMBER_ROWS(Float, float),
     ORVA_INLINE_NUMBER_ROWS(Date, std::uint32_t),
     ORVA_INLINE_NUMBER_ROWS(Time, std::uint32_t),
-    {RelTestDateQuarter, SQuarterComparison::kComparison},
-    {RelTestBool8Equal, SBool8Comparison<true>::kComparison},
-    {RelTestBool8Different, SBool8Comparison<false>::kComparison},
-    {RelTestBoolEqual, SBoolComparison<true>::kComparison},
-    {RelTestBoolDifferent, SBoolComparison<false>::kComparison},
-    {RelTestCharEqual, SCharComparison<true>::kComparison},
-    {RelTestCharDifferent, SCharComparison<false>::kComparison},
-    {RelTestGuidEqual, SGuidComparison<true>::kComparison},
-    {RelTestGuidDifferent, SGuidComparison<false>::kComparison},
+    {RelTestDateQuarter, SFieldForms<SQuarterComparison>::kComparison},
+    {RelTestBool8Equal, SFieldForms<SBool8Comparison<true>>::kComparison},
+    {RelTestBool8Different, SFieldForms<SBool8Comparison<false>>::kComparison},
+    {RelTestBoolEqual, SFieldForms<SBoolComparison<true>>::kComparison},
+    {RelTestBoolDifferent, SFieldForms<SBoolComparison<false>>::kComparison},
+    {RelTestCharEqual, SFieldForms<SCharComparison<true>>::kComparison},
+    {RelTestCharDifferent, SFieldForms<SCharComparison<false>>::kComparison},
+    {RelTestGuidEqual, SFieldForms<SGuidComparison<true>>::kComparison},
+    {RelTestGuidDifferent, SFieldForms<SGuidComparison<false>>::kComparison},
     {RelTestTextEqual, STextEqualComparison<true>::kComparison},
     {RelTestTextDifferent, STextEqualComparison<false>::kComparison},
     {RelTestTextStartsWith, SStartsWithComparison::kComparison},
