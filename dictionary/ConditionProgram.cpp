@@ -40,6 +40,19 @@ struct CConditionProgram::SPass {
 // word r / 64, no bit past the block), the form of the cheap tests and of the "or" bookkeeping
 // while many records are in; or their positions in increasing order, once so few are in that
 // testing only them costs less than testing whole words.
+namespace {
+
+// The set bits of a word, in a few instructions where the processor is not known to count
+// them itself (std::popcount would then call a library routine once per word).
+std::size_t CountBits(std::uint64_t word) {
+  word -= (word >> 1) & 0x5555555555555555;
+  word = (word & 0x3333333333333333) + ((word >> 2) & 0x3333333333333333);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return std::size_t((word * 0x0101010101010101) >> 56);
+}
+
+}  // namespace
+
 struct CConditionProgram::SSelection {
   static_assert(kBlockRecords <= std::size_t(UINT16_MAX) + 1, "a block's positions must fit 16 bits");
   static_assert(kBlockRecords % 64 == 0, "a block must fill whole words of bits");
@@ -68,7 +81,7 @@ struct CConditionProgram::SSelection {
   // Bits set: counts them, and turns to positions when few are set.
   void SettleBits(std::size_t size) {
     count = 0;
-    for (std::uint64_t word : bits) count += std::size_t(std::popcount(word));
+    for (std::uint64_t word : bits) count += CountBits(word);
     dense = count * kSparseShare >= size;
     if (!dense) WritePositions(positions);
   }
@@ -381,9 +394,17 @@ std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t strid
     selection.SetEvery(size);
     Evaluate(0, pass, selection, selection, 0);
     if (selection.dense) {
-      for (std::size_t word = 0; word < SSelection::kWords; ++word)
-        for (std::uint64_t set = selection.bits[word]; set != 0; set &= set - 1)
-          matches[found++] = first + start + word * 64 + std::size_t(std::countr_zero(set));
+      for (std::size_t word = 0; word < SSelection::kWords; ++word) {
+        const std::size_t base = first + start + word * 64;
+        const std::uint64_t bits = selection.bits[word];
+        if (bits == ~std::uint64_t(0)) {  // common where most records pass: no bit to look for
+          for (std::size_t bit = 0; bit < 64; ++bit) matches[found + bit] = base + bit;
+          found += 64;
+          continue;
+        }
+        for (std::uint64_t set = bits; set != 0; set &= set - 1)
+          matches[found++] = base + std::size_t(std::countr_zero(set));
+      }
     } else {
       for (std::size_t k = 0; k < selection.count; ++k) matches[found++] = first + start + selection.positions[k];
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "dictionary/Relation.h"
 
@@ -69,10 +70,13 @@ std::size_t NarrowSelection(const BYTE* fields, std::size_t stride, const std::u
 
 // The bits of `within` (as SInlineComparison::mark reads it) whose record's field at
 // fields + r * stride passes keep(field), written to `to`. A word with no record of `within`
-// reads no field; the others test all of their records, without a branch on the outcome.
+// reads no field; the others test all of their records without a branch on the outcome, one
+// byte per record, then gather eight bytes of 0 or 1 into eight bits with one multiplication
+// (byte i times 2^(56 - 7i) lands on bit 56 + i, every other product below bit 56, none twice).
 template <typename Keep>
 void MarkSelection(const BYTE* fields, std::size_t stride, std::size_t count, const std::uint64_t* within,
                    std::uint64_t* to, Keep keep) {
+  constexpr std::uint64_t kGather = 0x0102040810204080;
   const std::size_t words = (count + 63) / 64;
   for (std::size_t word = 0; word < words; ++word) {
     const std::uint64_t selected = within[word];
@@ -82,11 +86,19 @@ void MarkSelection(const BYTE* fields, std::size_t stride, std::size_t count, co
     }
     const BYTE* field = fields + word * 64 * stride;
     const std::size_t records = std::min<std::size_t>(64, count - word * 64);
-    std::uint64_t bits = 0;
+    BYTE passes[64];
     if (records == 64) {
-      for (unsigned bit = 0; bit < 64; ++bit, field += stride) bits |= std::uint64_t(keep(field) ? 1 : 0) << bit;
+#pragma GCC unroll 8
+      for (unsigned record = 0; record < 64; ++record, field += stride) passes[record] = keep(field) ? 1 : 0;
     } else {
-      for (unsigned bit = 0; bit < records; ++bit, field += stride) bits |= std::uint64_t(keep(field) ? 1 : 0) << bit;
+      std::fill(passes + records, passes + 64, BYTE(0));
+      for (unsigned record = 0; record < records; ++record, field += stride) passes[record] = keep(field) ? 1 : 0;
+    }
+    std::uint64_t bits = 0;
+    for (unsigned eight = 0; eight < 8; ++eight) {
+      std::uint64_t lanes;
+      std::memcpy(&lanes, passes + 8 * eight, 8);
+      bits |= ((lanes * kGather) >> 56) << (8 * eight);
     }
     to[word] = bits & selected;
   }

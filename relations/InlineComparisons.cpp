@@ -68,24 +68,26 @@ struct SNumberComparison {
   }
 };
 
-// "Est au" on a date: the quarter of the month byte, as (month - 1) / 3 truncates, one bit per
-// month value.
+// "Est au" on a date: the month byte's quarter, as (month - 1) / 3 truncates. That quotient
+// never falls as the month grows, so a quarter's months are one run of byte values: the
+// month's distance past the run's first, as a byte, is below the run's length.
 struct SQuarterComparison {
   struct SOperand {
-    std::uint64_t months[4];
+    BYTE first;
+    BYTE length;  // at most four months
   };
   static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
     if (!variable || variable->GetCapacity() != 4) return false;
     const auto quarter = ReadBlock<std::int32_t>(block);
-    SOperand months{};
+    SOperand months{0, 0};
     for (int month = 0; month < 256; ++month)
-      if ((month - 1) / 3 == quarter) months.months[month / 64] |= std::uint64_t(1) << (month % 64);
+      if ((month - 1) / 3 == quarter && months.length++ == 0) months.first = BYTE(month);
     StoreOperand(operand, months);
     return true;
   }
   static auto Keep(const BYTE* operand) {
     return [months = LoadOperand<SOperand>(operand)](const BYTE* field) {
-      return ((months.months[field[1] / 64] >> (field[1] % 64)) & 1) != 0;
+      return BYTE(field[1] - months.first) < months.length;
     };
   }
 };
