@@ -271,19 +271,20 @@ bool CConditionProgram::DescribesAt(const CCondition& condition, std::uint32_t& 
 }
 
 void CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, const SSelection& from, SSelection& to,
-                                 int level) const {
+                                 int level, bool byPositions) const {
   const SNode& node = m_nodes[index];
   if (node.kind == SNode::eTest)
-    EvaluateTest(m_tests[node.test], pass, from, to);
+    EvaluateTest(m_tests[node.test], pass, from, to, byPositions);
   else if (node.kind == SNode::eGroup)
     EvaluateGroup(node, pass, from, to, level);
   else
     to.SetNone();
 }
 
-void CConditionProgram::EvaluateTest(const STest& test, const SPass& pass, const SSelection& from, SSelection& to) const {
+void CConditionProgram::EvaluateTest(const STest& test, const SPass& pass, const SSelection& from, SSelection& to,
+                                     bool byPositions) const {
   const BYTE* fields = pass.records + test.fieldOffset;
-  if (from.dense && test.inlined && test.inlined->mark) {
+  if (from.dense && !byPositions && test.inlined && test.inlined->mark) {
     test.inlined->mark(test.operand, fields, pass.stride, pass.size, from.bits, to.bits);
     std::fill(to.bits + (pass.size + 63) / 64, to.bits + SSelection::kWords, 0);  // past a short block
     to.SettleBits(pass.size);
@@ -309,9 +310,12 @@ void CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, con
   const std::uint32_t childCount = group.childCount;
   if (group.oneRun) {
     if (childCount == 0) return to.CopyFrom(from);  // an empty group takes every record
-    Evaluate(children[0], pass, from, to, level + 1);
+    // The block's result is read as positions: the root's last test writes them itself,
+    // which costs less than testing by bits and reading the bits back.
+    const bool last = level == 0 && childCount == 1;
+    Evaluate(children[0], pass, from, to, level + 1, last);
     for (std::uint32_t slot = 1; slot < childCount && to.count > 0; ++slot)
-      Evaluate(children[slot], pass, to, to, level + 1);
+      Evaluate(children[slot], pass, to, to, level + 1, level == 0 && slot + 1 == childCount);
     return;
   }
   // The records that no run has accepted yet (still all of `from` at first), and the run being
@@ -394,19 +398,29 @@ std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t strid
     selection.SetEvery(size);
     Evaluate(0, pass, selection, selection, 0);
     if (selection.dense) {
-      for (std::size_t word = 0; word < SSelection::kWords; ++word) {
+      for (std::size_t word = 0; word * 64 < size; ++word) {
         const std::size_t base = first + start + word * 64;
         const std::uint64_t bits = selection.bits[word];
-        if (bits == ~std::uint64_t(0)) {  // common where most records pass: no bit to look for
-          for (std::size_t bit = 0; bit < 64; ++bit) matches[found + bit] = base + bit;
-          found += 64;
+        if (CountBits(bits) < 32) {
+          for (std::uint64_t set = bits; set != 0; set &= set - 1)
+            matches[found++] = base + std::size_t(std::countr_zero(set));
           continue;
         }
-        for (std::uint64_t set = bits; set != 0; set &= set - 1)
-          matches[found++] = base + std::size_t(std::countr_zero(set));
+        // Most records of the word match: each is written, and kept when its bit is set, with
+        // no branch to mispredict. The slot written past the last match is still the call's,
+        // as no more have matched than there are records before this one.
+        const std::size_t records = std::min<std::size_t>(64, size - word * 64);
+        for (std::size_t bit = 0; bit < records; ++bit) {
+          matches[found] = base + bit;
+          found += (bits >> bit) & 1;
+        }
       }
     } else {
-      for (std::size_t k = 0; k < selection.count; ++k) matches[found++] = first + start + selection.positions[k];
+      // Read once: for all the compiler knows, a match written could change the selection.
+      const std::size_t kept = selection.count;
+      const std::uint16_t* positions = selection.positions;
+      for (std::size_t k = 0; k < kept; ++k) matches[found + k] = first + start + positions[k];
+      found += kept;
     }
   }
   return found;

@@ -54,9 +54,12 @@ class ORVA_EXPORT CConditionProgram {
   std::vector<std::uint32_t> OrderFor(const BYTE* records, std::size_t stride, std::size_t count) const;
   std::size_t MatchRange(const BYTE* records, std::size_t stride, std::size_t count, std::size_t first,
                          const std::uint32_t* order, CScratch& scratch, std::size_t* matches) const;
-  // Sets `to` (which may be `from`) to the records of `from` that the node accepts.
-  void Evaluate(std::uint32_t node, const SPass& pass, const SSelection& from, SSelection& to, int level) const;
-  void EvaluateTest(const STest& test, const SPass& pass, const SSelection& from, SSelection& to) const;
+  // Sets `to` (which may be `from`) to the records of `from` that the node accepts; as
+  // positions for a test when `byPositions`.
+  void Evaluate(std::uint32_t node, const SPass& pass, const SSelection& from, SSelection& to, int level,
+                bool byPositions = false) const;
+  void EvaluateTest(const STest& test, const SPass& pass, const SSelection& from, SSelection& to,
+                    bool byPositions) const;
   void EvaluateGroup(const SNode& group, const SPass& pass, const SSelection& from, SSelection& to, int level) const;
   bool DescribesAt(const CCondition& condition, std::uint32_t& node, int depth) const;
 
