@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -442,12 +443,32 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
       CScratch scratch(m_groupLevels);
       return MatchRange(bytes, stride, count, 0, order.data(), scratch, matches);
     }
-    // Each chunk writes its matches from its own first position on; the chunks are then closed
-    // up in order.
+    // Each chunk writes its matches from its own first position on. They are closed up in
+    // chunk order while later chunks are still evaluated, by whichever thread finds the next
+    // ones done (one at a time, the others go on evaluating), so that no thread moves them all
+    // at the end: a chunk's matches land below the next chunk's first position, clear of what
+    // the threads are still writing.
     const std::size_t chunks = (count + kChunkRecords - 1) / kChunkRecords;
     std::vector<std::size_t> found(chunks, 0);
+    std::vector<std::atomic<bool>> done(chunks);
     std::atomic<std::size_t> nextChunk{0};
     std::atomic<bool> failed{false};
+    std::mutex closing;
+    std::size_t closed = 0;  // chunks closed up, under `closing`
+    std::size_t total = 0;   // their matches, under `closing`
+    auto closeUp = [&] {
+      while (closing.try_lock()) {
+        std::size_t chunk = closed;
+        for (; chunk < chunks && done[chunk].load(std::memory_order_acquire); ++chunk) {
+          std::memmove(matches + total, matches + chunk * kChunkRecords, found[chunk] * sizeof *matches);
+          total += found[chunk];
+        }
+        closed = chunk;
+        closing.unlock();
+        // A chunk done while the lock was held, whose thread found it taken, is seen here.
+        if (chunk == chunks || !done[chunk].load(std::memory_order_acquire)) return;
+      }
+    };
     auto work = [&]() noexcept {
       try {
         CScratch scratch(m_groupLevels);
@@ -455,6 +476,8 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
           const std::size_t begin = chunk * kChunkRecords;
           found[chunk] = MatchRange(bytes + begin * stride, stride, std::min(kChunkRecords, count - begin), begin,
                                     order.data(), scratch, matches + begin);
+          done[chunk].store(true, std::memory_order_release);
+          closeUp();
         }
       } catch (const std::bad_alloc&) {
         failed = true;
@@ -476,11 +499,7 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
       work();
     }
     if (failed) return CCondition::kMatchManyFailed;
-    std::size_t total = 0;
-    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-      std::memmove(matches + total, matches + chunk * kChunkRecords, found[chunk] * sizeof *matches);
-      total += found[chunk];
-    }
+    closeUp();  // every chunk is done: what no thread closed up is closed up here
     return total;
   } catch (const std::bad_alloc&) {
     return CCondition::kMatchManyFailed;
