@@ -10,11 +10,11 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
+#include "dictionary/WorkerPool.h"
 
 namespace orva {
 
@@ -484,20 +484,7 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
         nextChunk = chunks;  // the others stop at their next chunk
       }
     };
-    {
-      // Declared after what the workers read, so that leaving this scope, by an exception too,
-      // joins them before any of it goes.
-      std::vector<std::jthread> workers;
-      workers.reserve(parts - 1);
-      for (std::size_t part = 1; part < parts; ++part) {
-        try {
-          workers.emplace_back(work);
-        } catch (const std::system_error&) {
-          break;  // no more threads to be had: those running and this one share the chunks
-        }
-      }
-      work();
-    }
+    CWorkerPool::Run(work, parts - 1);
     if (failed) return CCondition::kMatchManyFailed;
     closeUp();  // every chunk is done: what no thread closed up is closed up here
     return total;

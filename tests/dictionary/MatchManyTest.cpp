@@ -1,16 +1,24 @@
 // The batch evaluation of a prepared tree against Match: random trees of the default catalogue's
 // rows over random records, on one thread and on several; trees edited after PreProcess through
 // every editing member and through the public fields; trees partly deleted after PreProcess;
-// filters that keep chosen shares of the records, on short last blocks.
+// filters that keep chosen shares of the records, on short last blocks; calls from several
+// threads at once, and from a child process forked while another thread is calling.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dictionary/Condition.h"
@@ -192,6 +200,69 @@ TEST(MatchManyTest, OrGroupsNestedFiftyDeepGiveWhatMatchGives) {
     EXPECT_EQ(expected, fixture.Batch(*tree)) << "round " << round;
     EXPECT_EQ(expected, fixture.Batch(*tree, 3)) << "round " << round;
   }
+}
+
+// Calls on several threads at once share the kept threads; each gets its own records.
+TEST(MatchManyTest, CallsFromSeveralThreadsAtOnceEachGiveWhatMatchGives) {
+  CBatchFixture fixture;
+  std::mt19937 random(31337);
+  fixture.FillRecords(70000, random);
+  std::vector<std::unique_ptr<CCondition>> trees;
+  std::vector<std::vector<std::size_t>> expected;
+  for (int caller = 0; caller < 4; ++caller) {
+    trees.push_back(fixture.RandomTree(random));
+    trees.back()->PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
+    expected.push_back(fixture.Expected(*trees.back()));
+  }
+  std::vector<std::vector<std::size_t>> found(trees.size());
+  {
+    std::vector<std::jthread> callers;
+    for (std::size_t caller = 0; caller < trees.size(); ++caller)
+      callers.emplace_back([&, caller] {
+        for (int call = 0; call < 5 && (call == 0 || found[caller] == expected[caller]); ++call)
+          found[caller] = fixture.Batch(*trees[caller], 3);
+      });
+  }
+  for (std::size_t caller = 0; caller < trees.size(); ++caller) EXPECT_EQ(expected[caller], found[caller]) << caller;
+}
+
+// A child process inherits the kept threads' bookkeeping but none of the threads, and maybe a
+// lock that one of them held: forked while another thread keeps calling on several threads,
+// the child must still evaluate on several threads, and finish.
+TEST(MatchManyTest, AChildProcessForkedDuringCallsEvaluatesOnSeveralThreads) {
+  CBatchFixture fixture;
+  std::mt19937 random(4242);
+  fixture.FillRecords(70000, random);
+  const std::unique_ptr<CCondition> tree = fixture.RandomTree(random);
+  tree->PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
+  const std::vector<std::size_t> expected = fixture.Expected(*tree);
+  std::atomic<bool> stop{false};
+  std::jthread busy([&] {
+    while (!stop) fixture.Batch(*tree, 4);
+  });
+  for (int child = 0; child < 20; ++child) {
+    const pid_t pid = fork();
+    ASSERT_NE(-1, pid);
+    if (pid == 0) {
+      // The child has no thread but this one until its evaluation starts its own.
+      const bool same = fixture.Batch(*tree, 4) == expected;
+      const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                         std::filesystem::directory_iterator());
+      _exit(!same ? 1 : threads < 2 ? 2 : 0);
+    }
+    int status = 0;
+    pid_t waited = 0;
+    // A child that deadlocked would never end: it is given ten seconds.
+    for (int tick = 0; tick < 1000 && (waited = waitpid(pid, &status, WNOHANG)) == 0; ++tick) usleep(10000);
+    if (waited == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "child " << child << " did not finish";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "child " << child;
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "child " << child << " (1: other records, 2: on one thread)";
+  }
+  stop = true;
 }
 
 TEST(MatchManyTest, EmptyGroupTakesEveryRecordAndNoRecordsGiveNone) {
