@@ -429,7 +429,7 @@ std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t strid
 
 std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride, std::size_t count,
                                          std::size_t* matches, unsigned threads) const {
-  // Below this many records per thread, starting a thread costs more than it saves.
+  // Below this many records per thread, handing work to another thread costs more than it saves.
   constexpr std::size_t kRecordsPerThread = 32 * kBlockRecords;
   // Work is handed out in chunks of whole blocks to whichever thread is free, so a thread that
   // the system deschedules holds back one chunk, not a fixed share of the call.

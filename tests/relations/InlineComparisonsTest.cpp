@@ -84,6 +84,22 @@ void FillValue(BYTE* bytes, int size, std::mt19937& random, const std::vector<st
   }
 }
 
+// Records of `stride` bytes; now and then a field takes the block's own value, or that value
+// one byte off.
+void FillRecords(std::vector<BYTE>& records, std::size_t stride, const DVariable& variable, int element,
+                 const BYTE* block, std::mt19937& random, const std::vector<std::string>& edges) {
+  const int capacity = variable.GetCapacity();
+  for (std::size_t at = 0; at < records.size(); at += stride) {
+    BYTE* record = &records[at];
+    FillValue(record, int(stride), random, edges);
+    BYTE* field = variable.GetFieldAdrInMappedRecord(record, element);
+    if (random() % 3 == 0) {
+      std::memcpy(field, block, std::size_t(std::min(capacity, kParamBlockSize)));
+      if (capacity > 0 && random() % 2) field[random() % capacity] += BYTE(random() % 2 ? 1 : -1);
+    }
+  }
+}
+
 struct SRowCase {
   int relation;
   SRelation row;
@@ -135,15 +151,7 @@ TEST_P(InlineComparisonTest, GivesWhatItsTestGivesOnEveryRecord) {
           FillValue(block.get(), kParamBlockSize, random, edges);
           alignas(8) BYTE operand[kInlineOperandSize];
           if (!comparison->prepare(block.get(), &variable, operand)) continue;
-          for (std::size_t r = 0; r < kRecords; ++r) {
-            BYTE* record = &records[r * stride];
-            FillValue(record, int(stride), random, edges);
-            BYTE* field = variable.GetFieldAdrInMappedRecord(record, element);
-            if (random() % 3 == 0) {  // the block's own value, now and then one byte off
-              std::memcpy(field, block.get(), std::size_t(std::min(capacity, kParamBlockSize)));
-              if (capacity > 0 && random() % 2) field[random() % capacity] += BYTE(random() % 2 ? 1 : -1);
-            }
-          }
+          FillRecords(records, stride, variable, element, block.get(), random, edges);
           std::vector<std::uint16_t> expected, selection;
           for (std::size_t r = 0; r < kRecords; ++r) {
             if (round % 2 && r % 3 == 0) continue;  // a sparse selection
@@ -202,11 +210,7 @@ TEST_P(InlineMarkTest, MarksWhatItsTestGivesOnTheSelectedBits) {
         FillValue(block.get(), kParamBlockSize, random, edges);
         alignas(8) BYTE operand[kInlineOperandSize];
         if (!comparison->prepare(block.get(), &variable, operand)) continue;
-        for (std::size_t r = 0; r < count; ++r) {
-          BYTE* record = &records[r * stride];
-          FillValue(record, int(stride), random, edges);
-          if (random() % 3 == 0) std::memcpy(variable.GetFieldAdrInMappedRecord(record, 0), block.get(), std::size_t(capacity));
-        }
+        FillRecords(records, stride, variable, 0, block.get(), random, edges);
         std::vector<std::uint64_t> within(kWords, 0), expected(kWords, 0);
         for (std::size_t r = 0; r < count; ++r) {
           if (r / 64 == 2 || random() % 8 >= density) continue;  // word 2 has no record
