@@ -86,7 +86,7 @@ void FillValue(BYTE* bytes, int size, std::mt19937& random, const std::vector<st
 
 // Records of `stride` bytes; now and then a field takes the block's own value, or that value
 // one byte off.
-void FillRecords(std::vector<BYTE>& records, std::size_t stride, const DVariable& variable, int element,
+void FillInlineRecords(std::vector<BYTE>& records, std::size_t stride, const DVariable& variable, int element,
                  const BYTE* block, std::mt19937& random, const std::vector<std::string>& edges) {
   const int capacity = variable.GetCapacity();
   for (std::size_t at = 0; at < records.size(); at += stride) {
@@ -151,7 +151,7 @@ TEST_P(InlineComparisonTest, GivesWhatItsTestGivesOnEveryRecord) {
           FillValue(block.get(), kParamBlockSize, random, edges);
           alignas(8) BYTE operand[kInlineOperandSize];
           if (!comparison->prepare(block.get(), &variable, operand)) continue;
-          FillRecords(records, stride, variable, element, block.get(), random, edges);
+          FillInlineRecords(records, stride, variable, element, block.get(), random, edges);
           std::vector<std::uint16_t> expected, selection;
           for (std::size_t r = 0; r < kRecords; ++r) {
             if (round % 2 && r % 3 == 0) continue;  // a sparse selection
@@ -210,7 +210,7 @@ TEST_P(InlineMarkTest, MarksWhatItsTestGivesOnTheSelectedBits) {
         FillValue(block.get(), kParamBlockSize, random, edges);
         alignas(8) BYTE operand[kInlineOperandSize];
         if (!comparison->prepare(block.get(), &variable, operand)) continue;
-        FillRecords(records, stride, variable, 0, block.get(), random, edges);
+        FillInlineRecords(records, stride, variable, 0, block.get(), random, edges);
         std::vector<std::uint64_t> within(kWords, 0), expected(kWords, 0);
         for (std::size_t r = 0; r < count; ++r) {
           if (r / 64 == 2 || random() % 8 >= density) continue;  // word 2 has no record
@@ -232,12 +232,12 @@ TEST_P(InlineMarkTest, MarksWhatItsTestGivesOnTheSelectedBits) {
   EXPECT_GT(compared, 0) << "the comparison declined every capacity";
 }
 
-std::string RowName(const testing::TestParamInfo<SRowCase>& info) {
+std::string InlinedRowName(const testing::TestParamInfo<SRowCase>& info) {
   return "Relation" + std::to_string(info.param.relation);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, InlineComparisonTest, testing::ValuesIn(InlinedRows()), RowName);
-INSTANTIATE_TEST_SUITE_P(Catalogue, InlineMarkTest, testing::ValuesIn(MarkedRows()), RowName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, InlineComparisonTest, testing::ValuesIn(InlinedRows()), InlinedRowName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, InlineMarkTest, testing::ValuesIn(MarkedRows()), InlinedRowName);
 
 }  // namespace
 }  // namespace orva::test
