@@ -402,19 +402,13 @@ std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t strid
       for (std::size_t word = 0; word * 64 < size; ++word) {
         const std::size_t base = first + start + word * 64;
         const std::uint64_t bits = selection.bits[word];
-        if (CountBits(bits) < 32) {
-          for (std::uint64_t set = bits; set != 0; set &= set - 1)
-            matches[found++] = base + std::size_t(std::countr_zero(set));
+        if (bits == ~std::uint64_t(0)) {  // common where most records pass: no bit to look for
+          for (std::size_t bit = 0; bit < 64; ++bit) matches[found + bit] = base + bit;
+          found += 64;
           continue;
         }
-        // Most records of the word match: each is written, and kept when its bit is set, with
-        // no branch to mispredict. The slot written past the last match is still the call's,
-        // as no more have matched than there are records before this one.
-        const std::size_t records = std::min<std::size_t>(64, size - word * 64);
-        for (std::size_t bit = 0; bit < records; ++bit) {
-          matches[found] = base + bit;
-          found += (bits >> bit) & 1;
-        }
+        for (std::uint64_t set = bits; set != 0; set &= set - 1)
+          matches[found++] = base + std::size_t(std::countr_zero(set));
       }
     } else {
       // Read once: for all the compiler knows, a match written could change the selection.
