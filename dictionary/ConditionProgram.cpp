@@ -1,7 +1,8 @@
 // Building a program from a filter tree, checking the tree against it, and evaluating it over
 // blocks of records: each test narrows a selection of the block's records still possible (a
 // bit per record while many are, their positions once few are); an "or" starts a new run on
-// the records no earlier run accepted; a group recurses on its selection. The result is, record for record, what CCondition::Match gives.
+// the records no earlier run accepted; a group recurses on its selection. The result is,
+// record for record, what CCondition::Match gives.
 #include "dictionary/ConditionProgram.h"
 
 #include <algorithm>
@@ -37,10 +38,6 @@ struct CConditionProgram::SPass {
   CScratch& scratch;
 };
 
-// Some of a block's records, in one of two forms: a bit per record (record r is bit r % 64 of
-// word r / 64, no bit past the block), the form of the cheap tests and of the "or" bookkeeping
-// while many records are in; or their positions in increasing order, once so few are in that
-// testing only them costs less than testing whole words.
 namespace {
 
 // The set bits of a word, in a few instructions where the processor is not known to count
@@ -54,12 +51,16 @@ std::size_t CountBits(std::uint64_t word) {
 
 }  // namespace
 
+// Some of a block's records, in one of two forms: a bit per record (record r is bit r % 64 of
+// word r / 64, no bit past the block), the form of the cheap tests and of the "or" bookkeeping
+// while many records are in; or their positions in increasing order, once so few are in that
+// testing only them costs less than testing whole words.
 struct CConditionProgram::SSelection {
   static_assert(kBlockRecords <= std::size_t(UINT16_MAX) + 1, "a block's positions must fit 16 bits");
   static_assert(kBlockRecords % 64 == 0, "a block must fill whole words of bits");
   static constexpr std::size_t kWords = kBlockRecords / 64;
-  // Below one record in this many of the block, the bits give way to positions (measured on a
-  // five-test filter: 4, 8 and 16 differ little; 8 was the fewest instructions).
+  // Below one record in this many of the block, the bits give way to positions (counted on
+  // filters of 5, 20 and 100 tests: 3 to 16 differ by under 1%, 2 costs up to 17% more).
   static constexpr std::size_t kSparseShare = 8;
 
   std::uint64_t bits[kWords];
@@ -313,10 +314,10 @@ void CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, con
     if (childCount == 0) return to.CopyFrom(from);  // an empty group takes every record
     // The block's result is read as positions: the root's last test writes them itself,
     // which costs less than testing by bits and reading the bits back.
-    const bool last = level == 0 && childCount == 1;
-    Evaluate(children[0], pass, from, to, level + 1, last);
+    const auto lastOfRoot = [&](std::uint32_t slot) { return level == 0 && slot + 1 == childCount; };
+    Evaluate(children[0], pass, from, to, level + 1, lastOfRoot(0));
     for (std::uint32_t slot = 1; slot < childCount && to.count > 0; ++slot)
-      Evaluate(children[slot], pass, to, to, level + 1, level == 0 && slot + 1 == childCount);
+      Evaluate(children[slot], pass, to, to, level + 1, lastOfRoot(slot));
     return;
   }
   // The records that no run has accepted yet (still all of `from` at first), and the run being
