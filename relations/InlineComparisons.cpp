@@ -272,31 +272,33 @@ struct SContainsComparison {
     return false;
   }
 #if defined(__SSE2__)
-  // The bits of the bytes of `field` (capacity a multiple of 16, at most 64) that equal the
-  // letter, folded, and those that are zero, sixteen at a time.
-  static void ScanVectors(const BYTE* field, int capacity, BYTE first, BYTE second, std::uint64_t& firsts,
-                          std::uint64_t& seconds, std::uint64_t& zeros) {
-    const __m128i a = _mm_set1_epi8('a');
-    const __m128i lettersAfterA = _mm_set1_epi8('z' - 'a');
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    const __m128i firstLanes = _mm_set1_epi8(char(first));
-    const __m128i secondLanes = _mm_set1_epi8(char(second));
+  // A letter of the parameter (folded to upper case) as the vector scan compares it, prepared
+  // once per call: an ASCII letter matches either case, so the case bit is set on both sides;
+  // any other byte matches only itself.
+  struct SVectorLetter {
+    explicit SVectorLetter(BYTE upper) {
+      const bool letter = upper >= 'A' && upper <= 'Z';
+      caseBit = _mm_set1_epi8(char(letter ? 0x20 : 0));
+      value = _mm_set1_epi8(char(letter ? upper | 0x20 : upper));
+    }
+    std::uint64_t Matches(__m128i bytes) const {
+      return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), value))));
+    }
+    __m128i caseBit, value;
+  };
+
+  // The field (capacity a multiple of 16, at most 64) scanned sixteen bytes at a time for the
+  // bits of the bytes that are the first letter, the second, and zero.
+  static bool ContainsByVectors(const STextOperand& text, const SVectorLetter& first, const SVectorLetter& second,
+                                const BYTE* field) {
     const __m128i zero = _mm_setzero_si128();
-    firsts = seconds = zeros = 0;
-    for (int base = 0; base < capacity; base += 16) {
+    std::uint64_t firsts = 0, seconds = 0, zeros = 0;
+    for (int base = 0; base < text.capacity; base += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + base));
-      const __m128i fromA = _mm_sub_epi8(bytes, a);
-      const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, lettersAfterA), fromA);
-      const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, caseBit));
-      firsts |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, firstLanes)))) << base;
-      seconds |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, secondLanes)))) << base;
+      firsts |= first.Matches(bytes) << base;
+      seconds |= second.Matches(bytes) << base;
       zeros |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << base;
     }
-  }
-
-  static bool ContainsByVectors(const STextOperand& text, const BYTE* field) {
-    std::uint64_t firsts, seconds, zeros;
-    ScanVectors(field, text.capacity, text.upper[0], text.upper[1], firsts, seconds, zeros);
     const int starts = text.capacity - text.length + 1;
     std::uint64_t hits = firsts & (zeros ? (zeros & (~zeros + 1)) - 1 : ~std::uint64_t(0));
     if (starts < 64) hits &= (std::uint64_t(1) << starts) - 1;
@@ -316,8 +318,12 @@ struct SContainsComparison {
     const auto text = LoadOperand<STextOperand>(operand);
     if (text.length == 0) return orva::KeepEvery(from, to, count);
 #if defined(__SSE2__)
-    if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity)
-      return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) { return ContainsByVectors(text, field); });
+    if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity) {
+      const SVectorLetter first(text.upper[0]), second(text.upper[1]);
+      return orva::NarrowSelection(fields, stride, from, to, count, [&](const BYTE* field) {
+        return ContainsByVectors(text, first, second, field);
+      });
+    }
 #endif
     SNeedle needle{kLaneOnes * text.upper[0], kLaneOnes * text.upper[1], 0, 0};
     if (text.length <= 8) {
