@@ -69,9 +69,11 @@ struct CConditionProgram::SSelection {
   bool dense;
 
   void SetEvery(std::size_t size) {
-    for (std::size_t word = 0; word < kWords; ++word) {
-      const std::size_t first = word * 64;
-      bits[word] = first >= size ? 0 : size - first >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << (size - first)) - 1;
+    const std::size_t full = size / 64;
+    std::fill(bits, bits + full, ~std::uint64_t(0));
+    if (full < kWords) {
+      bits[full] = (std::uint64_t(1) << (size % 64)) - 1;
+      std::fill(bits + full + 1, bits + kWords, 0);
     }
     count = size;
     dense = true;
