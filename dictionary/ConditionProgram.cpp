@@ -1,19 +1,21 @@
 // Building a program from a filter tree, checking the tree against it, and evaluating it over
-// blocks of records: each test narrows a selection of the block's records still possible; an
-// "or" starts a new run on the records no earlier run accepted; a group recurses on its
-// selection. The result is, record for record, what CCondition::Match gives.
+// blocks of records: each test narrows a selection of the block's records still possible (a
+// bit per record while many are, their positions once few are); an "or" starts a new run on
+// the records no earlier run accepted; a group recurses on its selection. The result is,
+// record for record, what CCondition::Match gives.
 #include "dictionary/ConditionProgram.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Rubric.h"
+#include "dictionary/WorkerPool.h"
 
 namespace orva {
 
@@ -26,13 +28,107 @@ struct CConditionProgram::SNode {
   std::uint32_t childCount = 0;
 };
 
-// One evaluation of a block: where its records are, the order of each group's children for
-// this call, and the scratch selections.
+// One evaluation of a block: where its records are and how many, the order of each group's
+// children for this call, and the scratch selections.
 struct CConditionProgram::SPass {
   const BYTE* records;
   std::size_t stride;
+  std::size_t size;
   const std::uint32_t* order;
   CScratch& scratch;
+};
+
+namespace {
+
+// The set bits of a word, in a few instructions where the processor is not known to count
+// them itself (std::popcount would then call a library routine once per word).
+std::size_t CountBits(std::uint64_t word) {
+  word -= (word >> 1) & 0x5555555555555555;
+  word = (word & 0x3333333333333333) + ((word >> 2) & 0x3333333333333333);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return std::size_t((word * 0x0101010101010101) >> 56);
+}
+
+}  // namespace
+
+// Some of a block's records, in one of two forms: a bit per record (record r is bit r % 64 of
+// word r / 64, no bit past the block), the form of the cheap tests and of the "or" bookkeeping
+// while many records are in; or their positions in increasing order, once so few are in that
+// testing only them costs less than testing whole words.
+struct CConditionProgram::SSelection {
+  static_assert(kBlockRecords <= std::size_t(UINT16_MAX) + 1, "a block's positions must fit 16 bits");
+  static_assert(kBlockRecords % 64 == 0, "a block must fill whole words of bits");
+  static constexpr std::size_t kWords = kBlockRecords / 64;
+  // Below one record in this many of the block, the bits give way to positions (counted on
+  // filters of 5, 20 and 100 tests: 3 to 16 differ by under 1%, 2 costs up to 17% more).
+  static constexpr std::size_t kSparseShare = 8;
+
+  std::uint64_t bits[kWords];
+  std::uint16_t positions[kBlockRecords];
+  std::size_t count;
+  bool dense;
+
+  void SetEvery(std::size_t size) {
+    const std::size_t full = size / 64;
+    std::fill(bits, bits + full, ~std::uint64_t(0));
+    if (full < kWords) {
+      bits[full] = (std::uint64_t(1) << (size % 64)) - 1;
+      std::fill(bits + full + 1, bits + kWords, 0);
+    }
+    count = size;
+    dense = true;
+  }
+  void SetNone() {
+    count = 0;
+    dense = false;
+  }
+  // Bits set: counts them, and turns to positions when few are set.
+  void SettleBits(std::size_t size) {
+    count = 0;
+    for (std::uint64_t word : bits) count += CountBits(word);
+    dense = count * kSparseShare >= size;
+    if (!dense) WritePositions(positions);
+  }
+  // Writes the records of the bits to `out`, in order; returns how many.
+  std::size_t WritePositions(std::uint16_t* out) const {
+    std::size_t written = 0;
+    for (std::size_t word = 0; word < kWords; ++word)
+      for (std::uint64_t set = bits[word]; set != 0; set &= set - 1)
+        out[written++] = std::uint16_t(word * 64 + std::size_t(std::countr_zero(set)));
+    return written;
+  }
+  void CopyFrom(const SSelection& other) {
+    if (&other == this) return;
+    count = other.count;
+    dense = other.dense;
+    if (dense)
+      std::copy_n(other.bits, kWords, bits);
+    else
+      std::copy_n(other.positions, count, positions);
+  }
+  // Adds the records of this selection to `accepted`.
+  void AddTo(std::uint64_t* accepted) const {
+    if (dense)
+      for (std::size_t word = 0; word < kWords; ++word) accepted[word] |= bits[word];
+    else
+      for (std::size_t k = 0; k < count; ++k) accepted[positions[k] / 64] |= std::uint64_t(1) << (positions[k] % 64);
+  }
+  // Sets this selection to the records of `from` that are not in `accepted`; may be `from`.
+  void SetWithout(const SSelection& from, const std::uint64_t* accepted, std::size_t size) {
+    if (from.dense) {
+      for (std::size_t word = 0; word < kWords; ++word) bits[word] = from.bits[word] & ~accepted[word];
+      SettleBits(size);
+      return;
+    }
+    std::size_t left = 0;
+    for (std::size_t k = 0; k < from.count; ++k) {
+      const std::uint16_t record = from.positions[k];
+      positions[left] = record;
+      left += ((accepted[record / 64] >> (record % 64)) & 1) ^ 1;
+    }
+    count = left;
+    dense = false;
+  }
 };
 
 struct CConditionProgram::STest {
@@ -56,26 +152,17 @@ struct CConditionProgram::SShape {
   BYTE param[kParamBlockSize];
 };
 
-// The selections of one block: one pair per group level, and per level a bit per record of
-// the records its runs accepted.
+// The selections of one block: the block's own, and per group level the records that no run
+// has accepted yet and the run being narrowed.
 class CConditionProgram::CScratch {
  public:
-  // A selection names a block's records by 16-bit positions, and the accepted records fill
-  // whole 64-bit words.
-  static_assert(kBlockRecords <= std::size_t(UINT16_MAX) + 1, "a block's positions must fit 16 bits");
-  static_assert(kBlockRecords % 64 == 0, "a block must fill whole words of accepted bits");
-  static constexpr std::size_t kWords = kBlockRecords / 64;
-
-  explicit CScratch(int levels)
-      : m_selections(kBlockRecords * (1 + 2 * std::size_t(levels + 1))), m_accepted(kWords * std::size_t(levels + 1), 0) {}
-  std::uint16_t* Block() { return m_selections.data(); }
-  std::uint16_t* Remaining(int level) { return m_selections.data() + kBlockRecords * (1 + 2 * std::size_t(level)); }
-  std::uint16_t* Run(int level) { return Remaining(level) + kBlockRecords; }
-  std::uint64_t* Accepted(int level) { return m_accepted.data() + kWords * std::size_t(level); }
+  explicit CScratch(int levels) : m_selections(1 + 2 * std::size_t(levels + 1)) {}
+  SSelection& Block() { return m_selections[0]; }
+  SSelection& Remaining(int level) { return m_selections[1 + 2 * std::size_t(level)]; }
+  SSelection& Run(int level) { return m_selections[2 + 2 * std::size_t(level)]; }
 
  private:
-  std::vector<std::uint16_t> m_selections;
-  std::vector<std::uint64_t> m_accepted;
+  std::vector<SSelection> m_selections;
 };
 
 struct CConditionProgram::SBuilder {
@@ -187,63 +274,75 @@ bool CConditionProgram::DescribesAt(const CCondition& condition, std::uint32_t& 
   return m_nodes[index].end == node;
 }
 
-std::size_t CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, const std::uint16_t* from,
-                                        std::uint16_t* to, std::size_t count, int level) const {
+void CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, const SSelection& from, SSelection& to,
+                                 int level, bool byPositions) const {
   const SNode& node = m_nodes[index];
-  if (node.kind == SNode::eNever) return 0;
-  if (node.kind == SNode::eGroup) return EvaluateGroup(node, pass, from, to, count, level);
-  const STest& test = m_tests[node.test];
-  if (test.inlined)
-    return test.inlined->narrow(test.operand, pass.records + test.fieldOffset, pass.stride, from, to, count);
-  return NarrowSelection(pass.records, pass.stride, from, to, count, [&test](const BYTE* record) {
+  if (node.kind == SNode::eTest)
+    EvaluateTest(m_tests[node.test], pass, from, to, byPositions);
+  else if (node.kind == SNode::eGroup)
+    EvaluateGroup(node, pass, from, to, level);
+  else
+    to.SetNone();
+}
+
+void CConditionProgram::EvaluateTest(const STest& test, const SPass& pass, const SSelection& from, SSelection& to,
+                                     bool byPositions) const {
+  const BYTE* fields = pass.records + test.fieldOffset;
+  if (from.dense && !byPositions && test.inlined && test.inlined->mark) {
+    test.inlined->mark(test.operand, fields, pass.stride, pass.size, from.bits, to.bits);
+    std::fill(to.bits + (pass.size + 63) / 64, to.bits + SSelection::kWords, 0);  // past a short block
+    to.SettleBits(pass.size);
+    return;
+  }
+  // By positions: those of the bits, or none at all for the whole block.
+  const std::uint16_t* positions = from.positions;
+  if (from.dense) positions = from.count == pass.size ? nullptr : (from.WritePositions(to.positions), to.positions);
+  const std::size_t count = from.count;
+  to.dense = false;
+  if (test.inlined) {
+    to.count = test.inlined->narrow(test.operand, fields, pass.stride, positions, to.positions, count);
+    return;
+  }
+  to.count = NarrowSelection(pass.records, pass.stride, positions, to.positions, count, [&test](const BYTE* record) {
     return test.test(record, test.variable, test.arrayIndex, test.block, test.userValue) != 0;
   });
 }
 
-std::size_t CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, const std::uint16_t* from,
-                                             std::uint16_t* to, std::size_t count, int level) const {
+void CConditionProgram::EvaluateGroup(const SNode& group, const SPass& pass, const SSelection& from, SSelection& to,
+                                      int level) const {
   const std::uint32_t* children = pass.order + group.children;
   const std::uint32_t childCount = group.childCount;
   if (group.oneRun) {
-    if (childCount == 0) return KeepEvery(from, to, count);  // an empty group takes every record
-    count = Evaluate(children[0], pass, from, to, count, level + 1);
-    for (std::uint32_t slot = 1; slot < childCount && count > 0; ++slot)
-      count = Evaluate(children[slot], pass, to, to, count, level + 1);
-    return count;
+    if (childCount == 0) return to.CopyFrom(from);  // an empty group takes every record
+    // The block's result is read as positions: the root's last test writes them itself,
+    // which costs less than testing by bits and reading the bits back.
+    const auto lastOfRoot = [&](std::uint32_t slot) { return level == 0 && slot + 1 == childCount; };
+    Evaluate(children[0], pass, from, to, level + 1, lastOfRoot(0));
+    for (std::uint32_t slot = 1; slot < childCount && to.count > 0; ++slot)
+      Evaluate(children[slot], pass, to, to, level + 1, lastOfRoot(slot));
+    return;
   }
-  // The records that no run has accepted yet (null: still all of `from`), and the run being
+  // The records that no run has accepted yet (still all of `from` at first), and the run being
   // narrowed: each run's first test reads straight from what is left, with no copy.
-  const std::uint16_t* left = from;
-  std::uint16_t* remaining = pass.scratch.Remaining(level);
-  std::uint16_t* run = pass.scratch.Run(level);
-  std::uint64_t* accepted = pass.scratch.Accepted(level);
+  const SSelection* left = &from;
+  SSelection& remaining = pass.scratch.Remaining(level);
+  SSelection& run = pass.scratch.Run(level);
+  std::uint64_t accepted[SSelection::kWords] = {};
   const auto runStarts = m_runStarts.begin() + group.children;
-  std::size_t leftCount = count;
   std::uint32_t slot = 0;
-  while (slot < childCount && leftCount > 0) {
-    std::size_t kept = Evaluate(children[slot], pass, left, run, leftCount, level + 1);
+  while (slot < childCount && left->count > 0) {
+    Evaluate(children[slot], pass, *left, run, level + 1);
     for (++slot; slot < childCount && !runStarts[slot]; ++slot)
-      if (kept > 0) kept = Evaluate(children[slot], pass, run, run, kept, level + 1);
-    if (kept == 0) continue;
-    for (std::size_t k = 0; k < kept; ++k) accepted[run[k] / 64] |= std::uint64_t(1) << (run[k] % 64);
+      if (run.count > 0) Evaluate(children[slot], pass, run, run, level + 1);
+    if (run.count == 0) continue;
+    run.AddTo(accepted);
     if (slot == childCount) break;  // no later run needs what is left
-    std::size_t stillLeft = 0;
-    for (std::size_t k = 0; k < leftCount; ++k) {
-      const std::uint16_t record = left ? left[k] : std::uint16_t(k);
-      remaining[stillLeft] = record;
-      stillLeft += ((accepted[record / 64] >> (record % 64)) & 1) ^ 1;
-    }
-    left = remaining;
-    leftCount = stillLeft;
+    remaining.SetWithout(*left, accepted, pass.size);
+    left = &remaining;
   }
-  // The accepted records are records of `from`: read back in order, the bits cleared.
-  std::size_t kept = 0;
-  for (std::size_t word = 0; word < CScratch::kWords; ++word) {
-    for (std::uint64_t bits = accepted[word]; bits != 0; bits &= bits - 1)
-      to[kept++] = std::uint16_t(word * 64 + std::size_t(std::countr_zero(bits)));
-    accepted[word] = 0;
-  }
-  return kept;
+  // The accepted records are records of `from`; `to` may be `from`, read no more from here on.
+  std::copy_n(accepted, SSelection::kWords, to.bits);
+  to.SettleBits(pass.size);
 }
 
 std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std::size_t stride,
@@ -295,20 +394,39 @@ std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std:
 std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t stride, std::size_t count,
                                           std::size_t first, const std::uint32_t* order, CScratch& scratch,
                                           std::size_t* matches) const {
-  std::uint16_t* selection = scratch.Block();
+  SSelection& selection = scratch.Block();
   std::size_t found = 0;
   for (std::size_t start = 0; start < count; start += kBlockRecords) {
     const std::size_t size = std::min(kBlockRecords, count - start);
-    const SPass pass{records + start * stride, stride, order, scratch};
-    const std::size_t kept = Evaluate(0, pass, nullptr, selection, size, 0);
-    for (std::size_t k = 0; k < kept; ++k) matches[found++] = first + start + selection[k];
+    const SPass pass{records + start * stride, stride, size, order, scratch};
+    selection.SetEvery(size);
+    Evaluate(0, pass, selection, selection, 0);
+    if (selection.dense) {
+      for (std::size_t word = 0; word * 64 < size; ++word) {
+        const std::size_t base = first + start + word * 64;
+        const std::uint64_t bits = selection.bits[word];
+        if (bits == ~std::uint64_t(0)) {  // common where most records pass: no bit to look for
+          for (std::size_t bit = 0; bit < 64; ++bit) matches[found + bit] = base + bit;
+          found += 64;
+          continue;
+        }
+        for (std::uint64_t set = bits; set != 0; set &= set - 1)
+          matches[found++] = base + std::size_t(std::countr_zero(set));
+      }
+    } else {
+      // Read once: for all the compiler knows, a match written could change the selection.
+      const std::size_t kept = selection.count;
+      const std::uint16_t* positions = selection.positions;
+      for (std::size_t k = 0; k < kept; ++k) matches[found + k] = first + start + positions[k];
+      found += kept;
+    }
   }
   return found;
 }
 
 std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride, std::size_t count,
                                          std::size_t* matches, unsigned threads) const {
-  // Below this many records per thread, starting a thread costs more than it saves.
+  // Below this many records per thread, handing work to another thread costs more than it saves.
   constexpr std::size_t kRecordsPerThread = 32 * kBlockRecords;
   // Work is handed out in chunks of whole blocks to whichever thread is free, so a thread that
   // the system deschedules holds back one chunk, not a fixed share of the call.
@@ -322,12 +440,32 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
       CScratch scratch(m_groupLevels);
       return MatchRange(bytes, stride, count, 0, order.data(), scratch, matches);
     }
-    // Each chunk writes its matches from its own first position on; the chunks are then closed
-    // up in order.
+    // Each chunk writes its matches from its own first position on. They are closed up in
+    // chunk order while later chunks are still evaluated, by whichever thread finds the next
+    // ones done (one at a time, the others go on evaluating), so that no thread moves them all
+    // at the end: a chunk's matches land below the next chunk's first position, clear of what
+    // the threads are still writing.
     const std::size_t chunks = (count + kChunkRecords - 1) / kChunkRecords;
     std::vector<std::size_t> found(chunks, 0);
+    std::vector<std::atomic<bool>> done(chunks);
     std::atomic<std::size_t> nextChunk{0};
     std::atomic<bool> failed{false};
+    std::mutex closing;
+    std::size_t closed = 0;  // chunks closed up, under `closing`
+    std::size_t total = 0;   // their matches, under `closing`
+    auto closeUp = [&] {
+      while (closing.try_lock()) {
+        std::size_t chunk = closed;
+        for (; chunk < chunks && done[chunk].load(std::memory_order_acquire); ++chunk) {
+          std::memmove(matches + total, matches + chunk * kChunkRecords, found[chunk] * sizeof *matches);
+          total += found[chunk];
+        }
+        closed = chunk;
+        closing.unlock();
+        // A chunk done while the lock was held, whose thread found it taken, is seen here.
+        if (chunk == chunks || !done[chunk].load(std::memory_order_acquire)) return;
+      }
+    };
     auto work = [&]() noexcept {
       try {
         CScratch scratch(m_groupLevels);
@@ -335,32 +473,17 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
           const std::size_t begin = chunk * kChunkRecords;
           found[chunk] = MatchRange(bytes + begin * stride, stride, std::min(kChunkRecords, count - begin), begin,
                                     order.data(), scratch, matches + begin);
+          done[chunk].store(true, std::memory_order_release);
+          closeUp();
         }
       } catch (const std::bad_alloc&) {
         failed = true;
         nextChunk = chunks;  // the others stop at their next chunk
       }
     };
-    {
-      // Declared after what the workers read, so that leaving this scope, by an exception too,
-      // joins them before any of it goes.
-      std::vector<std::jthread> workers;
-      workers.reserve(parts - 1);
-      for (std::size_t part = 1; part < parts; ++part) {
-        try {
-          workers.emplace_back(work);
-        } catch (const std::system_error&) {
-          break;  // no more threads to be had: those running and this one share the chunks
-        }
-      }
-      work();
-    }
+    CWorkerPool::Run(work, parts - 1);
     if (failed) return CCondition::kMatchManyFailed;
-    std::size_t total = 0;
-    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-      std::memmove(matches + total, matches + chunk * kChunkRecords, found[chunk] * sizeof *matches);
-      total += found[chunk];
-    }
+    closeUp();  // every chunk is done: what no thread closed up is closed up here
     return total;
   } catch (const std::bad_alloc&) {
     return CCondition::kMatchManyFailed;

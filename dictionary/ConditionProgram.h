@@ -47,17 +47,20 @@ class ORVA_EXPORT CConditionProgram {
   class CScratch;
   struct SBuilder;
   struct SPass;
+  struct SSelection;
 
   // The children of every group in the order of this call: within a run, consecutive inline
   // tests (pure, cheap) go by how few of the first block's records they keep.
   std::vector<std::uint32_t> OrderFor(const BYTE* records, std::size_t stride, std::size_t count) const;
   std::size_t MatchRange(const BYTE* records, std::size_t stride, std::size_t count, std::size_t first,
                          const std::uint32_t* order, CScratch& scratch, std::size_t* matches) const;
-  // Write to `to` the records of `from` (null: the whole block) that the node accepts, in order.
-  std::size_t Evaluate(std::uint32_t node, const SPass& pass, const std::uint16_t* from, std::uint16_t* to,
-                       std::size_t count, int level) const;
-  std::size_t EvaluateGroup(const SNode& group, const SPass& pass, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count, int level) const;
+  // Sets `to` (which may be `from`) to the records of `from` that the node accepts; as
+  // positions for a test when `byPositions`.
+  void Evaluate(std::uint32_t node, const SPass& pass, const SSelection& from, SSelection& to, int level,
+                bool byPositions = false) const;
+  void EvaluateTest(const STest& test, const SPass& pass, const SSelection& from, SSelection& to,
+                    bool byPositions) const;
+  void EvaluateGroup(const SNode& group, const SPass& pass, const SSelection& from, SSelection& to, int level) const;
   bool DescribesAt(const CCondition& condition, std::uint32_t& node, int depth) const;
 
   std::vector<SNode> m_nodes;    // the conditions in tree order

@@ -40,6 +40,20 @@ Operand LoadOperand(const BYTE* operand) {
   return orva::LoadUnaligned<Operand>(operand);
 }
 
+// The position and bit forms of a comparison whose Keep(operand) gives the test of one field.
+template <typename Comparison>
+struct SFieldForms {
+  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from,
+                            std::uint16_t* to, std::size_t count) {
+    return orva::NarrowSelection(fields, stride, from, to, count, Comparison::Keep(operand));
+  }
+  static void Mark(const BYTE* operand, const BYTE* fields, std::size_t stride, std::size_t count,
+                   const std::uint64_t* within, std::uint64_t* to) {
+    orva::MarkSelection(fields, stride, count, within, to, Comparison::Keep(operand));
+  }
+  static constexpr SInlineComparison kComparison{Comparison::Prepare, Narrow, Mark};
+};
+
 // A field of T compared with the block's T: the integer, decimal, currency and real rows, and
 // the dates and times, whose little-endian 32 bits order them as the calendar and the clock do.
 template <typename T, typename Compare>
@@ -49,36 +63,33 @@ struct SNumberComparison {
     StoreOperand(operand, ReadBlock<T>(block));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const T value = LoadOperand<T>(operand);
-    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); });
+  static auto Keep(const BYTE* operand) {
+    return [value = LoadOperand<T>(operand)](const BYTE* field) { return Compare{}(ReadBlock<T>(field), value); };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
-// "Est au" on a date: the quarter of the month byte, as (month - 1) / 3 truncates, one bit per
-// month value.
+// "Est au" on a date: the month byte's quarter, as (month - 1) / 3 truncates. That quotient
+// never falls as the month grows, so a quarter's months are one run of byte values: the
+// month's distance past the run's first, as a byte, is below the run's length.
 struct SQuarterComparison {
   struct SOperand {
-    std::uint64_t months[4];
+    BYTE first;
+    BYTE length;  // at most four months
   };
   static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
     if (!variable || variable->GetCapacity() != 4) return false;
     const auto quarter = ReadBlock<std::int32_t>(block);
-    SOperand months{};
+    SOperand months{0, 0};
     for (int month = 0; month < 256; ++month)
-      if ((month - 1) / 3 == quarter) months.months[month / 64] |= std::uint64_t(1) << (month % 64);
+      if ((month - 1) / 3 == quarter && months.length++ == 0) months.first = BYTE(month);
     StoreOperand(operand, months);
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const auto months = LoadOperand<SOperand>(operand);
-    return orva::NarrowSelection(fields, stride, from, to, count,
-                    [&months](const BYTE* field) { return (months.months[field[1] / 64] >> (field[1] % 64)) & 1; });
+  static auto Keep(const BYTE* operand) {
+    return [months = LoadOperand<SOperand>(operand)](const BYTE* field) {
+      return BYTE(field[1] - months.first) < months.length;
+    };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 // One-byte booleans (any non-zero byte is true), 32-bit booleans (the position or its digit
@@ -90,12 +101,9 @@ struct SBool8Comparison {
     StoreOperand(operand, bool(block[0] != 0));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const bool value = LoadOperand<bool>(operand);
-    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return ((field[0] != 0) == value) == Same; });
+  static auto Keep(const BYTE* operand) {
+    return [value = LoadOperand<bool>(operand)](const BYTE* field) { return ((field[0] != 0) == value) == Same; };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 template <bool Same>
@@ -105,16 +113,13 @@ struct SBoolComparison {
     StoreOperand(operand, ReadBlock<std::uint32_t>(block));
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
+  static auto Keep(const BYTE* operand) {
     const auto position = LoadOperand<std::uint32_t>(operand);
-    const std::uint32_t digit = position + '0';
-    return orva::NarrowSelection(fields, stride, from, to, count, [position, digit](const BYTE* field) {
+    return [position, digit = position + '0'](const BYTE* field) {
       const auto value = ReadBlock<std::uint32_t>(field);
       return (value == position || value == digit) == Same;
-    });
+    };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 template <bool Same>
@@ -124,12 +129,9 @@ struct SCharComparison {
     StoreOperand(operand, block[0]);
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const BYTE value = operand[0];
-    return orva::NarrowSelection(fields, stride, from, to, count, [value](const BYTE* field) { return (field[0] == value) == Same; });
+  static auto Keep(const BYTE* operand) {
+    return [value = operand[0]](const BYTE* field) { return (field[0] == value) == Same; };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 template <bool Same>
@@ -142,14 +144,11 @@ struct SGuidComparison {
     StoreOperand(operand, SOperand{ReadBlock<std::uint64_t>(block), ReadBlock<std::uint64_t>(block + 8)});
     return true;
   }
-  static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
-                            std::size_t count) {
-    const auto guid = LoadOperand<SOperand>(operand);
-    return orva::NarrowSelection(fields, stride, from, to, count, [guid](const BYTE* field) {
+  static auto Keep(const BYTE* operand) {
+    return [guid = LoadOperand<SOperand>(operand)](const BYTE* field) {
       return (ReadBlock<std::uint64_t>(field) == guid.low && ReadBlock<std::uint64_t>(field + 8) == guid.high) == Same;
-    });
+    };
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
 };
 
 // The lanes of the first `bytes` bytes (at most eight) of a little-endian word.
@@ -196,7 +195,7 @@ struct STextEqualComparison {
     const auto text = LoadOperand<STextOperand>(operand);
     return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow, 4};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, nullptr, 4};
 };
 
 // "Commence par": every position of a non-empty parameter that fits the capacity matches
@@ -224,7 +223,7 @@ struct SStartsWithComparison {
       return true;
     });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow, 2};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, nullptr, 2};
 };
 
 // "Contient": the parameter, cut to the capacity, anywhere before the field's first zero; the
@@ -273,31 +272,33 @@ struct SContainsComparison {
     return false;
   }
 #if defined(__SSE2__)
-  // The bits of the bytes of `field` (capacity a multiple of 16, at most 64) that equal the
-  // letter, folded, and those that are zero, sixteen at a time.
-  static void ScanVectors(const BYTE* field, int capacity, BYTE first, BYTE second, std::uint64_t& firsts,
-                          std::uint64_t& seconds, std::uint64_t& zeros) {
-    const __m128i a = _mm_set1_epi8('a');
-    const __m128i lettersAfterA = _mm_set1_epi8('z' - 'a');
-    const __m128i caseBit = _mm_set1_epi8(0x20);
-    const __m128i firstLanes = _mm_set1_epi8(char(first));
-    const __m128i secondLanes = _mm_set1_epi8(char(second));
+  // A letter of the parameter (folded to upper case) as the vector scan compares it, prepared
+  // once per call: an ASCII letter matches either case, so the case bit is set on both sides;
+  // any other byte matches only itself.
+  struct SVectorLetter {
+    explicit SVectorLetter(BYTE upper) {
+      const bool letter = upper >= 'A' && upper <= 'Z';
+      caseBit = _mm_set1_epi8(char(letter ? 0x20 : 0));
+      value = _mm_set1_epi8(char(letter ? upper | 0x20 : upper));
+    }
+    std::uint64_t Matches(__m128i bytes) const {
+      return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, caseBit), value))));
+    }
+    __m128i caseBit, value;
+  };
+
+  // The field (capacity a multiple of 16, at most 64) scanned sixteen bytes at a time for the
+  // bits of the bytes that are the first letter, the second, and zero.
+  static bool ContainsByVectors(const STextOperand& text, const SVectorLetter& first, const SVectorLetter& second,
+                                const BYTE* field) {
     const __m128i zero = _mm_setzero_si128();
-    firsts = seconds = zeros = 0;
-    for (int base = 0; base < capacity; base += 16) {
+    std::uint64_t firsts = 0, seconds = 0, zeros = 0;
+    for (int base = 0; base < text.capacity; base += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + base));
-      const __m128i fromA = _mm_sub_epi8(bytes, a);
-      const __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(fromA, lettersAfterA), fromA);
-      const __m128i upper = _mm_sub_epi8(bytes, _mm_and_si128(lower, caseBit));
-      firsts |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, firstLanes)))) << base;
-      seconds |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(upper, secondLanes)))) << base;
+      firsts |= first.Matches(bytes) << base;
+      seconds |= second.Matches(bytes) << base;
       zeros |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << base;
     }
-  }
-
-  static bool ContainsByVectors(const STextOperand& text, const BYTE* field) {
-    std::uint64_t firsts, seconds, zeros;
-    ScanVectors(field, text.capacity, text.upper[0], text.upper[1], firsts, seconds, zeros);
     const int starts = text.capacity - text.length + 1;
     std::uint64_t hits = firsts & (zeros ? (zeros & (~zeros + 1)) - 1 : ~std::uint64_t(0));
     if (starts < 64) hits &= (std::uint64_t(1) << starts) - 1;
@@ -317,8 +318,12 @@ struct SContainsComparison {
     const auto text = LoadOperand<STextOperand>(operand);
     if (text.length == 0) return orva::KeepEvery(from, to, count);
 #if defined(__SSE2__)
-    if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity)
-      return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) { return ContainsByVectors(text, field); });
+    if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity) {
+      const SVectorLetter first(text.upper[0]), second(text.upper[1]);
+      return orva::NarrowSelection(fields, stride, from, to, count, [&](const BYTE* field) {
+        return ContainsByVectors(text, first, second, field);
+      });
+    }
 #endif
     SNeedle needle{kLaneOnes * text.upper[0], kLaneOnes * text.upper[1], 0, 0};
     if (text.length <= 8) {
@@ -327,7 +332,7 @@ struct SContainsComparison {
     }
     return orva::NarrowSelection(fields, stride, from, to, count, [&text, &needle](const BYTE* field) { return Contains(text, needle, field); });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow, 8};
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, nullptr, 8};
 };
 
 template <bool Every>
@@ -337,16 +342,19 @@ struct SConstantComparison {
                             std::size_t count) {
     return Every ? orva::KeepEvery(from, to, count) : 0;
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow};
+  static void Mark(const BYTE*, const BYTE*, std::size_t, std::size_t count, const std::uint64_t* within, std::uint64_t* to) {
+    for (std::size_t word = 0; word < (count + 63) / 64; ++word) to[word] = Every ? within[word] : 0;
+  }
+  static constexpr SInlineComparison kComparison{Prepare, Narrow, Mark};
 };
 
 #define ORVA_INLINE_NUMBER_ROWS(Name, T)                                                   \
-  {RelTest##Name##Equal, SNumberComparison<T, std::equal_to<>>::kComparison},              \
-      {RelTest##Name##Different, SNumberComparison<T, std::not_equal_to<>>::kComparison},  \
-      {RelTest##Name##Less, SNumberComparison<T, std::less<>>::kComparison},               \
-      {RelTest##Name##LessOrEqual, SNumberComparison<T, std::less_equal<>>::kComparison},  \
-      {RelTest##Name##Greater, SNumberComparison<T, std::greater<>>::kComparison},         \
-      {RelTest##Name##GreaterOrEqual, SNumberComparison<T, std::greater_equal<>>::kComparison}
+  {RelTest##Name##Equal, SFieldForms<SNumberComparison<T, std::equal_to<>>>::kComparison},              \
+      {RelTest##Name##Different, SFieldForms<SNumberComparison<T, std::not_equal_to<>>>::kComparison},  \
+      {RelTest##Name##Less, SFieldForms<SNumberComparison<T, std::less<>>>::kComparison},               \
+      {RelTest##Name##LessOrEqual, SFieldForms<SNumberComparison<T, std::less_equal<>>>::kComparison},  \
+      {RelTest##Name##Greater, SFieldForms<SNumberComparison<T, std::greater<>>>::kComparison},         \
+      {RelTest##Name##GreaterOrEqual, SFieldForms<SNumberComparison<T, std::greater_equal<>>>::kComparison}
 
 const SInlineRegistration kInlineComparisons[] = {
     ORVA_INLINE_NUMBER_ROWS(Int8, std::int8_t),
@@ -361,15 +369,15 @@ const SInlineRegistration kInlineComparisons[] = {
     ORVA_INLINE_NUMBER_ROWS(Float, float),
     ORVA_INLINE_NUMBER_ROWS(Date, std::uint32_t),
     ORVA_INLINE_NUMBER_ROWS(Time, std::uint32_t),
-    {RelTestDateQuarter, SQuarterComparison::kComparison},
-    {RelTestBool8Equal, SBool8Comparison<true>::kComparison},
-    {RelTestBool8Different, SBool8Comparison<false>::kComparison},
-    {RelTestBoolEqual, SBoolComparison<true>::kComparison},
-    {RelTestBoolDifferent, SBoolComparison<false>::kComparison},
-    {RelTestCharEqual, SCharComparison<true>::kComparison},
-    {RelTestCharDifferent, SCharComparison<false>::kComparison},
-    {RelTestGuidEqual, SGuidComparison<true>::kComparison},
-    {RelTestGuidDifferent, SGuidComparison<false>::kComparison},
+    {RelTestDateQuarter, SFieldForms<SQuarterComparison>::kComparison},
+    {RelTestBool8Equal, SFieldForms<SBool8Comparison<true>>::kComparison},
+    {RelTestBool8Different, SFieldForms<SBool8Comparison<false>>::kComparison},
+    {RelTestBoolEqual, SFieldForms<SBoolComparison<true>>::kComparison},
+    {RelTestBoolDifferent, SFieldForms<SBoolComparison<false>>::kComparison},
+    {RelTestCharEqual, SFieldForms<SCharComparison<true>>::kComparison},
+    {RelTestCharDifferent, SFieldForms<SCharComparison<false>>::kComparison},
+    {RelTestGuidEqual, SFieldForms<SGuidComparison<true>>::kComparison},
+    {RelTestGuidDifferent, SFieldForms<SGuidComparison<false>>::kComparison},
     {RelTestTextEqual, STextEqualComparison<true>::kComparison},
     {RelTestTextDifferent, STextEqualComparison<false>::kComparison},
     {RelTestTextStartsWith, SStartsWithComparison::kComparison},

@@ -1,7 +1,8 @@
 // Each inline comparison against the Test function it is registered for, on every row of the
 // default catalogue that has one: random and edge-value fields and blocks, every capacity up
-// to past the widest field, unaligned field offsets, dense and sparse selections. Where a
-// comparison declines a variable, the Test is called instead, so only accepted ones are compared.
+// to past the widest field, unaligned field offsets, dense and sparse selections, as
+// positions and as bits. Where a comparison declines a variable, the Test is called instead,
+// so only accepted ones are compared.
 #include "dictionary/InlineComparison.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,22 @@ void FillValue(BYTE* bytes, int size, std::mt19937& random, const std::vector<st
   }
 }
 
+// Records of `stride` bytes; now and then a field takes the block's own value, or that value
+// one byte off.
+void FillInlineRecords(std::vector<BYTE>& records, std::size_t stride, const DVariable& variable, int element,
+                 const BYTE* block, std::mt19937& random, const std::vector<std::string>& edges) {
+  const int capacity = variable.GetCapacity();
+  for (std::size_t at = 0; at < records.size(); at += stride) {
+    BYTE* record = &records[at];
+    FillValue(record, int(stride), random, edges);
+    BYTE* field = variable.GetFieldAdrInMappedRecord(record, element);
+    if (random() % 3 == 0) {
+      std::memcpy(field, block, std::size_t(std::min(capacity, kParamBlockSize)));
+      if (capacity > 0 && random() % 2) field[random() % capacity] += BYTE(random() % 2 ? 1 : -1);
+    }
+  }
+}
+
 struct SRowCase {
   int relation;
   SRelation row;
@@ -134,15 +151,7 @@ TEST_P(InlineComparisonTest, GivesWhatItsTestGivesOnEveryRecord) {
           FillValue(block.get(), kParamBlockSize, random, edges);
           alignas(8) BYTE operand[kInlineOperandSize];
           if (!comparison->prepare(block.get(), &variable, operand)) continue;
-          for (std::size_t r = 0; r < kRecords; ++r) {
-            BYTE* record = &records[r * stride];
-            FillValue(record, int(stride), random, edges);
-            BYTE* field = variable.GetFieldAdrInMappedRecord(record, element);
-            if (random() % 3 == 0) {  // the block's own value, now and then one byte off
-              std::memcpy(field, block.get(), std::size_t(std::min(capacity, kParamBlockSize)));
-              if (capacity > 0 && random() % 2) field[random() % capacity] += BYTE(random() % 2 ? 1 : -1);
-            }
-          }
+          FillInlineRecords(records, stride, variable, element, block.get(), random, edges);
           std::vector<std::uint16_t> expected, selection;
           for (std::size_t r = 0; r < kRecords; ++r) {
             if (round % 2 && r % 3 == 0) continue;  // a sparse selection
@@ -169,10 +178,66 @@ TEST_P(InlineComparisonTest, GivesWhatItsTestGivesOnEveryRecord) {
   EXPECT_GT(compared, 0) << "the comparison declined every capacity";
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, InlineComparisonTest, testing::ValuesIn(InlinedRows()),
-                         [](const testing::TestParamInfo<SRowCase>& info) {
-                           return "Relation" + std::to_string(info.param.relation);
-                         });
+// The bit form: selections of every density from none to all, words without a record, a
+// short last word, in place and into other words; the bits of unselected records and those
+// past the count stay clear.
+std::vector<SRowCase> MarkedRows() {
+  std::vector<SRowCase> rows;
+  for (const SRowCase& row : InlinedRows())
+    if (FindInlineComparison(row.row.test)->mark) rows.push_back(row);
+  return rows;
+}
+
+class InlineMarkTest : public testing::TestWithParam<SRowCase> {};
+
+TEST_P(InlineMarkTest, MarksWhatItsTestGivesOnTheSelectedBits) {
+  const SRowCase& row = GetParam();
+  const SInlineComparison* comparison = FindInlineComparison(row.row.test);
+  const std::vector<std::string> edges = EdgeValues();
+  std::mt19937 random(std::uint32_t(row.relation) * 104729u);
+  const signed char type = row.row.type >= 0 ? static_cast<signed char>(row.row.type) : static_cast<signed char>(eTypeInt32);
+  constexpr std::size_t kWords = 5;
+  int compared = 0;
+  for (int capacity : {1, 2, 4, 8, 16}) {
+    const DVariable variable("V", "V", VariableLayout{type, capacity, 1, 3, 2});
+    const std::size_t stride = std::size_t(capacity + 7);
+    // A whole number of words, a short last word, a lone record.
+    for (std::size_t count : {std::size_t(64 * kWords), std::size_t(64 * kWords - 23), std::size_t(1)}) {
+      std::vector<BYTE> records(count * stride);
+      const auto block = std::make_unique<BYTE[]>(kParamBlockSize);
+      // Out of 8: none, 1, 4, 7, every record selected.
+      for (unsigned density : {0u, 1u, 4u, 7u, 8u}) {
+        FillValue(block.get(), kParamBlockSize, random, edges);
+        alignas(8) BYTE operand[kInlineOperandSize];
+        if (!comparison->prepare(block.get(), &variable, operand)) continue;
+        FillInlineRecords(records, stride, variable, 0, block.get(), random, edges);
+        std::vector<std::uint64_t> within(kWords, 0), expected(kWords, 0);
+        for (std::size_t r = 0; r < count; ++r) {
+          if (r / 64 == 2 || random() % 8 >= density) continue;  // word 2 has no record
+          within[r / 64] |= std::uint64_t(1) << (r % 64);
+          if (row.row.test(&records[r * stride], const_cast<DVariable*>(&variable), 0, block.get(), row.row.userValue))
+            expected[r / 64] |= std::uint64_t(1) << (r % 64);
+        }
+        for (const bool inPlace : {false, true}) {
+          std::vector<std::uint64_t> marked = inPlace ? within : std::vector<std::uint64_t>(kWords, ~std::uint64_t(0));
+          comparison->mark(operand, records.data() + 3, stride, count, within.data(), marked.data());
+          marked.resize((count + 63) / 64);
+          ASSERT_EQ(std::vector<std::uint64_t>(expected.begin(), expected.begin() + std::ptrdiff_t(marked.size())), marked)
+              << "capacity " << capacity << ", count " << count << ", density " << density << (inPlace ? ", in place" : "");
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 0) << "the comparison declined every capacity";
+}
+
+std::string InlinedRowName(const testing::TestParamInfo<SRowCase>& info) {
+  return "Relation" + std::to_string(info.param.relation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, InlineComparisonTest, testing::ValuesIn(InlinedRows()), InlinedRowName);
+INSTANTIATE_TEST_SUITE_P(Catalogue, InlineMarkTest, testing::ValuesIn(MarkedRows()), InlinedRowName);
 
 }  // namespace
 }  // namespace orva::test
