@@ -395,14 +395,21 @@ TEST_P(AccessibleDialogTest, ThePressedNewButtonOfTheListOpensTheEditor) {
   ASSERT_TRUE(storage.Open(path.data()));
   CFilterListDlg dialog(m_sample.rubric, &storage, gDefaultRelationsArray, 1, 0);
   HWND list = nullptr, editor = nullptr;
-  QTimer::singleShot(0, [this, &list, &editor] {
+  // The list takes input again only once the editor's modal run has ended.
+  QTimer listCloser;
+  QObject::connect(&listCloser, &QTimer::timeout, [&list, &listCloser] {
+    if (!IsWindowEnabled(list)) return;
+    listCloser.stop();
+    UserInput(list).Close();
+  });
+  QTimer::singleShot(0, [this, &list, &editor, &listCloser] {
     list = NewestTopLevel();
     // The press is done once this call has returned; the editor then runs, and this looks at it.
     Interface(GetDlgItem(list, IDC_NEW))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTimer::singleShot(0, [&list, &editor] {
+    QTimer::singleShot(0, [&list, &editor, &listCloser] {
       editor = NewestTopLevel();
       if (editor != list) UserInput(editor).Close();
-      UserInput(list).Close();
+      listCloser.start(10);
     });
   });
   dialog.DoModal();
