@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
@@ -48,7 +49,6 @@ class DemoProcess {
   bool m_waited = false;
 };
 
-std::string ReadFile(const std::string& path);
 // The lines of the file as it is now.
 std::vector<std::string> Lines(const std::string& path);
 
