@@ -39,20 +39,15 @@ constexpr ValueTypeInfo kValueTypes[] = {
 }  // namespace
 
 const ValueTypeInfo* FindValueType(int type) {
-  // Looked up per cell of a record file: an index by type code, built once from the table.
-  static constexpr int kLowestCode = -128, kCodes = 384;
+  // Looked up per cell of a record file: an index by type code (a signed byte), built once.
+  static constexpr int kLowestCode = -128, kCodes = 256;
   static const std::array<const ValueTypeInfo*, kCodes> kByCode = [] {
     std::array<const ValueTypeInfo*, kCodes> byCode{};
     for (const ValueTypeInfo& info : kValueTypes)
-      if (info.type >= kLowestCode && info.type < kLowestCode + kCodes && !byCode[std::size_t(info.type - kLowestCode)])
-        byCode[std::size_t(info.type - kLowestCode)] = &info;
+      if (!byCode[std::size_t(info.type - kLowestCode)]) byCode[std::size_t(info.type - kLowestCode)] = &info;
     return byCode;
   }();
-  if (type < kLowestCode || type >= kLowestCode + kCodes) {
-    for (const ValueTypeInfo& info : kValueTypes)
-      if (info.type == type) return &info;
-    return nullptr;
-  }
+  if (type < kLowestCode || type >= kLowestCode + kCodes) return nullptr;  // no code of the table
   return kByCode[std::size_t(type - kLowestCode)];
 }
 
