@@ -193,6 +193,7 @@ void CDemoWindow::ApplyStored(UINT id) {
 void CDemoWindow::ChooseFilter() {
   if (!m_storage.storage) return;
   CFilterListDlg dialog(m_sample.rubric, m_storage.storage.get(), gDefaultRelationsArray, 1, 0);
+  dialog.SetUseDicoFlags(false);  // its editors offer every variable, as the demo's others do
   dialog.SetMatchCounter(&m_liveCounter);
   if (std::getenv("ORVA_DEMO_TRACE")) QTimer::singleShot(0, this, [] { TraceFirstListItem(); });
   if (dialog.DoModal() == IDOK) ApplyStored(dialog.GetSelected());
@@ -216,6 +217,7 @@ void CDemoWindow::EditCondition() {
 void CDemoWindow::ShowProperties() {
   if (!m_storage.storage) return;
   CFilterListPage listPage(m_sample.rubric, m_storage.storage.get());
+  listPage.SetUseDicoFlags(false);
   listPage.SetMatchCounter(&m_liveCounter);
   CFilterPage filterPage(m_sample.rubric, m_filter.get());
   filterPage.SetUseDicoFlags(false);
