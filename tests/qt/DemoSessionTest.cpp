@@ -149,7 +149,7 @@ TEST_F(DemoSessionByKeys, AFilterBuiltAndChosenWithKeysIsCountedAsTheToolCountsI
   ASSERT_TRUE(m_x.Keys("alt+u alt+g alt+u"));
   ASSERT_TRUE(KeysThenType("alt+b", "Q") && KeysThenType("alt+r", "E") && KeysThenType("Down alt+v", "150"));
   ASSERT_TRUE(m_x.Keys("alt+u"));
-  ASSERT_TRUE(KeysThenType("alt+b", "P") && KeysThenType("alt+r", "E"));
+  ASSERT_TRUE(KeysThenType("alt+b", "P") && KeysThenType("alt+r", "E") && KeysThenType("alt+v", "V"));
   ASSERT_TRUE(m_x.Keys("F4 Return"));
   ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("hidden: ") + kEditor)).empty()) << ReadFile(m_output);
 
@@ -171,7 +171,7 @@ TEST_F(DemoSessionByKeys, AFilterBuiltAndChosenWithKeysIsCountedAsTheToolCountsI
                                     "  Ville Est différent de Basel | CITY | Est différent de | Basel",
                                     "  and | <Groupe> | (group)",
                                     "    Quantité Est inférieur à 150 | QUANTITY | Est inférieur à | 150",
-                                    "    or | Payée Est Faux | PAID | Est | Faux"));
+                                    "    or | Payée Est Vrai | PAID | Est | Vrai"));
   const ToolRun eval = RunOrvafilter({"eval", "--dictionary", m_directory.File("dictionary.xml"), "--data",
                                       m_directory.File("generated/orders.csv"), "--storage", storage, "--rubric",
                                       "ORDERS", "--filter", "Clavier", "--count"});
