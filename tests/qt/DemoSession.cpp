@@ -1,6 +1,7 @@
 // The demo host run as a program under a private X server, and xdotool's input.
 #include "tests/qt/DemoSession.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -34,11 +35,20 @@ PrivateDisplay::PrivateDisplay() {
     _exit(127);
   }
   close(pipeEnds[1]);
-  char number[16] = {};
-  const ssize_t got = read(pipeEnds[0], number, sizeof number - 1);
+  // The server writes its number and then a newline, apart: the pipe is read up to the newline,
+  // for a read that took only the first digits would have this side connect to another server,
+  // and the server, its newline refused, end.
+  std::string digits;
+  bool whole = false;
+  for (char ch = 0; !whole && digits.size() < 16;) {
+    const ssize_t got = read(pipeEnds[0], &ch, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    if (ch == '\n') whole = !digits.empty();
+    else digits += ch;
+  }
   close(pipeEnds[0]);
-  if (got <= 0) return;
-  const std::string digits(number, std::size_t(got - (number[got - 1] == '\n' ? 1 : 0)));
+  if (!whole) return;
   // The number comes once the server listens; its socket is waited for all the same, a loaded
   // machine may be slow to let a client in.
   const std::string socketPath = "/tmp/.X11-unix/X" + digits;

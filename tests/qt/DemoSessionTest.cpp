@@ -1,7 +1,8 @@
 // A person's whole sessions with the demo host, on an X display of their own, by real input
 // events (xdotool) on the real windows: with the mouse over modal dialogs, the owner below takes
 // no click and no mnemonic, Escape ends only the top dialog, and the owner takes input again
-// once they are gone.
+// once they are gone; by the keyboard alone, a filter built in the editor, chosen in the list and
+// counted by the main window as the command-line tool counts it from the storage.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <thread>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "resources/ResourceIds.h"
 #include "tests/qt/DemoSession.h"
 #include "tests/support/PrivateHive.h"
+#include "tests/support/RunOrvafilter.h"
 
 namespace orva::test {
 namespace {
@@ -38,13 +41,15 @@ class DemoSession : public testing::Test {
     ASSERT_FALSE(m_display.Display().empty()) << "Xvfb did not start";
     m_folder = SampleFolder(m_directory);
     m_output = m_directory.File("out");
-    m_storage = "xml:" + m_directory.File("filters.xml");
+    m_storage = StorageName();
     m_demo = std::make_unique<DemoProcess>(std::vector<std::string>{"--samples", m_folder, "--storage", m_storage},
                                            m_output, true, m_display.Display());
     ASSERT_FALSE(AwaitLine(m_output, Exactly("count: 3000")).empty()) << ReadFile(m_output);
     m_main = m_x.AwaitWindow("^ORVAFilters");
     ASSERT_FALSE(m_main.empty()) << ReadFile(m_output);
   }
+
+  virtual std::string StorageName() const { return "xml:" + m_directory.File("filters.xml"); }
 
   PrivateDisplay m_display;
   XInput m_x{m_display.Display()};
@@ -109,6 +114,70 @@ TEST_F(DemoSession, ModalDialogsBlockTheirOwnersAndEndOneAtATime) {
   ASSERT_FALSE(AwaitLine(m_output, StartsWith(std::string("shown: ") + kList), 2).empty()) << ReadFile(m_output);
   ASSERT_TRUE(m_x.Keys("Escape"));
   EXPECT_FALSE(AwaitLine(m_output, StartsWith(std::string("hidden: ") + kList), 2).empty()) << ReadFile(m_output);
+}
+
+// A database storage, which the tool reads while the demo still runs (an XML file is written only
+// when the demo closes its storage).
+class DemoSessionByKeys : public DemoSession {
+ protected:
+  std::string StorageName() const override { return "sqlite:" + m_directory.File("filters.db"); }
+  // Sends the keys and the text in turn; the text goes to the control that has the focus.
+  bool KeysThenType(const std::string& keys, const std::string& text) const {
+    return m_x.Keys(keys) && m_x.Type(text);
+  }
+};
+
+TEST_F(DemoSessionByKeys, AFilterBuiltAndChosenWithKeysIsCountedAsTheToolCountsIt) {
+  ASSERT_TRUE(m_x.Focus(m_main));
+  ASSERT_TRUE(m_x.Keys("alt+c"));
+  const std::string list = m_x.AwaitWindow(kList);
+  ASSERT_FALSE(list.empty()) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.AwaitFocus(list)) << ReadFile(m_output);
+  // With no filter chosen Rename is off, and its letter, shared with New, presses New.
+  ASSERT_TRUE(m_x.Keys("alt+n"));
+  const std::string editor = m_x.AwaitWindow(kEditor);
+  ASSERT_FALSE(editor.empty()) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.AwaitFocus(editor)) << ReadFile(m_output);
+
+  // The root made a group and named; a test of a text under it; then a sub-group of a test of a
+  // number and one of a truth value, the second joined to the first by "ou". In the sorted
+  // lists a letter chooses the first line it begins, and Down the line after.
+  ASSERT_TRUE(m_x.Keys("alt+g F2"));
+  ASSERT_TRUE(m_x.Type("Clavier"));
+  ASSERT_TRUE(m_x.Keys("Return alt+u"));
+  ASSERT_TRUE(KeysThenType("alt+b", "V") && KeysThenType("alt+r", "E") && KeysThenType("alt+v", "Basel"));
+  ASSERT_TRUE(m_x.Keys("alt+u alt+g alt+u"));
+  ASSERT_TRUE(KeysThenType("alt+b", "Q") && KeysThenType("alt+r", "E") && KeysThenType("Down alt+v", "150"));
+  ASSERT_TRUE(m_x.Keys("alt+u"));
+  ASSERT_TRUE(KeysThenType("alt+b", "P") && KeysThenType("alt+r", "E") && KeysThenType("alt+v", "V"));
+  ASSERT_TRUE(m_x.Keys("F4 Return"));
+  ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("hidden: ") + kEditor)).empty()) << ReadFile(m_output);
+
+  // Back in the list the new filter is chosen; Enter ends the list with it.
+  ASSERT_TRUE(m_x.AwaitFocus(list)) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.Keys("Return"));
+  const std::string counted = AwaitLine(m_output, StartsWith("count: "), 2);
+  ASSERT_FALSE(counted.empty()) << ReadFile(m_output);
+
+  const std::string storage = StorageName();
+  const ToolRun shown = RunOrvafilter({"filters", "show", "--storage", storage, "--rubric", "ORDERS", "--filter",
+                                       "Clavier", "--dictionary", m_directory.File("dictionary.xml")});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  std::istringstream tree(shown.out);
+  std::vector<std::string> outline;
+  for (std::string line; std::getline(tree, line);) outline.push_back(line);
+  EXPECT_THAT(outline, testing::ElementsAre(
+                                    "Clavier | (group)",
+                                    "  Ville Est différent de Basel | CITY | Est différent de | Basel",
+                                    "  and | <Groupe> | (group)",
+                                    "    Quantité Est inférieur à 150 | QUANTITY | Est inférieur à | 150",
+                                    "    or | Payée Est Vrai | PAID | Est | Vrai"));
+  const ToolRun eval = RunOrvafilter({"eval", "--dictionary", m_directory.File("dictionary.xml"), "--data",
+                                      m_directory.File("generated/orders.csv"), "--storage", storage, "--rubric",
+                                      "ORDERS", "--filter", "Clavier", "--count"});
+  ASSERT_EQ(eval.exitCode, 0) << eval.err;
+  EXPECT_EQ("count: " + eval.out.substr(0, eval.out.find('\n')), counted);
+  EXPECT_NE(counted, "count: 3000") << "the filter leaves some records out";
 }
 
 }  // namespace
