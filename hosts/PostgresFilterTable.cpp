@@ -270,7 +270,9 @@ bool CPostgresFilterTable::CommitWork() {
 
 void CPostgresFilterTable::RollbackWork() {
   if (!m_connection || PQstatus(m_connection) != CONNECTION_OK) return;
-  KeepingLastFailure([this] { OwnedResult(RunText("ROLLBACK", {}, PGRES_COMMAND_OK, Retry::kNever)); });
+  // The rollback's own failure would only hide the one that led to it: both results go.
+  static_cast<void>(KeepingLastFailure(
+      [this] { static_cast<void>(OwnedResult(RunText("ROLLBACK", {}, PGRES_COMMAND_OK, Retry::kNever))); }));
 }
 
 bool CPostgresFilterTable::CreateOrCheckSchema(const std::string& table) {
@@ -302,7 +304,9 @@ bool CPostgresFilterTable::CreateOrCheckSchema(const std::string& table) {
     }
   }
   if (!done) {
-    KeepingLastFailure([this] { OwnedResult(RunText("ROLLBACK", {}, PGRES_COMMAND_OK)); });
+    // As in RollbackWork: the failure that led here is the one to keep.
+    static_cast<void>(
+        KeepingLastFailure([this] { static_cast<void>(OwnedResult(RunText("ROLLBACK", {}, PGRES_COMMAND_OK))); }));
     return false;
   }
   return bool(OwnedResult(RunText("COMMIT", {}, PGRES_COMMAND_OK)));

@@ -295,9 +295,10 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
     code = sqlite3_extended_errcode(m_db);
     Fail("cannot create the filter table \"" + table + "\"");
   }
-  KeepingLastFailure([this] {
+  // The failure was recorded above; the rollback only tidies up and must not replace it.
+  static_cast<void>(KeepingLastFailure([this] {
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-  });
+  }));
   return code;
 }
 
@@ -353,7 +354,7 @@ void CSqliteFilterTable::RollbackWork() {
   if (m_lastFailure.ok)
     rollBack();
   else
-    KeepingLastFailure(rollBack);
+    static_cast<void>(KeepingLastFailure(rollBack));  // the failure that led here stays the one told
 }
 
 bool CSqliteFilterTable::WriteInTransaction(sqlite3_stmt* statement, int& changes) {

@@ -10,7 +10,7 @@
 
 namespace orva {
 
-struct Result {
+struct [[nodiscard]] Result {
   bool ok = true;
   // On failure what is wrong (UTF-8), naming the file, line or row; empty on success.
   std::string message;

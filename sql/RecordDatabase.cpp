@@ -392,7 +392,8 @@ SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& 
     result = mode == LoadMode::eAppend ? NextRow(table, firstRow) : Execute(CreateStatement(table, mapping, GetDialect()));
   if (result) result = Fill(table, mapping, source, firstRow);
   if (result) result = Execute("COMMIT");
-  if (!result) Execute("ROLLBACK");
+  // The failure that stopped the load is the one to tell; the rollback's own would hide it.
+  if (!result) static_cast<void>(Execute("ROLLBACK"));
   return result;
 }
 

@@ -35,7 +35,7 @@ UINT ChildCount(const CCondition& condition) {
 
 template <typename Work>
 int CFilterTableStorage::InTransaction(const std::string& what, Work work) {
-  m_table->TakeFailure();
+  static_cast<void>(m_table->TakeFailure());  // cleared: what fails from here on is this call's
   m_refusal = {};
   int committed = 0;
   if (m_table->BeginTransaction()) {
@@ -288,7 +288,7 @@ int CFilterTableStorage::LockFilter(UINT id) {
 }
 
 int CFilterTableStorage::TakeLock(const std::string& what, UINT id) {
-  m_table->TakeFailure();
+  static_cast<void>(m_table->TakeFailure());  // cleared: what fails from here on is this call's
   if (id != 0 && m_table->Find(id, 1)) return Concluded({});
   orva::Result failure = m_table->TakeFailure();
   // Without a failure of the table the row is either missing or locked by another user.

@@ -44,7 +44,8 @@ std::unique_ptr<CFilterStorage> MakeRegistry(const std::string&) {
 class SqliteStorage : public CFilterTableStorage {
  public:
   explicit SqliteStorage(const std::string& path) {
-    m_opened.Open(path);
+    const orva::Result opened = m_opened.Open(path);
+    EXPECT_TRUE(opened) << opened.message;
     Open(&m_opened);
   }
 
