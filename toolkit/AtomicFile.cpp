@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace orva {
@@ -51,17 +53,23 @@ int CreateTemporary(const std::string& path, std::string& temporary) {
   return -1;
 }
 
-// Whether `name` is one of CreateTemporary's names for the file named `target`.
-bool IsTemporaryOf(std::string_view name, const std::string& target) {
+// The process that made `name`, when it is one of CreateTemporary's names for the file named
+// `target`; 0 otherwise.
+pid_t TemporaryOwner(std::string_view name, const std::string& target) {
   const std::string prefix = target + kTemporaryMark;
-  if (name.substr(0, prefix.size()) != prefix) return false;
+  if (name.substr(0, prefix.size()) != prefix) return 0;
   name.remove_prefix(prefix.size());
   const std::size_t dot = name.find('.');
   const auto digits = [](std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
   };
-  return dot != std::string_view::npos && digits(name.substr(0, dot)) && digits(name.substr(dot + 1));
+  if (dot == std::string_view::npos || !digits(name.substr(0, dot)) || !digits(name.substr(dot + 1))) return 0;
+  const unsigned long long owner = std::strtoull(std::string(name.substr(0, dot)).c_str(), nullptr, 10);
+  return owner > 0 && owner <= unsigned(INT_MAX) ? pid_t(owner) : pid_t(INT_MAX);
 }
+
+// Whether the process `owner` is gone, so that what it left is stale.
+bool IsGone(pid_t owner) { return ::kill(owner, 0) != 0 && errno == ESRCH; }
 
 // The mode, owner and group of the file being replaced go to the new one. Giving the owner
 // needs privileges a user seldom has; the group alone is then tried, and failing that the new
@@ -158,7 +166,8 @@ void RemoveStaleTemporaries(const std::string& path) {
   if (!entries) return;
   const std::string name = NameOf(target);
   while (const dirent* entry = ::readdir(entries))
-    if (IsTemporaryOf(entry->d_name, name)) ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    if (const pid_t owner = TemporaryOwner(entry->d_name, name); owner != 0 && IsGone(owner))
+      ::unlinkat(::dirfd(entries), entry->d_name, 0);
   ::closedir(entries);
 }
 

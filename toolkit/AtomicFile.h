@@ -38,8 +38,8 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view contents,
 bool MayReplace(const std::string& path);
 
 // Removes the temporary files that writers killed in the middle of ReplaceFileAtomically(path)
-// left beside the file. Only for a caller holding the lock that every writer of `path` holds
-// while it writes (CFileLock), so that no temporary left belongs to a writer still at work.
+// left beside the file: those whose process is gone. A writer still at work keeps its own, even
+// while a cleanup job's deletion of the lock file lets two writers hold the lock at once.
 void RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace orva

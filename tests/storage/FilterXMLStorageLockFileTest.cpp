@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -40,23 +41,28 @@ Fate FateOf(int round, int rounds) {
 // writer 0 closes after every round, writer 1 after every fourth, so that identifiers handed out
 // wait a while before they are written. Reports "name id" per saved filter; exits non-zero at
 // the first failure.
+[[noreturn]] void Quit(int code, const CFilterStorage& storage) {
+  std::fprintf(stderr, "writer exit %d: %s\n", code, storage.LastResult().message.c_str());
+  _exit(code);
+}
+
 [[noreturn]] void RunWriter(const std::string& path, int writer, int rounds) {
   std::ofstream report(path + ".writer" + std::to_string(writer));
   CFilterXMLStorage storage;
   UINT previous = 0;
   for (int round = 0; round < rounds; ++round) {
-    if (!storage.IsOpened() && !OpenFile(storage, path)) _exit(2);
+    if (!storage.IsOpened() && !OpenFile(storage, path)) Quit(2, storage);
     UINT id = 0;
     const std::string name = FilterName(writer, round);
-    if (!storage.SaveFilter(kRubric, id, MakeBlockTest(name.c_str(), "V", WORD(round)).get())) _exit(3);
+    if (!storage.SaveFilter(kRubric, id, MakeBlockTest(name.c_str(), "V", WORD(round)).get())) Quit(3, storage);
     report << name << ' ' << id << std::endl;  // _exit flushes no stream
-    if (round % 4 == 3 && !storage.DeleteFilter(kRubric, previous)) _exit(4);
+    if (round % 4 == 3 && !storage.DeleteFilter(kRubric, previous)) Quit(4, storage);
     if (round % 4 == 1 && !storage.RenameFilter(kRubric, previous, (FilterName(writer, round - 1) + "-renamed").c_str()))
-      _exit(5);
+      Quit(5, storage);
     previous = id;
     if (writer == 0 || round % 4 == 3 || round + 1 == rounds) {
       storage.Close();
-      if (storage.IsOpened()) _exit(6);
+      if (storage.IsOpened()) Quit(6, storage);
     }
   }
   _exit(0);

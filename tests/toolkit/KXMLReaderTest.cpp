@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -243,10 +244,12 @@ TEST_F(KXMLReaderTest, AWriteThroughSymbolicLinksReplacesTheLastTargetAndKeepsTh
   EXPECT_NE(FileBytes(Path("made.xml")).find("<new />"), std::string::npos);
 }
 
+// A temporary of a process that is gone is stale; one of a writer at work (this process) stays.
 TEST_F(KXMLReaderTest, StaleTemporariesOfTheFileAreRemovedAndNothingElse) {
-  const char* const removed[] = {"f.xml.tmp12.0", "f.xml.tmp4294967295.17"};
+  const std::string atWork = "f.xml.tmp" + std::to_string(getpid()) + ".0";
+  const char* const removed[] = {"f.xml.tmp4194305.0", "f.xml.tmp4294967295.17"};  // beyond any process number
   const char* const kept[] = {"f.xml", "f.xml.tmp", "f.xml.tmp12", "f.xml.tmp12.", "f.xml.tmpx.1", "f.xml.tmp1.2b",
-                              "g.xml.tmp1.2", "f.xml-lock"};
+                              "g.xml.tmp1.2", "f.xml-lock", atWork.c_str()};
   for (const char* name : removed) WriteBytes(Path(name), "partial");
   for (const char* name : kept) WriteBytes(Path(name), "other");
   orva::RemoveStaleTemporaries(Path("f.xml"));
