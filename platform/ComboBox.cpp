@@ -7,7 +7,7 @@
 
 #include "platform/Collation.h"
 #include "platform/ComboBoxEx.h"
-#include "platform/TextEditing_p.h"
+#include "platform/TextEditing.h"
 #include "platform/WindowObserver.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/TextEditing_p.h"
+#include "platform/TextEditing.h"
 
 namespace {
 

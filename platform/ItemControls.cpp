@@ -1,5 +1,5 @@
 // Geometry, the label edit box and the wrappers shared by the tree view and the list view.
-#include "platform/ItemControls_p.h"
+#include "platform/ItemControls.h"
 
 #include "platform/ItemControlWrappers.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ItemControls_p.h"
+#include "platform/ItemControls.h"
 #include "platform/UserInput.h"
 #include "platform/WindowObserver.h"
 

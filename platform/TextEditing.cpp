@@ -1,5 +1,5 @@
 // Single-line typing rules shared by the edit box and the editable combo box.
-#include "platform/TextEditing_p.h"
+#include "platform/TextEditing.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Collation.h"
-#include "platform/ItemControls_p.h"
+#include "platform/ItemControls.h"
 #include "platform/UserInput.h"
 #include "platform/WindowObserver.h"
 

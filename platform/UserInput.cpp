@@ -6,7 +6,7 @@
 #include "platform/ComboBox.h"
 #include "platform/Dialog.h"
 #include "platform/Edit.h"
-#include "platform/ItemControls_p.h"
+#include "platform/ItemControls.h"
 #include "platform/ListView.h"
 #include "platform/PropertySheet.h"
 #include "platform/TreeView.h"

@@ -9,7 +9,7 @@
 #include "relations/Clock.h"
 #include "relations/FromTodayWindows.h"
 #include "relations/Tests.h"
-#include "relations/TestsCommon_p.h"
+#include "relations/TestsCommon.h"
 
 using orva::ReadBlock;
 using orva::detail::FieldBytes;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "relations/Tests.h"
-#include "relations/TestsCommon_p.h"
+#include "relations/TestsCommon.h"
 
 using orva::ReadBlock;
 using orva::detail::FieldBytes;

@@ -16,7 +16,7 @@
 #include "dictionary/InlineComparison.h"
 #include "platform/Unaligned.h"
 #include "relations/Tests.h"
-#include "relations/TestsCommon_p.h"
+#include "relations/TestsCommon.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "relations/Tests.h"
-#include "relations/TestsCommon_p.h"
+#include "relations/TestsCommon.h"
 
 using orva::ReadBlock;
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "relations/Tests.h"
-#include "relations/TestsCommon_p.h"
+#include "relations/TestsCommon.h"
 
 using orva::BlockTextLength;
 using orva::detail::BoundedLength;

@@ -1,6 +1,7 @@
 // CFilterXMLStorage: the document format ("ORVAFilters" / "rubric" / nested "filter" elements),
-// the operations on it, and Close's merge of the journal into the file as it is on disk. Rubric
-// names and "conj" compare under the storage's own per-byte case folding.
+// the state that the header leaves to this file (Impl), the operations on it, and Close's merge
+// of the journal into the file as it is on disk. Rubric names and "conj" compare under the
+// storage's own per-byte case folding.
 #include "storage/FilterXMLStorage.h"
 
 #include <sys/stat.h>
@@ -18,12 +19,17 @@
 #include "dictionary/ConditionAppender.h"
 #include "platform/Encoding.h"
 #include "storage/ConditionDepth.h"
+#include "storage/FilterLocks.h"
+#include "storage/XmlChangeJournal.h"
+#include "storage/XmlFilterIndex.h"
+#include "storage/XmlIdentifierAllocator.h"
 #include "storage/XmlNameFolding.h"
 #include "toolkit/ApplicationVariables.h"
 #include "toolkit/AtomicFile.h"
 #include "toolkit/FileIdentity.h"
 #include "toolkit/FileLock.h"
 #include "toolkit/KBase64.h"
+#include "toolkit/KXMLReader.h"
 
 namespace {
 
@@ -214,24 +220,89 @@ std::unique_ptr<CCondition> ReadCondition(const KXMLElement& element, int level)
 
 }  // namespace
 
-CFilterXMLStorage::CFilterXMLStorage() = default;
+// Hidden, although nested in an exported class: its members stay out of the library's interface.
+struct __attribute__((visibility("hidden"))) CFilterXMLStorage::Impl {
+  Impl() = default;
+  // The copy's saved changes are bound to the filters of the copy's document; the index, which
+  // holds handles into the document, starts empty.
+  Impl(const Impl& other);
+  Impl& operator=(const Impl&) = delete;
 
-CFilterXMLStorage::CFilterXMLStorage(const CFilterXMLStorage& other) : CFilterStorage(other) { *this = other; }
+  // The rubric's element; null when no rubric matches.
+  KXMLElement FindRubricElement(const CString& rubric) const { return FindRubric(reader.Root(), rubric); }
+  // Writes this storage's changes into the file as it is now, or says why they could not be.
+  orva::Result WriteChanges();
+
+  KXMLReader reader;
+  CString path;
+  // Handles into reader's document; never copied with it.
+  CXmlFilterIndex index;
+  CXmlChangeJournal journal;
+  CXmlIdentifierAllocator identifiers;
+  orva::CFilterLocks locks;
+  // The identifiers below the counter (gaps) that this storage handed out and has not written.
+  orva::CFilterLocks claims;
+};
+
+CFilterXMLStorage::Impl::Impl(const Impl& other)
+    : reader(other.reader), path(other.path), journal(other.journal), identifiers(other.identifiers),
+      locks(other.locks), claims(other.claims) {
+  const KXMLElement root = reader.Root();
+  journal.RebindSaved([&root](const CXmlChangeJournal::Change& change) {
+    return FindLastFilter(FindRubric(root, change.rubric), change.id);
+  });
+}
+
+orva::Result CFilterXMLStorage::Impl::WriteChanges() {
+  const std::string file = orva::AnsiToUtf8(path.str());
+  const std::string cannotWrite = file + ": cannot write the filter file";
+  struct stat status {};
+  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return orva::SystemFailure(cannotWrite, EISDIR);
+  // Another program may delete the lock file while this process holds it, and the next writer
+  // then holds the lock of a new one: the file is replaced only while it is still the one read
+  // and the lock still the one at its path, else it is all done again under the lock now there.
+  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    const orva::CFileLock lock(file);
+    if (!lock) return lock.Failure();
+    const std::optional<orva::FileIdentity> read = orva::IdentityOf(file);
+    KXMLReader current;
+    if (read) {
+      const KXMLElement root = current.Read(path);
+      if (!root || std::string_view(root.Name()) != kRootElement)
+        return {false, cannotWrite + ": it cannot be read again or is no longer a filter document"};
+    } else {
+      StartDocumentLike(current, reader.Root());
+    }
+    KXMLElement root = current.Root();
+    ApplyChanges(journal, root);
+    const LONGLONG counter = root.Attrib("nextid").AsInt64();
+    const LONGLONG next = std::max({counter, reader.Root().Attrib("nextid").AsInt64(),
+                                    CXmlIdentifierAllocator::ReservedCounter(file, lock)});
+    if (next > counter) root.SetAttrib("nextid", next);
+    orva::RemoveStaleTemporaries(file);
+    orva::ReplacedFile replaced;
+    if (!current.Write(path, [&] { return lock.StillHeld() && orva::IdentityOf(file) == read; }, &replaced)) {
+      if (errno == EAGAIN) continue;
+      return orva::SystemFailure(cannotWrite, errno);
+    }
+    reader = std::move(current);
+    index.Clear();
+    journal.Clear();
+    return NoticeOf(file, replaced);
+  }
+  return {false, cannotWrite + ": its lock file or the file itself keeps being replaced"};
+}
+
+CFilterXMLStorage::CFilterXMLStorage() : m_impl(std::make_unique<Impl>()) {}
+
+CFilterXMLStorage::CFilterXMLStorage(const CFilterXMLStorage& other)
+    : CFilterStorage(other), m_impl(std::make_unique<Impl>(*other.m_impl)) {}
 
 CFilterXMLStorage& CFilterXMLStorage::operator=(const CFilterXMLStorage& other) {
   if (this == &other) return *this;
+  auto copy = std::make_unique<Impl>(*other.m_impl);
   CFilterStorage::operator=(other);
-  m_reader = other.m_reader;
-  m_path = other.m_path;
-  m_index.Clear();
-  m_journal = other.m_journal;
-  const KXMLElement root = m_reader.Root();
-  m_journal.RebindSaved([&root](const CXmlChangeJournal::Change& change) {
-    return FindLastFilter(FindRubric(root, change.rubric), change.id);
-  });
-  m_identifiers = other.m_identifiers;
-  m_locks = other.m_locks;
-  m_claims = other.m_claims;
+  m_impl = std::move(copy);
   return *this;
 }
 
@@ -251,19 +322,19 @@ int CFilterXMLStorage::Open(void* const arg) {
       if (!root) return Concluded(ReadFailureOf(path));
       if (std::string_view(root.Name()) != kRootElement)
         return Concluded(FailureOf(path, "cannot read the filter file: it is not a filter document", 0));
-      m_reader = std::move(reader);
+      m_impl->reader = std::move(reader);
     } else {
-      StartDocument(m_reader);
+      StartDocument(m_impl->reader);
     }
-    m_index.Clear();
-    m_journal.Clear();
-    m_identifiers.Clear();
+    m_impl->index.Clear();
+    m_impl->journal.Clear();
+    m_impl->identifiers.Clear();
     const std::string lockFile = orva::ResolveLinks(orva::AnsiToUtf8(path.str())) + "-lock";
-    m_locks.Place(lockFile, orva::CFileLock::kFirstFreeOffset);
-    m_claims.Place(lockFile, 2 * orva::CFileLock::kFirstFreeOffset);
+    m_impl->locks.Place(lockFile, orva::CFileLock::kFirstFreeOffset);
+    m_impl->claims.Place(lockFile, 2 * orva::CFileLock::kFirstFreeOffset);
     Concluded({});
     m_opened = 1;
-    m_path = path;
+    m_impl->path = path;
     return 1;
   } catch (const std::bad_alloc&) {
     return Concluded(FailureOf(CString(static_cast<const char*>(arg)), "cannot read the filter file: not enough memory", ENOMEM));
@@ -274,66 +345,22 @@ int CFilterXMLStorage::Open(void* const arg) {
 
 void CFilterXMLStorage::Close() {
   if (!m_opened) return;
-  if (m_journal.IsEmpty()) {
+  if (m_impl->journal.IsEmpty()) {
     Concluded({});
   } else {
     try {
-      Concluded(WriteChanges());
+      Concluded(m_impl->WriteChanges());
     } catch (const std::bad_alloc&) {
-      Concluded(FailureOf(m_path, "cannot write the filter file: not enough memory", ENOMEM));
+      Concluded(FailureOf(m_impl->path, "cannot write the filter file: not enough memory", ENOMEM));
     } catch (...) {
-      Concluded(FailureOf(m_path, "cannot write the filter file: an unexpected error", 0));
+      Concluded(FailureOf(m_impl->path, "cannot write the filter file: an unexpected error", 0));
     }
   }
   if (!m_lastResult) return;
-  m_locks.Clear();
-  m_claims.Clear();
+  m_impl->locks.Clear();
+  m_impl->claims.Clear();
   m_opened = 0;
-  m_path.Empty();
-}
-
-orva::Result CFilterXMLStorage::WriteChanges() {
-  const std::string file = orva::AnsiToUtf8(m_path.str());
-  const std::string cannotWrite = file + ": cannot write the filter file";
-  struct stat status {};
-  if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return orva::SystemFailure(cannotWrite, EISDIR);
-  // Another program may delete the lock file while this process holds it, and the next writer
-  // then holds the lock of a new one: the file is replaced only while it is still the one read
-  // and the lock still the one at its path, else it is all done again under the lock now there.
-  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-    const orva::CFileLock lock(file);
-    if (!lock) return lock.Failure();
-    const std::optional<orva::FileIdentity> read = orva::IdentityOf(file);
-    KXMLReader current;
-    if (read) {
-      const KXMLElement root = current.Read(m_path);
-      if (!root || std::string_view(root.Name()) != kRootElement)
-        return {false, cannotWrite + ": it cannot be read again or is no longer a filter document"};
-    } else {
-      StartDocumentLike(current, m_reader.Root());
-    }
-    KXMLElement root = current.Root();
-    ApplyChanges(m_journal, root);
-    const LONGLONG counter = root.Attrib("nextid").AsInt64();
-    const LONGLONG next = std::max({counter, m_reader.Root().Attrib("nextid").AsInt64(),
-                                    CXmlIdentifierAllocator::ReservedCounter(file, lock)});
-    if (next > counter) root.SetAttrib("nextid", next);
-    orva::RemoveStaleTemporaries(file);
-    orva::ReplacedFile replaced;
-    if (!current.Write(m_path, [&] { return lock.StillHeld() && orva::IdentityOf(file) == read; }, &replaced)) {
-      if (errno == EAGAIN) continue;
-      return orva::SystemFailure(cannotWrite, errno);
-    }
-    m_reader = std::move(current);
-    m_index.Clear();
-    m_journal.Clear();
-    return NoticeOf(file, replaced);
-  }
-  return {false, cannotWrite + ": its lock file or the file itself keeps being replaced"};
-}
-
-KXMLElement CFilterXMLStorage::FindRubricElement(const CString& rubric) const {
-  return FindRubric(m_reader.Root(), rubric);
+  m_impl->path.Empty();
 }
 
 int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondition* const condition) {
@@ -341,32 +368,32 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
   if (orva::IsDeeperThanStorable(*condition)) {
     static const std::string deeper =
         "cannot save the filter: it is deeper than " + std::to_string(orva::kMaxConditionDepth) + " levels";
-    Concluded(FailureOf(m_path, deeper.c_str(), 0));
+    Concluded(FailureOf(m_impl->path, deeper.c_str(), 0));
     return 0;
   }
   if (!KXMLData::CanHold(rubric) || !CanHoldTexts(*condition)) {
-    Concluded(FailureOf(m_path, "cannot save the filter: its rubric, a name or a variable holds a control character", 0));
+    Concluded(FailureOf(m_impl->path, "cannot save the filter: its rubric, a name or a variable holds a control character", 0));
     return 0;
   }
-  if (!orva::MayReplace(orva::AnsiToUtf8(m_path.str())))
-    return Concluded(FailureOf(m_path, "cannot save the filter: the file is read-only for this user", EACCES));
-  KXMLElement rubricElement = FindRubricElement(rubric);
-  const KXMLElement stored = m_index.Find(rubricElement, id);
+  if (!orva::MayReplace(orva::AnsiToUtf8(m_impl->path.str())))
+    return Concluded(FailureOf(m_impl->path, "cannot save the filter: the file is read-only for this user", EACCES));
+  KXMLElement rubricElement = m_impl->FindRubricElement(rubric);
+  const KXMLElement stored = m_impl->index.Find(rubricElement, id);
   UINT savedId = id;
-  KXMLElement root = m_reader.Root();
+  KXMLElement root = m_impl->reader.Root();
   if (stored) {
-    m_index.Removing(rubricElement, id);
+    m_impl->index.Removing(rubricElement, id);
     rubricElement.Remove(stored);
   } else {
-    if (!Concluded(m_identifiers.Allocate(m_path, root, savedId, [this](UINT gap) { return m_claims.Lock(gap); })))
+    if (!Concluded(m_impl->identifiers.Allocate(m_impl->path, root, savedId, [this](UINT gap) { return m_impl->claims.Lock(gap); })))
       return 0;
     if (LONGLONG(savedId) >= root.Attrib("nextid").AsInt64()) root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
   if (!rubricElement) rubricElement = AddRubric(root, rubric);
   KXMLElement filter = WriteCondition(rubricElement, *condition, ConjAttribute::eOmitted);
   filter.SetAttrib("id", savedId);
-  m_index.Added(rubricElement, savedId, filter);
-  m_journal.Saved(rubric, savedId, filter);
+  m_impl->index.Added(rubricElement, savedId, filter);
+  m_impl->journal.Saved(rubric, savedId, filter);
   id = savedId;
   Concluded({});
   return 1;
@@ -374,7 +401,7 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
 
 CCondition* CFilterXMLStorage::LoadFilter(const CString& rubric, UINT& id, DRubric*, CRelationsArray*) {
   if (!m_opened) return nullptr;
-  const KXMLElement rubricElement = FindRubricElement(rubric);
+  const KXMLElement rubricElement = m_impl->FindRubricElement(rubric);
   if (!rubricElement) return nullptr;
   KXMLElement filter;
   if (id == 0) {
@@ -382,7 +409,7 @@ CCondition* CFilterXMLStorage::LoadFilter(const CString& rubric, UINT& id, DRubr
     if (!filter) return nullptr;
     id = CXmlFilterIndex::IdentifierOf(filter);
   } else {
-    filter = m_index.Find(rubricElement, id);
+    filter = m_impl->index.Find(rubricElement, id);
     if (!filter) return nullptr;
   }
   return ReadCondition(filter, 1).release();
@@ -390,35 +417,35 @@ CCondition* CFilterXMLStorage::LoadFilter(const CString& rubric, UINT& id, DRubr
 
 int CFilterXMLStorage::DeleteFilter(const CString& rubric, UINT id) {
   if (!m_opened) return 0;
-  KXMLElement rubricElement = FindRubricElement(rubric);
-  const KXMLElement filter = m_index.Find(rubricElement, id);
-  if (!filter) return Concluded(NoSuchFilter(m_path, "delete", rubric, id));
+  KXMLElement rubricElement = m_impl->FindRubricElement(rubric);
+  const KXMLElement filter = m_impl->index.Find(rubricElement, id);
+  if (!filter) return Concluded(NoSuchFilter(m_impl->path, "delete", rubric, id));
   if (!MayChange("delete", id)) return 0;
-  m_index.Removing(rubricElement, id);
+  m_impl->index.Removing(rubricElement, id);
   rubricElement.Remove(filter);
-  m_journal.Deleted(rubric, id);
+  m_impl->journal.Deleted(rubric, id);
   return Concluded({});
 }
 
 int CFilterXMLStorage::RenameFilter(const CString& rubric, UINT id, const CString& name) {
   if (!m_opened) return 0;
   if (!KXMLData::CanHold(name))
-    return Concluded(FailureOf(m_path, "cannot rename the filter: the name holds a control character", 0));
-  KXMLElement filter = m_index.Find(FindRubricElement(rubric), id);
-  if (!filter) return Concluded(NoSuchFilter(m_path, "rename", rubric, id));
+    return Concluded(FailureOf(m_impl->path, "cannot rename the filter: the name holds a control character", 0));
+  KXMLElement filter = m_impl->index.Find(m_impl->FindRubricElement(rubric), id);
+  if (!filter) return Concluded(NoSuchFilter(m_impl->path, "rename", rubric, id));
   if (!MayChange("rename", id)) return 0;
   filter.SetAttrib("name", name);
-  m_journal.Renamed(rubric, id, name);
+  m_impl->journal.Renamed(rubric, id, name);
   return Concluded({});
 }
 
-int CFilterXMLStorage::LockFilter(UINT id) { return LockThrough(m_locks, orva::AnsiToUtf8(m_path.str()), id); }
+int CFilterXMLStorage::LockFilter(UINT id) { return LockThrough(m_impl->locks, orva::AnsiToUtf8(m_impl->path.str()), id); }
 
-void CFilterXMLStorage::UnlockFilter(UINT id) { m_locks.Unlock(id); }
+void CFilterXMLStorage::UnlockFilter(UINT id) { m_impl->locks.Unlock(id); }
 
 int CFilterXMLStorage::MayChange(const char* what, UINT id) {
-  const std::string file = orva::AnsiToUtf8(m_path.str());
-  if (!RefusedWhileLocked(m_locks, file, what, id)) return 0;
+  const std::string file = orva::AnsiToUtf8(m_impl->path.str());
+  if (!RefusedWhileLocked(m_impl->locks, file, what, id)) return 0;
   if (!orva::MayReplace(file))
     return Refused(file, FilterWhat(what, id), "the file is read-only for this user", EACCES);
   return 1;
@@ -426,7 +453,7 @@ int CFilterXMLStorage::MayChange(const char* what, UINT id) {
 
 int CFilterXMLStorage::EnumFilters(int index, const CString& rubric, CString& name, UINT& id) {
   if (!m_opened) return 0;
-  const KXMLElement filter = m_index.At(FindRubricElement(rubric), index);
+  const KXMLElement filter = m_impl->index.At(m_impl->FindRubricElement(rubric), index);
   if (!filter) return 0;
   name = filter.Attrib("name").AsChaine();
   id = CXmlFilterIndex::IdentifierOf(filter);

@@ -5,13 +5,9 @@
 // file's lock, to the file as it is then, and new identifiers are handed out under that lock.
 #pragma once
 
-#include "platform/Result.h"
-#include "storage/FilterLocks.h"
+#include <memory>
+
 #include "storage/FilterStorage.h"
-#include "storage/XmlChangeJournal.h"
-#include "storage/XmlFilterIndex.h"
-#include "storage/XmlIdentifierAllocator.h"
-#include "toolkit/KXMLReader.h"
 
 class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
  public:
@@ -65,21 +61,12 @@ class ORVA_EXPORT CFilterXMLStorage : public CFilterStorage {
   int EnumFilters(int index, const CString& rubric, CString& name, UINT& id) override;
 
  private:
-  // The rubric's element; null when no rubric matches.
-  KXMLElement FindRubricElement(const CString& rubric) const;
-  // Writes this storage's changes into the file as it is now, or says why they could not be.
-  orva::Result WriteChanges();
+  // The document and its path, the index into it, the journal of changes, the identifier
+  // allocator and the locks: what the storage's source alone needs to know the form of.
+  struct Impl;
   // The refusal of `what` to filter `id` when another storage holds its lock or the file's mode
   // lets this user not write it; 1 when neither.
   int MayChange(const char* what, UINT id);
 
-  KXMLReader m_reader;
-  CString m_path;
-  // Handles into m_reader's document; never copied with it.
-  CXmlFilterIndex m_index;
-  CXmlChangeJournal m_journal;
-  CXmlIdentifierAllocator m_identifiers;
-  orva::CFilterLocks m_locks;
-  // The identifiers below the counter (gaps) that this storage handed out and has not written.
-  orva::CFilterLocks m_claims;
+  std::unique_ptr<Impl> m_impl;
 };

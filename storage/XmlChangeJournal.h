@@ -15,7 +15,7 @@
 #include "platform/Win32Types.h"
 #include "toolkit/KXMLElement.h"
 
-class ORVA_EXPORT CXmlChangeJournal {
+class CXmlChangeJournal {
  public:
   // One save, delete or rename of a filter.
   struct Change {

@@ -9,7 +9,7 @@
 #include "platform/Win32Types.h"
 #include "toolkit/KXMLElement.h"
 
-class ORVA_EXPORT CXmlFilterIndex {
+class CXmlFilterIndex {
  public:
   // The name of the elements that the index finds, as the storage writes them.
   static constexpr const char* kFilterElement = "filter";

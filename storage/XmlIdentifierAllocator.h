@@ -24,7 +24,7 @@ namespace orva {
 class CFileLock;
 }
 
-class ORVA_EXPORT CXmlIdentifierAllocator {
+class CXmlIdentifierAllocator {
  public:
   // Sets `id` to a new identifier for a filter of the file at `path`; `document` is the
   // storage's document (its "nextid" and its filters count as the file's). Not ok, with nothing

@@ -7,7 +7,7 @@
 
 #include "toolkit/KVariant.h"
 
-class ORVA_EXPORT KXMLData {
+class KXMLData {
  public:
   // An absent attribute reads as an empty variant (0, false, "").
   KVariant Attrib(const char* name) const;

@@ -5,7 +5,7 @@
 
 #include "toolkit/KXMLData.h"
 
-class ORVA_EXPORT KXMLElement : public KXMLData {
+class KXMLElement : public KXMLData {
  public:
   KXMLElement() = default;
   explicit KXMLElement(pugi::xml_node node) : KXMLData(node) {}

@@ -14,7 +14,7 @@ namespace orva {
 struct ReplacedFile;
 }
 
-class ORVA_EXPORT KXMLReader {
+class KXMLReader {
  public:
   KXMLReader();
   // Deep copies of the document.

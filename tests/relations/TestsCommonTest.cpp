@@ -9,7 +9,7 @@
 
 #include "dictionary/RelationsArray.h"
 #include "dictionary/ValueTypeInfo.h"
-#include "relations/TestsCommon_p.h"
+#include "relations/TestsCommon.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "storage/ConditionDepth.h"
 #include "tests/storage/XmlStorageTestSupport.h"
+#include "toolkit/KXMLReader.h"
 
 namespace orva::test {
 namespace {
