@@ -9,8 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/Export.h"
-
 namespace orva {
 
 struct FileIdentity {
@@ -25,6 +23,6 @@ struct FileIdentity {
 };
 
 // The identity of the file at `path` (UTF-8), following links; none when there is no such file.
-ORVA_EXPORT std::optional<FileIdentity> IdentityOf(const std::string& path);
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 }  // namespace orva

@@ -6,7 +6,7 @@
 #include "platform/CString.h"
 #include "platform/Win32Types.h"
 
-class ORVA_EXPORT KVariant {
+class KVariant {
  public:
   KVariant() = default;
   KVariant(int value) : m_kind(eNumber), m_number(value) {}              // NOLINT: implicit
