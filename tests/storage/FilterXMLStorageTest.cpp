@@ -391,6 +391,22 @@ TEST_F(FilterXMLStorageTest, CopiesHoldTheirOwnDocumentAndThePath) {
   EXPECT_NE(ReadBytes(Path()).find("shared"), std::string::npos);
 }
 
+TEST_F(FilterXMLStorageTest, AnAssignedStorageGivesBackItsLocksAndLocksOnlyForItself) {
+  CFilterXMLStorage holder;
+  ASSERT_TRUE(Open(holder, Path()));
+  ASSERT_TRUE(holder.LockFilter(5));
+  CFilterXMLStorage other;
+  ASSERT_TRUE(Open(other, Path("other.xml")));
+  ASSERT_TRUE(other.LockFilter(6));
+
+  holder = other;
+  CFilterXMLStorage third;
+  ASSERT_TRUE(Open(third, Path()));
+  EXPECT_TRUE(third.LockFilter(5)) << "the locks of the file the storage had open are given back";
+  EXPECT_FALSE(holder.LockFilter(6)) << "the copy holds none of the other's locks";
+  EXPECT_TRUE(holder.LastRefusedForLock());
+}
+
 TEST_F(FilterXMLStorageTest, TheDestructorWritesTheFile) {
   {
     CFilterXMLStorage storage;
