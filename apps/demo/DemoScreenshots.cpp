@@ -93,10 +93,12 @@ class CShownFilters {
     if (mkdtemp(pattern)) m_directory = pattern;
     m_path = m_directory + "/filters.xml";
     m_storage.Open(m_path.data());
-    // Windows-1252 names, in the language the dialogs are shown in.
-    const char* const french[] = {"Gen\xE8ve et montants \xE9lev\xE9s", "Commandes du 2e trimestre", "Clients h\xF4teliers"};
-    const char* const german[] = {"Genf und hohe Betr\xE4ge", "Bestellungen des 2. Quartals", "Hotelkunden"};
-    for (const char* name : orva::GetUILanguage() == 2055 ? german : french) {
+    // Windows-1252 names, in the language the dialogs are shown in: the sample filter's, then
+    // two more.
+    const char* const french[] = {"Commandes du 2e trimestre", "Clients h\xF4teliers"};
+    const char* const german[] = {"Bestellungen des 2. Quartals", "Hotelkunden"};
+    const char* const* more = orva::GetUILanguage() == kLangSwissGerman ? german : french;
+    for (const char* name : {SampleFilterName(), more[0], more[1]}) {
       std::unique_ptr<CCondition> filter = SampleFilter(rubric);
       filter->SetName(name, 0);
       UINT id = 0;
@@ -128,8 +130,8 @@ void RunEditor(SSample& sample) {
 }
 
 // Runs `page` as the one page of a property sheet.
-void RunInSheet(CPropertyPage& page) {
-  CPropertySheet sheet("Commandes");
+void RunInSheet(CPropertyPage& page, const DRubric& rubric) {
+  CPropertySheet sheet(rubric.GetHeader());
   sheet.AddPage(&page);
   sheet.DoModal();
 }
@@ -146,7 +148,7 @@ const SShot kShots[] = {
      [](SSample& sample) {
        CShownFilters filters(*sample.rubric);
        CFilterListPage page(sample.rubric, filters.Storage());
-       RunInSheet(page);
+       RunInSheet(page, *sample.rubric);
      },
      SelectFirstFilter},
     {"filter", RunEditor<CFilterDlg>, SelectSecondCondition},
@@ -156,7 +158,7 @@ const SShot kShots[] = {
        CFilterPage page(sample.rubric, filter.get());
        page.SetUseDicoFlags(false);
        page.SetMatchCounter(gShotCounter);
-       RunInSheet(page);
+       RunInSheet(page, *sample.rubric);
      },
      SelectSecondCondition},
     {"simplefilter", RunEditor<CSimpleFilterDlg>, SelectSecondCondition},
@@ -234,7 +236,7 @@ bool WriteMessageBoxShot(const QString& path) {
 
 }  // namespace
 
-int WriteScreenshots(SSample& sample, const std::string& directory) {
+int WriteScreenshots(SSample& sample, const std::string& directory, double scale) {
   const QString folder = QString::fromStdString(directory);
   QDir().mkpath(folder);
   int status = 0;
@@ -250,7 +252,7 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
     status = 2;
   };
   {
-    orva::qt::CQtView view;
+    orva::qt::CQtView view(scale);
     for (const SShownLanguage& language : kShownLanguages) {
       orva::SetUILanguage(language.id);
       AfxSetAppName(orva::qt::FromQt(DemoTitle()).c_str());
