@@ -100,6 +100,7 @@ CWindowWidget::CWindowWidget(CQtView& view, HWND window, QWidget* parent)
   GetClassName(window, name, int(sizeof name));
   m_className = name;
   setAttribute(Qt::WA_DeleteOnClose, false);
+  setStyle(view.m_style.get());
   setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
   if (!parent) setFont(DialogFont(view.Scale()));
   setMouseTracking(false);
@@ -337,7 +338,8 @@ void CWindowWidget::PaintTree(QPainter& painter) {
       }
     }
     if ((style & TVS_HASBUTTONS) && hasChildren && !button.isEmpty()) {
-      const QRect box(column - 4, middle - 4, 9, 9);
+      const int half = int(4 * scale);  // the box is 9 pixels wide at scale 1, centred on the line
+      const QRect box(column - half, middle - half, 2 * half + 1, 2 * half + 1);
       painter.setPen(palette().color(QPalette::Dark));
       painter.fillRect(box, palette().base());
       painter.drawRect(box.adjusted(0, 0, -1, -1));
