@@ -52,6 +52,16 @@ QRect ToQRect(const RECT& rect, double scale) {
                int((rect.bottom - rect.top) * scale));
 }
 
+// The style sizes the arrows of combo boxes and spin buttons by the dots per inch of the
+// option's font metrics: those of a screen of the view's density draw them at its scale.
+QFontMetrics MetricsAtScale(const QWidget& widget, double scale) {
+  QImage device(1, 1, QImage::Format_ARGB32);
+  constexpr double kInchesPerMetre = 1 / 0.0254;
+  device.setDotsPerMeterX(int(std::lround(widget.logicalDpiX() * scale * kInchesPerMetre)));
+  device.setDotsPerMeterY(int(std::lround(widget.logicalDpiY() * scale * kInchesPerMetre)));
+  return QFontMetrics(widget.font(), &device);
+}
+
 // A combo box's rectangle holds its dropped list too; the closed box is one line high.
 constexpr int kClosedComboHeight = 21;
 
@@ -254,6 +264,7 @@ void CWindowWidget::PaintCombo(QPainter& painter) {
   QStyleOptionComboBox option;
   option.initFrom(this);
   option.editable = (StyleOf(m_window) & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
+  option.fontMetrics = MetricsAtScale(*this, m_view.Scale());
   option.currentText = ToQt(TextOf(m_window).c_str());
   if (GetFocus() == m_window) option.state |= QStyle::State_HasFocus;
   if (m_className == WC_COMBOBOXEX) {
@@ -282,6 +293,7 @@ void CWindowWidget::PaintSpin(QPainter& painter) {
     QStyleOption indicator;
     indicator.initFrom(this);
     indicator.rect = area.adjusted(2, 1, -2, -1);
+    indicator.fontMetrics = MetricsAtScale(*this, m_view.Scale());
     style()->drawPrimitive(arrow, &indicator, &painter, this);
   }
 }
