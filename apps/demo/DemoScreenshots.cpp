@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "apps/demo/DemoTrace.h"
 #include "apps/demo/DemoWindow.h"
 #include "editing/ConditionDlg.h"
 #include "editing/FilterDlg.h"
@@ -207,6 +209,7 @@ bool WriteShot(orva::qt::CQtView& view, const SShot& shot, SSample& sample, cons
     orva::UserInput user(window);
     shot.prepare(user);
     SettleCount(window);
+    if (std::getenv("ORVA_DEMO_TRACE")) CDemoTrace::TraceTexts(window, QFileInfo(path).completeBaseName().toStdString());
     QApplication::processEvents();
     written = view.Grab(window).save(path);
     if (focusPath) {  // the same window once more, with the focus on a button
