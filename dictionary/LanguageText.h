@@ -11,6 +11,7 @@
 
 class ORVA_EXPORT DLanguageText {
  public:
+  // The item's own text (Windows-1252), shown in every language until one has its own.
   explicit DLanguageText(CString text = CString()) : m_text(std::move(text)) {}
 
   // The text in the user-interface language now in use (orva::GetUILanguage).
