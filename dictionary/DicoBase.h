@@ -1,11 +1,12 @@
 // DDicoBase: an item of the host dictionary (a rubric or a variable) with its DDF name, its
-// header, its attribute word and its place among its siblings. Items are owned by their parent
+// header (in each user-interface language the host gives one for), its attribute word and its place among its siblings. Items are owned by their parent
 // (a rubric owns its variables); the pointers handed out stay valid while the parent lives.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "dictionary/LanguageText.h"
 #include "platform/CString.h"
 
 // Item kinds answered by GetItemKind.
@@ -26,9 +27,13 @@ class ORVA_EXPORT DDicoBase {
   DDicoBase& operator=(const DDicoBase&) = delete;
   virtual ~DDicoBase() = default;
 
-  // The item's DDF name, its header (Windows-1252) and its attribute word (kDicoAttr... bits).
+  // The item's DDF name, its header (Windows-1252) in the user-interface language in use and
+  // its attribute word (kDicoAttr... bits).
   const CString& GetDDFName() const { return m_ddfName; }
-  const CString& GetHeader() const { return m_header; }
+  const CString& GetHeader() const { return m_header.Get(); }
+  // The header shown while the user-interface language is `language`; false, changing nothing,
+  // when that language has one already.
+  bool AddHeader(LANGID language, CString header) { return m_header.Add(language, std::move(header)); }
   DWORD GetAttributes() const { return m_attributes; }
   void SetAttributes(DWORD attributes) { m_attributes = attributes; }
 
@@ -53,7 +58,7 @@ class ORVA_EXPORT DDicoBase {
   void LinkNext(DDicoBase* next) { m_next = next; }
 
   CString m_ddfName;
-  CString m_header;
+  DLanguageText m_header;
   DWORD m_attributes = 0;
   DDicoBase* m_next = nullptr;
   std::vector<CString> m_countries;

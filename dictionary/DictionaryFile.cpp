@@ -24,6 +24,8 @@ const char* const kRubricAttributes[] = {"name", "header", "recordSize", "attrib
 const char* const kVariableAttributes[] = {"name",      "header",     "type",      "capacity",
                                            "count",     "offset",     "precision", "attributes",
                                            "image",     "countries",  "globalMacros"};
+// A <header> or <list> child: a text in one user-interface language, or the item's own <list>.
+const char* const kTranslationAttributes[] = {"language"};
 
 // A failure while reading: the element it concerns and what is wrong.
 struct Fault {
@@ -93,6 +95,30 @@ class DictionaryReader {
     return header ? CString(orva::Utf8ToAnsi(header.value())) : name;
   }
 
+  // The language of a <header> or <list> child: one the library's dialogs speak.
+  static bool ReadLanguage(pugi::xml_node child, LANGID& language, Fault& fault) {
+    if (!CheckAttributes(child, kTranslationAttributes, fault)) return false;
+    const pugi::xml_attribute attribute = child.attribute("language");
+    long long value = 0;
+    if (!attribute) return Fail(fault, child, "<" + std::string(child.name()) + "> has no language");
+    if (!ParseInteger(attribute.value(), 0, std::numeric_limits<LANGID>::max(), value) ||
+        (value != kLangFrench && value != kLangSwissGerman))
+      return Fail(fault, child,
+                  "language \"" + std::string(attribute.value()) + "\" is not " + std::to_string(kLangFrench) +
+                      " (French) or " + std::to_string(kLangSwissGerman) + " (Swiss German)");
+    language = LANGID(value);
+    return true;
+  }
+
+  // Gives `item` the text of `child`, a <header language="...">, or says why not.
+  static bool ReadTranslatedHeader(pugi::xml_node child, DDicoBase& item, Fault& fault) {
+    LANGID language = 0;
+    if (!ReadLanguage(child, language, fault)) return false;
+    if (!item.AddHeader(language, CString(orva::Utf8ToAnsi(child.text().get()))))
+      return Fail(fault, child, "a second header in language " + std::to_string(language));
+    return true;
+  }
+
   // An optional integer attribute: `value` keeps its default when the attribute is absent.
   static bool ReadInteger(pugi::xml_node element, const char* attribute, long long min, long long max,
                           long long& value, Fault& fault) {
@@ -122,6 +148,10 @@ class DictionaryReader {
     if (recordSize >= 0) rubric->SetRecordSize(int(recordSize));
     for (pugi::xml_node child : element.children()) {
       if (child.type() != pugi::node_element) continue;
+      if (std::strcmp(child.name(), "header") == 0) {
+        if (!ReadTranslatedHeader(child, *rubric, fault)) return false;
+        continue;
+      }
       if (std::strcmp(child.name(), "variable") != 0)
         return Fail(fault, child, "unknown element <" + std::string(child.name()) + "> in <rubric>");
       if (!ReadVariable(child, *rubric, fault)) return false;
@@ -173,19 +203,37 @@ class DictionaryReader {
     layout.elementCount = WORD(count);
     layout.offset = int(offset);
     layout.precision = BYTE(precision);
-    CString list;
+    const pugi::xml_node ownList = element.find_child([](pugi::xml_node child) {
+      return std::strcmp(child.name(), "list") == 0 && !child.attribute("language");
+    });
+    auto variable = std::make_unique<DVariable>(name, ReadHeader(element, name), layout,
+                                                CString(orva::Utf8ToAnsi(ownList.text().get())));
     for (pugi::xml_node child : element.children()) {
       if (child.type() != pugi::node_element) continue;
+      if (std::strcmp(child.name(), "header") == 0) {
+        if (!ReadTranslatedHeader(child, *variable, fault)) return false;
+        continue;
+      }
       if (std::strcmp(child.name(), "list") != 0)
         return Fail(fault, child, "unknown element <" + std::string(child.name()) + "> in <variable>");
-      list = CString(orva::Utf8ToAnsi(child.text().get()));
       if (capacity != kListValueSize)
         return Fail(fault, child,
                     "variable " + quoted + " of type " + info->name + " cannot carry a list: its field is " +
                         std::to_string(capacity) + (capacity == 1 ? " byte" : " bytes") + " wide, a list value " +
                         std::to_string(kListValueSize) + " bytes");
+      if (!child.attribute("language")) {
+        if (child != ownList) return Fail(fault, child, "variable " + quoted + " has a second list of its own");
+        continue;
+      }
+      // A list in one language names the items of the variable's own list: without that one the
+      // variable would be a list-format variable in some languages only.
+      LANGID language = 0;
+      if (!ReadLanguage(child, language, fault)) return false;
+      if (!ownList) return Fail(fault, child, "variable " + quoted + " has a list in language " +
+                                                  std::to_string(language) + " but no list of its own");
+      if (!variable->AddStringTable(language, CString(orva::Utf8ToAnsi(child.text().get()))))
+        return Fail(fault, child, "variable " + quoted + ": a second list in language " + std::to_string(language));
     }
-    auto variable = std::make_unique<DVariable>(name, ReadHeader(element, name), layout, list);
     variable->SetAttributes(DWORD(attributes));
     variable->SetItemImage(int(image));
     variable->SetForGlobalMacros(globalMacros != 0);

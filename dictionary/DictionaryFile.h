@@ -4,12 +4,15 @@
 //     <?xml version="1.0" encoding="UTF-8"?>
 //     <dictionary>
 //       <rubric name="ORDERS" header="Commandes" recordSize="512">
+//         <header language="2055">Bestellungen</header>
 //         <variable name="CUSTOMER" header="Client" type="0" capacity="41"/>
 //         <variable name="AMOUNT" header="Montant" type="29" precision="2"/>
 //         <variable name="SCORES" header="Notes" type="15" count="4" offset="64"/>
 //         <variable name="STATE" header="État" type="1" attributes="0x8000" countries="CH FR"
 //                   globalMacros="1" image="3">
+//           <header language="2055">Status</header>
 //           <list>1|Ouverte&#10;2|Close</list>
+//           <list language="2055">1|Offen&#10;2|Geschlossen</list>
 //         </variable>
 //       </rubric>
 //     </dictionary>
@@ -27,6 +30,11 @@
 //   spaces or commas; none: every country), globalMacros (0 or 1), and an optional <list>
 //   child whose text is the variable's list text (a list-format variable, whose tests read
 //   its field as a 32-bit item value: only a variable of 4 bytes carries a list).
+// header child (of a rubric or a variable; optional, any number): the header shown while the
+//   user-interface language is its language (1036 French, 2055 Swiss German; one header per
+//   language); without one for the language in use the header attribute is shown.
+// list child with a language: the same item values as the variable's own list, their texts in
+//   that language (one per language; only beside the variable's own list).
 // Texts are UTF-8 in the file and Windows-1252 in the dictionary. Unknown elements and
 // attributes are errors, so that a misspelt attribute is not silently ignored.
 #pragma once
@@ -44,5 +52,7 @@ using DictionaryFileResult = orva::Result;
 // unchanged and the result names the file, the line and the fault: a file that cannot be read,
 // malformed XML, an unknown element or attribute, a missing or malformed value, an unknown type
 // code, a duplicate DDF name, an offset or capacity that does not fit the type or the record, a
-// variable that overlaps another (both byte ranges named), a record beyond kMaxRecordSize, or a list on a variable that is not 4 bytes wide. Never throws.
+// variable that overlaps another (both byte ranges named), a record beyond kMaxRecordSize, a
+// list on a variable that is not 4 bytes wide, or a header or list in a language the library
+// does not speak, given twice, or a list in a language without the variable's own. Never throws.
 ORVA_EXPORT DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary);

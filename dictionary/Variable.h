@@ -1,5 +1,6 @@
 // DVariable: a field of a rubric: value type code, element capacity in bytes, element count,
-// offset in the rubric's mapped record, precision and an optional list text.
+// offset in the rubric's mapped record, precision and an optional list text (in each
+// user-interface language the host gives one for).
 #pragma once
 
 #include "dictionary/DicoBase.h"
@@ -29,8 +30,15 @@ class ORVA_EXPORT DVariable : public DDicoBase {
   int GetOffset() const { return m_layout.offset; }
   // Number of decimals; both arguments are unused and kept for the callers' form.
   BYTE GetPrecision(void* context, int flags) const;
-  // The list text of a list-format variable, empty otherwise.
-  const CString& GetStringTable() const { return m_stringTable; }
+  // The list text of a list-format variable in the user-interface language in use, empty
+  // otherwise.
+  const CString& GetStringTable() const { return m_stringTable.Get(); }
+  // The list text shown while the user-interface language is `language`: the item values of
+  // the variable's own list with their texts in that language. False, changing nothing, when
+  // that language has one already.
+  bool AddStringTable(LANGID language, CString stringTable) {
+    return m_stringTable.Add(language, std::move(stringTable));
+  }
 
   // The dictionary item's kind (eDicoVariable) and its image in the variable picker.
   int GetItemKind() const override { return eDicoVariable; }
@@ -48,6 +56,6 @@ class ORVA_EXPORT DVariable : public DDicoBase {
  private:
   friend class DRubric;
   VariableLayout m_layout;
-  CString m_stringTable;
+  DLanguageText m_stringTable;
   int m_image = 0;
 };

@@ -1,7 +1,8 @@
 // orvafilters-demo: the library in use on the bundled sample, in a main window over its
 // records. With --screenshots DIR it renders each dialog and page in both languages to PNG
-// files instead and prints their paths. With ORVA_DEMO_TRACE set it prints what tests that drive
-// it with real input need to know of the screen (apps/demo/DemoTrace.h).
+// files instead and prints their paths (--scale S: as on a screen of S times the density).
+// With ORVA_DEMO_TRACE set it prints what tests that drive it with real input need to know of
+// the screen (apps/demo/DemoTrace.h).
 #include <QApplication>
 #include <QTimer>
 
@@ -28,7 +29,7 @@ StorageNameResult OpenDemoStorage(const std::string& name, demo::SSample& sample
   UINT id = 0;
   if (!opened.storage->EnumFilters(0, sample.rubric->GetDDFName(), entry, id)) {
     std::unique_ptr<CCondition> filter = demo::SampleFilter(*sample.rubric);
-    filter->SetName("Gen\xE8ve et montants \xE9lev\xE9s", 0);
+    filter->SetName(demo::SampleFilterName(), 0);
     UINT newId = 0;
     // A storage that refuses it (one the user may only read, say) is still shown, with the reason.
     if (!opened.storage->SaveFilter(sample.rubric->GetDDFName(), newId, filter.get()))
@@ -47,17 +48,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string samples = "samples", screenshots, storageName;
+  double scale = 1.0;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--samples") == 0) samples = argv[i + 1];
     else if (std::strcmp(argv[i], "--screenshots") == 0) screenshots = argv[i + 1];
     else if (std::strcmp(argv[i], "--storage") == 0) storageName = argv[i + 1];
+    else if (std::strcmp(argv[i], "--scale") == 0) scale = std::atof(argv[i + 1]);
+  }
+  if (!(scale >= 1.0 && scale <= 4.0)) {
+    std::fprintf(stderr, "orvafilters-demo: --scale takes a number from 1 to 4\n");
+    return 2;
   }
   demo::SSample sample;
   if (const orva::Result loaded = demo::LoadSample(samples, sample); !loaded) {
     std::fprintf(stderr, "orvafilters-demo: %s\n", loaded.message.c_str());
     return 2;
   }
-  if (!screenshots.empty()) return demo::WriteScreenshots(sample, screenshots);
+  if (!screenshots.empty()) return demo::WriteScreenshots(sample, screenshots, scale);
   if (storageName.empty()) storageName = "sqlite:" + samples + "/generated/filters.db";
   StorageNameResult storage = OpenDemoStorage(storageName, sample);
   if (!storage) {

@@ -22,7 +22,10 @@ struct SSample {
 orva::Result LoadSample(const std::string& samples, SSample& sample);
 
 // (Ville contient "Genève" et Montant >= 5000) et (État = Livrée ou Date de commande au 2e
-// trimestre), every condition named automatically. The caller owns it.
+// trimestre), in the user-interface language in use (in Swiss German the city is "Genf", a name
+// the records hold too), every condition named automatically. The caller owns it.
 std::unique_ptr<CCondition> SampleFilter(DRubric& rubric);
+// The name the demo gives the sample filter (Windows-1252), in the user-interface language.
+const char* SampleFilterName();
 
 }  // namespace demo

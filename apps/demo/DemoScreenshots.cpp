@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "apps/demo/DemoTrace.h"
 #include "apps/demo/DemoWindow.h"
 #include "editing/ConditionDlg.h"
 #include "editing/FilterDlg.h"
@@ -93,10 +95,12 @@ class CShownFilters {
     if (mkdtemp(pattern)) m_directory = pattern;
     m_path = m_directory + "/filters.xml";
     m_storage.Open(m_path.data());
-    // Windows-1252 names, in the language the dialogs are shown in.
-    const char* const french[] = {"Gen\xE8ve et montants \xE9lev\xE9s", "Commandes du 2e trimestre", "Clients h\xF4teliers"};
-    const char* const german[] = {"Genf und hohe Betr\xE4ge", "Bestellungen des 2. Quartals", "Hotelkunden"};
-    for (const char* name : orva::GetUILanguage() == 2055 ? german : french) {
+    // Windows-1252 names, in the language the dialogs are shown in: the sample filter's, then
+    // two more.
+    const char* const french[] = {"Commandes du 2e trimestre", "Clients h\xF4teliers"};
+    const char* const german[] = {"Bestellungen des 2. Quartals", "Hotelkunden"};
+    const char* const* more = orva::GetUILanguage() == kLangSwissGerman ? german : french;
+    for (const char* name : {SampleFilterName(), more[0], more[1]}) {
       std::unique_ptr<CCondition> filter = SampleFilter(rubric);
       filter->SetName(name, 0);
       UINT id = 0;
@@ -128,8 +132,8 @@ void RunEditor(SSample& sample) {
 }
 
 // Runs `page` as the one page of a property sheet.
-void RunInSheet(CPropertyPage& page) {
-  CPropertySheet sheet("Commandes");
+void RunInSheet(CPropertyPage& page, const DRubric& rubric) {
+  CPropertySheet sheet(rubric.GetHeader());
   sheet.AddPage(&page);
   sheet.DoModal();
 }
@@ -146,7 +150,7 @@ const SShot kShots[] = {
      [](SSample& sample) {
        CShownFilters filters(*sample.rubric);
        CFilterListPage page(sample.rubric, filters.Storage());
-       RunInSheet(page);
+       RunInSheet(page, *sample.rubric);
      },
      SelectFirstFilter},
     {"filter", RunEditor<CFilterDlg>, SelectSecondCondition},
@@ -156,7 +160,7 @@ const SShot kShots[] = {
        CFilterPage page(sample.rubric, filter.get());
        page.SetUseDicoFlags(false);
        page.SetMatchCounter(gShotCounter);
-       RunInSheet(page);
+       RunInSheet(page, *sample.rubric);
      },
      SelectSecondCondition},
     {"simplefilter", RunEditor<CSimpleFilterDlg>, SelectSecondCondition},
@@ -205,6 +209,7 @@ bool WriteShot(orva::qt::CQtView& view, const SShot& shot, SSample& sample, cons
     orva::UserInput user(window);
     shot.prepare(user);
     SettleCount(window);
+    if (std::getenv("ORVA_DEMO_TRACE")) CDemoTrace::TraceTexts(window, QFileInfo(path).completeBaseName().toStdString());
     QApplication::processEvents();
     written = view.Grab(window).save(path);
     if (focusPath) {  // the same window once more, with the focus on a button
@@ -234,7 +239,7 @@ bool WriteMessageBoxShot(const QString& path) {
 
 }  // namespace
 
-int WriteScreenshots(SSample& sample, const std::string& directory) {
+int WriteScreenshots(SSample& sample, const std::string& directory, double scale) {
   const QString folder = QString::fromStdString(directory);
   QDir().mkpath(folder);
   int status = 0;
@@ -250,7 +255,7 @@ int WriteScreenshots(SSample& sample, const std::string& directory) {
     status = 2;
   };
   {
-    orva::qt::CQtView view;
+    orva::qt::CQtView view(scale);
     for (const SShownLanguage& language : kShownLanguages) {
       orva::SetUILanguage(language.id);
       AfxSetAppName(orva::qt::FromQt(DemoTitle()).c_str());

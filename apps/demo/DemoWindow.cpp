@@ -31,7 +31,7 @@ namespace demo {
 namespace {
 
 // The main window's own texts; the library's dialogs bring theirs.
-enum TextId { eTitle, eStorage, eCount, eChoose, eSimple, eCondition, eProperties, eSheet, eTextCount };
+enum TextId { eTitle, eStorage, eCount, eChoose, eSimple, eCondition, eProperties, eTextCount };
 struct SText {
   const char* french;
   const char* german;
@@ -44,7 +44,6 @@ const SText kTexts[eTextCount] = {
     {"Filtre &simple…", "&Einfacher Filter…"},
     {"C&ondition…", "&Bedingung…"},
     {"&Propriétés…", "&Eigenschaften…"},
-    {"Commandes", "Bestellungen"},
 };
 
 QString Text(TextId id) {
@@ -222,8 +221,7 @@ void CDemoWindow::ShowProperties() {
   CFilterPage filterPage(m_sample.rubric, m_filter.get());
   filterPage.SetUseDicoFlags(false);
   filterPage.SetMatchCounter(&m_liveCounter);
-  const std::string caption = orva::qt::FromQt(Text(eSheet));
-  CPropertySheet sheet(caption.c_str());
+  CPropertySheet sheet(m_sample.rubric->GetHeader());
   sheet.AddPage(&listPage);
   sheet.AddPage(&filterPage);
   if (sheet.DoModal() != IDOK) return;

@@ -13,6 +13,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "platform/qt/Accessible.h"
+#include "platform/qt/ScaledStyle.h"
 #include "platform/qt/TopLevelWindow.h"
 #include "platform/qt/WindowWidget.h"
 
@@ -27,7 +28,8 @@ CQtView* gCurrentView = nullptr;
 
 CQtView* CQtView::Current() { return gCurrentView; }
 
-CQtView::CQtView(double scale) : m_scale(scale), m_driverScope(*this) {
+CQtView::CQtView(double scale)
+    : m_scale(scale), m_style(std::make_unique<CScaledStyle>(scale)), m_driverScope(*this) {
   gCurrentView = this;
   m_dragImage = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
   m_dragImage->setAttribute(Qt::WA_TransparentForMouseEvents);

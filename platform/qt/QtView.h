@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QStyle>
 #include <QString>
 #include <QWidget>
 
@@ -56,6 +57,8 @@ class ORVA_EXPORT CQtView : public WindowObserver, public ModalDriver {
   void FollowDragImage(const DragImageState& state);
 
   double m_scale;
+  // The style every widget of the view draws with (it outlives them).
+  std::unique_ptr<QStyle> m_style;
   std::map<HWND, CWindowWidget*> m_widgets;
   std::map<HWND, std::unique_ptr<QWidget>> m_topLevels;
   std::unique_ptr<QLabel> m_dragImage;

@@ -52,6 +52,16 @@ QRect ToQRect(const RECT& rect, double scale) {
                int((rect.bottom - rect.top) * scale));
 }
 
+// The style sizes the arrows of combo boxes and spin buttons by the dots per inch of the
+// option's font metrics: those of a screen of the view's density draw them at its scale.
+QFontMetrics MetricsAtScale(const QWidget& widget, double scale) {
+  QImage device(1, 1, QImage::Format_ARGB32);
+  constexpr double kInchesPerMetre = 1 / 0.0254;
+  device.setDotsPerMeterX(int(std::lround(widget.logicalDpiX() * scale * kInchesPerMetre)));
+  device.setDotsPerMeterY(int(std::lround(widget.logicalDpiY() * scale * kInchesPerMetre)));
+  return QFontMetrics(widget.font(), &device);
+}
+
 // A combo box's rectangle holds its dropped list too; the closed box is one line high.
 constexpr int kClosedComboHeight = 21;
 
@@ -100,6 +110,7 @@ CWindowWidget::CWindowWidget(CQtView& view, HWND window, QWidget* parent)
   GetClassName(window, name, int(sizeof name));
   m_className = name;
   setAttribute(Qt::WA_DeleteOnClose, false);
+  setStyle(view.m_style.get());
   setFocusPolicy(parent ? Qt::NoFocus : Qt::StrongFocus);
   if (!parent) setFont(DialogFont(view.Scale()));
   setMouseTracking(false);
@@ -253,6 +264,7 @@ void CWindowWidget::PaintCombo(QPainter& painter) {
   QStyleOptionComboBox option;
   option.initFrom(this);
   option.editable = (StyleOf(m_window) & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
+  option.fontMetrics = MetricsAtScale(*this, m_view.Scale());
   option.currentText = ToQt(TextOf(m_window).c_str());
   if (GetFocus() == m_window) option.state |= QStyle::State_HasFocus;
   if (m_className == WC_COMBOBOXEX) {
@@ -281,6 +293,7 @@ void CWindowWidget::PaintSpin(QPainter& painter) {
     QStyleOption indicator;
     indicator.initFrom(this);
     indicator.rect = area.adjusted(2, 1, -2, -1);
+    indicator.fontMetrics = MetricsAtScale(*this, m_view.Scale());
     style()->drawPrimitive(arrow, &indicator, &painter, this);
   }
 }
@@ -337,7 +350,8 @@ void CWindowWidget::PaintTree(QPainter& painter) {
       }
     }
     if ((style & TVS_HASBUTTONS) && hasChildren && !button.isEmpty()) {
-      const QRect box(column - 4, middle - 4, 9, 9);
+      const int half = int(4 * scale);  // the box is 9 pixels wide at scale 1, centred on the line
+      const QRect box(column - half, middle - half, 2 * half + 1, 2 * half + 1);
       painter.setPen(palette().color(QPalette::Dark));
       painter.fillRect(box, palette().base());
       painter.drawRect(box.adjusted(0, 0, -1, -1));

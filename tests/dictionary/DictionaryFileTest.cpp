@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "dictionary/Relation.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -91,6 +92,56 @@ TEST_F(DictionaryFileTest, ValidFileBuildsRubricsAndVariables) {
     walked.push_back(item->GetDDFName());
   EXPECT_EQ(walked, (std::vector<CString>{"CUSTOMER", "AMOUNT", "SCORES", "STATE"}));
   EXPECT_EQ(m_dictionary.FindRubric("EMPTY")->GetRecordSize(), 0);
+}
+
+// A host's headers and lists in each language: shown while that language is in use, the item's
+// own where a language has none; the layout is the same in every language.
+TEST_F(DictionaryFileTest, HeadersAndListsFollowTheUserInterfaceLanguage) {
+  const std::string path = Write(R"(<dictionary>
+  <rubric name="ORDERS" header="Commandes">
+    <variable name="CITY" header="Ville" type="9" capacity="31">
+      <header language="2055">Ort</header>
+    </variable>
+    <variable name="NOTE" header="Remarque" type="24" capacity="61"/>
+    <variable name="STATUS" header="État" type="1">
+      <list language="2055">1|Offen
+2|Geliefert</list>
+      <header language="2055">Status</header>
+      <list>1|Ouverte
+2|Livrée</list>
+    </variable>
+    <header language="2055">Bestellungen</header>
+  </rubric>
+</dictionary>
+)");
+  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  ASSERT_TRUE(result) << result.message;
+  const DRubric* orders = m_dictionary.FindRubric("ORDERS");
+  ASSERT_NE(orders, nullptr);
+  const DVariable* city = orders->FindVariable("CITY");
+  const DVariable* note = orders->FindVariable("NOTE");
+  const DVariable* status = orders->FindVariable("STATUS");
+  struct Shown {
+    LANGID language;
+    const char* rubric;
+    const char* city;
+    const char* status;
+    const char* list;
+  };
+  const Shown shown[] = {{kLangFrench, "Commandes", "Ville", "\xC9tat", "1|Ouverte\n2|Livr\xE9" "e"},
+                         {kLangSwissGerman, "Bestellungen", "Ort", "Status", "1|Offen\n2|Geliefert"}};
+  const LANGID before = orva::GetUILanguage();
+  for (const Shown& expected : shown) {
+    orva::SetUILanguage(expected.language);
+    EXPECT_EQ(orders->GetHeader(), CString(expected.rubric)) << expected.language;
+    EXPECT_EQ(city->GetHeader(), CString(expected.city)) << expected.language;
+    EXPECT_EQ(note->GetHeader(), CString("Remarque")) << expected.language;  // the only header it has
+    EXPECT_EQ(status->GetHeader(), CString(expected.status)) << expected.language;
+    EXPECT_EQ(status->GetStringTable(), CString(expected.list)) << expected.language;
+    EXPECT_TRUE(note->GetStringTable().IsEmpty()) << expected.language;
+  }
+  orva::SetUILanguage(before);
+  EXPECT_EQ(status->GetOffset(), city->GetCapacity() + note->GetCapacity());
 }
 
 TEST_F(DictionaryFileTest, RecordSizeDefaultsToTheFurthestField) {
@@ -202,6 +253,27 @@ const FaultCase kFaultCases[] = {
     {"ArrayCoversALaterField",
      "<variable name=\"A\" type=\"14\" offset=\"20\"/>\n<variable name=\"B\" type=\"1\" count=\"8\" offset=\"0\"/>",
      4, "variable \"B\" at bytes 0 to 31 overlaps variable \"A\" at byte 20"},
+    {"HeaderWithoutLanguage", "<variable name=\"A\" type=\"1\">\n<header>Ort</header>\n</variable>", 4,
+     "<header> has no language"},
+    {"HeaderInALanguageNotSpoken", "<header language=\"1031\">Bestellungen</header>", 3,
+     "language \"1031\" is not 1036 (French) or 2055 (Swiss German)"},
+    {"HeaderWithAnUnknownAttribute", "<variable name=\"A\" type=\"1\"><header lang=\"2055\">Ort</header></variable>",
+     3, "unknown attribute \"lang\" on <header>"},
+    {"SecondHeaderInALanguage",
+     "<variable name=\"A\" type=\"1\">\n<header language=\"2055\">Ort</header>\n"
+     "<header language=\"2055\">Stadt</header>\n</variable>",
+     5, "a second header in language 2055"},
+    {"ListInALanguageOnly", "<variable name=\"A\" type=\"1\">\n<list language=\"2055\">1|Offen</list>\n</variable>",
+     4, "variable \"A\" has a list in language 2055 but no list of its own"},
+    {"SecondListInALanguage",
+     "<variable name=\"A\" type=\"1\"><list>1|Ouverte</list>\n<list language=\"2055\">1|Offen</list>\n"
+     "<list language=\"2055\">1|Auf</list></variable>",
+     5, "variable \"A\": a second list in language 2055"},
+    {"SecondListOfItsOwn", "<variable name=\"A\" type=\"1\"><list>1|Ouverte</list>\n<list>1|Close</list></variable>",
+     4, "variable \"A\" has a second list of its own"},
+    {"ListInALanguageOnAText",
+     "<variable name=\"A\" type=\"0\" capacity=\"20\"><list language=\"2055\">1|Eins</list></variable>", 3,
+     "cannot carry a list"},
     {"GlobalMacrosNotABoolean", "<variable name=\"A\" type=\"2\" globalMacros=\"yes\"/>", 3, "globalMacros"},
 };
 

@@ -54,6 +54,7 @@ inline std::unique_ptr<DRubric> MakeOrdersRubric() {
       {"VIDE", "Vide", eTypeInt32, 4, 1, "\n"},  // a list text that offers no choice
   };
   auto rubric = std::make_unique<DRubric>("ORDERS", "Commandes");
+  rubric->AddHeader(kLangSwissGerman, "Bestellungen");  // as the sample dictionary's rubric
   int offset = 0;
   for (const RubricVariable& spec : kVariables) {
     VariableLayout layout;

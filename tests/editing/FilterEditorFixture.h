@@ -140,7 +140,7 @@ inline const FilterCaptionCase kFilterCaptionCases[] = {
     {"RubricInFrench", kLangFrench, "", true, "Filtre sur la table Commandes"},
     {"NeitherInFrench", kLangFrench, "", false, "Filtre"},
     {"TitleInGerman", kLangSwissGerman, "Neuer Filter", false, "Neuer Filter"},
-    {"RubricInGerman", kLangSwissGerman, "", true, "Filter auf Tabelle Commandes"},
+    {"RubricInGerman", kLangSwissGerman, "", true, "Filter auf Tabelle Bestellungen"},
     {"NeitherInGerman", kLangSwissGerman, "", false, "Filter"},
 };
 

@@ -1,15 +1,23 @@
-// The demo host as a program: its screenshots of every dialog and page in both languages, and
-// a person's session driven by real X input events (xdotool) on an X display of its own.
+// The demo host as a program: its screenshots of every dialog and page in both languages, the
+// texts its dialogs show in Swiss German, and a person's session driven by real X input events
+// (xdotool) on an X display of its own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "apps/demo/DemoSample.h"
+#include "platform/Encoding.h"
+#include "platform/Resources.h"
 #include "tests/qt/DemoSession.h"
 #include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
@@ -72,6 +80,117 @@ TEST(DemoTest, RendersEveryDialogAndPageInBothLanguages) {
   const QImage single(QString::fromStdString(shots + "/filterpage-de.png"));
   const QImage twice(QString::fromStdString(shots + "/filterpage-x2-de.png"));
   EXPECT_EQ(twice.size(), single.size() * 2) << "the page at scale 2";
+}
+
+// The words of a text (UTF-8), without the mnemonic marks: runs of letters and digits.
+std::set<QString> Words(const std::string& text) {
+  std::set<QString> words;
+  QString word;
+  for (const QChar character : QString::fromStdString(text).remove(QLatin1Char('&')) + QLatin1Char(' ')) {
+    if (character.isLetterOrNumber()) {
+      word += character;
+    } else if (!word.isEmpty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// The texts of the demo's sample data that the dialogs may show, in the user-interface language
+// in use (UTF-8), in the same order in every language: the headers of the rubric and its
+// variables, the list text and the sample filter's name.
+std::vector<std::string> SampleTexts(demo::SSample& sample) {
+  std::vector<std::string> texts{AnsiToUtf8(sample.rubric->GetHeader().str())};
+  for (DDicoBase* item = sample.rubric->GetFirstChild(eDicoBrowse); item; item = item->GetNextItem()) {
+    texts.push_back(AnsiToUtf8(item->GetHeader().str()));
+    const CString& list = static_cast<DVariable*>(item)->GetStringTable();
+    if (!list.IsEmpty()) texts.push_back(AnsiToUtf8(list.str()));
+  }
+  texts.push_back(AnsiToUtf8(demo::SampleFilterName()));
+  return texts;
+}
+
+// The names of the sample filter's conditions, as built in the user-interface language in use.
+std::vector<std::string> SampleConditionNames(demo::SSample& sample) {
+  std::vector<std::string> names;
+  const std::unique_ptr<CCondition> filter = demo::SampleFilter(*sample.rubric);
+  std::vector<const CCondition*> pending{filter.get()};
+  while (!pending.empty()) {
+    const CCondition* condition = pending.back();
+    pending.pop_back();
+    names.push_back(AnsiToUtf8(condition->GetName().str()));
+    for (const CCondition& child : condition->Children()) pending.push_back(&child);
+  }
+  return names;
+}
+
+std::set<QString> WordsOf(const std::vector<std::string>& texts) {
+  std::set<QString> words;
+  for (const std::string& text : texts) words.merge(Words(text));
+  return words;
+}
+
+// The screenshots in Swiss German show the host's sample data in German: every text of the
+// sample has its German, and no word of the sample's French texts that its German ones lack is
+// in any text of the dialogs, lists or trees shown. Each variable's header shows in the
+// screenshots of its language, so the texts traced are the ones that count.
+TEST(DemoTest, TheSwissGermanDialogsShowTheSampleDataInGerman) {
+  TemporaryDirectory directory;
+  const std::string folder = SampleFolder(directory);
+  DemoProcess demo({"--samples", folder, "--screenshots", directory.File("screenshots")}, directory.File("out"), true);
+  ASSERT_EQ(demo.Wait(), 0) << ReadFile(directory.File("out"));
+  // The texts of each language's shots, by shot: "text filter-de: ...".
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> shown;
+  for (const std::string& line : Lines(directory.File("out"))) {
+    const std::size_t colon = line.find(": ");
+    if (line.rfind("text ", 0) != 0 || colon == std::string::npos) continue;
+    const std::string shot = line.substr(5, colon - 5);
+    shown[shot.substr(shot.rfind('-') + 1)][shot].push_back(line.substr(colon + 2));
+  }
+  ASSERT_EQ(shown.size(), 2u) << ReadFile(directory.File("out"));
+
+  demo::SSample sample;
+  const orva::Result loaded = demo::LoadSample(folder, sample);
+  ASSERT_TRUE(loaded) << loaded.message;
+  const LANGID before = GetUILanguage();
+  SetUILanguage(kLangFrench);
+  const std::vector<std::string> frenchTexts = SampleTexts(sample);
+  std::set<QString> french = WordsOf(frenchTexts);
+  french.merge(WordsOf(SampleConditionNames(sample)));  // with the values they test, as a person writes them
+  SetUILanguage(kLangSwissGerman);
+  const std::vector<std::string> germanTexts = SampleTexts(sample);
+  SetUILanguage(before);
+  // Each text of the sample has its German (a missing one would show the French).
+  ASSERT_EQ(frenchTexts.size(), germanTexts.size());
+  for (std::size_t i = 0; i < frenchTexts.size(); ++i)
+    EXPECT_NE(frenchTexts[i], germanTexts[i]) << "the sample has no German for \"" << frenchTexts[i] << "\"";
+  // The French words: those of the French texts, less numbers and the words the German texts
+  // share with them ("kg", say).
+  const std::set<QString> german = WordsOf(germanTexts);
+  std::set<QString> frenchOnly;
+  for (const QString& word : french)
+    if (!german.count(word) && std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+      frenchOnly.insert(word);
+  ASSERT_FALSE(frenchOnly.empty());
+
+  // The variable picker lists every variable: each header shows in its language.
+  for (const auto& [language, id] : {std::pair{"fr", kLangFrench}, std::pair{"de", kLangSwissGerman}}) {
+    std::set<std::string> texts;
+    for (const auto& [shot, lines] : shown[language]) texts.insert(lines.begin(), lines.end());
+    SetUILanguage(id);
+    for (DDicoBase* item = sample.rubric->GetFirstChild(eDicoBrowse); item; item = item->GetNextItem()) {
+      const std::string header = AnsiToUtf8(item->GetHeader().str());
+      EXPECT_TRUE(texts.count(header)) << language << ": " << header;
+    }
+  }
+  SetUILanguage(before);
+  for (const QString& word : frenchOnly) {
+    for (const auto& [shot, texts] : shown["de"])
+      for (const std::string& text : texts)
+        EXPECT_FALSE(Words(text).count(word)) << shot << " shows \"" << text << "\", with the French \""
+                                              << word.toStdString() << "\" of the sample";
+  }
 }
 
 TEST(DemoTest, APersonChoosesAStoredFilterWithADoubleClick) {
