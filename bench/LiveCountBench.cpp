@@ -13,6 +13,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -41,7 +43,10 @@ using orva::UserInput;
 DRubric& Orders() {
   static DDictionary* dictionary = [] {
     auto* loaded = new DDictionary;
-    LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded);
+    if (!LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded)) {
+      std::fprintf(stderr, "the sample dictionary does not load\n");
+      std::exit(1);
+    }
     return loaded;
   }();
   return *dictionary->FindRubric("ORDERS");
