@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/Encoding.h"
+#include "platform/SqliteDatabase.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ using KeyId = sqlite3_int64;
 // Marks a file as our hive ("ORVA" in ASCII); a database without it is someone else's.
 constexpr int kHiveApplicationId = 0x4F525641;
 constexpr KeyId kRootKey = 1;
-constexpr int kBusyTimeoutMs = 10000;
 constexpr std::size_t kMaxKeyNameLength = 255;
 
 constexpr const char* kSchema =
@@ -236,10 +236,10 @@ LONG Hive::Initialise() {
   std::error_code ignored;
   const std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-  int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return ErrorOfSqlite(rc);
-  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-  sqlite3_extended_result_codes(m_db, 1);
+  orva::SqliteOpened opened = orva::OpenSqlite(m_path, orva::SqliteAccess::kReadWriteCreate);
+  if (!opened) return ErrorOfSqlite(opened.code);
+  m_db = opened.db.release();
+  int rc = SQLITE_OK;
 
   // Read before anything is written: a file that is not a database fails here and stays as it is.
   auto readInt = [this](const char* sql, int& value) {
@@ -260,8 +260,9 @@ LONG Hive::Initialise() {
   if ((rc = readInt("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK) return ErrorOfSqlite(rc);
   if ((rc = readInt("PRAGMA application_id", applicationId)) != SQLITE_OK) return ErrorOfSqlite(rc);
   if (tables > 0 && applicationId != kHiveApplicationId) return ERROR_BADDB;
+  // Every hive, also one left in rollback-journal mode: its writers would keep its readers waiting.
+  if (const orva::SqliteResult logged = orva::UseWriteAheadLog(m_db, m_path); !logged) return ErrorOfSqlite(logged.code);
   if (tables == 0) {
-    sqlite3_exec(m_db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if ((rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return ErrorOfSqlite(rc);
     // Another process may have created the hive while this one waited for the write lock.
     rc = readInt("SELECT count(*) FROM sqlite_master", tables);
@@ -278,7 +279,6 @@ LONG Hive::Initialise() {
       return ErrorOfSqlite(rc);
     }
   }
-  sqlite3_exec(m_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if ((rc = sqlite3_exec(m_db, kReachableKeys, nullptr, nullptr, nullptr)) != SQLITE_OK) return ErrorOfSqlite(rc);
   for (std::size_t i = 0; i < kStatements.size(); ++i) {
     rc = sqlite3_prepare_v3(m_db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr);
