@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 
 #include <sqlite3.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Encoding.h"
@@ -82,7 +84,8 @@ constexpr std::array<const char*, eStatementCount> kStatements = {
     "RELEASE call",
     "ROLLBACK TO call",
     "SELECT id FROM subkeys WHERE parent = ?1 AND fold = ?2",
-    "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)",
+    // No change when the parent has a key of that name.
+    "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3) ON CONFLICT(parent, fold) DO NOTHING",
     "SELECT 1 FROM keys WHERE id = ?1",
     "SELECT 1 FROM subkeys WHERE parent = ?1 LIMIT 1",
     ORVA_KEY_AND_DESCENDANTS "DELETE FROM keys WHERE id IN doomed",
@@ -126,16 +129,23 @@ std::string FoldName(std::string_view utf8) {
 
 class Hive;
 
-// One prepared statement in use: bound on construction of its arguments, reset when done.
+// This process's id without a system call per registry call: a child of fork learns its own.
+pid_t ThisProcess() {
+  static pid_t process = [] {
+    pthread_atfork(nullptr, nullptr, [] { process = getpid(); });
+    return getpid();
+  }();
+  return process;
+}
+
+// One prepared statement in use: bound on construction of its arguments, reset when done. Every
+// use binds all the parameters of its statement, so none is left from the use before.
 class Query {
  public:
   explicit Query(sqlite3_stmt* statement) : m_statement(statement) {}
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
-  ~Query() {
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
-  }
+  ~Query() { sqlite3_reset(m_statement); }
   Query& Bind(int index, KeyId value) {
     sqlite3_bind_int64(m_statement, index, value);
     return *this;
@@ -173,7 +183,7 @@ class Hive {
   ~Hive();
 
   const std::string& Path() const { return m_path; }
-  bool BelongsToThisProcess() const { return m_pid == getpid(); }
+  bool BelongsToThisProcess() const { return m_pid == ThisProcess(); }
   Query Make(StatementId id) { return Query(m_statements[id]); }
   // Runs a statement without arguments or rows.
   LONG Run(StatementId id);
@@ -194,17 +204,29 @@ class Hive {
   void AbortCallersTransaction() { m_transactionAborted = true; }
 
   // ERROR_SUCCESS when the key row exists, ERROR_KEY_DELETED when it is gone, else the error.
+  // Inside the caller's writing transaction no other connection can delete a key, so a key that
+  // was found or made in it is not looked up again until a key is deleted or a call fails.
   LONG CheckKey(KeyId key);
+  void KeyMade(KeyId key) {
+    if (KeysStayPut()) m_keysKnown.insert(key);
+  }
+  void ForgetKeys() { m_keysKnown.clear(); }
   // Child id, or nullopt when missing; errors go to `error`.
   std::optional<KeyId> FindChild(KeyId parent, std::string_view utf8Name, LONG& error);
   // The UTF-8 names of the subkeys of `key` in name order (cached until the hive changes).
   const std::vector<std::string>* Children(KeyId key, LONG& error);
   void ForgetChildren() { m_children.clear(); }
   KeyId LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+  int Changes() const { return sqlite3_changes(m_db); }
 
  private:
-  Hive(std::string path) : m_path(std::move(path)), m_pid(getpid()) {}
+  Hive(std::string path) : m_path(std::move(path)), m_pid(ThisProcess()) {}
   LONG Initialise();
+  // Whether this connection holds the hive's write lock for the caller's transaction.
+  bool KeysStayPut() const {
+    return m_transactionDepth > 0 && m_transactionAccess == Access::kReadWrite && !m_transactionAborted &&
+           !sqlite3_get_autocommit(m_db);
+  }
 
   std::string m_path;
   pid_t m_pid;
@@ -215,6 +237,7 @@ class Hive {
   int m_transactionDepth = 0;
   bool m_transactionAborted = false;
   Access m_transactionAccess = Access::kReadWrite;
+  std::unordered_set<KeyId> m_keysKnown;  // to exist, in the caller's writing transaction
 };
 
 Hive::~Hive() {
@@ -295,6 +318,7 @@ LONG Hive::Run(StatementId id) {
 
 LONG Hive::BeginCallersTransaction(Access access) {
   if (m_transactionDepth == 0) {
+    ForgetKeys();
     if (LONG error = Run(access == Access::kRead ? eBeginRead : eBegin)) return error;
     m_transactionAborted = false;
     m_transactionAccess = access;
@@ -311,6 +335,7 @@ LONG Hive::EndCallersTransaction(Ending ending) {
   if (!commit) m_transactionAborted = true;
   LONG state = CallersTransactionState();
   if (--m_transactionDepth > 0) return commit ? state : ERROR_SUCCESS;
+  ForgetKeys();
   if (state == ERROR_SUCCESS) state = Run(eCommit);
   if (state != ERROR_SUCCESS || !commit) {
     if (!sqlite3_get_autocommit(m_db)) Run(eRollback);
@@ -330,9 +355,13 @@ LONG Hive::CallersTransactionWritable() {
 }
 
 LONG Hive::CheckKey(KeyId key) {
+  if (KeysStayPut() && m_keysKnown.count(key)) return ERROR_SUCCESS;
   Query query = Make(eKeyExists);
   const int rc = query.Bind(1, key).Step();
-  if (rc == SQLITE_ROW) return ERROR_SUCCESS;
+  if (rc == SQLITE_ROW) {
+    KeyMade(key);
+    return ERROR_SUCCESS;
+  }
   if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
   return ErrorOfSqlite(rc);
 }
@@ -371,20 +400,31 @@ const std::vector<std::string>* Hive::Children(KeyId key, LONG& error) {
   return &m_children.emplace(key, std::move(names)).first->second;
 }
 
+// How many statements of a call may write.
+enum class Writes { kOneStatement, kSeveralStatements };
+
 // The writes of one call, rolled back unless committed: a transaction of its own, or a savepoint
-// of the caller's transaction.
+// of the caller's transaction. A call that writes with one statement needs no savepoint there:
+// SQLite undoes a statement that fails (or the whole transaction, which the caller's state then
+// tells), so the statement is stored whole or not at all by itself.
 class Transaction {
  public:
-  explicit Transaction(Hive& hive) : m_hive(hive), m_joined(hive.InCallersTransaction()) {
+  Transaction(Hive& hive, Writes writes)
+      : m_hive(hive),
+        m_joined(hive.InCallersTransaction()),
+        m_marked(!m_joined || writes == Writes::kSeveralStatements) {
     m_error = m_joined ? hive.CallersTransactionWritable() : ERROR_SUCCESS;
-    if (m_error == ERROR_SUCCESS) m_error = hive.Run(m_joined ? eSavepoint : eBegin);
+    if (m_error == ERROR_SUCCESS && m_marked) m_error = hive.Run(m_joined ? eSavepoint : eBegin);
     m_open = m_error == ERROR_SUCCESS;
   }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction() {
     if (!m_open) return;
-    if (m_joined) {
+    if (!m_marked) {
+      // Whatever the hive did with the failed statement, the caller's state says it from now on.
+      m_hive.CallersTransactionState();
+    } else if (m_joined) {
       // Undone and released, so that the caller's transaction goes on without this call; when
       // that cannot be done, committing it would keep this call's half.
       if (m_hive.Run(eRollbackToSavepoint) != ERROR_SUCCESS || m_hive.Run(eRelease) != ERROR_SUCCESS)
@@ -393,10 +433,12 @@ class Transaction {
       m_hive.Run(eRollback);
     }
     m_hive.ForgetChildren();
+    m_hive.ForgetKeys();
   }
   LONG Error() const { return m_error; }
   LONG Commit() {
-    if (LONG error = m_hive.Run(m_joined ? eRelease : eCommit)) return error;
+    if (m_marked)
+      if (LONG error = m_hive.Run(m_joined ? eRelease : eCommit)) return error;
     m_open = false;
     return ERROR_SUCCESS;
   }
@@ -404,6 +446,7 @@ class Transaction {
  private:
   Hive& m_hive;
   bool m_joined;
+  bool m_marked;  // a transaction or savepoint of its own was begun
   LONG m_error;
   bool m_open;
 };
@@ -553,25 +596,30 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access,
   if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
 
   Hive& hive = *parent.hive;
-  Transaction transaction(hive);
+  Transaction transaction(hive, levels.size() > 1 ? Writes::kSeveralStatements : Writes::kOneStatement);
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(parent.key)) return state;
   LONG error = ERROR_SUCCESS;
   KeyId current = parent.key;
   bool created = false;
   for (const std::string& level : levels) {
-    std::optional<KeyId> child = hive.FindChild(current, level, error);
-    if (error) return error;
-    if (child) {
-      current = *child;
-      created = false;
-      continue;
-    }
+    // Made first, looked up only when it is there: a save makes many more keys than it opens.
     Query insert = hive.Make(eInsertKey);
     const int rc = insert.Bind(1, current).Bind(2, level).Bind(3, FoldName(level)).Step();
-    if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
-    current = hive.LastInsertId();
-    created = true;
+    created = rc == SQLITE_DONE && hive.Changes() == 1;
+    if (created) {
+      current = hive.LastInsertId();
+      hive.KeyMade(current);
+      continue;
+    }
+    // The key is there already, or this user may only read the hive, which still opens it.
+    const LONG refused = rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorOfSqlite(rc);
+    if (refused != ERROR_SUCCESS && refused != ERROR_ACCESS_DENIED) return refused;
+    std::optional<KeyId> child = hive.FindChild(current, level, error);
+    if (error) return error;
+    // Not found though the name is taken: a damaged hive's key that no name reaches holds it.
+    if (!child) return refused ? refused : ErrorOfSqlite(SQLITE_CONSTRAINT_UNIQUE);
+    current = *child;
   }
   if (LONG committed = transaction.Commit()) return committed;
   if (created) hive.ForgetChildren();
@@ -643,7 +691,7 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* da
   const std::string_view raw(reinterpret_cast<const char*>(data), data ? size : 0);
   const std::string stored = type == REG_SZ ? orva::AnsiToUtf8(raw) : std::string(raw);
 
-  Transaction transaction(hive);
+  Transaction transaction(hive, Writes::kOneStatement);
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(open.key)) return state;
   Query insert = hive.Make(eSetValue);
@@ -688,7 +736,7 @@ LONG DeleteKey(HKEY key, LPCSTR subKey, Subkeys subkeys) {
   std::vector<std::string> levels;
   if (LONG error = ResolvePath(key, subKey, parent, levels)) return error;
   Hive& hive = *parent.hive;
-  Transaction transaction(hive);
+  Transaction transaction(hive, Writes::kSeveralStatements);
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(parent.key)) return state;
   LONG error = ERROR_SUCCESS;
@@ -708,6 +756,7 @@ LONG DeleteKey(HKEY key, LPCSTR subKey, Subkeys subkeys) {
   }
   if (LONG committed = transaction.Commit()) return committed;
   hive.ForgetChildren();
+  hive.ForgetKeys();
   return ERROR_SUCCESS;
 }
 
