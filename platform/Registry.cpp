@@ -139,7 +139,9 @@ pid_t ThisProcess() {
 }
 
 // One prepared statement in use: bound on construction of its arguments, reset when done. Every
-// use binds all the parameters of its statement, so none is left from the use before.
+// use binds all the parameters of its statement, so none is left from the use before. Bound
+// texts and blobs are not copied: they must live until the last Step of the use (bound in the
+// expression that steps, or held by locals of the caller).
 class Query {
  public:
   explicit Query(sqlite3_stmt* statement) : m_statement(statement) {}
@@ -151,11 +153,11 @@ class Query {
     return *this;
   }
   Query& Bind(int index, std::string_view text) {
-    sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_STATIC);
     return *this;
   }
   Query& BindBlob(int index, const void* data, std::size_t size) {
-    sqlite3_bind_blob(m_statement, index, size ? data : "", int(size), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(m_statement, index, size ? data : "", int(size), SQLITE_STATIC);
     return *this;
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
@@ -694,8 +696,9 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* da
   Transaction transaction(hive, Writes::kOneStatement);
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(open.key)) return state;
+  const std::string fold = FoldName(name);
   Query insert = hive.Make(eSetValue);
-  insert.Bind(1, open.key).Bind(2, FoldName(name)).Bind(3, name).Bind(4, KeyId(type));
+  insert.Bind(1, open.key).Bind(2, fold).Bind(3, name).Bind(4, KeyId(type));
   const int rc = insert.BindBlob(5, stored.data(), stored.size()).Step();
   if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
   return transaction.Commit();
