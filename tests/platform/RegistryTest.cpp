@@ -216,6 +216,28 @@ TEST_F(RegistryTest, HandlesOfDeletedKeyFailWithKeyDeleted) {
   EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(other));
 }
 
+// Inside a transaction a key that a call found or made is not looked up again; a deletion in the
+// same transaction must still reach the handles of the keys it took.
+TEST_F(RegistryTest, InsideATransactionHandlesOfADeletedKeyFailWithKeyDeleted) {
+  ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(m_key));
+  HKEY doomed = Create(m_key, "Doomed");
+  HKEY below = Create(doomed, "Below");
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(doomed, "Value", 1));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(below, "Value", 2));
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTree(m_key, "Doomed"));
+
+  HKEY sub = nullptr;
+  EXPECT_EQ(ERROR_KEY_DELETED, SetDword(doomed, "Value", 3));
+  EXPECT_EQ(ERROR_KEY_DELETED, SetDword(below, "Value", 4));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegCreateKeyEx(below, "Sub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr));
+  EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(m_key));
+  RegCloseKey(below);
+  RegCloseKey(doomed);
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, OpenAndClose(m_key, "Doomed"));
+  EXPECT_EQ("0", QuerySqliteFile(m_hive.HivePath(), "SELECT count(*) FROM vals WHERE key NOT IN (SELECT id FROM keys)"))
+      << "a value was written below a deleted key";
+}
+
 TEST_F(RegistryTest, RecurseDeleteRemovesDeepTreeAndLeavesSiblings) {
   HKEY deepest = Create(m_key, "Tree");
   for (int level = 0; level < 300; ++level) {
