@@ -268,9 +268,9 @@ void PrintRatios() {
   std::printf("\n%d filters of 20 conditions in the registry storage:\n", g_filters);
   for (const char* what : {"registry save", "registry enumerate", "registry load", "sqlite writes", "sqlite reads"})
     std::printf("  %-20s %9.3f s\n", what, seconds(what));
-  if (seconds("sqlite writes") > 0)
+  if (seconds("sqlite writes") > 0 && seconds("registry save") > 0)
     std::printf("  save / plain SQLite writes of the same rows: x %.2f\n", seconds("registry save") / seconds("sqlite writes"));
-  if (seconds("sqlite reads") > 0)
+  if (seconds("sqlite reads") > 0 && seconds("registry load") > 0)
     std::printf("  load / plain SQLite reads of the same rows:  x %.2f\n", seconds("registry load") / seconds("sqlite reads"));
   if (seconds("registry load") > 0 && seconds("registry enumerate") > 0)
     std::printf("  enumerate / load:                            x %.3f\n", seconds("registry enumerate") / seconds("registry load"));
