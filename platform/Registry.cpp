@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -84,8 +85,7 @@ constexpr std::array<const char*, eStatementCount> kStatements = {
     "RELEASE call",
     "ROLLBACK TO call",
     "SELECT id FROM subkeys WHERE parent = ?1 AND fold = ?2",
-    // No change when the parent has a key of that name.
-    "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3) ON CONFLICT(parent, fold) DO NOTHING",
+    "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)",
     "SELECT 1 FROM keys WHERE id = ?1",
     "SELECT 1 FROM subkeys WHERE parent = ?1 LIMIT 1",
     ORVA_KEY_AND_DESCENDANTS "DELETE FROM keys WHERE id IN doomed",
@@ -206,20 +206,24 @@ class Hive {
   void AbortCallersTransaction() { m_transactionAborted = true; }
 
   // ERROR_SUCCESS when the key row exists, ERROR_KEY_DELETED when it is gone, else the error.
-  // Inside the caller's writing transaction no other connection can delete a key, so a key that
-  // was found or made in it is not looked up again until a key is deleted or a call fails.
+  // Inside the caller's writing transaction no other connection can change the hive, so what a
+  // call found or made in it is not looked up again until a key is deleted or a call fails.
   LONG CheckKey(KeyId key);
-  void KeyMade(KeyId key) {
-    if (KeysStayPut()) m_keysKnown.insert(key);
+  // Whether `parent` has no subkey folded to `fold` for certain: it was made in the caller's
+  // writing transaction, and no subkey of that name was made below it since.
+  bool LacksChild(KeyId parent, std::string_view fold) const;
+  // Key `key` was just made below `parent` under the folded name `fold`.
+  void KeyMade(KeyId parent, std::string_view fold, KeyId key);
+  void ForgetKeys() {
+    m_keysKnown.clear();
+    m_childrenMade.clear();
   }
-  void ForgetKeys() { m_keysKnown.clear(); }
   // Child id, or nullopt when missing; errors go to `error`.
   std::optional<KeyId> FindChild(KeyId parent, std::string_view utf8Name, LONG& error);
   // The UTF-8 names of the subkeys of `key` in name order (cached until the hive changes).
   const std::vector<std::string>* Children(KeyId key, LONG& error);
   void ForgetChildren() { m_children.clear(); }
   KeyId LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
-  int Changes() const { return sqlite3_changes(m_db); }
 
  private:
   Hive(std::string path) : m_path(std::move(path)), m_pid(ThisProcess()) {}
@@ -239,7 +243,10 @@ class Hive {
   int m_transactionDepth = 0;
   bool m_transactionAborted = false;
   Access m_transactionAccess = Access::kReadWrite;
-  std::unordered_set<KeyId> m_keysKnown;  // to exist, in the caller's writing transaction
+  // In the caller's writing transaction: keys known to exist, and for the keys made in it, the
+  // folded names of the subkeys made below them since.
+  std::unordered_set<KeyId> m_keysKnown;
+  std::unordered_map<KeyId, std::vector<std::string>> m_childrenMade;
 };
 
 Hive::~Hive() {
@@ -361,11 +368,24 @@ LONG Hive::CheckKey(KeyId key) {
   Query query = Make(eKeyExists);
   const int rc = query.Bind(1, key).Step();
   if (rc == SQLITE_ROW) {
-    KeyMade(key);
+    if (KeysStayPut()) m_keysKnown.insert(key);
     return ERROR_SUCCESS;
   }
   if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
   return ErrorOfSqlite(rc);
+}
+
+bool Hive::LacksChild(KeyId parent, std::string_view fold) const {
+  if (!KeysStayPut()) return false;
+  const auto made = m_childrenMade.find(parent);
+  return made != m_childrenMade.end() && std::find(made->second.begin(), made->second.end(), fold) == made->second.end();
+}
+
+void Hive::KeyMade(KeyId parent, std::string_view fold, KeyId key) {
+  if (!KeysStayPut()) return;
+  m_keysKnown.insert(key);
+  m_childrenMade[key];
+  if (const auto made = m_childrenMade.find(parent); made != m_childrenMade.end()) made->second.emplace_back(fold);
 }
 
 std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view utf8Name, LONG& error) {
@@ -605,23 +625,23 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access,
   KeyId current = parent.key;
   bool created = false;
   for (const std::string& level : levels) {
-    // Made first, looked up only when it is there: a save makes many more keys than it opens.
-    Query insert = hive.Make(eInsertKey);
-    const int rc = insert.Bind(1, current).Bind(2, level).Bind(3, FoldName(level)).Step();
-    created = rc == SQLITE_DONE && hive.Changes() == 1;
-    if (created) {
-      current = hive.LastInsertId();
-      hive.KeyMade(current);
-      continue;
+    const std::string fold = FoldName(level);
+    if (!hive.LacksChild(current, fold)) {
+      std::optional<KeyId> child = hive.FindChild(current, level, error);
+      if (error) return error;
+      if (child) {
+        current = *child;
+        created = false;
+        continue;
+      }
     }
-    // The key is there already, or this user may only read the hive, which still opens it.
-    const LONG refused = rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorOfSqlite(rc);
-    if (refused != ERROR_SUCCESS && refused != ERROR_ACCESS_DENIED) return refused;
-    std::optional<KeyId> child = hive.FindChild(current, level, error);
-    if (error) return error;
-    // Not found though the name is taken: a damaged hive's key that no name reaches holds it.
-    if (!child) return refused ? refused : ErrorOfSqlite(SQLITE_CONSTRAINT_UNIQUE);
-    current = *child;
+    Query insert = hive.Make(eInsertKey);
+    const int rc = insert.Bind(1, current).Bind(2, level).Bind(3, fold).Step();
+    if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
+    const KeyId made = hive.LastInsertId();
+    hive.KeyMade(current, fold, made);
+    current = made;
+    created = true;
   }
   if (LONG committed = transaction.Commit()) return committed;
   if (created) hive.ForgetChildren();

@@ -238,6 +238,29 @@ TEST_F(RegistryTest, InsideATransactionHandlesOfADeletedKeyFailWithKeyDeleted) {
       << "a value was written below a deleted key";
 }
 
+// Inside a transaction the subkeys of a key made there are known without asking the hive: each
+// one made is found again, whatever the case of its name and however it is reached.
+TEST_F(RegistryTest, InsideATransactionKeysMadeThereAreFoundAgain) {
+  ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(m_key));
+  DWORD disposition = 0;
+  HKEY made = Create(m_key, "Made", &disposition);
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
+  RegCloseKey(Create(made, "Child", &disposition));
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
+  RegCloseKey(Create(made, "CHILD", &disposition));
+  EXPECT_EQ(DWORD(REG_OPENED_EXISTING_KEY), disposition);
+  RegCloseKey(Create(m_key, "made\\child\\Deeper", &disposition));
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
+  RegCloseKey(Create(made, "Child\\deeper", &disposition));
+  EXPECT_EQ(DWORD(REG_OPENED_EXISTING_KEY), disposition);
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTree(made, "Child"));
+  RegCloseKey(Create(made, "child", &disposition));
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
+  EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(m_key));
+  EXPECT_EQ((std::vector<std::string>{"child"}), SubkeyNames(made));
+  RegCloseKey(made);
+}
+
 TEST_F(RegistryTest, RecurseDeleteRemovesDeepTreeAndLeavesSiblings) {
   HKEY deepest = Create(m_key, "Tree");
   for (int level = 0; level < 300; ++level) {
