@@ -29,7 +29,7 @@ int g_filters = 10000;
 std::string g_directory;
 std::map<std::string, double> g_seconds;
 
-// 20 conditions: a root group holding four groups of four tests and three more tests.
+// 24 conditions: a root group holding four groups of four tests and three more tests.
 std::unique_ptr<CCondition> MakeFilter(int number) {
   auto root = std::make_unique<CCondition>();
   root->SetType(CCondition::eGroup);
@@ -265,7 +265,7 @@ void BM_PlainSqliteReads(benchmark::State& state) {
 
 void PrintRatios() {
   auto seconds = [](const char* what) { return g_seconds.count(what) ? g_seconds.at(what) : 0.0; };
-  std::printf("\n%d filters of 20 conditions in the registry storage:\n", g_filters);
+  std::printf("\n%d filters of 24 conditions in the registry storage:\n", g_filters);
   for (const char* what : {"registry save", "registry enumerate", "registry load", "sqlite writes", "sqlite reads"})
     std::printf("  %-20s %9.3f s\n", what, seconds(what));
   if (seconds("sqlite writes") > 0 && seconds("registry save") > 0)

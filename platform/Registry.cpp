@@ -348,7 +348,8 @@ LONG Hive::EndCallersTransaction(Ending ending) {
   if (state == ERROR_SUCCESS) state = Run(eCommit);
   if (state != ERROR_SUCCESS || !commit) {
     if (!sqlite3_get_autocommit(m_db)) Run(eRollback);
-    ForgetChildren();
+    // What a read kept stays true: only writes rolled back can have made it wrong.
+    if (m_transactionAccess == Access::kReadWrite) ForgetChildren();
   }
   return commit ? state : ERROR_SUCCESS;
 }
