@@ -1,13 +1,15 @@
-// The registry storage over its SQLite hive: save, enumerate and load 10,000 filters of 20
+// The registry storage over its SQLite hive: save, enumerate and load 10,000 filters of 24
 // conditions, against the floor of its design, plain SQLite doing the same row writes (one
-// transaction each) and the same key lookups. Figures and ratios are printed, never asserted.
-// ORVA_BENCH_FILTERS changes the number of filters.
+// transaction per filter) and the same key lookups in a hive of the same schema. Figures and
+// ratios are printed, never asserted. ORVA_BENCH_FILTERS changes the number of filters.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "dictionary/Condition.h"
+#include "platform/Encoding.h"
+#include "platform/Registry.h"
 #include "storage/FilterRegistryStorage.h"
 
 namespace {
@@ -25,7 +29,7 @@ int g_filters = 10000;
 std::string g_directory;
 std::map<std::string, double> g_seconds;
 
-// 20 conditions: a root group holding four groups of four tests and three more tests.
+// 24 conditions: a root group holding four groups of four tests and three more tests.
 std::unique_ptr<CCondition> MakeFilter(int number) {
   auto root = std::make_unique<CCondition>();
   root->SetType(CCondition::eGroup);
@@ -50,109 +54,143 @@ std::unique_ptr<CCondition> MakeFilter(int number) {
   return root;
 }
 
-// Counts what the registry storage writes for a tree: one key per condition and its values.
-struct RowCount {
-  int keys = 0;
-  int values = 0;
-};
-
-RowCount CountRows(const CCondition& condition) {
-  RowCount count{1, condition.m_type == CCondition::eTest ? 8 : 4};
-  for (const CCondition& child : condition.Children()) {
-    const RowCount below = CountRows(child);
-    count.keys += below.keys;
-    count.values += below.values;
-  }
-  return count;
-}
-
-// The peer: the hive's two tables in plain SQLite with the same journal settings, written and
-// read with prepared statements and no registry layer.
+// The peer: plain SQLite writing and reading the same rows in a hive file that the registry
+// itself created (so the schema is the hive's own, constraints and AUTOINCREMENT included), with
+// the hive's journal settings, through prepared statements and no registry layer. A save is one
+// transaction per filter that reads "LastIndex", inserts one key per condition with its values
+// (the same names, types and bytes as the storage's) and writes "LastIndex" back.
 class PlainSqlite {
  public:
-  explicit PlainSqlite(const std::string& path) {
+  PlainSqlite(const std::string& path, const char* rubricPath) {
+    CreateHive(path, rubricPath);
     sqlite3_open(path.c_str(), &m_db);
-    sqlite3_exec(m_db,
-                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                 "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent INTEGER, name TEXT, fold TEXT,"
-                 " UNIQUE(parent, fold));"
-                 "CREATE TABLE vals(key INTEGER, fold TEXT, name TEXT, type INTEGER, data BLOB,"
-                 " PRIMARY KEY(key, fold)) WITHOUT ROWID;",
-                 nullptr, nullptr, nullptr);
-    for (auto& [statement, sql] : {std::pair{&m_insertKey, "INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?)"},
-                                   {&m_insertValue, "INSERT OR REPLACE INTO vals VALUES(?, ?, ?, ?, ?)"},
-                                   {&m_findKey, "SELECT id FROM keys WHERE parent = ? AND fold = ?"},
-                                   {&m_readValues, "SELECT type, data FROM vals WHERE key = ?"},
-                                   {&m_begin, "BEGIN IMMEDIATE"},
-                                   {&m_commit, "COMMIT"}})
+    sqlite3_exec(m_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    for (auto& [statement, sql] :
+         {std::pair{&m_insertKey, "INSERT INTO keys(parent, name, fold) VALUES(?1, ?2, ?3)"},
+          {&m_insertValue, "INSERT OR REPLACE INTO vals(key, fold, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"},
+          {&m_findKey, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2"},
+          {&m_children, "SELECT id FROM keys WHERE parent = ?1 ORDER BY fold"},
+          {&m_readValue, "SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2"},
+          {&m_readValues, "SELECT type, data FROM vals WHERE key = ?1"},
+          {&m_begin, "BEGIN IMMEDIATE"},
+          {&m_commit, "COMMIT"}})
       sqlite3_prepare_v2(m_db, sql, -1, statement, nullptr);
+    m_rubric = 1;
+    for (const char* level : {"SOFTWARE", "ORVA", "PEER", "FILTERS", "CLIENTS"}) m_rubric = FindKey(m_rubric, level);
   }
   PlainSqlite(const PlainSqlite&) = delete;
   PlainSqlite& operator=(const PlainSqlite&) = delete;
   ~PlainSqlite() {
-    for (sqlite3_stmt* statement : {m_insertKey, m_insertValue, m_findKey, m_readValues, m_begin, m_commit})
+    for (sqlite3_stmt* statement :
+         {m_insertKey, m_insertValue, m_findKey, m_children, m_readValue, m_readValues, m_begin, m_commit})
       sqlite3_finalize(statement);
     sqlite3_close(m_db);
   }
 
-  // Writes `count` keys below `parent`, each with `valuesPerKey` values, in transactions of
-  // `keysPerTransaction` keys: one filter's keys each, as a save writes them.
-  void WriteKeys(sqlite3_int64 parent, int count, int valuesPerKey, int keysPerTransaction) {
-    static const BYTE block[kParamBlockSize] = {1, 2, 3};
-    for (int first = 0; first < count; first += keysPerTransaction) {
-      Transaction([&] {
-        for (int key = first; key < std::min(count, first + keysPerTransaction); ++key) {
-          const std::string name = std::to_string(key + 1);
-          sqlite3_bind_int64(m_insertKey, 1, parent);
-          sqlite3_bind_text(m_insertKey, 2, name.c_str(), -1, SQLITE_STATIC);
-          sqlite3_bind_text(m_insertKey, 3, name.c_str(), -1, SQLITE_STATIC);
-          Run(m_insertKey);
-          const sqlite3_int64 id = sqlite3_last_insert_rowid(m_db);
-          for (int value = 0; value < valuesPerKey; ++value) {
-            const std::string valueName = "V" + std::to_string(value);
-            sqlite3_bind_int64(m_insertValue, 1, id);
-            sqlite3_bind_text(m_insertValue, 2, valueName.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(m_insertValue, 3, valueName.c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_int(m_insertValue, 4, 3);
-            sqlite3_bind_blob(m_insertValue, 5, block, value == 0 ? kParamBlockSize : 4, SQLITE_STATIC);
-            Run(m_insertValue);
-          }
-        }
-      });
+  void SaveFilters(const std::vector<std::unique_ptr<CCondition>>& filters) {
+    for (const auto& filter : filters) {
+      Run(m_begin);
+      DWORD last = 0;
+      sqlite3_bind_int64(m_readValue, 1, m_rubric);
+      sqlite3_bind_text(m_readValue, 2, "LASTINDEX", -1, SQLITE_STATIC);
+      if (sqlite3_step(m_readValue) == SQLITE_ROW && sqlite3_column_bytes(m_readValue, 1) == sizeof last)
+        std::memcpy(&last, sqlite3_column_blob(m_readValue, 1), sizeof last);
+      sqlite3_reset(m_readValue);
+      WriteCondition(m_rubric, std::to_string(++last), *filter);
+      WriteValue(m_rubric, "LastIndex", REG_DWORD, &last, sizeof last);
+      Run(m_commit);
     }
   }
 
-  // Looks up each of the `count` keys below `parent` by name and reads all its values.
-  sqlite3_int64 ReadKeys(sqlite3_int64 parent, int count) {
+  // Finds each of the first `count` filters by name and reads every key and value of its tree.
+  sqlite3_int64 LoadFilters(int count) {
     sqlite3_int64 bytes = 0;
-    for (int key = 0; key < count; ++key) {
-      const std::string name = std::to_string(key + 1);
-      sqlite3_bind_int64(m_findKey, 1, parent);
-      sqlite3_bind_text(m_findKey, 2, name.c_str(), -1, SQLITE_STATIC);
-      const sqlite3_int64 id = sqlite3_step(m_findKey) == SQLITE_ROW ? sqlite3_column_int64(m_findKey, 0) : 0;
-      sqlite3_reset(m_findKey);
-      sqlite3_bind_int64(m_readValues, 1, id);
-      while (sqlite3_step(m_readValues) == SQLITE_ROW) bytes += sqlite3_column_bytes(m_readValues, 1);
-      sqlite3_reset(m_readValues);
-    }
+    for (int number = 1; number <= count; ++number) bytes += ReadTree(FindKey(m_rubric, std::to_string(number)));
     return bytes;
   }
 
  private:
+  // The rubric's key made by the registry, as a save makes it.
+  static void CreateHive(const std::string& path, const char* rubricPath) {
+    const std::string saved = orva::RegistryHivePath();
+    setenv("ORVA_REGISTRY", path.c_str(), 1);
+    HKEY key = nullptr;
+    RegCreateKeyEx(HKEY_CURRENT_USER, rubricPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegCloseKey(key);
+    setenv("ORVA_REGISTRY", saved.c_str(), 1);
+  }
+
+  sqlite3_int64 FindKey(sqlite3_int64 parent, const std::string& fold) {
+    sqlite3_bind_int64(m_findKey, 1, parent);
+    sqlite3_bind_text(m_findKey, 2, fold.c_str(), int(fold.size()), SQLITE_STATIC);
+    const sqlite3_int64 id = sqlite3_step(m_findKey) == SQLITE_ROW ? sqlite3_column_int64(m_findKey, 0) : 0;
+    sqlite3_reset(m_findKey);
+    return id;
+  }
+
+  void WriteValue(sqlite3_int64 key, const char* name, DWORD type, const void* data, int size) {
+    std::string fold(name);
+    for (char& ch : fold) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    sqlite3_bind_int64(m_insertValue, 1, key);
+    sqlite3_bind_text(m_insertValue, 2, fold.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(m_insertValue, 3, name, -1, SQLITE_STATIC);
+    sqlite3_bind_int(m_insertValue, 4, int(type));
+    sqlite3_bind_blob(m_insertValue, 5, data, size, SQLITE_STATIC);
+    Run(m_insertValue);
+  }
+
+  void WriteDword(sqlite3_int64 key, const char* name, DWORD value) { WriteValue(key, name, REG_DWORD, &value, 4); }
+
+  void WriteText(sqlite3_int64 key, const char* name, const CString& text) {
+    const std::string utf8 = orva::AnsiToUtf8(std::string_view(text.GetString(), std::size_t(text.GetLength() + 1)));
+    WriteValue(key, name, REG_SZ, utf8.data(), int(utf8.size()));
+  }
+
+  void WriteCondition(sqlite3_int64 parent, const std::string& name, const CCondition& condition) {
+    sqlite3_bind_int64(m_insertKey, 1, parent);
+    sqlite3_bind_text(m_insertKey, 2, name.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(m_insertKey, 3, name.c_str(), -1, SQLITE_STATIC);
+    Run(m_insertKey);
+    const sqlite3_int64 key = sqlite3_last_insert_rowid(m_db);
+    WriteText(key, "Name", condition.GetName());
+    WriteDword(key, "AutomaticName", condition.m_automaticName ? 1 : 0);
+    WriteDword(key, "Type", DWORD(condition.m_type));
+    WriteDword(key, "Conj", condition.m_conj ? 1 : 0);
+    if (condition.m_type == CCondition::eTest) {
+      WriteText(key, "Variable", condition.GetVariable());
+      WriteDword(key, "Index", DWORD(condition.m_arrayIndex));
+      WriteDword(key, "Relation", condition.m_relation);
+      WriteValue(key, "Value", REG_BINARY, condition.m_param, kParamBlockSize);
+    }
+    int number = 0;
+    for (const CCondition& child : condition.Children()) WriteCondition(key, std::to_string(++number), child);
+  }
+
+  sqlite3_int64 ReadTree(sqlite3_int64 key) {
+    sqlite3_int64 bytes = 0;
+    sqlite3_bind_int64(m_readValues, 1, key);
+    while (sqlite3_step(m_readValues) == SQLITE_ROW) bytes += sqlite3_column_bytes(m_readValues, 1);
+    sqlite3_reset(m_readValues);
+    std::vector<sqlite3_int64> children;
+    sqlite3_bind_int64(m_children, 1, key);
+    while (sqlite3_step(m_children) == SQLITE_ROW) children.push_back(sqlite3_column_int64(m_children, 0));
+    sqlite3_reset(m_children);
+    for (const sqlite3_int64 child : children) bytes += ReadTree(child);
+    return bytes;
+  }
+
   void Run(sqlite3_stmt* statement) {
     sqlite3_step(statement);
     sqlite3_reset(statement);
   }
-  void Transaction(const std::function<void()>& body) {
-    Run(m_begin);
-    body();
-    Run(m_commit);
-  }
 
   sqlite3* m_db = nullptr;
+  sqlite3_int64 m_rubric = 0;
   sqlite3_stmt* m_insertKey = nullptr;
   sqlite3_stmt* m_insertValue = nullptr;
   sqlite3_stmt* m_findKey = nullptr;
+  sqlite3_stmt* m_children = nullptr;
+  sqlite3_stmt* m_readValue = nullptr;
   sqlite3_stmt* m_readValues = nullptr;
   sqlite3_stmt* m_begin = nullptr;
   sqlite3_stmt* m_commit = nullptr;
@@ -164,8 +202,17 @@ CFilterRegistryStorage& Storage() {
 }
 
 PlainSqlite& Peer() {
-  static PlainSqlite peer(g_directory + "/plain.db");
+  static PlainSqlite peer(g_directory + "/plain.db", "Software\\ORVA\\Peer\\Filters\\CLIENTS");
   return peer;
+}
+
+const std::vector<std::unique_ptr<CCondition>>& Filters() {
+  static const std::vector<std::unique_ptr<CCondition>> filters = [] {
+    std::vector<std::unique_ptr<CCondition>> made;
+    for (int i = 0; i < g_filters; ++i) made.push_back(MakeFilter(i));
+    return made;
+  }();
+  return filters;
 }
 
 void Timed(benchmark::State& state, const char* what, const std::function<void()>& run) {
@@ -178,10 +225,8 @@ void Timed(benchmark::State& state, const char* what, const std::function<void()
 }
 
 void BM_RegistrySave(benchmark::State& state) {
-  std::vector<std::unique_ptr<CCondition>> filters;
-  for (int i = 0; i < g_filters; ++i) filters.push_back(MakeFilter(i));
   Timed(state, "registry save", [&] {
-    for (const auto& filter : filters) {
+    for (const auto& filter : Filters()) {
       UINT id = 0;
       if (!Storage().SaveFilter(kRubric, id, filter.get())) state.SkipWithError("save failed");
     }
@@ -209,29 +254,25 @@ void BM_RegistryLoad(benchmark::State& state) {
   });
 }
 
-// The same number of keys and values as the registry save, one transaction per filter.
 void BM_PlainSqliteWrites(benchmark::State& state) {
-  const RowCount rows = CountRows(*MakeFilter(0));
-  Timed(state, "sqlite writes", [&] {
-    Peer().WriteKeys(1, g_filters * rows.keys, rows.values / rows.keys, rows.keys);
-  });
+  const auto& filters = Filters();
+  Timed(state, "sqlite writes", [&] { Peer().SaveFilters(filters); });
 }
 
 void BM_PlainSqliteReads(benchmark::State& state) {
-  const RowCount rows = CountRows(*MakeFilter(0));
-  Timed(state, "sqlite reads", [&] { benchmark::DoNotOptimize(Peer().ReadKeys(1, g_filters * rows.keys)); });
+  Timed(state, "sqlite reads", [&] { benchmark::DoNotOptimize(Peer().LoadFilters(g_filters)); });
 }
 
 void PrintRatios() {
   auto seconds = [](const char* what) { return g_seconds.count(what) ? g_seconds.at(what) : 0.0; };
-  std::printf("\n%d filters of 20 conditions in the registry storage:\n", g_filters);
+  std::printf("\n%d filters of 24 conditions in the registry storage:\n", g_filters);
   for (const char* what : {"registry save", "registry enumerate", "registry load", "sqlite writes", "sqlite reads"})
     std::printf("  %-20s %9.3f s\n", what, seconds(what));
-  if (seconds("sqlite writes") > 0)
+  if (seconds("sqlite writes") > 0 && seconds("registry save") > 0)
     std::printf("  save / plain SQLite writes of the same rows: x %.2f\n", seconds("registry save") / seconds("sqlite writes"));
-  if (seconds("sqlite reads") > 0)
+  if (seconds("sqlite reads") > 0 && seconds("registry load") > 0)
     std::printf("  load / plain SQLite reads of the same rows:  x %.2f\n", seconds("registry load") / seconds("sqlite reads"));
-  if (seconds("registry load") > 0)
+  if (seconds("registry load") > 0 && seconds("registry enumerate") > 0)
     std::printf("  enumerate / load:                            x %.3f\n", seconds("registry enumerate") / seconds("registry load"));
 }
 

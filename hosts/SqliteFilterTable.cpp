@@ -10,19 +10,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "platform/Encoding.h"
+#include "platform/SqliteDatabase.h"
 #include "toolkit/FileLock.h"
 
 namespace orva {
 
 namespace {
-
-constexpr int kBusyTimeoutMs = 10000;
 
 // Resets a statement when the call that used it ends, so that it never holds a read open.
 struct ResetOnExit {
@@ -89,21 +85,6 @@ const char* const kCreateSqliteTable =
     " array_index INTEGER NOT NULL, relation INTEGER NOT NULL CHECK (relation BETWEEN 0 AND 65535),"
     " value BLOB NOT NULL CHECK (length(value) = 80))";
 
-// `path` for a "file:" URI: the characters that a URI gives a meaning are written as %XX.
-std::string EscapedUriPath(const std::string& path) {
-  std::string escaped;
-  for (const char ch : path) {
-    if (ch == '%' || ch == '?' || ch == '#') {
-      char code[4];
-      std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(ch));
-      escaped += code;
-    } else {
-      escaped += ch;
-    }
-  }
-  return escaped;
-}
-
 }  // namespace
 
 // A prepared statement, finalized with its owner. Outside the file's unnamed namespace, because
@@ -132,13 +113,15 @@ void CSqliteFilterTable::CloseAll() {
 }
 
 bool CSqliteFilterTable::Fail(const std::string& what) {
-  std::string reason = m_db ? sqlite3_errmsg(m_db) : "the database is not open";
-  // The system's reason only where SQLite's says a file could not be opened or used: otherwise
-  // it may be left from a harmless probe for a file that is not there.
-  const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_OK;
-  const int systemError = code == SQLITE_CANTOPEN || code == SQLITE_IOERR ? sqlite3_system_errno(m_db) : 0;
-  if (systemError != 0) reason += std::string(" (") + std::strerror(systemError) + ")";
-  return Failed(orva::Result{false, m_path + ": " + what + ": " + reason, systemError});
+  if (!m_db) return Failed(m_path + ": " + what + ": the database is not open");
+  return Failed(orva::SqliteFailure(m_db, m_path, what));
+}
+
+bool CSqliteFilterTable::OpenConnection(SqliteAccess access) {
+  if (m_db) sqlite3_close(m_db);
+  orva::SqliteOpened opened = orva::OpenSqlite(m_path, access);
+  m_db = opened.db.release();
+  return opened || Failed(opened);
 }
 
 orva::Result CSqliteFilterTable::Open(const std::string& path, const std::string& table) {
@@ -163,13 +146,11 @@ orva::Result CSqliteFilterTable::OpenAs(const std::string& path, const std::stri
   }
   if (forReading) {
     if (!OpenExistingForReading(table)) return KeepingLastFailure([this] { CloseAll(); });
-  } else if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  } else if (!OpenConnection(SqliteAccess::kReadWriteCreate)) {
     // A database that this user may only read opens for reading: filters list and load, and
     // every write fails with the database's reason.
-    Fail("cannot open the database");
     return KeepingLastFailure([this] { CloseAll(); });
   } else {
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     OpenLockFile();
     const int setUp = SetUpDatabase(table);
     if (setUp != SQLITE_OK && !(IsWriteRefused(setUp) && OpenAsItStands() && SetUpDatabase(table) == SQLITE_OK))
@@ -208,11 +189,7 @@ bool CSqliteFilterTable::OpenExistingForReading(const std::string& table) {
   // makes no file beside it. A log there (a writer at work) is read through, as the writer
   // made the files that this needs.
   const bool logged = ::access((m_path + "-wal").c_str(), F_OK) == 0;
-  char* uri = sqlite3_mprintf(logged ? "file:%s?mode=ro" : "file:%s?immutable=1", EscapedUriPath(m_path).c_str());
-  const int code = sqlite3_open_v2(uri, &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  sqlite3_free(uri);
-  if (code != SQLITE_OK) return Fail("cannot open the database for reading");
-  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+  if (!OpenConnection(logged ? SqliteAccess::kReadOnly : SqliteAccess::kImmutable)) return false;
   m_lockFailure = {false, m_path + ": the database is opened for reading only, so no filter can be locked"};
   std::vector<std::string> columns;
   if (ReadColumnNames(table, columns) != SQLITE_OK) return false;
@@ -238,30 +215,10 @@ bool CSqliteFilterTable::OpenAsItStands() {
   // In a directory that this user may not write, SQLite cannot make the files beside a WAL
   // database that even a read needs. Nobody writes the database then (a writer would have made
   // them), so it is read as an unchanging file; writes that come later are seen by the next Open.
-  char* uri = sqlite3_mprintf("file:%s?immutable=1", EscapedUriPath(m_path).c_str());
-  sqlite3_close(m_db);
-  m_db = nullptr;
-  const int code = sqlite3_open_v2(uri, &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  sqlite3_free(uri);
-  if (code != SQLITE_OK) return Fail("cannot open the database for reading");
-  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-  return true;
+  return OpenConnection(SqliteAccess::kImmutable);
 }
 
 int CSqliteFilterTable::SetUpDatabase(const std::string& table) {
-  // Several processes may open a new database at the same moment. Changing the journal mode
-  // takes the database for itself and may answer "busy" at once, without waiting: try again.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-  for (;;) {
-    const int code = SetUpOnce(table);
-    if (code == SQLITE_OK) return code;
-    if ((code & 0xFF) != SQLITE_BUSY && (code & 0xFF) != SQLITE_LOCKED) return code;
-    if (std::chrono::steady_clock::now() >= deadline) return code;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-int CSqliteFilterTable::SetUpOnce(const std::string& table) {
   std::vector<std::string> columns;
   int code = ReadColumnNames(table, columns);
   if (code != SQLITE_OK) return code;
@@ -270,9 +227,7 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
       m_lastFailure = {false, m_path + ": " + fits.message};
       return SQLITE_ERROR;
     }
-    // WAL lets readers go on while one user writes. A database this user may only read keeps
-    // the mode it has.
-    return sqlite3_db_readonly(m_db, "main") == 1 ? SQLITE_OK : SetWalMode();
+    return SetWalMode();
   }
   if ((code = SetWalMode()) != SQLITE_OK) return code;
   if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -284,7 +239,7 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
   code = ReadColumnNames(table, columns);
   if (code == SQLITE_OK && !columns.empty()) {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return SetUpOnce(table);
+    return SetUpDatabase(table);
   }
   if (code == SQLITE_OK) {
     // The name was checked to be a plain identifier, so quoting it makes it safe SQL text.
@@ -303,14 +258,9 @@ int CSqliteFilterTable::SetUpOnce(const std::string& table) {
 }
 
 int CSqliteFilterTable::SetWalMode() {
-  // NORMAL syncs at checkpoints, so a power cut may lose the last writes but never corrupts
-  // the file.
-  if (sqlite3_exec(m_db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) ==
-      SQLITE_OK)
-    return SQLITE_OK;
-  const int code = sqlite3_extended_errcode(m_db);
-  Fail("cannot set the journal mode");
-  return code;
+  const orva::SqliteResult logged = orva::UseWriteAheadLog(m_db, m_path);
+  if (!logged) Failed(logged);
+  return logged.code;
 }
 
 int CSqliteFilterTable::ReadColumnNames(const std::string& table, std::vector<std::string>& columns) {

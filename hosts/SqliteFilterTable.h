@@ -14,6 +14,8 @@ struct sqlite3_stmt;
 
 namespace orva {
 
+enum class SqliteAccess;
+
 class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
  public:
   CSqliteFilterTable();
@@ -59,16 +61,17 @@ class ORVA_EXPORT CSqliteFilterTable : public CDatabaseFilterTable {
   bool OpenExistingForReading(const std::string& table);
   // Records the failure of `what`, ending with SQLite's reason. Returns false.
   bool Fail(const std::string& what);
+  // (Re)opens the connection to m_path; false with LastFailure() when that fails.
+  bool OpenConnection(SqliteAccess access);
   void OpenLockFile();
-  // Sets the journal mode and creates or checks the table, trying again while another process
-  // holds the database for the same work. Returns SQLite's result code.
+  // Sets the journal mode and creates or checks the table; several processes may do it at once.
+  // Returns SQLite's result code.
   int SetUpDatabase(const std::string& table);
   // Whether SQLite's result code says that this user may not write the database or its directory.
   static bool IsWriteRefused(int code);
   // Opens the database again, for reading only, as a file that does not change.
   bool OpenAsItStands();
   // These return SQLite's result code too.
-  int SetUpOnce(const std::string& table);
   int SetWalMode();
   int ReadColumnNames(const std::string& table, std::vector<std::string>& columns);
   // Runs a statement that gives no rows.

@@ -2,6 +2,7 @@
 // own Unicode code point (Latin-1).
 #include "platform/Encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -42,9 +43,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) {
-  std::string out;
-  out.reserve(ansi.size());
-  for (unsigned char byte : ansi) AppendUtf8(out, CodePointOfByte(byte));
+  // Most texts are plain ASCII, which both encodings write alike: copied whole.
+  const auto firstHigh =
+      std::find_if(ansi.begin(), ansi.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+  std::string out(ansi.begin(), firstHigh);
+  if (firstHigh == ansi.end()) return out;
+  out.reserve(ansi.size() + ansi.size() / 2);
+  for (auto rest = firstHigh; rest != ansi.end(); ++rest) AppendUtf8(out, CodePointOfByte(static_cast<unsigned char>(*rest)));
   return out;
 }
 

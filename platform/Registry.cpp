@@ -5,9 +5,11 @@
 #include "platform/Registry.h"
 
 #include <sqlite3.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +20,11 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Encoding.h"
+#include "platform/SqliteDatabase.h"
 
 namespace {
 
@@ -29,7 +33,6 @@ using KeyId = sqlite3_int64;
 // Marks a file as our hive ("ORVA" in ASCII); a database without it is someone else's.
 constexpr int kHiveApplicationId = 0x4F525641;
 constexpr KeyId kRootKey = 1;
-constexpr int kBusyTimeoutMs = 10000;
 constexpr std::size_t kMaxKeyNameLength = 255;
 
 constexpr const char* kSchema =
@@ -126,26 +129,35 @@ std::string FoldName(std::string_view utf8) {
 
 class Hive;
 
-// One prepared statement in use: bound on construction of its arguments, reset when done.
+// This process's id without a system call per registry call: a child of fork learns its own.
+pid_t ThisProcess() {
+  static pid_t process = [] {
+    pthread_atfork(nullptr, nullptr, [] { process = getpid(); });
+    return getpid();
+  }();
+  return process;
+}
+
+// One prepared statement in use: bound on construction of its arguments, reset when done. Every
+// use binds all the parameters of its statement, so none is left from the use before. Bound
+// texts and blobs are not copied: they must live until the last Step of the use (bound in the
+// expression that steps, or held by locals of the caller).
 class Query {
  public:
   explicit Query(sqlite3_stmt* statement) : m_statement(statement) {}
   Query(const Query&) = delete;
   Query& operator=(const Query&) = delete;
-  ~Query() {
-    sqlite3_reset(m_statement);
-    sqlite3_clear_bindings(m_statement);
-  }
+  ~Query() { sqlite3_reset(m_statement); }
   Query& Bind(int index, KeyId value) {
     sqlite3_bind_int64(m_statement, index, value);
     return *this;
   }
   Query& Bind(int index, std::string_view text) {
-    sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(m_statement, index, text.data(), int(text.size()), SQLITE_STATIC);
     return *this;
   }
   Query& BindBlob(int index, const void* data, std::size_t size) {
-    sqlite3_bind_blob(m_statement, index, size ? data : "", int(size), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(m_statement, index, size ? data : "", int(size), SQLITE_STATIC);
     return *this;
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
@@ -173,7 +185,7 @@ class Hive {
   ~Hive();
 
   const std::string& Path() const { return m_path; }
-  bool BelongsToThisProcess() const { return m_pid == getpid(); }
+  bool BelongsToThisProcess() const { return m_pid == ThisProcess(); }
   Query Make(StatementId id) { return Query(m_statements[id]); }
   // Runs a statement without arguments or rows.
   LONG Run(StatementId id);
@@ -194,7 +206,18 @@ class Hive {
   void AbortCallersTransaction() { m_transactionAborted = true; }
 
   // ERROR_SUCCESS when the key row exists, ERROR_KEY_DELETED when it is gone, else the error.
+  // Inside the caller's writing transaction no other connection can change the hive, so what a
+  // call found or made in it is not looked up again until a key is deleted or a call fails.
   LONG CheckKey(KeyId key);
+  // Whether `parent` has no subkey folded to `fold` for certain: it was made in the caller's
+  // writing transaction, and no subkey of that name was made below it since.
+  bool LacksChild(KeyId parent, std::string_view fold) const;
+  // Key `key` was just made below `parent` under the folded name `fold`.
+  void KeyMade(KeyId parent, std::string_view fold, KeyId key);
+  void ForgetKeys() {
+    m_keysKnown.clear();
+    m_childrenMade.clear();
+  }
   // Child id, or nullopt when missing; errors go to `error`.
   std::optional<KeyId> FindChild(KeyId parent, std::string_view utf8Name, LONG& error);
   // The UTF-8 names of the subkeys of `key` in name order (cached until the hive changes).
@@ -203,8 +226,13 @@ class Hive {
   KeyId LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
  private:
-  Hive(std::string path) : m_path(std::move(path)), m_pid(getpid()) {}
+  Hive(std::string path) : m_path(std::move(path)), m_pid(ThisProcess()) {}
   LONG Initialise();
+  // Whether this connection holds the hive's write lock for the caller's transaction.
+  bool KeysStayPut() const {
+    return m_transactionDepth > 0 && m_transactionAccess == Access::kReadWrite && !m_transactionAborted &&
+           !sqlite3_get_autocommit(m_db);
+  }
 
   std::string m_path;
   pid_t m_pid;
@@ -215,6 +243,10 @@ class Hive {
   int m_transactionDepth = 0;
   bool m_transactionAborted = false;
   Access m_transactionAccess = Access::kReadWrite;
+  // In the caller's writing transaction: keys known to exist, and for the keys made in it, the
+  // folded names of the subkeys made below them since.
+  std::unordered_set<KeyId> m_keysKnown;
+  std::unordered_map<KeyId, std::vector<std::string>> m_childrenMade;
 };
 
 Hive::~Hive() {
@@ -236,10 +268,10 @@ LONG Hive::Initialise() {
   std::error_code ignored;
   const std::filesystem::path parent = std::filesystem::path(m_path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-  int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return ErrorOfSqlite(rc);
-  sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-  sqlite3_extended_result_codes(m_db, 1);
+  orva::SqliteOpened opened = orva::OpenSqlite(m_path, orva::SqliteAccess::kReadWriteCreate);
+  if (!opened) return ErrorOfSqlite(opened.code);
+  m_db = opened.db.release();
+  int rc = SQLITE_OK;
 
   // Read before anything is written: a file that is not a database fails here and stays as it is.
   auto readInt = [this](const char* sql, int& value) {
@@ -260,8 +292,9 @@ LONG Hive::Initialise() {
   if ((rc = readInt("SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK) return ErrorOfSqlite(rc);
   if ((rc = readInt("PRAGMA application_id", applicationId)) != SQLITE_OK) return ErrorOfSqlite(rc);
   if (tables > 0 && applicationId != kHiveApplicationId) return ERROR_BADDB;
+  // Every hive, also one left in rollback-journal mode: its writers would keep its readers waiting.
+  if (const orva::SqliteResult logged = orva::UseWriteAheadLog(m_db, m_path); !logged) return ErrorOfSqlite(logged.code);
   if (tables == 0) {
-    sqlite3_exec(m_db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if ((rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return ErrorOfSqlite(rc);
     // Another process may have created the hive while this one waited for the write lock.
     rc = readInt("SELECT count(*) FROM sqlite_master", tables);
@@ -278,7 +311,6 @@ LONG Hive::Initialise() {
       return ErrorOfSqlite(rc);
     }
   }
-  sqlite3_exec(m_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
   if ((rc = sqlite3_exec(m_db, kReachableKeys, nullptr, nullptr, nullptr)) != SQLITE_OK) return ErrorOfSqlite(rc);
   for (std::size_t i = 0; i < kStatements.size(); ++i) {
     rc = sqlite3_prepare_v3(m_db, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &m_statements[i], nullptr);
@@ -295,6 +327,7 @@ LONG Hive::Run(StatementId id) {
 
 LONG Hive::BeginCallersTransaction(Access access) {
   if (m_transactionDepth == 0) {
+    ForgetKeys();
     if (LONG error = Run(access == Access::kRead ? eBeginRead : eBegin)) return error;
     m_transactionAborted = false;
     m_transactionAccess = access;
@@ -311,10 +344,12 @@ LONG Hive::EndCallersTransaction(Ending ending) {
   if (!commit) m_transactionAborted = true;
   LONG state = CallersTransactionState();
   if (--m_transactionDepth > 0) return commit ? state : ERROR_SUCCESS;
+  ForgetKeys();
   if (state == ERROR_SUCCESS) state = Run(eCommit);
   if (state != ERROR_SUCCESS || !commit) {
     if (!sqlite3_get_autocommit(m_db)) Run(eRollback);
-    ForgetChildren();
+    // What a read kept stays true: only writes rolled back can have made it wrong.
+    if (m_transactionAccess == Access::kReadWrite) ForgetChildren();
   }
   return commit ? state : ERROR_SUCCESS;
 }
@@ -330,11 +365,28 @@ LONG Hive::CallersTransactionWritable() {
 }
 
 LONG Hive::CheckKey(KeyId key) {
+  if (KeysStayPut() && m_keysKnown.count(key)) return ERROR_SUCCESS;
   Query query = Make(eKeyExists);
   const int rc = query.Bind(1, key).Step();
-  if (rc == SQLITE_ROW) return ERROR_SUCCESS;
+  if (rc == SQLITE_ROW) {
+    if (KeysStayPut()) m_keysKnown.insert(key);
+    return ERROR_SUCCESS;
+  }
   if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
   return ErrorOfSqlite(rc);
+}
+
+bool Hive::LacksChild(KeyId parent, std::string_view fold) const {
+  if (!KeysStayPut()) return false;
+  const auto made = m_childrenMade.find(parent);
+  return made != m_childrenMade.end() && std::find(made->second.begin(), made->second.end(), fold) == made->second.end();
+}
+
+void Hive::KeyMade(KeyId parent, std::string_view fold, KeyId key) {
+  if (!KeysStayPut()) return;
+  m_keysKnown.insert(key);
+  m_childrenMade[key];
+  if (const auto made = m_childrenMade.find(parent); made != m_childrenMade.end()) made->second.emplace_back(fold);
 }
 
 std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view utf8Name, LONG& error) {
@@ -371,20 +423,31 @@ const std::vector<std::string>* Hive::Children(KeyId key, LONG& error) {
   return &m_children.emplace(key, std::move(names)).first->second;
 }
 
+// How many statements of a call may write.
+enum class Writes { kOneStatement, kSeveralStatements };
+
 // The writes of one call, rolled back unless committed: a transaction of its own, or a savepoint
-// of the caller's transaction.
+// of the caller's transaction. A call that writes with one statement needs no savepoint there:
+// SQLite undoes a statement that fails (or the whole transaction, which the caller's state then
+// tells), so the statement is stored whole or not at all by itself.
 class Transaction {
  public:
-  explicit Transaction(Hive& hive) : m_hive(hive), m_joined(hive.InCallersTransaction()) {
+  Transaction(Hive& hive, Writes writes)
+      : m_hive(hive),
+        m_joined(hive.InCallersTransaction()),
+        m_marked(!m_joined || writes == Writes::kSeveralStatements) {
     m_error = m_joined ? hive.CallersTransactionWritable() : ERROR_SUCCESS;
-    if (m_error == ERROR_SUCCESS) m_error = hive.Run(m_joined ? eSavepoint : eBegin);
+    if (m_error == ERROR_SUCCESS && m_marked) m_error = hive.Run(m_joined ? eSavepoint : eBegin);
     m_open = m_error == ERROR_SUCCESS;
   }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction() {
     if (!m_open) return;
-    if (m_joined) {
+    if (!m_marked) {
+      // Whatever the hive did with the failed statement, the caller's state says it from now on.
+      m_hive.CallersTransactionState();
+    } else if (m_joined) {
       // Undone and released, so that the caller's transaction goes on without this call; when
       // that cannot be done, committing it would keep this call's half.
       if (m_hive.Run(eRollbackToSavepoint) != ERROR_SUCCESS || m_hive.Run(eRelease) != ERROR_SUCCESS)
@@ -393,10 +456,12 @@ class Transaction {
       m_hive.Run(eRollback);
     }
     m_hive.ForgetChildren();
+    m_hive.ForgetKeys();
   }
   LONG Error() const { return m_error; }
   LONG Commit() {
-    if (LONG error = m_hive.Run(m_joined ? eRelease : eCommit)) return error;
+    if (m_marked)
+      if (LONG error = m_hive.Run(m_joined ? eRelease : eCommit)) return error;
     m_open = false;
     return ERROR_SUCCESS;
   }
@@ -404,6 +469,7 @@ class Transaction {
  private:
   Hive& m_hive;
   bool m_joined;
+  bool m_marked;  // a transaction or savepoint of its own was begun
   LONG m_error;
   bool m_open;
 };
@@ -553,24 +619,29 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access,
   if (!(parent.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
 
   Hive& hive = *parent.hive;
-  Transaction transaction(hive);
+  Transaction transaction(hive, levels.size() > 1 ? Writes::kSeveralStatements : Writes::kOneStatement);
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(parent.key)) return state;
   LONG error = ERROR_SUCCESS;
   KeyId current = parent.key;
   bool created = false;
   for (const std::string& level : levels) {
-    std::optional<KeyId> child = hive.FindChild(current, level, error);
-    if (error) return error;
-    if (child) {
-      current = *child;
-      created = false;
-      continue;
+    const std::string fold = FoldName(level);
+    if (!hive.LacksChild(current, fold)) {
+      std::optional<KeyId> child = hive.FindChild(current, level, error);
+      if (error) return error;
+      if (child) {
+        current = *child;
+        created = false;
+        continue;
+      }
     }
     Query insert = hive.Make(eInsertKey);
-    const int rc = insert.Bind(1, current).Bind(2, level).Bind(3, FoldName(level)).Step();
+    const int rc = insert.Bind(1, current).Bind(2, level).Bind(3, fold).Step();
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
-    current = hive.LastInsertId();
+    const KeyId made = hive.LastInsertId();
+    hive.KeyMade(current, fold, made);
+    current = made;
     created = true;
   }
   if (LONG committed = transaction.Commit()) return committed;
@@ -643,11 +714,12 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* da
   const std::string_view raw(reinterpret_cast<const char*>(data), data ? size : 0);
   const std::string stored = type == REG_SZ ? orva::AnsiToUtf8(raw) : std::string(raw);
 
-  Transaction transaction(hive);
+  Transaction transaction(hive, Writes::kOneStatement);
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(open.key)) return state;
+  const std::string fold = FoldName(name);
   Query insert = hive.Make(eSetValue);
-  insert.Bind(1, open.key).Bind(2, FoldName(name)).Bind(3, name).Bind(4, KeyId(type));
+  insert.Bind(1, open.key).Bind(2, fold).Bind(3, name).Bind(4, KeyId(type));
   const int rc = insert.BindBlob(5, stored.data(), stored.size()).Step();
   if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
   return transaction.Commit();
@@ -688,7 +760,7 @@ LONG DeleteKey(HKEY key, LPCSTR subKey, Subkeys subkeys) {
   std::vector<std::string> levels;
   if (LONG error = ResolvePath(key, subKey, parent, levels)) return error;
   Hive& hive = *parent.hive;
-  Transaction transaction(hive);
+  Transaction transaction(hive, Writes::kSeveralStatements);
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(parent.key)) return state;
   LONG error = ERROR_SUCCESS;
@@ -708,6 +780,7 @@ LONG DeleteKey(HKEY key, LPCSTR subKey, Subkeys subkeys) {
   }
   if (LONG committed = transaction.Commit()) return committed;
   hive.ForgetChildren();
+  hive.ForgetKeys();
   return ERROR_SUCCESS;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/SqliteDatabase.h"
+
 namespace orva::sql {
 
 namespace {
@@ -400,15 +402,9 @@ SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& 
 SqlResult OpenRecordDatabase(const std::string& name, std::unique_ptr<CRecordDatabase>& database) {
   database.reset();
   if (name.rfind("sqlite:", 0) == 0) {
-    sqlite3* db = nullptr;
-    const std::string path = name.substr(7);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-      SqlResult result{false, "cannot open the SQLite database " + path + ": " + sqlite3_errmsg(db)};
-      sqlite3_close_v2(db);
-      return result;
-    }
-    sqlite3_busy_timeout(db, 10000);
-    database = std::make_unique<CSqliteRecordDatabase>(db);
+    SqliteOpened opened = OpenSqlite(name.substr(7), SqliteAccess::kReadWriteCreate);
+    if (!opened) return SqlResult(opened);
+    database = std::make_unique<CSqliteRecordDatabase>(opened.db.release());
     return {};
   }
   if (name.rfind("postgres:", 0) == 0) {

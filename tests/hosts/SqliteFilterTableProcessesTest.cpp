@@ -16,6 +16,7 @@
 #include "hosts/SqliteFilterTable.h"
 #include "storage/FilterTableStorage.h"
 #include "tests/support/PrivateHive.h"
+#include "tests/support/ProcessesAtOnce.h"
 #include "tests/support/StressRounds.h"
 
 namespace orva::test {
@@ -28,30 +29,12 @@ TEST(SqliteFilterTableProcessesTest, ProcessesOpeningANewDatabaseAtOnceAllSuccee
   for (int round = 0; round < rounds; ++round) {
     TemporaryDirectory directory;
     const std::string path = directory.File("filters.db");
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    pid_t openers[kProcesses];
-    for (pid_t& opener : openers) {
-      opener = fork();
-      ASSERT_GE(opener, 0);
-      if (opener == 0) {
-        close(gate[1]);
-        char ignored;
-        // Every opener waits here until the gate closes, then all open at once.
-        if (read(gate[0], &ignored, 1) != 0) _exit(2);
-        CSqliteFilterTable table;
-        if (table.Open(path)) _exit(0);
-        std::fprintf(stderr, "%s\n", table.LastFailure().message.c_str());
-        _exit(1);
-      }
-    }
-    close(gate[0]);
-    close(gate[1]);
-    for (pid_t opener : openers) {
-      int status = 0;
-      ASSERT_EQ(waitpid(opener, &status, 0), opener);
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
-    }
+    const int failed = FailuresOfProcessesAtOnce(kProcesses, [&path](int) -> std::string {
+      CSqliteFilterTable table;
+      return table.Open(path) ? "" : table.LastFailure().message;
+    });
+    ASSERT_GE(failed, 0) << "a process could not be started";
+    failures += failed;
   }
   EXPECT_EQ(failures, 0) << "of " << rounds * kProcesses << " opens";
 }

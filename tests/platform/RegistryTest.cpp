@@ -216,6 +216,51 @@ TEST_F(RegistryTest, HandlesOfDeletedKeyFailWithKeyDeleted) {
   EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(other));
 }
 
+// Inside a transaction a key that a call found or made is not looked up again; a deletion in the
+// same transaction must still reach the handles of the keys it took.
+TEST_F(RegistryTest, InsideATransactionHandlesOfADeletedKeyFailWithKeyDeleted) {
+  ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(m_key));
+  HKEY doomed = Create(m_key, "Doomed");
+  HKEY below = Create(doomed, "Below");
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(doomed, "Value", 1));
+  ASSERT_EQ(ERROR_SUCCESS, SetDword(below, "Value", 2));
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTree(m_key, "Doomed"));
+
+  HKEY sub = nullptr;
+  EXPECT_EQ(ERROR_KEY_DELETED, SetDword(doomed, "Value", 3));
+  EXPECT_EQ(ERROR_KEY_DELETED, SetDword(below, "Value", 4));
+  EXPECT_EQ(ERROR_KEY_DELETED, RegCreateKeyEx(below, "Sub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr));
+  EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(m_key));
+  RegCloseKey(below);
+  RegCloseKey(doomed);
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, OpenAndClose(m_key, "Doomed"));
+  EXPECT_EQ("0", QuerySqliteFile(m_hive.HivePath(), "SELECT count(*) FROM vals WHERE key NOT IN (SELECT id FROM keys)"))
+      << "a value was written below a deleted key";
+}
+
+// Inside a transaction the subkeys of a key made there are known without asking the hive: each
+// one made is found again, whatever the case of its name and however it is reached.
+TEST_F(RegistryTest, InsideATransactionKeysMadeThereAreFoundAgain) {
+  ASSERT_EQ(ERROR_SUCCESS, RegBeginTransaction(m_key));
+  DWORD disposition = 0;
+  HKEY made = Create(m_key, "Made", &disposition);
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
+  RegCloseKey(Create(made, "Child", &disposition));
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
+  RegCloseKey(Create(made, "CHILD", &disposition));
+  EXPECT_EQ(DWORD(REG_OPENED_EXISTING_KEY), disposition);
+  RegCloseKey(Create(m_key, "made\\child\\Deeper", &disposition));
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
+  RegCloseKey(Create(made, "Child\\deeper", &disposition));
+  EXPECT_EQ(DWORD(REG_OPENED_EXISTING_KEY), disposition);
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTree(made, "Child"));
+  RegCloseKey(Create(made, "child", &disposition));
+  EXPECT_EQ(DWORD(REG_CREATED_NEW_KEY), disposition);
+  EXPECT_EQ(ERROR_SUCCESS, RegCommitTransaction(m_key));
+  EXPECT_EQ((std::vector<std::string>{"child"}), SubkeyNames(made));
+  RegCloseKey(made);
+}
+
 TEST_F(RegistryTest, RecurseDeleteRemovesDeepTreeAndLeavesSiblings) {
   HKEY deepest = Create(m_key, "Tree");
   for (int level = 0; level < 300; ++level) {
