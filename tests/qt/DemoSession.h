@@ -88,6 +88,10 @@ class XInput {
   bool Click(const std::string& point) const { return Run("mousemove " + point + " click 1"); }
   // Waits up to 30 seconds for `window` to have the keyboard's focus.
   bool AwaitFocus(const std::string& window) const;
+  // Asks the window to close as a window manager does for its title bar's close box: the
+  // WM_DELETE_WINDOW message of the WM_PROTOCOLS client messages, sent to the window itself.
+  // Whether the server took it.
+  bool RequestClose(const std::string& window) const;
 
  private:
   std::string m_display;

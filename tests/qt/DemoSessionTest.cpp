@@ -1,8 +1,10 @@
 // A person's whole sessions with the demo host, on an X display of their own, by real input
-// events (xdotool) on the real windows: with the mouse over modal dialogs, the owner below takes
-// no click and no mnemonic, Escape ends only the top dialog, and the owner takes input again
-// once they are gone; by the keyboard alone, a filter built in the editor, chosen in the list and
-// counted by the main window as the command-line tool counts it from the storage.
+// events (xdotool, and the close request a window manager sends for a title bar's close box) on
+// the real windows: with the mouse over modal dialogs, the owner below takes no click, no
+// mnemonic and no close, Escape and the title bar's close end only the top dialog, and the owner
+// takes input again once they are gone; by the keyboard alone, a filter built in the editor,
+// chosen in the list and counted by the main window as the command-line tool counts it from the
+// storage, and the list opened again and closed by its title bar without a change.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -93,10 +95,15 @@ TEST_F(DemoSession, ModalDialogsBlockTheirOwnersAndEndOneAtATime) {
   ASSERT_FALSE(editor.empty()) << ReadFile(m_output);
   ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("shown: ") + kEditor), 2).empty()) << ReadFile(m_output);
   ASSERT_TRUE(m_x.AwaitFocus(editor)) << ReadFile(m_output);
-  ASSERT_TRUE(m_x.Keys("Escape"));
+  // The title bar's close of the list below does nothing (a disabled window takes no close); the
+  // editor's own ends the editor alone. The server hands the demo the two requests in the order
+  // they were sent, so the list's has been dealt with once the editor has gone.
+  ASSERT_TRUE(m_x.RequestClose(list));
+  ASSERT_TRUE(m_x.RequestClose(editor));
   ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("hidden: ") + kEditor), 2).empty()) << ReadFile(m_output);
-  // Escape then ends the list.
-  ASSERT_TRUE(m_x.Keys("Escape"));
+  // The list takes input again: its own title bar's close ends it.
+  ASSERT_TRUE(m_x.AwaitFocus(list)) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.RequestClose(list));
   ASSERT_FALSE(AwaitLine(m_output, StartsWith(std::string("hidden: ") + kList)).empty()) << ReadFile(m_output);
 
   const std::vector<std::string> windows = WindowLines(m_output);
@@ -105,7 +112,8 @@ TEST_F(DemoSession, ModalDialogsBlockTheirOwnersAndEndOneAtATime) {
   EXPECT_THAT(windows, testing::ElementsAre("shown: " + listCaption, std::string("shown: ") + kEditor,
                                             std::string("hidden: ") + kEditor, std::string("shown: ") + kEditor,
                                             std::string("hidden: ") + kEditor, "hidden: " + listCaption))
-      << "nothing the owner was given opened a window, nor did the clicks on the list below the editor";
+      << "nothing the owner was given opened a window, nor did the clicks and the close on the list below the "
+         "editor";
   const std::vector<std::string> lines = Lines(m_output);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), StartsWith("count: ")), 1) << "no filter was applied";
   // The owner takes input again once the dialogs are gone: its mnemonic opens the list anew.
@@ -133,9 +141,17 @@ TEST_F(DemoSessionByKeys, AFilterBuiltAndChosenWithKeysIsCountedAsTheToolCountsI
   const std::string list = m_x.AwaitWindow(kList);
   ASSERT_FALSE(list.empty()) << ReadFile(m_output);
   ASSERT_TRUE(m_x.AwaitFocus(list)) << ReadFile(m_output);
-  // With no filter chosen Rename is off, and its letter, shared with New, presses New.
+  // With no filter chosen Rename is off, and its letter, shared with New, presses New. The
+  // first editor is closed by its title bar; the list takes the keys again.
   ASSERT_TRUE(m_x.Keys("alt+n"));
-  const std::string editor = m_x.AwaitWindow(kEditor);
+  const std::string closed = m_x.AwaitWindow(kEditor);
+  ASSERT_FALSE(closed.empty()) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.AwaitFocus(closed)) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.RequestClose(closed));
+  ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("hidden: ") + kEditor)).empty()) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.AwaitFocus(list)) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.Keys("alt+n"));
+  const std::string editor = m_x.AwaitWindow(kEditor, closed);
   ASSERT_FALSE(editor.empty()) << ReadFile(m_output);
   ASSERT_TRUE(m_x.AwaitFocus(editor)) << ReadFile(m_output);
 
@@ -151,13 +167,29 @@ TEST_F(DemoSessionByKeys, AFilterBuiltAndChosenWithKeysIsCountedAsTheToolCountsI
   ASSERT_TRUE(m_x.Keys("alt+u"));
   ASSERT_TRUE(KeysThenType("alt+b", "P") && KeysThenType("alt+r", "E") && KeysThenType("alt+v", "V"));
   ASSERT_TRUE(m_x.Keys("F4 Return"));
-  ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("hidden: ") + kEditor)).empty()) << ReadFile(m_output);
+  ASSERT_FALSE(AwaitLine(m_output, Exactly(std::string("hidden: ") + kEditor), 2).empty()) << ReadFile(m_output);
 
   // Back in the list the new filter is chosen; Enter ends the list with it.
   ASSERT_TRUE(m_x.AwaitFocus(list)) << ReadFile(m_output);
   ASSERT_TRUE(m_x.Keys("Return"));
   const std::string counted = AwaitLine(m_output, StartsWith("count: "), 2);
   ASSERT_FALSE(counted.empty()) << ReadFile(m_output);
+
+  // The list opened again and closed by its title bar applies nothing: the main window counts
+  // anew only for a filter chosen, before it takes the next key.
+  ASSERT_TRUE(m_x.AwaitFocus(m_main)) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.Keys("alt+c"));
+  ASSERT_FALSE(AwaitLine(m_output, StartsWith(std::string("shown: ") + kList), 2).empty()) << ReadFile(m_output);
+  const std::string reopened = m_x.AwaitWindow(kList, list);
+  ASSERT_FALSE(reopened.empty()) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.AwaitFocus(reopened)) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.RequestClose(reopened));
+  ASSERT_FALSE(AwaitLine(m_output, StartsWith(std::string("hidden: ") + kList), 2).empty()) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.AwaitFocus(m_main)) << ReadFile(m_output);
+  ASSERT_TRUE(m_x.Keys("alt+c"));
+  ASSERT_FALSE(AwaitLine(m_output, StartsWith(std::string("shown: ") + kList), 3).empty()) << ReadFile(m_output);
+  const std::vector<std::string> lines = Lines(m_output);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), StartsWith("count: ")), 2) << ReadFile(m_output);
 
   const std::string storage = StorageName();
   const ToolRun shown = RunOrvafilter({"filters", "show", "--storage", storage, "--rubric", "ORDERS", "--filter",
