@@ -78,7 +78,7 @@ PrivateDisplay::~PrivateDisplay() {
 }
 
 DemoProcess::DemoProcess(const std::vector<std::string>& args, const std::string& output, bool trace,
-                         const std::string& display) {
+                         const std::string& display, LANGID language) {
   m_pid = fork();
   if (m_pid != 0) return;
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -88,6 +88,9 @@ DemoProcess::DemoProcess(const std::vector<std::string>& args, const std::string
   if (std::getenv("DISPLAY")) unsetenv("QT_QPA_PLATFORM");
   else setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (trace) setenv("ORVA_DEMO_TRACE", "1", 1);
+  // The demo takes its language from the first locale variable set of LC_ALL, LC_MESSAGES, LANG.
+  unsetenv("LC_ALL");
+  setenv("LC_MESSAGES", language == kLangSwissGerman ? "de_CH.UTF-8" : "fr_CH.UTF-8", 1);
   // Under LeakSanitizer, the bus connection libdbus keeps for the process is not ours to free.
   const std::string leaks = std::string(std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "") +
                             ":suppressions=" ORVA_SOURCE_DIR "/tests/qt/ThirdPartyLeaks.supp";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Win32Types.h"
 #include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
@@ -32,12 +33,12 @@ class PrivateDisplay {
 };
 
 // The demo started in the background with its standard output to `output`, on `display` (or,
-// with none, the process's own display, offscreen without one); `trace` sets ORVA_DEMO_TRACE.
-// Killed at the end unless it has ended.
+// with none, the process's own display, offscreen without one), in `language` whatever the
+// locale of the tests; `trace` sets ORVA_DEMO_TRACE. Killed at the end unless it has ended.
 class DemoProcess {
  public:
   DemoProcess(const std::vector<std::string>& args, const std::string& output, bool trace,
-              const std::string& display = std::string());
+              const std::string& display = std::string(), LANGID language = kLangFrench);
   ~DemoProcess();
   DemoProcess(const DemoProcess&) = delete;
   DemoProcess& operator=(const DemoProcess&) = delete;
