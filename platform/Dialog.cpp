@@ -76,6 +76,8 @@ SIZE DialogBaseUnits(const std::string&, WORD pointSize) {
   return {(6 * size + 4) / 8, (13 * size + 4) / 8};
 }
 
+SIZE ControlFontUnits() { return DialogBaseUnits("MS Sans Serif", 8); }
+
 RECT DialogUnitsToPixels(const DialogRect& rect, SIZE baseUnits) {
   const auto horizontal = [&](int units) { return LONG(units * baseUnits.cx / 4); };
   const auto vertical = [&](int units) { return LONG(units * baseUnits.cy / 8); };

@@ -21,6 +21,9 @@ namespace orva {
 // Dialog base units of a font: average character width and height in pixels. "MS Sans Serif"
 // at 8 points gives 6 x 13; other sizes scale with the point size.
 ORVA_EXPORT SIZE DialogBaseUnits(const std::string& fontName, WORD pointSize);
+// The base units of the font that the common controls measure their own texts in (item
+// labels, tabs): the dialogs' "MS Sans Serif" at 8 points.
+ORVA_EXPORT SIZE ControlFontUnits();
 // The face that draws the templates' font on this system: its letters have the widths of the
 // classic dialog font the templates were drawn for, so that at the size whose average letter
 // is one base unit wide their texts fit their rectangles. A view sizes it from DialogBaseUnits.

@@ -12,8 +12,6 @@
 namespace orva::detail {
 namespace {
 
-SIZE FontUnits() { return DialogBaseUnits("MS Sans Serif", 8); }
-
 // The control's own subclass of its edit box: it sits below whatever a caller installs.
 LRESULT LabelEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC editClass = GetClassProcedure(WC_EDIT);
@@ -32,7 +30,7 @@ int ItemRowHeight(HIMAGELIST images) {
   int cx = 0;
   int cy = 0;
   if (images) ImageList_GetIconSize(images, &cx, &cy);
-  return std::max(int(FontUnits().cy) + 3, cy);
+  return std::max(int(ControlFontUnits().cy) + 3, cy);
 }
 
 int ItemIconWidth(HIMAGELIST images) {
@@ -41,7 +39,7 @@ int ItemIconWidth(HIMAGELIST images) {
   return images && ImageList_GetIconSize(images, &cx, &cy) ? cx : 0;
 }
 
-int LabelWidth(const std::string& text) { return int(text.size()) * int(FontUnits().cx) + 2 * kLabelPadding; }
+int LabelWidth(const std::string& text) { return int(text.size()) * int(ControlFontUnits().cx) + 2 * kLabelPadding; }
 
 HWND CreateLabelEdit(HWND control, const RECT& rect, const std::string& text) {
   const HWND edit = CreateWindowEx(0, WC_EDIT, text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, rect.left,

@@ -27,6 +27,24 @@ void SelectTab(HWND tabs, TabState& state, int index) {
   orva::NotifyWindowObservers({orva::WindowChange::Selection, tabs, index});
 }
 
+constexpr int kTabRowLeft = 2;
+constexpr int kTabPadding = 12;
+
+int TabWidth(const std::string& text) { return int(text.size()) * int(orva::ControlFontUnits().cx) + 2 * kTabPadding; }
+
+RECT TabRect(const TabState& state, std::size_t index) {
+  int left = kTabRowLeft;
+  for (std::size_t before = 0; before < index; ++before) left += TabWidth(state.texts[before]);
+  return {left, 0, left + TabWidth(state.texts[index]), orva::kSheetTabRowHeight};
+}
+
+// The tab under a point of the control's client area, or -1.
+int TabAt(const TabState& state, CPoint point) {
+  for (std::size_t index = 0; index < state.texts.size(); ++index)
+    if (CRect(TabRect(state, index)).PtInRect(point)) return int(index);
+  return -1;
+}
+
 LRESULT TabProcedure(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* state = orva::ClassStateFor<TabState>(tabs, message);
   if (!state) return DefWindowProc(tabs, message, wParam, lParam);
@@ -51,6 +69,10 @@ LRESULT TabProcedure(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!valid || !lParam) return FALSE;
       *reinterpret_cast<CString*>(lParam) = state->texts[std::size_t(index)].c_str();
       return TRUE;
+    case TCM_GETITEMRECT:
+      if (!valid || !lParam) return FALSE;
+      *reinterpret_cast<RECT*>(lParam) = TabRect(*state, std::size_t(index));
+      return TRUE;
     case TCM_GETCURSEL:
       return state->current;
     case TCM_SETCURSEL: {
@@ -58,9 +80,13 @@ LRESULT TabProcedure(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam) {
       if (valid) SelectTab(tabs, *state, index);
       return valid ? old : -1;
     }
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
+      // The press on a tab chooses it, as the user's choice (the parent may refuse).
       if (GetFocus() != tabs) SetFocus(tabs);
+      const int pressed = TabAt(*state, CPoint(lParam));
+      if (pressed >= 0 && IsWindow(tabs)) SendMessage(tabs, orva::kTabChooseItem, WPARAM(pressed));
       return 0;
+    }
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_KEYDOWN: {

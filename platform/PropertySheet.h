@@ -16,6 +16,9 @@ constexpr const char* WC_TABCONTROL = "SysTabControl32";
 constexpr UINT TCM_GETITEMCOUNT = 0x1304;
 constexpr UINT TCM_INSERTITEM = 0x1307;
 constexpr UINT TCM_DELETEALLITEMS = 0x1309;
+// wParam index, lParam RECT*: the tab's rectangle in the control's client coordinates; FALSE
+// when there is no such tab. Drawing and hit tests both go by it.
+constexpr UINT TCM_GETITEMRECT = 0x130A;
 constexpr UINT TCM_GETCURSEL = 0x130B;
 constexpr UINT TCM_SETCURSEL = 0x130C;
 constexpr UINT TCM_GETITEMTEXT = 0x13F0;  // the layer's own: wParam index, lParam CString*
@@ -54,7 +57,9 @@ constexpr UINT kIdsSheetOK = 0xF010;
 constexpr UINT kIdsSheetCancel = 0xF011;
 constexpr UINT kIdsSheetApply = 0xF012;
 constexpr UINT kIdsSheetClose = 0xF013;
-// The height of the sheet's row of tabs, in pixels, above the page's frame.
+// The height of a tab control's row of tabs, in pixels, above the page's frame. The tabs stand
+// side by side from the control's left edge (2 pixels in), each as wide as its text at the
+// controls' average character width plus its padding.
 constexpr int kSheetTabRowHeight = 21;
 }  // namespace orva
 

@@ -335,9 +335,8 @@ void UserInput::EditLabel(const char* text, LabelEditEnd end) {
 
 void UserInput::ChooseTab(int index, int id) {
   const HWND tabs = Control(id);
-  if (!TakesInput(tabs)) return;
-  Click(tabs);
-  if (IsWindow(tabs)) SendMessage(tabs, kTabChooseItem, WPARAM(index));
+  CRect tab;
+  if (tabs && SendMessage(tabs, TCM_GETITEMRECT, WPARAM(index), LPARAM(&tab))) ClickAt(tabs, tab.CenterPoint());
 }
 
 void UserInput::Close() {

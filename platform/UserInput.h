@@ -102,7 +102,8 @@ class ORVA_EXPORT UserInput {
   // character, and ends the edit with Enter or Escape. Nothing when no edit box has the focus.
   void EditLabel(const char* text, LabelEditEnd end = LabelEditEnd::Enter);
 
-  // A click on tab `index` of a tab control (a property sheet's tabs when `id` is omitted).
+  // A click in the middle of tab `index` of a tab control (a property sheet's tabs when `id` is
+  // omitted), where the control's TCM_GETITEMRECT puts it; nothing when it has no such tab.
   void ChooseTab(int index, int id = kSheetTabsId);
   // Closes the root's top-level window (the active one without a root) as its close box does
   // (WM_CLOSE); nothing while it takes no input (a modal window runs over it, or it has ended).

@@ -303,10 +303,10 @@ class CAccessibleTab : public CAccessibleItem, public QAccessibleActionInterface
   QString text(QAccessible::Text type) const override {
     return type == QAccessible::Name ? ToQt(WithoutMnemonic(TabText(m_window, m_index)).c_str()) : QString();
   }
-  // The strip along the top of the control, which the tabs share.
   QRect rect() const override {
-    const QRect whole = m_control->rect();
-    return QRect(whole.topLeft(), QSize(whole.width(), std::min(whole.height(), 22)));
+    RECT tab{};
+    if (!SendMessage(m_window, TCM_GETITEMRECT, WPARAM(m_index), LPARAM(&tab))) return QRect();
+    return OnScreen(tab);
   }
   QAccessible::Role role() const override { return QAccessible::PageTab; }
   QAccessible::State state() const override {

@@ -69,7 +69,7 @@ constexpr int kClosedComboHeight = 21;
 
 QFont DialogFont(double scale) {
   static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  const SIZE units = DialogBaseUnits("MS Sans Serif", 8);
+  const SIZE units = ControlFontUnits();
   QFont font(QString::fromLatin1(kDialogFontFace));
   for (int pixels = int(units.cy * scale); pixels > 1; --pixels) {
     font.setPixelSize(pixels);
@@ -141,8 +141,6 @@ void CWindowWidget::Synchronise() {
   }
   update();
 }
-
-int CWindowWidget::TabHeight() const { return int(kSheetTabRowHeight * m_view.Scale()); }
 
 POINT CWindowWidget::LayerPoint(const QPointF& position) const {
   const double scale = m_view.Scale();
@@ -398,12 +396,16 @@ void CWindowWidget::PaintList(QPainter& painter) {
 void CWindowWidget::PaintTabs(QPainter& painter) {
   const int count = int(SendMessage(m_window, TCM_GETITEMCOUNT));
   const int current = int(SendMessage(m_window, TCM_GETCURSEL));
+  // The tabs where the layer's hit tests find them; the frame below their row.
+  auto tabRect = [this](int index) {
+    RECT rect{};
+    SendMessage(m_window, TCM_GETITEMRECT, WPARAM(index), LPARAM(&rect));
+    return ToQRect(rect, m_view.Scale());
+  };
   QStyleOptionTabWidgetFrame frame;
   frame.initFrom(this);
-  const int tabHeight = TabHeight();
-  frame.rect = rect().adjusted(0, tabHeight - 1, 0, 0);
+  frame.rect = rect().adjusted(0, count ? tabRect(0).bottom() : 0, 0, 0);
   style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
-  int left = 2;
   for (int index = 0; index < count; ++index) {
     CString text;
     SendMessage(m_window, TCM_GETITEMTEXT, WPARAM(index), LPARAM(&text));
@@ -411,11 +413,9 @@ void CWindowWidget::PaintTabs(QPainter& painter) {
     tab.initFrom(this);
     tab.text = ToQt(text.GetString());
     tab.shape = QTabBar::RoundedNorth;
-    const int width = fontMetrics().horizontalAdvance(tab.text) + 24;
-    tab.rect = QRect(left, 0, width, tabHeight);
+    tab.rect = tabRect(index);
     if (index == current) tab.state |= QStyle::State_Selected;
     style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
-    left += width;
   }
 }
 
@@ -446,21 +446,6 @@ void CWindowWidget::mousePressEvent(QMouseEvent* event) {
       ChooseComboLine();
       return;
     }
-  }
-  if (m_className == WC_TABCONTROL) {
-    int left = 2;
-    const int count = int(SendMessage(m_window, TCM_GETITEMCOUNT));
-    for (int index = 0; index < count; ++index) {
-      CString text;
-      SendMessage(m_window, TCM_GETITEMTEXT, WPARAM(index), LPARAM(&text));
-      const int width = fontMetrics().horizontalAdvance(ToQt(text.GetString())) + 24;
-      if (event->position().y() < TabHeight() && event->position().x() >= left && event->position().x() < left + width) {
-        UserInput(root).ChooseTab(index, GetDlgCtrlID(m_window));
-              return;
-      }
-      left += width;
-    }
-    return;
   }
   m_pressed = true;
   UserInput(root).MouseDown(m_window, LayerPoint(event->position()), LayerModifiers(event->modifiers()));

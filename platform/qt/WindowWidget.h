@@ -45,8 +45,6 @@ class ORVA_EXPORT CWindowWidget : public QWidget {
 
  private:
   POINT LayerPoint(const QPointF& position) const;
-  // The height of a tab control's row of tabs, as the layer places the page below it.
-  int TabHeight() const;
   void PaintButton(class QPainter& painter);
   void PaintFocusFrame(QPainter& painter, const QRect& area);
   void PaintStatic(QPainter& painter);

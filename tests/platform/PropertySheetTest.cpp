@@ -150,6 +150,52 @@ TEST_F(PropertySheetTest, TabsShowThePageCaptionsAndTheFirstPageHasTheFocus) {
   EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
 }
 
+// The tabs stand side by side along the top of the control, each as wide as its caption asks; a
+// press anywhere in a tab's rectangle, edges included, chooses its page, a press beside the tabs
+// or below their row none.
+TEST_F(PropertySheetTest, APressInATabsRectangleChoosesItsPage) {
+  m_driver.Then([&](HWND sheet, orva::UserInput& user) {
+    const HWND tabs = GetDlgItem(sheet, AFX_IDC_TAB_CONTROL);
+    CRect tab[3];
+    for (int index = 0; index < 3; ++index)
+      ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, WPARAM(index), LPARAM(&tab[index])));
+    CRect none;
+    EXPECT_FALSE(SendMessage(tabs, TCM_GETITEMRECT, 3, LPARAM(&none)));
+    CRect client;
+    GetClientRect(tabs, &client);
+    for (int index = 0; index < 3; ++index) {
+      EXPECT_EQ(tab[index].top, 0);
+      EXPECT_EQ(tab[index].Height(), orva::kSheetTabRowHeight);
+      if (index) {
+        EXPECT_EQ(tab[index].left, tab[index - 1].right) << "side by side";
+      }
+    }
+    EXPECT_GT(tab[0].left, client.left);
+    EXPECT_LE(tab[2].right, client.right);
+    EXPECT_LT(tab[2].Width(), tab[1].Width()) << "\"Autres\" is shorter than \"Options\"";
+    struct Press {
+      CPoint point;
+      int page;  // the active page after the press
+    };
+    const Press presses[] = {
+        {tab[2].TopLeft(), 2},
+        {{tab[0].right - 1, tab[0].bottom - 1}, 0},
+        {{tab[1].left, tab[1].bottom - 1}, 1},
+        {{tab[2].right, tab[2].top}, 1},
+        {{tab[0].left, tab[0].bottom}, 1},
+        {tab[0].CenterPoint(), 0},
+    };
+    for (const Press& press : presses) {
+      user.ClickAt(tabs, press.point);
+      EXPECT_EQ(m_sheet.GetActiveIndex(), press.page) << "press at " << press.point.x << ", " << press.point.y;
+    }
+    user.ChooseTab(2);
+    EXPECT_EQ(m_sheet.GetActiveIndex(), 2) << "the user-input API clicks where the control puts the tab";
+    user.Key(VK_ESCAPE);
+  });
+  EXPECT_EQ(m_sheet.DoModal(), IDCANCEL);
+}
+
 // Resource editors write page templates disabled; the sheet makes the page enabled, so that a
 // person can act on its controls.
 TEST_F(PropertySheetTest, APageWrittenDisabledTakesInputOnceShown) {

@@ -334,7 +334,7 @@ TEST_P(AccessibleDialogTest, TheTreeReadsItsConditionsAndTheirConjunctions) {
   });
 }
 
-// A sheet's tab strip lists its pages; pressing a tab shows its page.
+// A sheet's tab strip lists its pages where they stand; pressing a tab shows its page.
 TEST_P(AccessibleDialogTest, TheSheetsTabsArePageTabsThatCanBePressed) {
   CFilterXMLStorage storage;
   std::string path = m_directory.File("filters.xml");
@@ -359,6 +359,11 @@ TEST_P(AccessibleDialogTest, TheSheetsTabsArePageTabsThatCanBePressed) {
       EXPECT_EQ(strip->child(index)->text(QAccessible::Name),
                 qt::ToQt(Stripped(FindResourceDialogTemplate(pageTemplates[index])->caption).c_str()));
     }
+    // Each tab stands where the control has it, side by side in the strip.
+    const QRect first = strip->child(0)->rect(), second = strip->child(1)->rect();
+    EXPECT_TRUE(strip->rect().contains(first) && strip->rect().contains(second));
+    EXPECT_FALSE(first.intersects(second));
+    EXPECT_LT(first.left(), second.left());
     EXPECT_TRUE(strip->child(0)->state().selected);
     ASSERT_TRUE(strip->child(1)->actionInterface());
     strip->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -77,7 +78,7 @@ PrivateDisplay::~PrivateDisplay() {
 }
 
 DemoProcess::DemoProcess(const std::vector<std::string>& args, const std::string& output, bool trace,
-                         const std::string& display) {
+                         const std::string& display, LANGID language) {
   m_pid = fork();
   if (m_pid != 0) return;
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -87,6 +88,9 @@ DemoProcess::DemoProcess(const std::vector<std::string>& args, const std::string
   if (std::getenv("DISPLAY")) unsetenv("QT_QPA_PLATFORM");
   else setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (trace) setenv("ORVA_DEMO_TRACE", "1", 1);
+  // The demo takes its language from the first locale variable set of LC_ALL, LC_MESSAGES, LANG.
+  unsetenv("LC_ALL");
+  setenv("LC_MESSAGES", language == kLangSwissGerman ? "de_CH.UTF-8" : "fr_CH.UTF-8", 1);
   // Under LeakSanitizer, the bus connection libdbus keeps for the process is not ours to free.
   const std::string leaks = std::string(std::getenv("LSAN_OPTIONS") ? std::getenv("LSAN_OPTIONS") : "") +
                             ":suppressions=" ORVA_SOURCE_DIR "/tests/qt/ThirdPartyLeaks.supp";
@@ -191,6 +195,33 @@ bool XInput::AwaitFocus(const std::string& window) const {
 }
 
 bool XInput::Type(const std::string& text) const { return Run("type --delay 40 '" + text + "'"); }
+
+bool XInput::RequestClose(const std::string& window) const {
+  const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+      xcb_connect(m_display.c_str(), nullptr), xcb_disconnect);
+  if (xcb_connection_has_error(connection.get())) return false;
+  const auto atom = [&connection](const char* name) {
+    const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> reply(
+        xcb_intern_atom_reply(connection.get(),
+                              xcb_intern_atom(connection.get(), 0, uint16_t(std::strlen(name)), name), nullptr),
+        std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  };
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = xcb_window_t(std::stoul(window));
+  message.type = atom("WM_PROTOCOLS");
+  message.data.data32[0] = atom("WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  if (message.type == XCB_ATOM_NONE || message.data.data32[0] == XCB_ATOM_NONE) return false;
+  // Checked, so that a window already gone says so instead of the message going nowhere.
+  const xcb_void_cookie_t sent = xcb_send_event_checked(connection.get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                        reinterpret_cast<const char*>(&message));
+  const std::unique_ptr<xcb_generic_error_t, void (*)(void*)> error(xcb_request_check(connection.get(), sent),
+                                                                     std::free);
+  return !error;
+}
 
 bool HasXTools() { return std::system("command -v xdotool >/dev/null && command -v Xvfb >/dev/null") == 0; }
 

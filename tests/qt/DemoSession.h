@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Win32Types.h"
 #include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
@@ -32,12 +33,12 @@ class PrivateDisplay {
 };
 
 // The demo started in the background with its standard output to `output`, on `display` (or,
-// with none, the process's own display, offscreen without one); `trace` sets ORVA_DEMO_TRACE.
-// Killed at the end unless it has ended.
+// with none, the process's own display, offscreen without one), in `language` whatever the
+// locale of the tests; `trace` sets ORVA_DEMO_TRACE. Killed at the end unless it has ended.
 class DemoProcess {
  public:
   DemoProcess(const std::vector<std::string>& args, const std::string& output, bool trace,
-              const std::string& display = std::string());
+              const std::string& display = std::string(), LANGID language = kLangFrench);
   ~DemoProcess();
   DemoProcess(const DemoProcess&) = delete;
   DemoProcess& operator=(const DemoProcess&) = delete;
@@ -88,6 +89,10 @@ class XInput {
   bool Click(const std::string& point) const { return Run("mousemove " + point + " click 1"); }
   // Waits up to 30 seconds for `window` to have the keyboard's focus.
   bool AwaitFocus(const std::string& window) const;
+  // Asks the window to close as a window manager does for its title bar's close box: the
+  // WM_DELETE_WINDOW message of the WM_PROTOCOLS client messages, sent to the window itself.
+  // Whether the server took it.
+  bool RequestClose(const std::string& window) const;
 
  private:
   std::string m_display;

@@ -22,7 +22,9 @@
 #include "platform/ComboBoxEx.h"
 #include "platform/Dialog.h"
 #include "platform/ModalLoop.h"
+#include "platform/PropertySheet.h"
 #include "platform/Resources.h"
+#include "platform/UserInput.h"
 #include "platform/Window.h"
 #include "platform/qt/QtView.h"
 #include "resources/ResourceIds.h"
@@ -277,5 +279,70 @@ TEST_P(QtViewTest, AModalDialogStaysAboveItsBlockedOwnerCentredAndItsCloseBoxCan
 
 INSTANTIATE_TEST_SUITE_P(Scales, QtViewTest, testing::Values(1.0, 1.5),
                          [](const auto& info) { return info.param == 1.0 ? std::string("One") : std::string("OneAndAHalf"); });
+
+// The library's two pages in a property sheet, shown by a view at a scale, in a language.
+struct SheetCase {
+  const char* name;
+  double scale;
+  LANGID language;
+};
+
+const SheetCase kSheetCases[] = {{"FrenchAtOne", 1.0, kLangFrench},
+                                 {"GermanAtOne", 1.0, kLangSwissGerman},
+                                 {"FrenchAtOneAndAHalf", 1.5, kLangFrench},
+                                 {"GermanAtOneAndAHalf", 1.5, kLangSwissGerman}};
+
+class SheetTabsViewTest : public testing::TestWithParam<SheetCase> {
+ protected:
+  void SetUp() override {
+    m_savedLanguage = orva::GetUILanguage();
+    orva::SetUILanguage(GetParam().language);
+    m_view = std::make_unique<CQtView>(GetParam().scale);
+  }
+  void TearDown() override {
+    m_view.reset();
+    orva::SetUILanguage(m_savedLanguage);
+  }
+
+  std::unique_ptr<CQtView> m_view;
+
+ private:
+  LANGID m_savedLanguage = kLangFrench;
+};
+
+// A click in the view goes to the tab the layer has at that point: the first and the last pixel
+// of each tab choose it, a pixel beside the last tab chooses none.
+TEST_P(SheetTabsViewTest, AClickWhereTheLayerPutsATabChoosesItsPage) {
+  CPropertyPage listPage(IDD_FILTERLISTPAGE);
+  CPropertyPage filterPage(IDD_FILTERPAGE);
+  CPropertySheet sheet("Commandes");
+  sheet.AddPage(&listPage);
+  sheet.AddPage(&filterPage);
+  std::vector<int> pages;
+  QTimer::singleShot(0, [&] {
+    const HWND tabs = GetDlgItem(sheet.GetSafeHwnd(), AFX_IDC_TAB_CONTROL);
+    QWidget* strip = m_view->WidgetOf(tabs);
+    ASSERT_NE(strip, nullptr);
+    RECT first{}, second{};
+    ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, 0, LPARAM(&first)));
+    ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, 1, LPARAM(&second)));
+    // The view's first pixel at or after a layer coordinate.
+    const auto pixel = [scale = GetParam().scale](LONG layer) { return int(std::ceil(layer * scale)); };
+    const int lastRow = pixel(first.bottom) - 1;
+    for (const QPoint point : {QPoint(pixel(second.left), pixel(second.top)), QPoint(pixel(first.right) - 1, lastRow),
+                               QPoint(pixel(second.right) - 1, lastRow), QPoint(pixel(first.left), pixel(first.top)),
+                               QPoint(pixel(second.right), lastRow)}) {
+      QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, point);
+      pages.push_back(int(SendMessage(tabs, TCM_GETCURSEL)));
+    }
+    EXPECT_TRUE(filterPage.IsWindowVisible() == FALSE && listPage.IsWindowVisible()) << "the chosen page shows";
+    orva::UserInput(sheet.GetSafeHwnd()).Close();
+  });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(pages, (std::vector<int>{1, 0, 1, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndLanguages, SheetTabsViewTest, testing::ValuesIn(kSheetCases),
+                         [](const testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

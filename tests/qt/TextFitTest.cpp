@@ -199,15 +199,30 @@ TEST_P(TextFitTest, EveryTextOfEveryTemplateFitsItsControl) {
   }
 }
 
-// A sheet's tab shows its page's caption whole in the tab row's height.
+// A sheet's tab shows its page's caption whole in the rectangle the tab control gives it, with
+// the room a style's tab bar leaves beside its text.
 TEST_P(TextFitTest, TabsShowTheirPagesCaptionsWhole) {
-  const QFontMetricsF metrics(qt::DialogFont(GetParam().scale));
-  const int row = int(kSheetTabRowHeight * GetParam().scale);
+  const HWND tabs = CreateWindowEx(0, WC_TABCONTROL, "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 200, m_owner.GetSafeHwnd(),
+                                   0, nullptr, nullptr);
+  ASSERT_NE(tabs, nullptr);
+  QWidget* widget = m_view->WidgetOf(tabs);
+  ASSERT_NE(widget, nullptr);
+  const QFontMetricsF metrics(widget->font());
+  const int space = widget->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, widget);
+  const double scale = GetParam().scale;
+  int index = 0;
   for (UINT id : {IDD_FILTERLISTPAGE, IDD_FILTERPAGE}) {
     const DialogTemplate* page = FindResourceDialogTemplate(id);
     ASSERT_NE(page, nullptr);
-    EXPECT_LE(metrics.height() + 4, row) << "template " << id << ", tab \"" << AnsiToUtf8(page->caption) << "\"";
+    SendMessage(tabs, TCM_INSERTITEM, WPARAM(index), LPARAM(page->caption.c_str()));
+    RECT tab{};
+    ASSERT_TRUE(SendMessage(tabs, TCM_GETITEMRECT, WPARAM(index), LPARAM(&tab)));
+    const std::string name = "template " + std::to_string(id) + ", tab \"" + AnsiToUtf8(page->caption) + "\"";
+    EXPECT_LE(metrics.horizontalAdvance(Shown(page->caption)) + space, (tab.right - tab.left) * scale) << name;
+    EXPECT_LE(metrics.height() + 4, (tab.bottom - tab.top) * scale) << name;
+    ++index;
   }
+  DestroyWindow(tabs);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScalesAndLanguages, TextFitTest, testing::ValuesIn(kFitCases),
