@@ -26,6 +26,7 @@
 
 #include "dictionary/Condition.h"
 #include "dictionary/Rubric.h"
+#include "platform/AsciiCase.h"
 #include "relations/Catalogue.h"
 
 namespace {
@@ -208,7 +209,7 @@ SData& Data() {
   return data;
 }
 
-BYTE UpperAscii(BYTE ch) { return ch >= 'a' && ch <= 'z' ? BYTE(ch - 0x20) : ch; }
+using orva::UpperAscii;
 
 // The filter's parameters as the hand loop reads them at run time.
 struct SHandParams {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const std::chrono::year_month_day today = orva::ClockLocalToday();  // relative dates: around today
   orva::sql::CColumnMapping mapping(*orders);         // column per element: DDF name, "_i" for arrays
   orva::sql::SCompiledFilter where = orva::sql::CompileFilter(*filter, *orders, *gDefaultRelationsArray,
-                                                              mapping, {orva::sql::Dialect::eSqlite, today});
+                                                              mapping, {orva::SqlDialect::kSqlite, today});
   // SELECT ... WHERE <where.where>, binding where.parameters in order; when !where.exact, run
   // filter->Match on the rows it returns (CRecordDatabase::Select reads them back as records).
   std::printf("WHERE %s\n", where.where.c_str());

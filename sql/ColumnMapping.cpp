@@ -12,7 +12,7 @@
 #include "platform/GuidText.h"
 #include "relations/ParamBlock.h"
 #include "sql/ColumnEncoding.h"
-#include "sql/SqlDialect.h"
+#include "hosts/SqlDialect.h"
 
 namespace orva::sql {
 
@@ -132,8 +132,8 @@ ColumnKind ColumnKindOf(const DVariable& variable) {
   return IsRealType(type) ? ColumnKind::eReal : ColumnKind::eInteger;
 }
 
-std::string ColumnType(const DVariable& variable, Dialect dialect) {
-  const bool postgres = dialect == Dialect::ePostgres;
+std::string ColumnType(const DVariable& variable, SqlDialect dialect) {
+  const bool postgres = dialect == SqlDialect::kPostgres;
   const ColumnKind kind = ColumnKindOf(variable);
   if (kind == ColumnKind::eText) return postgres ? "text COLLATE \"C\"" : "TEXT";
   // A SQLite column of REAL affinity stores a real without fraction as an integer, which loses

@@ -19,7 +19,7 @@
 #include "dictionary/Rubric.h"
 #include "dictionary/Variable.h"
 #include "platform/Result.h"
-#include "sql/SqlDialect.h"
+#include "hosts/SqlDialect.h"
 
 namespace orva::sql {
 
@@ -66,7 +66,7 @@ ORVA_EXPORT ColumnKind ColumnKindOf(const DVariable& variable);
 
 // The SQL type of a column for `variable` ("INTEGER", "BLOB" for reals, "TEXT" in SQLite; "bigint",
 // "double precision", "text COLLATE \"C\"" in PostgreSQL).
-ORVA_EXPORT std::string ColumnType(const DVariable& variable, Dialect dialect);
+ORVA_EXPORT std::string ColumnType(const DVariable& variable, SqlDialect dialect);
 
 // The column value of element `index` of `variable` in `record`:
 //   integers, decimals (their scaled integer), booleans, characters (the byte)  integer

@@ -25,9 +25,9 @@ std::string CheckNames(const std::string& table, const CColumnMapping& mapping) 
   return std::string();
 }
 
-std::string CreateStatement(const std::string& table, const CColumnMapping& mapping, Dialect dialect) {
+std::string CreateStatement(const std::string& table, const CColumnMapping& mapping, SqlDialect dialect) {
   std::string sql = "CREATE TABLE " + QuoteIdentifier(table) + " (" + kRowColumn +
-                    (dialect == Dialect::ePostgres ? " bigint" : " INTEGER") +
+                    (dialect == SqlDialect::kPostgres ? " bigint" : " INTEGER") +
                     " PRIMARY KEY";
   for (const SColumn& column : mapping.Columns())
     sql += ", " + QuoteIdentifier(column.name) + " " + ColumnType(*column.variable, dialect) +
@@ -78,7 +78,7 @@ class CSqliteRecordDatabase : public CRecordDatabase {
  public:
   explicit CSqliteRecordDatabase(sqlite3* db) : m_db(db) {}
   ~CSqliteRecordDatabase() override { sqlite3_close_v2(m_db); }
-  Dialect GetDialect() const override { return Dialect::eSqlite; }
+  SqlDialect GetDialect() const override { return SqlDialect::kSqlite; }
 
   SqlResult Execute(const std::string& statement) override {
     char* message = nullptr;
@@ -235,7 +235,7 @@ class CPostgresRecordDatabase : public CRecordDatabase {
  public:
   explicit CPostgresRecordDatabase(PGconn* connection) : m_connection(connection) {}
   ~CPostgresRecordDatabase() override { PQfinish(m_connection); }
-  Dialect GetDialect() const override { return Dialect::ePostgres; }
+  SqlDialect GetDialect() const override { return SqlDialect::kPostgres; }
 
   SqlResult Execute(const std::string& statement) override {
     PGresult* result = PQexec(m_connection, statement.c_str());

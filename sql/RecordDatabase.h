@@ -34,7 +34,7 @@ class ORVA_EXPORT CRecordDatabase {
  public:
   virtual ~CRecordDatabase() = default;
   // The SQL this database speaks.
-  virtual Dialect GetDialect() const = 0;
+  virtual SqlDialect GetDialect() const = 0;
 
   // Creates table `table` with one column per mapped element (the mapping must be complete)
   // and inserts `records` in one transaction; a table of that name already there is an error

@@ -33,6 +33,7 @@ namespace orvafilter {
 namespace {
 
 using namespace orva::sql;
+using orva::SqlDialect;
 
 // Loads the dictionary and finds its rubric `name`, or its only one when `name` is empty.
 orva::Result FindRubric(DDictionary& dictionary, const std::string& path, const std::string& name, DRubric*& rubric) {
@@ -194,7 +195,7 @@ int RunSql(std::span<const std::string> args) {
   if (const orva::Result checked = CheckFilterIdentifier(id); !id.empty() && !checked)
     return UsageError(usage, "sql: " + checked.message);
   if (dialectName != "sqlite" && dialectName != "postgres") return UsageError(usage, "sql: --dialect is sqlite or postgres");
-  SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, orva::ClockLocalToday()};
+  SCompileOptions options{dialectName == "sqlite" ? SqlDialect::kSqlite : SqlDialect::kPostgres, orva::ClockLocalToday()};
   if (!todayText.empty() && !ParseDate(todayText, options.today))
     return UsageError(usage, "sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
   OutputFormat format = OutputFormat::eText;

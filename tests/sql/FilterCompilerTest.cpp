@@ -33,6 +33,7 @@ namespace {
 
 using namespace orva::sql;
 using orva::ReadBlock;
+using orva::SqlDialect;
 using orva::WriteBlock;
 using orva::test::Database;
 using orva::test::PinnedZone;
@@ -415,7 +416,7 @@ TEST_F(FilterCompilerTest, NoValueStandsInTheClause) {
   test.m_relation = 41;  // "Commence par" on a text
   orva::WriteBlockText(test.m_param, "O'Brien\"; DROP TABLE t; --");
   CColumnMapping mapping(*m_rubric);
-  for (Dialect dialect : {Dialect::eSqlite, Dialect::ePostgres}) {
+  for (SqlDialect dialect : {SqlDialect::kSqlite, SqlDialect::kPostgres}) {
     const SCompiledFilter compiled = CompileFilter(test, *m_rubric, *gDefaultRelationsArray, mapping, {dialect, kTodayDate});
     EXPECT_EQ(compiled.where.find("Brien"), std::string::npos) << compiled.where;
     ASSERT_EQ(compiled.parameters.size(), 1u);
