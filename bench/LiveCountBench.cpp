@@ -53,8 +53,9 @@ const CRecordSet& Records(int count) {
   if (!records || records->GetCount() != count) {
     records = std::make_unique<CRecordSet>(Orders().GetRecordSize());
     const DVariable& quantity = *Orders().FindVariable("QUANTITY");
-    std::string error;
-    for (int i = 0; i < count; ++i) ReadField(quantity, 0, std::to_string(i % 1000), records->AddRecord(), error);
+    // Every quantity below 1000 fits the field, so no read fails.
+    for (int i = 0; i < count; ++i)
+      static_cast<void>(ReadField(quantity, 0, std::to_string(i % 1000), records->AddRecord()));
   }
   return *records;
 }

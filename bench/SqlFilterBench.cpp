@@ -103,7 +103,7 @@ struct SFixture {
     CColumnMapping mapping(rubric);
     if (!OpenRecordDatabase(name, database)) return;
     database->Execute("DROP TABLE IF EXISTS clients_bench");
-    if (const SqlResult loaded = database->Load("clients_bench", mapping, *records); !loaded) {
+    if (const orva::Result loaded = database->Load("clients_bench", mapping, *records); !loaded) {
       std::fprintf(stderr, "%s: %s\n", kind.c_str(), loaded.message.c_str());
       return;
     }

@@ -344,21 +344,19 @@ bool CFieldCheck::Accepts(std::string_view text) const {
 
 bool CheckField(const DVariable& variable, std::string_view text) { return CFieldCheck(variable).Accepts(text); }
 
-bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error) {
-  error.clear();
-  if (!HasRecordForm(variable)) {
-    error = "type code " + std::to_string(variable.GetType()) + " with capacity " +
-            std::to_string(variable.GetCapacity()) + " has no record form";
-    return false;
-  }
+orva::Result ReadField(const DVariable& variable, int index, std::string_view text, void* record) {
+  if (!HasRecordForm(variable))
+    return {false, "type code " + std::to_string(variable.GetType()) + " with capacity " +
+                       std::to_string(variable.GetCapacity()) + " has no record form"};
   BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
   if (text.empty()) {
     std::memset(field, 0, std::size_t(variable.GetCapacity()));
-    return true;
+    return {};
   }
-  if (ReadValue(variable.GetType(), variable.GetCapacity(), text, field, error)) return true;
+  std::string error;
+  if (ReadValue(variable.GetType(), variable.GetCapacity(), text, field, error)) return {};
   if (error.empty()) error = "\"" + CellForMessage(text) + "\" is not " + ExpectedForm(variable.GetType());
-  return false;
+  return {false, std::move(error)};
 }
 
 std::string FormatField(const DVariable& variable, int index, const void* record) {

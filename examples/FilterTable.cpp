@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return Report("usage: FilterTable DICTIONARY.xml DATABASE");
   if (!gDefaultRelationsArray) return Report("the relation catalogue could not be built");
   DDictionary dictionary;
-  if (DictionaryFileResult loaded = LoadDictionaryFile(argv[1], dictionary); !loaded) return Report(loaded.message);
+  if (orva::Result loaded = LoadDictionaryFile(argv[1], dictionary); !loaded) return Report(loaded.message);
   DRubric* orders = dictionary.FindRubric("ORDERS");
   if (!orders) return Report(std::string(argv[1]) + ": no rubric ORDERS");
 

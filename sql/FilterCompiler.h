@@ -11,8 +11,8 @@
 
 #include "dictionary/Condition.h"
 #include "dictionary/RelationsArray.h"
-#include "sql/ColumnMapping.h"
 #include "hosts/SqlDialect.h"
+#include "sql/ColumnMapping.h"
 
 namespace orva::sql {
 

@@ -226,7 +226,7 @@ class FilterCompilerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitORVAFilters();
-    const DictionaryFileResult loaded = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_dictionary);
+    const orva::Result loaded = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_dictionary);
     ASSERT_TRUE(loaded) << loaded.message;
     m_rubric = m_dictionary.FindRubric(CString("ORDERS"));
     ASSERT_NE(m_rubric, nullptr);
@@ -258,7 +258,7 @@ class FilterCompilerTest : public ::testing::Test {
     const std::string name = (kind == Database::eSqlite ? "sqlite:" : "postgres:") + place.Location();
     ASSERT_TRUE(OpenRecordDatabase(name, database)) << "cannot open the database";
     CColumnMapping mapping(*m_rubric);
-    const SqlResult loaded = database->Load(place.TableName(), mapping, *m_records);
+    const orva::Result loaded = database->Load(place.TableName(), mapping, *m_records);
     ASSERT_TRUE(loaded) << loaded.message;
     CRandom random(kind == Database::eSqlite ? 17 : 29);
     int exact = 0;
@@ -281,7 +281,7 @@ class FilterCompilerTest : public ::testing::Test {
         CompileFilter(filter, *m_rubric, *gDefaultRelationsArray, mapping, {database.GetDialect(), kTodayDate});
     exact = compiled.exact;
     CRecordSet selected(m_rubric->GetRecordSize());
-    const SqlResult read = database.Select(table, mapping, compiled, selected);
+    const orva::Result read = database.Select(table, mapping, compiled, selected);
     ASSERT_TRUE(read) << read.message << "\n" << compiled.where;
     ASSERT_EQ(Numbers(*m_number, selected, compiled.exact ? nullptr : &filter), Numbers(*m_number, *m_records, &filter))
         << compiled.where;
@@ -346,7 +346,7 @@ TEST_P(FarDateTest, ComparisonsWithTheDateSelectWhatMatchSelects) {
   std::unique_ptr<CRecordDatabase> database;
   ASSERT_TRUE(OpenRecordDatabase("sqlite:" + place.Location(), database)) << "cannot open the database";
   CColumnMapping mapping(*m_rubric);
-  const SqlResult loaded = database->Load(place.TableName(), mapping, *m_records);
+  const orva::Result loaded = database->Load(place.TableName(), mapping, *m_records);
   ASSERT_TRUE(loaded) << loaded.message;
   for (DVariable* variable : {dateField, stampField}) {
     for (int row = gDefaultRelationsArray->Find(m_rubric, variable, 1); row;
@@ -396,11 +396,11 @@ TEST_P(DateColumnTest, LoadsOnlyCalendarDates) {
   std::unique_ptr<CRecordDatabase> database;
   ASSERT_TRUE(OpenRecordDatabase("sqlite:" + place.Location(), database)) << "cannot open the database";
   CColumnMapping mapping(*m_rubric);
-  const SqlResult loaded = database->Load(place.TableName(), mapping, records);
+  const orva::Result loaded = database->Load(place.TableName(), mapping, records);
   ASSERT_EQ(bool(loaded), c.loads) << loaded.message;
   if (!c.loads) return;
   CRecordSet selected(m_rubric->GetRecordSize());
-  const SqlResult read = database->Select(place.TableName(), mapping, SCompiledFilter{"(1=1)", {}, true}, selected);
+  const orva::Result read = database->Select(place.TableName(), mapping, SCompiledFilter{"(1=1)", {}, true}, selected);
   ASSERT_TRUE(read) << read.message;
   ASSERT_EQ(selected.GetCount(), 1);
   EXPECT_EQ(std::memcmp(m_rubric->FindVariable("ORDER_DATE")->GetFieldAdrInMappedRecord(selected.GetRecord(0), 0), date,
