@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <cstring>
@@ -41,7 +43,10 @@ using orva::UserInput;
 DRubric& Orders() {
   static DDictionary* dictionary = [] {
     auto* loaded = new DDictionary;
-    LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded);
+    if (const orva::Result read = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded); !read) {
+      std::fprintf(stderr, "%s\n", read.message.c_str());
+      std::abort();
+    }
     return loaded;
   }();
   return *dictionary->FindRubric("ORDERS");

@@ -97,15 +97,11 @@ void CRecordBlock::Parse() {
     for (std::size_t i = 0; i < columnCount; ++i) {
       const SRecordStreamColumn& column = layout.columns[i];
       const std::string_view text = CsvCellText(cells[i], scratch);
-      orva::Result read;
-      if (column.converted ? (read = ReadField(*column.variable, column.index, text, record)).ok
-                           : column.check.Accepts(text))
+      if (column.converted ? ReadField(*column.variable, column.index, text, record).ok : column.check.Accepts(text))
         continue;
-      // Only a bad cell costs a conversion of a skipped column: its message says why.
-      if (!column.converted) {
-        spare.assign(std::size_t(layout.recordSize), 0);
-        read = ReadField(*column.variable, column.index, text, spare.data());
-      }
+      // Only a bad cell is read again, into a spare record: its message says why.
+      spare.assign(std::size_t(layout.recordSize), 0);
+      const orva::Result read = ReadField(*column.variable, column.index, text, spare.data());
       m_fault = {true, scanner.RowLine(), row,
                  ", column " + std::to_string(i + 1) + " (" + layout.names[i] + "): " + read.message};
       return;
