@@ -31,6 +31,8 @@
 
 namespace {
 
+using orva::UpperAscii;
+
 constexpr std::size_t kRecordCount = 1'000'000;
 constexpr int kNameCapacity = 32;
 
@@ -208,8 +210,6 @@ SData& Data() {
   static SData data;
   return data;
 }
-
-using orva::UpperAscii;
 
 // The filter's parameters as the hand loop reads them at run time.
 struct SHandParams {
