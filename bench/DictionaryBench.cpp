@@ -33,7 +33,7 @@ void BM_LoadDictionaryFile(benchmark::State& state) {
   const std::string path = WriteDictionary(int(state.range(0)));
   for (auto _ : state) {
     DDictionary dictionary;
-    const DictionaryFileResult loaded = LoadDictionaryFile(path, dictionary);
+    const orva::Result loaded = LoadDictionaryFile(path, dictionary);
     if (!loaded) state.SkipWithError(loaded.message.c_str());
     benchmark::DoNotOptimize(dictionary.FindRubric("WIDE"));
   }

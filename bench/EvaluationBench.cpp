@@ -26,9 +26,12 @@
 
 #include "dictionary/Condition.h"
 #include "dictionary/Rubric.h"
+#include "platform/AsciiCase.h"
 #include "relations/Catalogue.h"
 
 namespace {
+
+using orva::UpperAscii;
 
 constexpr std::size_t kRecordCount = 1'000'000;
 constexpr int kNameCapacity = 32;
@@ -207,8 +210,6 @@ SData& Data() {
   static SData data;
   return data;
 }
-
-BYTE UpperAscii(BYTE ch) { return ch >= 'a' && ch <= 'z' ? BYTE(ch - 0x20) : ch; }
 
 // The filter's parameters as the hand loop reads them at run time.
 struct SHandParams {

@@ -11,10 +11,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
-#include <mutex>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -43,9 +43,9 @@ using orva::UserInput;
 DRubric& Orders() {
   static DDictionary* dictionary = [] {
     auto* loaded = new DDictionary;
-    if (!LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded)) {
-      std::fprintf(stderr, "the sample dictionary does not load\n");
-      std::exit(1);
+    if (const orva::Result read = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded); !read) {
+      std::fprintf(stderr, "%s\n", read.message.c_str());
+      std::abort();
     }
     return loaded;
   }();
@@ -58,8 +58,9 @@ const CRecordSet& Records(int count) {
   if (!records || records->GetCount() != count) {
     records = std::make_unique<CRecordSet>(Orders().GetRecordSize());
     const DVariable& quantity = *Orders().FindVariable("QUANTITY");
-    std::string error;
-    for (int i = 0; i < count; ++i) ReadField(quantity, 0, std::to_string(i % 1000), records->AddRecord(), error);
+    // Every quantity below 1000 fits the field, so no read fails.
+    for (int i = 0; i < count; ++i)
+      static_cast<void>(ReadField(quantity, 0, std::to_string(i % 1000), records->AddRecord()));
   }
   return *records;
 }

@@ -93,7 +93,9 @@ struct SFixture {
     if (const char* conninfo = std::getenv("ORVA_PG_CONNINFO")) Add("postgres", std::string("postgres:") + conninfo);
   }
   ~SFixture() {
-    if (databases.count("postgres")) databases["postgres"]->Execute("DROP TABLE IF EXISTS clients_bench");
+    // A table left behind goes with the throw-away server; the next run drops it first anyway.
+    if (databases.count("postgres"))
+      static_cast<void>(databases["postgres"]->Execute("DROP TABLE IF EXISTS clients_bench"));
     databases.clear();
     std::filesystem::remove_all(sqliteDirectory);
   }
@@ -102,13 +104,15 @@ struct SFixture {
     std::unique_ptr<CRecordDatabase> database;
     CColumnMapping mapping(rubric);
     if (!OpenRecordDatabase(name, database)) return;
-    database->Execute("DROP TABLE IF EXISTS clients_bench");
-    if (const SqlResult loaded = database->Load("clients_bench", mapping, *records); !loaded) {
+    // A table that cannot be dropped makes the load below fail, which says why.
+    static_cast<void>(database->Execute("DROP TABLE IF EXISTS clients_bench"));
+    if (const orva::Result loaded = database->Load("clients_bench", mapping, *records); !loaded) {
       std::fprintf(stderr, "%s: %s\n", kind.c_str(), loaded.message.c_str());
       return;
     }
-    database->Execute("CREATE INDEX clients_bench_since ON clients_bench (\"SINCE\")");
-    database->Execute("ANALYZE");
+    for (const char* statement : {"CREATE INDEX clients_bench_since ON clients_bench (\"SINCE\")", "ANALYZE"})
+      if (const orva::Result done = database->Execute(statement); !done)
+        std::fprintf(stderr, "%s: %s\n", kind.c_str(), done.message.c_str());
     databases[kind] = std::move(database);
   }
 };
@@ -142,7 +146,10 @@ void Run(benchmark::State& state, const std::string& kind, bool inDatabase) {
   std::int64_t count = 0;
   for (auto _ : state) {
     CRecordSet rows(fixture.rubric.GetRecordSize());
-    database.Select("clients_bench", mapping, compiled, rows);
+    if (const orva::Result selected = database.Select("clients_bench", mapping, compiled, rows); !selected) {
+      state.SkipWithError(selected.message.c_str());
+      return;
+    }
     count = 0;
     for (int i = 0; i < rows.GetCount(); ++i) count += compiled.exact || fixture.filter->Match(rows.GetRecord(i));
     benchmark::DoNotOptimize(count);

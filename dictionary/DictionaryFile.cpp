@@ -256,11 +256,11 @@ int LineOf(const std::string& text, std::ptrdiff_t offset) {
   return 1 + int(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
-DictionaryFileResult Failure(const std::string& path, int line, const std::string& what) {
+orva::Result Failure(const std::string& path, int line, const std::string& what) {
   return {false, path + ":" + std::to_string(line) + ": " + what};
 }
 
-DictionaryFileResult LoadDictionary(const std::string& path, DDictionary& dictionary) {
+orva::Result LoadDictionary(const std::string& path, DDictionary& dictionary) {
   std::string text;
   if (orva::Result read = orva::ReadWholeFile(path, text); !read) return read;
 
@@ -278,7 +278,7 @@ DictionaryFileResult LoadDictionary(const std::string& path, DDictionary& dictio
 
 }  // namespace
 
-DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary) {
+orva::Result LoadDictionaryFile(const std::string& path, DDictionary& dictionary) {
   try {
     return LoadDictionary(path, dictionary);
   } catch (const std::bad_alloc&) {

@@ -45,14 +45,11 @@
 #include "dictionary/RecordLayout.h"
 #include "platform/Result.h"
 
-// On failure the message is "PATH:LINE: what is wrong".
-using DictionaryFileResult = orva::Result;
-
 // Adds the rubrics of the file at `path` to `dictionary`. On failure the dictionary is left
-// unchanged and the result names the file, the line and the fault: a file that cannot be read,
+// unchanged and the message, "PATH:LINE: what is wrong", names the file, the line and the fault: a file that cannot be read,
 // malformed XML, an unknown element or attribute, a missing or malformed value, an unknown type
 // code, a duplicate DDF name, an offset or capacity that does not fit the type or the record, a
 // variable that overlaps another (both byte ranges named), a record beyond kMaxRecordSize, a
 // list on a variable that is not 4 bytes wide, or a header or list in a language the library
 // does not speak, given twice, or a list in a language without the variable's own. Never throws.
-ORVA_EXPORT DictionaryFileResult LoadDictionaryFile(const std::string& path, DDictionary& dictionary);
+ORVA_EXPORT orva::Result LoadDictionaryFile(const std::string& path, DDictionary& dictionary);

@@ -344,21 +344,24 @@ bool CFieldCheck::Accepts(std::string_view text) const {
 
 bool CheckField(const DVariable& variable, std::string_view text) { return CFieldCheck(variable).Accepts(text); }
 
-bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error) {
-  error.clear();
+orva::Result ReadField(const DVariable& variable, int index, std::string_view text, void* record) {
+  // Every path returns this one object, built in place, so that a good cell costs about what a
+  // bool would.
+  orva::Result read;
   if (!HasRecordForm(variable)) {
-    error = "type code " + std::to_string(variable.GetType()) + " with capacity " +
-            std::to_string(variable.GetCapacity()) + " has no record form";
-    return false;
+    read = {false, "type code " + std::to_string(variable.GetType()) + " with capacity " +
+                       std::to_string(variable.GetCapacity()) + " has no record form"};
+    return read;
   }
   BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
   if (text.empty()) {
     std::memset(field, 0, std::size_t(variable.GetCapacity()));
-    return true;
+    return read;
   }
-  if (ReadValue(variable.GetType(), variable.GetCapacity(), text, field, error)) return true;
-  if (error.empty()) error = "\"" + CellForMessage(text) + "\" is not " + ExpectedForm(variable.GetType());
-  return false;
+  if (ReadValue(variable.GetType(), variable.GetCapacity(), text, field, read.message)) return read;
+  if (read.message.empty()) read.message = "\"" + CellForMessage(text) + "\" is not " + ExpectedForm(variable.GetType());
+  read.ok = false;
+  return read;
 }
 
 std::string FormatField(const DVariable& variable, int index, const void* record) {

@@ -25,10 +25,11 @@
 #include <string_view>
 
 #include "dictionary/Variable.h"
+#include "platform/Result.h"
 
-// Stores `text` into element `index` of `variable` in `record`. On a bad cell returns false
-// with `error` saying why, and leaves the field unchanged.
-ORVA_EXPORT bool ReadField(const DVariable& variable, int index, std::string_view text, void* record, std::string& error);
+// Stores `text` into element `index` of `variable` in `record`. A bad cell fails, saying why,
+// and leaves the field unchanged.
+ORVA_EXPORT orva::Result ReadField(const DVariable& variable, int index, std::string_view text, void* record);
 // Whether ReadField would accept `text` for `variable`, without storing it: what a reader
 // checks of a column it does not need.
 ORVA_EXPORT bool CheckField(const DVariable& variable, std::string_view text);

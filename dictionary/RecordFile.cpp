@@ -14,14 +14,14 @@ namespace {
 // Reads through `read` (a stream over a file or a text) into `records`, which must be the
 // rubric's; the records come in only once the whole read succeeded.
 template <typename Read>
-RecordFileResult ReadInto(const std::string& source, const DRubric& rubric, CRecordSet& records, Read read) {
+orva::Result ReadInto(const std::string& source, const DRubric& rubric, CRecordSet& records, Read read) {
   if (records.GetRecordSize() != rubric.GetRecordSize())
     return {false, source + ": the record set's records are not the rubric's (" +
                        std::to_string(records.GetRecordSize()) + " bytes, not " +
                        std::to_string(rubric.GetRecordSize()) + ")"};
   CRecordSet pending(records.GetRecordSize());
   const orva::SRecordStreamOptions options;
-  RecordFileResult result = read(options, [&pending](orva::CRecordBlock& block) {
+  orva::Result result = read(options, [&pending](orva::CRecordBlock& block) {
     pending.Append(block.Records());
     return orva::Result{};
   });
@@ -51,14 +51,14 @@ void AppendCell(std::string& out, const std::string& cell) {
 
 }  // namespace
 
-RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
+orva::Result ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
                                 CRecordSet& records) {
   return ReadInto(source, rubric, records, [&](const orva::SRecordStreamOptions& options, const auto& deliver) {
     return orva::ReadRecordStreamText(csv, source, rubric, options, nullptr, deliver);
   });
 }
 
-RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records) {
+orva::Result LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records) {
   return ReadInto(path, rubric, records, [&](const orva::SRecordStreamOptions& options, const auto& deliver) {
     return orva::ReadRecordStream(path, rubric, options, nullptr, deliver);
   });
@@ -77,7 +77,7 @@ void AppendCsvRow(std::string& out, const DRubric& rubric, const void* record, s
   out += lineEnd;
 }
 
-RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records) {
+orva::Result SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records) {
   std::string out;
   AppendCsvRow(out, rubric, nullptr);
   for (int i = 0; i < records.GetCount(); ++i) AppendCsvRow(out, rubric, records.GetRecord(i));

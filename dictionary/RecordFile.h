@@ -40,19 +40,17 @@ class ORVA_EXPORT CRecordSet {
   std::vector<BYTE> m_bytes;
 };
 
-// On failure the message is "SOURCE:LINE: what is wrong", naming the row and the column of a bad cell.
-using RecordFileResult = orva::Result;
-
 // Appends the records of `csv` (named `source` in messages) to `records`, whose record size
-// must be the rubric's. On failure `records` is left as it was. Both read on the calling
+// must be the rubric's. On failure the message is "SOURCE:LINE: what is wrong", naming the row
+// and the column of a bad cell, and `records` is left as it was. Both read on the calling
 // thread; RecordStream.h reads a file in blocks on several threads without holding it whole.
-ORVA_EXPORT RecordFileResult ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
+ORVA_EXPORT orva::Result ReadRecordsCsv(std::string_view csv, const std::string& source, const DRubric& rubric,
                                 CRecordSet& records);
-ORVA_EXPORT RecordFileResult LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records);
+ORVA_EXPORT orva::Result LoadRecordFile(const std::string& path, const DRubric& rubric, CRecordSet& records);
 // Appends one row in the columns of a record file to `out`: the column names when `record` is
 // null, else the record's cells; cells holding a comma, a quote or a line end are quoted.
 ORVA_EXPORT void AppendCsvRow(std::string& out, const DRubric& rubric, const void* record,
                               std::string_view lineEnd = "\r\n");
 // Writes every record with a column per variable element, in dictionary order, replacing the
 // file atomically: a reader or a crash sees the old file or the new one, whole.
-ORVA_EXPORT RecordFileResult SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records);
+ORVA_EXPORT orva::Result SaveRecordFile(const std::string& path, const DRubric& rubric, const CRecordSet& records);

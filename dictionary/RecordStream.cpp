@@ -72,7 +72,6 @@ void CRecordBlock::Parse() {
   CCsvRows scanner(rows, m_firstRowLine);
   std::vector<SCsvCell>& cells = m_cells;
   std::string& scratch = m_scratch;
-  std::string error;
   std::vector<BYTE> spare;
   const std::size_t columnCount = layout.columns.size();
   for (;;) {
@@ -98,16 +97,13 @@ void CRecordBlock::Parse() {
     for (std::size_t i = 0; i < columnCount; ++i) {
       const SRecordStreamColumn& column = layout.columns[i];
       const std::string_view text = CsvCellText(cells[i], scratch);
-      if (column.converted ? ReadField(*column.variable, column.index, text, record, error)
-                           : column.check.Accepts(text))
+      if (column.converted ? ReadField(*column.variable, column.index, text, record).ok : column.check.Accepts(text))
         continue;
-      // Only a bad cell costs a conversion of a skipped column: its message says why.
-      if (!column.converted) {
-        spare.assign(std::size_t(layout.recordSize), 0);
-        ReadField(*column.variable, column.index, text, spare.data(), error);
-      }
+      // Only a bad cell is read again, into a spare record: its message says why.
+      spare.assign(std::size_t(layout.recordSize), 0);
+      const orva::Result read = ReadField(*column.variable, column.index, text, spare.data());
       m_fault = {true, scanner.RowLine(), row,
-                 ", column " + std::to_string(i + 1) + " (" + layout.names[i] + "): " + error};
+                 ", column " + std::to_string(i + 1) + " (" + layout.names[i] + "): " + read.message};
       return;
     }
   }
@@ -125,10 +121,11 @@ void CRecordBlock::ReadWholeRecord(int position, void* record) const {
   CCsvRows scanner(rows);
   std::vector<SCsvCell> cells;
   scanner.Next(cells);
-  std::string scratch, error;
+  std::string scratch;
   for (std::size_t i = 0; i < cells.size() && i < m_layout->columns.size(); ++i) {
     const SRecordStreamColumn& column = m_layout->columns[i];
-    ReadField(*column.variable, column.index, CsvCellText(cells[i], scratch), record, error);
+    // Parse checked every cell of the block, so none fails here.
+    static_cast<void>(ReadField(*column.variable, column.index, CsvCellText(cells[i], scratch), record));
   }
 }
 

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   if (argc != 3) return Report("usage: FilterTable DICTIONARY.xml DATABASE");
   if (!gDefaultRelationsArray) return Report("the relation catalogue could not be built");
   DDictionary dictionary;
-  if (DictionaryFileResult loaded = LoadDictionaryFile(argv[1], dictionary); !loaded) return Report(loaded.message);
+  if (orva::Result loaded = LoadDictionaryFile(argv[1], dictionary); !loaded) return Report(loaded.message);
   DRubric* orders = dictionary.FindRubric("ORDERS");
   if (!orders) return Report(std::string(argv[1]) + ": no rubric ORDERS");
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const std::chrono::year_month_day today = orva::ClockLocalToday();  // relative dates: around today
   orva::sql::CColumnMapping mapping(*orders);         // column per element: DDF name, "_i" for arrays
   orva::sql::SCompiledFilter where = orva::sql::CompileFilter(*filter, *orders, *gDefaultRelationsArray,
-                                                              mapping, {orva::sql::Dialect::eSqlite, today});
+                                                              mapping, {orva::SqlDialect::kSqlite, today});
   // SELECT ... WHERE <where.where>, binding where.parameters in order; when !where.exact, run
   // filter->Match on the rows it returns (CRecordDatabase::Select reads them back as records).
   std::printf("WHERE %s\n", where.where.c_str());

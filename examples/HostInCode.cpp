@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   for (const auto& row : rows) {
     void* record = records.AddRecord();
     for (int i = 0; i < orders.GetVariableCount(); ++i)
-      if (std::string error; !ReadField(*orders.GetVariable(i), 0, row[i], record, error)) return Report(error);
+      if (orva::Result read = ReadField(*orders.GetVariable(i), 0, row[i], record); !read) return Report(read.message);
   }
 
   filter->PreProcess(&orders, gDefaultRelationsArray);  // names resolved once, not per record

@@ -60,11 +60,11 @@ class PrintingDriver : public orva::ModalDriver {
 int main(int argc, char** argv) {
   if (argc != 3) return Report("usage: LiveCount DICTIONARY.xml RECORDS.csv");
   DDictionary dictionary;
-  if (DictionaryFileResult loaded = LoadDictionaryFile(argv[1], dictionary); !loaded) return Report(loaded.message);
+  if (orva::Result loaded = LoadDictionaryFile(argv[1], dictionary); !loaded) return Report(loaded.message);
   DRubric* orders = dictionary.FindRubric("ORDERS");
   if (!orders) return Report(std::string(argv[1]) + ": no rubric ORDERS");
   CRecordSet records(orders->GetRecordSize());
-  if (RecordFileResult read = LoadRecordFile(argv[2], *orders, records); !read) return Report(read.message);
+  if (orva::Result read = LoadRecordFile(argv[2], *orders, records); !read) return Report(read.message);
   orva::SetUILanguage(kLangFrench);
 
   orva::ConditionResult starter = example::StarterFilter(*orders);

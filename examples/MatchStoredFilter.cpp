@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   if (!gDefaultRelationsArray) return Report("the relation catalogue could not be built");
 
   DDictionary dictionary;
-  if (DictionaryFileResult loaded = LoadDictionaryFile(argv[1], dictionary); !loaded)
+  if (orva::Result loaded = LoadDictionaryFile(argv[1], dictionary); !loaded)
     return Report(loaded.message);                    // orders.xml:12: variable "STATE": unknown type code "3"
   DRubric* orders = dictionary.FindRubric("ORDERS");
   if (!orders) return Report(std::string(argv[1]) + ": no rubric ORDERS");
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
 
   filter->PreProcess(orders, gDefaultRelationsArray); // names resolved once, not per record
   CRecordSet records(orders->GetRecordSize());
-  if (RecordFileResult read = LoadRecordFile(argv[2], *orders, records); !read)
+  if (orva::Result read = LoadRecordFile(argv[2], *orders, records); !read)
     return Report(read.message);                      // orders.csv:4: column "AMOUNT": ...
   const DVariable& number = *orders->FindVariable("ORDER_NO");
   for (int i = 0; i < records.GetCount(); ++i)

@@ -11,11 +11,10 @@ const char* const kFilterTableColumns[12] = {"id",   "parent_id", "sort_order", 
                                              "name", "automatic_name", "conj",   "type",
                                              "variable", "array_index", "relation", "value"};
 
-bool IsValidTableName(const std::string& name) {
-  if (name.empty() || name.size() > 48) return false;
-  const auto isLetter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_'; };
-  if (!isLetter(name[0])) return false;
-  return std::all_of(name.begin(), name.end(), [&](char ch) { return isLetter(ch) || (ch >= '0' && ch <= '9'); });
+orva::Result CheckFilterTableName(const std::string& table) {
+  if (IsValidIdentifier(table)) return {};
+  return {false, "\"" + table + "\" cannot name a filter table: use at most " + std::to_string(kMaxIdentifierLength) +
+                     " letters, digits and \"_\", the first not a digit"};
 }
 
 orva::Result CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns) {
@@ -37,7 +36,7 @@ orva::Result CheckFilterTableColumns(const std::string& table, const std::vector
 SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect) {
   const bool sqlite = dialect == SqlDialect::kSqlite;
   const auto parameter = [&](int number) { return (sqlite ? "?" : "$") + std::to_string(number); };
-  const std::string quoted = "\"" + table + "\"";
+  const std::string quoted = QuoteIdentifier(table);
   std::string columns;
   std::string insertColumns;
   std::string insertValues;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/SqlDialect.h"
 #include "platform/Result.h"
 #include "storage/FilterTable.h"
 
@@ -39,9 +40,9 @@ struct SFilterRow {
 // Column names of the filter table, in the order of SFilterRow, for schema checks and messages.
 ORVA_EXPORT extern const char* const kFilterTableColumns[12];
 
-// Non-zero when `name` can name a table: a letter or "_", then letters, digits or "_", at most
-// 48 characters, so that it may be quoted into SQL text as an identifier.
-ORVA_EXPORT bool IsValidTableName(const std::string& name);
+// Ok when `table` can name a filter table in both databases (IsValidIdentifier), so that it may
+// be quoted into SQL text; otherwise the message says the rule.
+ORVA_EXPORT orva::Result CheckFilterTableName(const std::string& table);
 
 // Whether `columns` are the filter table's; the message of a failure names the table.
 ORVA_EXPORT orva::Result CheckFilterTableColumns(const std::string& table, const std::vector<std::string>& columns);
@@ -64,7 +65,6 @@ struct SFilterTableSql {
   std::string readRoots;  // 1 rubric, 2 identifier above, 3 limit
 };
 // The statements of the filter table named `table` in the SQL of SQLite or PostgreSQL.
-enum class SqlDialect { kSqlite, kPostgres };
 ORVA_EXPORT SFilterTableSql MakeFilterTableSql(const std::string& table, SqlDialect dialect);
 
 class ORVA_EXPORT CDatabaseFilterTable : public CFilterTable {

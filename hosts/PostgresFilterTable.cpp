@@ -195,8 +195,8 @@ PGresult* CPostgresFilterTable::RunText(const std::string& sql, const SParameter
 orva::Result CPostgresFilterTable::Open(const std::string& conninfo, const std::string& table) {
   CloseAll();
   m_lastFailure = {};
-  if (!IsValidTableName(table)) {
-    m_lastFailure = {false, "\"" + table + "\" cannot name a filter table: use letters, digits and \"_\""};
+  if (const orva::Result named = CheckFilterTableName(table); !named) {
+    m_lastFailure = named;
     return m_lastFailure;
   }
   if (!ReadConnectionOptions(conninfo)) {
@@ -286,12 +286,13 @@ bool CPostgresFilterTable::CreateOrCheckSchema(const std::string& table) {
       std::vector<std::string> names;
       for (int row = 0; row < PQntuples(columns.get()); ++row) names.emplace_back(PQgetvalue(columns.get(), row, 0));
       // The name was checked to be a plain identifier, so quoting it makes it safe SQL text.
-      const std::string quoted = "\"" + table + "\"";
+      const std::string quoted = QuoteIdentifier(table);
       if (names.empty()) {
+        // The server names the index: a name made from the table's could pass the identifier
+        // limit, be cut short by the server and then clash with the table's own.
         done = OwnedResult(RunText("CREATE TABLE " + quoted + kCreateTable, {}, PGRES_COMMAND_OK)) &&
-               OwnedResult(RunText("CREATE INDEX \"" + table + "_sub\" ON " + quoted +
-                                       " (rubric, parent_id, sort_order)",
-                                   {}, PGRES_COMMAND_OK));
+               OwnedResult(RunText("CREATE INDEX ON " + quoted + " (rubric, parent_id, sort_order)", {},
+                                   PGRES_COMMAND_OK));
       } else {
         const orva::Result fits = CheckFilterTableColumns(table, names);
         if (!fits) m_lastFailure = fits;

@@ -136,8 +136,8 @@ orva::Result CSqliteFilterTable::OpenAs(const std::string& path, const std::stri
   CloseAll();
   m_path = path;
   m_lastFailure = {};
-  if (!IsValidTableName(table)) {
-    m_lastFailure = {false, "\"" + table + "\" cannot name a filter table: use letters, digits and \"_\""};
+  if (const orva::Result named = CheckFilterTableName(table); !named) {
+    m_lastFailure = named;
     return m_lastFailure;
   }
   if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) {
@@ -243,7 +243,7 @@ int CSqliteFilterTable::SetUpDatabase(const std::string& table) {
   }
   if (code == SQLITE_OK) {
     // The name was checked to be a plain identifier, so quoting it makes it safe SQL text.
-    const std::string quoted = "\"" + table + "\"";
+    const std::string quoted = QuoteIdentifier(table);
     const std::string create = "CREATE TABLE " + quoted + kCreateSqliteTable + "; CREATE INDEX \"" + table + "_sub\" ON " +
                                quoted + " (rubric, parent_id, sort_order); COMMIT";
     if (sqlite3_exec(m_db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return SQLITE_OK;

@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/Encoding.h"
 #include "platform/SqliteDatabase.h"
 
@@ -120,12 +121,7 @@ LONG ErrorOfSqlite(int rc) {
 
 // Names are stored as UTF-8; keys and values match and sort by their ASCII upper-case form, as
 // the registry compares names.
-std::string FoldName(std::string_view utf8) {
-  std::string folded(utf8);
-  for (char& ch : folded)
-    if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
-  return folded;
-}
+std::string FoldName(std::string_view utf8) { return orva::UpperAsciiText(utf8); }
 
 class Hive;
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/AsciiCase.h"
 #include "platform/ComboBox.h"
 #include "platform/Dialog.h"
 #include "platform/Edit.h"
@@ -222,7 +223,7 @@ void UserInput::KeyPress(UINT virtualKey, unsigned modifiers, const char* text) 
 }
 
 void UserInput::Mnemonic(char letter) {
-  const auto upper = static_cast<unsigned char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+  const unsigned char upper = UpperAscii(static_cast<unsigned char>(letter));
   const bool hasKey = (upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9');
   const char text[2] = {letter, 0};
   KeyPress(hasKey ? UINT(upper) : 0, kAlt, text);

@@ -23,9 +23,9 @@ namespace {
 using orva::ReadBlock;
 using orva::SInlineComparison;
 using orva::SInlineRegistration;
+using orva::UpperAscii;
 using orva::detail::kLaneOnes;
 using orva::detail::LoadLanes;
-using orva::detail::UpperC;
 using orva::detail::UpperLanes;
 using orva::detail::ZeroLanes;
 
@@ -167,7 +167,7 @@ STextOperand TextOperand(const BYTE* block, const DVariable& variable, int lengt
   text.capacity = std::max(variable.GetCapacity(), 0);
   text.limit = variable.GetType() == eTypeFixedText ? text.capacity - 1 : text.capacity;
   text.length = length;
-  for (int i = 0; i < length; ++i) text.upper[i] = UpperC(block[i]);
+  for (int i = 0; i < length; ++i) text.upper[i] = UpperAscii(block[i]);
   return text;
 }
 
@@ -184,11 +184,11 @@ struct STextEqualComparison {
     int i = 0;
     for (; i < text.length; ++i) {
       if (i >= text.limit || i >= text.capacity || field[i] == 0) break;
-      if (UpperC(field[i]) != text.upper[i]) return false;
+      if (UpperAscii(field[i]) != text.upper[i]) return false;
     }
     // Every field byte before i is non-zero: the one at i, if the capacity has it, is the next.
     const BYTE next = i < text.capacity ? field[i] : 0;
-    return UpperC(next) == text.upper[i];
+    return UpperAscii(next) == text.upper[i];
   }
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
@@ -219,7 +219,7 @@ struct SStartsWithComparison {
     }
     return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) {
       for (int i = 0; i < text.length; ++i)
-        if (UpperC(field[i]) != text.upper[i]) return false;
+        if (UpperAscii(field[i]) != text.upper[i]) return false;
       return true;
     });
   }
@@ -264,7 +264,7 @@ struct SContainsComparison {
           continue;
         }
         int i = 2;
-        while (i < text.length && UpperC(candidate[i]) == text.upper[i]) ++i;
+        while (i < text.length && UpperAscii(candidate[i]) == text.upper[i]) ++i;
         if (i >= text.length) return true;
       }
       if (zeros != 0) return false;
@@ -306,7 +306,7 @@ struct SContainsComparison {
     for (; hits != 0; hits &= hits - 1) {
       const BYTE* candidate = field + std::countr_zero(hits);
       int i = 2;
-      while (i < text.length && UpperC(candidate[i]) == text.upper[i]) ++i;
+      while (i < text.length && UpperAscii(candidate[i]) == text.upper[i]) ++i;
       if (i >= text.length) return true;
     }
     return false;

@@ -1,5 +1,5 @@
-// What the relation tests share: the bounded reading of a field element, the C runtime's
-// single-byte case folding, its eight-lane form for long scans, and the templates behind each
+// What the relation tests share: the bounded reading of a field element, the eight-lane form of
+// the a-to-z folding (platform/AsciiCase.h) for long scans, and the templates behind each
 // family's comparisons. Block texts are bounded as ParamBlock.h does. Internal to relations/.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "dictionary/Relation.h"
 #include "dictionary/Variable.h"
+#include "platform/AsciiCase.h"
 #include "relations/ParamBlock.h"
 
 namespace orva::detail {
@@ -21,11 +22,7 @@ inline int BoundedLength(const BYTE* text, int limit) {
   return length;
 }
 
-// The C runtime's toupper/tolower of one byte in the "C" locale: a to z and A to Z only.
-inline BYTE UpperC(BYTE ch) { return ch >= 'a' && ch <= 'z' ? BYTE(ch - 0x20) : ch; }
-inline BYTE LowerC(BYTE ch) { return ch >= 'A' && ch <= 'Z' ? BYTE(ch + 0x20) : ch; }
-
-// The same folding on the eight byte lanes of a little-endian word, for scans of long texts.
+// UpperAscii on the eight byte lanes of a little-endian word, for scans of long texts.
 // Lane arithmetic stays below 0x100 in each lane, so no carry or borrow crosses lanes.
 constexpr std::uint64_t kLaneOnes = 0x0101010101010101;
 constexpr std::uint64_t kLaneHighBits = kLaneOnes * 0x80;

@@ -9,11 +9,11 @@
 #include "relations/TestsCommon.h"
 
 using orva::BlockTextLength;
+using orva::LowerAscii;
+using orva::UpperAscii;
 using orva::detail::BoundedLength;
 using orva::detail::kLaneOnes;
 using orva::detail::LoadLanes;
-using orva::detail::LowerC;
-using orva::detail::UpperC;
 using orva::detail::UpperLanes;
 using orva::detail::ZeroLanes;
 
@@ -54,16 +54,16 @@ bool TextEqual(const void* record, const DVariable* variable, int index, const B
   if (param.length > 0) {
     do {
       if (i >= field.length || i >= field.limit) break;
-      if (UpperC(param.At(i)) != UpperC(field.At(i))) return false;
+      if (UpperAscii(param.At(i)) != UpperAscii(field.At(i))) return false;
       ++i;
     } while (i < param.length);
   }
-  return UpperC(field.At(i)) == UpperC(param.At(i));
+  return UpperAscii(field.At(i)) == UpperAscii(param.At(i));
 }
 
 bool StartsWithFolded(const BYTE* text, const BYTE* prefix, int length) {
   for (int i = 0; i < length; ++i)
-    if (UpperC(text[i]) != UpperC(prefix[i])) return false;
+    if (UpperAscii(text[i]) != UpperAscii(prefix[i])) return false;
   return true;
 }
 
@@ -72,8 +72,8 @@ int CompareNoCase(const void* record, const DVariable* variable, int index, cons
   const SFieldText field = FieldTextOf(record, variable, index);
   const SBlockText param(block);
   for (int i = 0;; ++i) {
-    const int left = LowerC(field.At(i));
-    const int right = LowerC(param.At(i));
+    const int left = LowerAscii(field.At(i));
+    const int right = LowerAscii(param.At(i));
     if (left != right || left == 0) return left - right;
   }
 }
@@ -121,7 +121,7 @@ int RelTestTextContains(const void* record, DVariable* variable, int index, cons
   if (length == 0) return 1;
   const BYTE* field = variable->GetFieldAdrInMappedRecord(record, index);
   const int starts = capacity - length + 1;  // windows that fit in the capacity
-  const std::uint64_t first = kLaneOnes * UpperC(block[0]);
+  const std::uint64_t first = kLaneOnes * UpperAscii(block[0]);
   for (int base = 0; base < starts; base += 8) {
     const std::uint64_t word = LoadLanes(field + base, capacity - base);
     const std::uint64_t zeros = ZeroLanes(word);

@@ -6,13 +6,13 @@
 #include <limits>
 #include <sstream>
 
+#include "hosts/SqlDialect.h"
 #include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/FileReading.h"
 #include "platform/GuidText.h"
 #include "relations/ParamBlock.h"
 #include "sql/ColumnEncoding.h"
-#include "sql/SqlDialect.h"
 
 namespace orva::sql {
 
@@ -132,8 +132,8 @@ ColumnKind ColumnKindOf(const DVariable& variable) {
   return IsRealType(type) ? ColumnKind::eReal : ColumnKind::eInteger;
 }
 
-std::string ColumnType(const DVariable& variable, Dialect dialect) {
-  const bool postgres = dialect == Dialect::ePostgres;
+std::string ColumnType(const DVariable& variable, SqlDialect dialect) {
+  const bool postgres = dialect == SqlDialect::kPostgres;
   const ColumnKind kind = ColumnKindOf(variable);
   if (kind == ColumnKind::eText) return postgres ? "text COLLATE \"C\"" : "TEXT";
   // A SQLite column of REAL affinity stores a real without fraction as an integer, which loses
@@ -142,72 +142,69 @@ std::string ColumnType(const DVariable& variable, Dialect dialect) {
   return postgres ? "bigint" : "INTEGER";
 }
 
-bool EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value, std::string& error) {
+orva::Result EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value) {
   const BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
   switch (variable.GetType()) {
-    case eTypeInt8: value = std::int64_t(ReadBlock<std::int8_t>(field)); return true;
-    case eTypeUInt8: case eTypeBool8: case eTypeChar: value = std::int64_t(field[0]); return true;
-    case eTypeInt16: value = std::int64_t(ReadBlock<std::int16_t>(field)); return true;
-    case eTypeUInt16: value = std::int64_t(ReadBlock<std::uint16_t>(field)); return true;
+    case eTypeInt8: value = std::int64_t(ReadBlock<std::int8_t>(field)); return {};
+    case eTypeUInt8: case eTypeBool8: case eTypeChar: value = std::int64_t(field[0]); return {};
+    case eTypeInt16: value = std::int64_t(ReadBlock<std::int16_t>(field)); return {};
+    case eTypeUInt16: value = std::int64_t(ReadBlock<std::uint16_t>(field)); return {};
     case eTypeInt32: case eTypeInt32b: case eTypeDecimal32:
       value = std::int64_t(ReadBlock<std::int32_t>(field));
-      return true;
-    case eTypeUInt32: case eTypeBoolInt: value = std::int64_t(ReadBlock<std::uint32_t>(field)); return true;
+      return {};
+    case eTypeUInt32: case eTypeBoolInt: value = std::int64_t(ReadBlock<std::uint32_t>(field)); return {};
     case eTypeInt64: case eTypeUInt64: case eTypeDecimal64: case eTypeCurrency: case eTypeTimeStamp:
       value = ReadBlock<std::int64_t>(field);
-      return true;
+      return {};
     case eTypeDouble: case eTypeFloat: {
       const double real = variable.GetType() == eTypeDouble ? ReadBlock<double>(field) : ReadBlock<float>(field);
       if (std::isnan(real)) value = std::monostate();
       else value = real;
-      return true;
+      return {};
     }
     case eTypeDate: {
       const std::int64_t number = DateColumnNumber(field);
       if (!IsDateColumnNumber(number)) {
-        error = "a date that is neither a calendar date nor empty cannot be stored";
-        return false;
+        return {false, "a date that is neither a calendar date nor empty cannot be stored"};
       }
       value = number;
-      return true;
+      return {};
     }
     case eTypeTime:
       if (field[0] >= kPartLimit || field[1] >= kPartLimit || field[2] >= kPartLimit || field[3] >= kPartLimit) break;
       value = TimeColumnNumber(field);
-      return true;
+      return {};
     case eTypeGuid: {
       GUID guid;
       std::memcpy(&guid, field, sizeof guid);
       value = std::string(GuidToText(guid).GetString());
-      return true;
+      return {};
     }
     default: {
       const int capacity = variable.GetCapacity();
       const void* end = std::memchr(field, 0, std::size_t(capacity));
       const std::size_t length = end ? std::size_t(static_cast<const BYTE*>(end) - field) : std::size_t(capacity);
       value = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field), length));
-      return true;
+      return {};
     }
   }
-  error = "a time part above 99 cannot be stored";
-  return false;
+  return {false, "a time part above 99 cannot be stored"};
 }
 
 namespace {
 
 template <typename T>
-bool StoreInteger(std::int64_t number, BYTE* field, std::string& error) {
+orva::Result StoreInteger(std::int64_t number, BYTE* field) {
   if (number < std::int64_t(std::numeric_limits<T>::min()) || number > std::int64_t(std::numeric_limits<T>::max())) {
-    error = "the value " + std::to_string(number) + " does not fit the field";
-    return false;
+    return {false, "the value " + std::to_string(number) + " does not fit the field"};
   }
   WriteBlock<T>(field, T(number));
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool DecodeField(const DVariable& variable, int index, const SqlValue& value, void* record, std::string& error) {
+orva::Result DecodeField(const DVariable& variable, int index, const SqlValue& value, void* record) {
   BYTE* field = variable.GetFieldAdrInMappedRecord(record, index);
   const int type = variable.GetType();
   if (IsRealType(type)) {
@@ -215,66 +212,60 @@ bool DecodeField(const DVariable& variable, int index, const SqlValue& value, vo
     if (const double* number = std::get_if<double>(&value)) real = *number;
     else if (const std::int64_t* whole = std::get_if<std::int64_t>(&value)) real = double(*whole);
     else if (!std::holds_alternative<std::monostate>(value)) {
-      error = "a real column holds text";
-      return false;
+      return {false, "a real column holds text"};
     }
     if (type == eTypeDouble) WriteBlock<double>(field, real);
     else WriteBlock<float>(field, float(real));
-    return true;
+    return {};
   }
   if (IsTextType(type) || type == eTypeGuid) {
     const std::string* text = std::get_if<std::string>(&value);
     if (!text) {
-      error = "a text column holds no text";
-      return false;
+      return {false, "a text column holds no text"};
     }
     if (type == eTypeGuid) {
       GUID guid;
       if (!TextToGuid(text->c_str(), guid)) {
-        error = "\"" + *text + "\" is not a GUID";
-        return false;
+        return {false, "\"" + *text + "\" is not a GUID"};
       }
       std::memcpy(field, &guid, sizeof guid);
-      return true;
+      return {};
     }
     const std::string ansi = Utf8ToAnsi(*text);
     // The rule of EncodeField: a text ends at its first zero byte or fills its whole field.
     const std::size_t room = std::size_t(variable.GetCapacity());
     if (ansi.size() > room || ansi.find('\0') != std::string::npos) {
-      error = "the text is longer than the field";
-      return false;
+      return {false, "the text is longer than the field"};
     }
     std::memset(field, 0, std::size_t(variable.GetCapacity()));
     std::memcpy(field, ansi.data(), ansi.size());
-    return true;
+    return {};
   }
   const std::int64_t* whole = std::get_if<std::int64_t>(&value);
   if (!whole) {
-    error = "an integer column holds no integer";
-    return false;
+    return {false, "an integer column holds no integer"};
   }
   const std::int64_t number = *whole;
   switch (type) {
-    case eTypeInt8: return StoreInteger<std::int8_t>(number, field, error);
-    case eTypeUInt8: case eTypeBool8: case eTypeChar: return StoreInteger<std::uint8_t>(number, field, error);
-    case eTypeInt16: return StoreInteger<std::int16_t>(number, field, error);
-    case eTypeUInt16: return StoreInteger<std::uint16_t>(number, field, error);
-    case eTypeInt32: case eTypeInt32b: case eTypeDecimal32: return StoreInteger<std::int32_t>(number, field, error);
-    case eTypeUInt32: case eTypeBoolInt: return StoreInteger<std::uint32_t>(number, field, error);
+    case eTypeInt8: return StoreInteger<std::int8_t>(number, field);
+    case eTypeUInt8: case eTypeBool8: case eTypeChar: return StoreInteger<std::uint8_t>(number, field);
+    case eTypeInt16: return StoreInteger<std::int16_t>(number, field);
+    case eTypeUInt16: return StoreInteger<std::uint16_t>(number, field);
+    case eTypeInt32: case eTypeInt32b: case eTypeDecimal32: return StoreInteger<std::int32_t>(number, field);
+    case eTypeUInt32: case eTypeBoolInt: return StoreInteger<std::uint32_t>(number, field);
     case eTypeDate: {
       if (!IsDateColumnNumber(number)) break;
       WriteDateColumnNumber(number, field);
-      return true;
+      return {};
     }
     case eTypeTime: {
       if (number < 0 || number > 99999999) break;
       WriteTimeColumnNumber(number, field);
-      return true;
+      return {};
     }
-    default: WriteBlock<std::int64_t>(field, number); return true;
+    default: WriteBlock<std::int64_t>(field, number); return {};
   }
-  error = "the value " + std::to_string(number) + " is no date or time of the column's form";
-  return false;
+  return {false, "the value " + std::to_string(number) + " is no date or time of the column's form"};
 }
 
 }  // namespace orva::sql

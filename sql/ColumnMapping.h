@@ -18,8 +18,8 @@
 
 #include "dictionary/Rubric.h"
 #include "dictionary/Variable.h"
+#include "hosts/SqlDialect.h"
 #include "platform/Result.h"
-#include "sql/SqlDialect.h"
 
 namespace orva::sql {
 
@@ -66,7 +66,7 @@ ORVA_EXPORT ColumnKind ColumnKindOf(const DVariable& variable);
 
 // The SQL type of a column for `variable` ("INTEGER", "BLOB" for reals, "TEXT" in SQLite; "bigint",
 // "double precision", "text COLLATE \"C\"" in PostgreSQL).
-ORVA_EXPORT std::string ColumnType(const DVariable& variable, Dialect dialect);
+ORVA_EXPORT std::string ColumnType(const DVariable& variable, SqlDialect dialect);
 
 // The column value of element `index` of `variable` in `record`:
 //   integers, decimals (their scaled integer), booleans, characters (the byte)  integer
@@ -77,11 +77,11 @@ ORVA_EXPORT std::string ColumnType(const DVariable& variable, Dialect dialect);
 //   time stamps                                       integer seconds since 1970 UTC
 //   texts (0, 7, 9, 24)                               UTF-8 text, up to the first zero
 //   GUIDs                                             text in registry form
-// Returns false with `error` when the field holds what the encoding cannot carry (a date or
-// time part above 99).
-ORVA_EXPORT bool EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value, std::string& error);
-// The reverse: writes `value` into the field. False with `error` for a value of another kind
-// or one that does not fit the field.
-ORVA_EXPORT bool DecodeField(const DVariable& variable, int index, const SqlValue& value, void* record, std::string& error);
+// Fails, saying why, when the field holds what the encoding cannot carry (a date or time part
+// above 99).
+ORVA_EXPORT orva::Result EncodeField(const DVariable& variable, int index, const void* record, SqlValue& value);
+// The reverse: writes `value` into the field. Fails, saying why, for a value of another kind or
+// one that does not fit the field.
+ORVA_EXPORT orva::Result DecodeField(const DVariable& variable, int index, const SqlValue& value, void* record);
 
 }  // namespace orva::sql

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dictionary/TestResolution.h"
+#include "platform/AsciiCase.h"
 #include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
@@ -163,16 +164,6 @@ std::string AnsiText(const BYTE* bytes, int length) {
   return std::string(reinterpret_cast<const char*>(bytes), std::size_t(length));
 }
 
-// The parameter's side of the column's FoldUpper or FoldLower: a to z only.
-enum class LetterCase { eUpper, eLower };
-std::string Fold(std::string text, LetterCase letterCase) {
-  for (char& ch : text) {
-    if (letterCase == LetterCase::eUpper && ch >= 'a' && ch <= 'z') ch = char(ch - 0x20);
-    if (letterCase == LetterCase::eLower && ch >= 'A' && ch <= 'Z') ch = char(ch + 0x20);
-  }
-  return text;
-}
-
 bool IsAscii(const std::string& text) {
   for (char ch : text)
     if (static_cast<unsigned char>(ch) >= 0x80) return false;
@@ -240,7 +231,7 @@ class CCompiler {
   }
 
   std::string Compare(const STestForm& form, const DVariable& variable, const std::string& column, const BYTE* block) {
-    const Dialect dialect = m_options.dialect;
+    const SqlDialect dialect = m_options.dialect;
     const bool equal = form.op == Op::eEqual;
     switch (form.form) {
       case Form::eSigned: return Comparison(column, form.op, Integer(form.readInteger(block)));
@@ -280,7 +271,7 @@ class CCompiler {
         std::string text = BlockTextOf(block);
         if (variable.GetType() == eTypeFixedText && int(text.size()) > variable.GetCapacity())
           text.resize(std::size_t(variable.GetCapacity()));
-        return "(" + FoldUpper(dialect, column) + OperatorText(form.op) + Text(Fold(text, LetterCase::eUpper)) +
+        return "(" + FoldUpper(dialect, column) + OperatorText(form.op) + Text(UpperAsciiText(text)) +
                ByteCollation(dialect) + ")";
       }
       case Form::eTextOrder: {
@@ -289,21 +280,21 @@ class CCompiler {
         // them after every ASCII character: against an ASCII text the orders agree.
         if (!IsAscii(text)) return Inexact();
         return "(" + FoldLower(dialect, column) + ByteCollation(dialect) + OperatorText(form.op) +
-               Text(Fold(text, LetterCase::eLower)) + ")";
+               Text(LowerAsciiText(text)) + ")";
       }
       case Form::eTextStartsWith: {
         const std::string text = BlockTextOf(block);
         if (text.empty()) return kTrue;
         if (int(text.size()) > variable.GetCapacity()) return kFalse;
         return "(substr(" + FoldUpper(dialect, column) + ", 1, " + std::to_string(text.size()) +
-               ")" + ByteCollation(dialect) + " = " + Text(Fold(text, LetterCase::eUpper)) + ")";
+               ")" + ByteCollation(dialect) + " = " + Text(UpperAsciiText(text)) + ")";
       }
       case Form::eTextContains: {
         std::string text = BlockTextOf(block);
         if (int(text.size()) > variable.GetCapacity()) text.resize(std::size_t(std::max(variable.GetCapacity(), 0)));
         if (text.empty()) return kTrue;
-        const char* find = dialect == Dialect::eSqlite ? "instr(" : "strpos(";
-        return "(" + std::string(find) + FoldUpper(dialect, column) + ", " + Text(Fold(text, LetterCase::eUpper)) +
+        const char* find = dialect == SqlDialect::kSqlite ? "instr(" : "strpos(";
+        return "(" + std::string(find) + FoldUpper(dialect, column) + ", " + Text(UpperAsciiText(text)) +
                ") > 0)";
       }
       case Form::eCStringEqual:

@@ -11,8 +11,8 @@
 
 #include "dictionary/Condition.h"
 #include "dictionary/RelationsArray.h"
+#include "hosts/SqlDialect.h"
 #include "sql/ColumnMapping.h"
-#include "sql/SqlDialect.h"
 
 namespace orva::sql {
 
@@ -25,7 +25,7 @@ struct SCompiledFilter {
 
 // How a filter is compiled.
 struct SCompileOptions {
-  Dialect dialect = Dialect::eSqlite;  // the SQL written
+  SqlDialect dialect = SqlDialect::kSqlite;  // the SQL written
   // The local date that relative dates ("Date de") are taken around; Match reads the clock.
   std::chrono::year_month_day today;
 };

@@ -27,9 +27,9 @@ std::string CheckNames(const std::string& table, const CColumnMapping& mapping) 
   return std::string();
 }
 
-std::string CreateStatement(const std::string& table, const CColumnMapping& mapping, Dialect dialect) {
+std::string CreateStatement(const std::string& table, const CColumnMapping& mapping, SqlDialect dialect) {
   std::string sql = "CREATE TABLE " + QuoteIdentifier(table) + " (" + kRowColumn +
-                    (dialect == Dialect::ePostgres ? " bigint" : " INTEGER") +
+                    (dialect == SqlDialect::kPostgres ? " bigint" : " INTEGER") +
                     " PRIMARY KEY";
   for (const SColumn& column : mapping.Columns())
     sql += ", " + QuoteIdentifier(column.name) + " " + ColumnType(*column.variable, dialect) +
@@ -65,9 +65,8 @@ bool EncodeRecord(const CColumnMapping& mapping, const void* record, int positio
   values.clear();
   for (const SColumn& column : mapping.Columns()) {
     SqlValue value;
-    std::string why;
-    if (!EncodeField(*column.variable, column.index, record, value, why)) {
-      error = "record " + std::to_string(position + 1) + ", column " + column.name + ": " + why;
+    if (const orva::Result encoded = EncodeField(*column.variable, column.index, record, value); !encoded) {
+      error = "record " + std::to_string(position + 1) + ", column " + column.name + ": " + encoded.message;
       return false;
     }
     values.push_back(std::move(value));
@@ -80,33 +79,32 @@ class CSqliteRecordDatabase : public CRecordDatabase {
  public:
   explicit CSqliteRecordDatabase(sqlite3* db) : m_db(db) {}
   ~CSqliteRecordDatabase() override { sqlite3_close_v2(m_db); }
-  Dialect GetDialect() const override { return Dialect::eSqlite; }
+  SqlDialect GetDialect() const override { return SqlDialect::kSqlite; }
 
-  SqlResult Execute(const std::string& statement) override {
+  orva::Result Execute(const std::string& statement) override {
     char* message = nullptr;
     if (sqlite3_exec(m_db, statement.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return {};
-    SqlResult result{false, "SQLite: " + std::string(message ? message : sqlite3_errmsg(m_db))};
+    orva::Result result{false, "SQLite: " + std::string(message ? message : sqlite3_errmsg(m_db))};
     sqlite3_free(message);
     return result;
   }
 
 
-  SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+  orva::Result Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                    CRecordSet& records) override {
     if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, SelectStatement(table, mapping, filter).c_str(), -1, &statement, nullptr) != SQLITE_OK)
       return Error("cannot read the table");
     for (std::size_t i = 0; i < filter.parameters.size(); ++i) Bind(statement, int(i) + 1, filter.parameters[i]);
-    SqlResult result;
+    orva::Result result;
     int step;
     while (result && (step = sqlite3_step(statement)) == SQLITE_ROW) {
       void* record = records.AddRecord();
       for (int i = 0; i < int(mapping.Columns().size()); ++i) {
         const SColumn& column = mapping.Columns()[std::size_t(i)];
-        std::string why;
-        if (!DecodeField(*column.variable, column.index, Cell(statement, i), record, why))
-          result = {false, "table " + table + ", column " + column.name + ": " + why};
+        if (const orva::Result decoded = DecodeField(*column.variable, column.index, Cell(statement, i), record); !decoded)
+          result = {false, "table " + table + ", column " + column.name + ": " + decoded.message};
       }
     }
     if (result && step != SQLITE_DONE) result = Error("cannot read the table");
@@ -114,7 +112,7 @@ class CSqliteRecordDatabase : public CRecordDatabase {
     return result;
   }
 
-  SqlResult Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+  orva::Result Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                   std::uint64_t& count,
                   const std::function<bool()>& stop) override {
     if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
@@ -129,7 +127,7 @@ class CSqliteRecordDatabase : public CRecordDatabase {
                                [](void* asked) { return (*static_cast<const std::function<bool()>*>(asked))() ? 1 : 0; },
                                const_cast<std::function<bool()>*>(&stop));
     const int step = sqlite3_step(statement);
-    SqlResult result;
+    orva::Result result;
     if (step == SQLITE_ROW) count = std::uint64_t(sqlite3_column_int64(statement, 0));
     else result = Error("cannot count the table's rows");
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
@@ -138,11 +136,11 @@ class CSqliteRecordDatabase : public CRecordDatabase {
   }
 
  private:
-  SqlResult Error(const std::string& what) { return {false, what + ": " + sqlite3_errmsg(m_db)}; }
+  orva::Result Error(const std::string& what) { return {false, what + ": " + sqlite3_errmsg(m_db)}; }
 
   const char* BeginWriting() const override { return "BEGIN IMMEDIATE"; }
 
-  SqlResult NextRow(const std::string& table, std::int64_t& next) override {
+  orva::Result NextRow(const std::string& table, std::int64_t& next) override {
     const std::string sql = std::string("SELECT COALESCE(MAX(") + kRowColumn + ") + 1, 0) FROM " + QuoteIdentifier(table);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
@@ -150,10 +148,10 @@ class CSqliteRecordDatabase : public CRecordDatabase {
     const bool read = sqlite3_step(statement) == SQLITE_ROW;
     if (read) next = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
-    return read ? SqlResult{} : Error("cannot read the table " + table);
+    return read ? orva::Result{} : Error("cannot read the table " + table);
   }
 
-  SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+  orva::Result Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
                  std::int64_t firstRow) override {
     std::string sql = "INSERT INTO " + QuoteIdentifier(table) + ColumnList(mapping) + " VALUES (?1";
     for (std::size_t i = 0; i < mapping.Columns().size(); ++i) sql += ", ?" + std::to_string(i + 2);
@@ -162,13 +160,13 @@ class CSqliteRecordDatabase : public CRecordDatabase {
     if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) return Error("cannot insert");
     std::vector<SqlValue> values;
     int position = 0;
-    const SqlResult result = source([&](const CRecordSet& records) -> SqlResult {
+    const orva::Result result = source([&](const CRecordSet& records) -> orva::Result {
       for (int i = 0; i < records.GetCount(); ++i, ++position) {
         std::string error;
         if (!EncodeRecord(mapping, records.GetRecord(i), position, values, error)) return {false, error};
         sqlite3_bind_int64(statement, 1, firstRow + position);
         for (std::size_t k = 0; k < values.size(); ++k) Bind(statement, int(k) + 2, values[k]);
-        SqlResult inserted;
+        orva::Result inserted;
         if (sqlite3_step(statement) != SQLITE_DONE) inserted = Error("cannot insert record " + std::to_string(position + 1));
         sqlite3_reset(statement);
         if (!inserted) return inserted;
@@ -237,17 +235,17 @@ class CPostgresRecordDatabase : public CRecordDatabase {
  public:
   explicit CPostgresRecordDatabase(PGconn* connection) : m_connection(connection) {}
   ~CPostgresRecordDatabase() override { PQfinish(m_connection); }
-  Dialect GetDialect() const override { return Dialect::ePostgres; }
+  SqlDialect GetDialect() const override { return SqlDialect::kPostgres; }
 
-  SqlResult Execute(const std::string& statement) override {
+  orva::Result Execute(const std::string& statement) override {
     PGresult* result = PQexec(m_connection, statement.c_str());
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
     PQclear(result);
-    return ok ? SqlResult{} : Error("PostgreSQL");
+    return ok ? orva::Result{} : Error("PostgreSQL");
   }
 
 
-  SqlResult Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+  orva::Result Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                    CRecordSet& records) override {
     if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
     std::vector<std::string> texts;
@@ -260,21 +258,20 @@ class CPostgresRecordDatabase : public CRecordDatabase {
       PQclear(rows);
       return Error("cannot read the table");
     }
-    SqlResult result;
+    orva::Result result;
     for (int row = 0; result && row < PQntuples(rows); ++row) {
       void* record = records.AddRecord();
       for (int i = 0; i < int(mapping.Columns().size()); ++i) {
         const SColumn& column = mapping.Columns()[std::size_t(i)];
-        std::string why;
-        if (!DecodeField(*column.variable, column.index, Cell(rows, row, i, *column.variable), record, why))
-          result = {false, "table " + table + ", column " + column.name + ": " + why};
+        if (const orva::Result decoded = DecodeField(*column.variable, column.index, Cell(rows, row, i, *column.variable), record); !decoded)
+          result = {false, "table " + table + ", column " + column.name + ": " + decoded.message};
       }
     }
     PQclear(rows);
     return result;
   }
 
-  SqlResult Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
+  orva::Result Count(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                   std::uint64_t& count,
                   const std::function<bool()>& stop) override {
     if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
@@ -300,7 +297,7 @@ class CPostgresRecordDatabase : public CRecordDatabase {
       }
       cancelled = true;
     }
-    SqlResult result = Error("cannot count the table's rows");
+    orva::Result result = Error("cannot count the table's rows");
     while (PGresult* rows = PQgetResult(m_connection)) {
       if (PQresultStatus(rows) == PGRES_TUPLES_OK && PQntuples(rows) == 1) {
         count = std::strtoull(PQgetvalue(rows, 0, 0), nullptr, 10);
@@ -313,7 +310,7 @@ class CPostgresRecordDatabase : public CRecordDatabase {
 
 
  private:
-  SqlResult Error(const std::string& what) {
+  orva::Result Error(const std::string& what) {
     std::string reason = PQerrorMessage(m_connection);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
     return {false, what + ": " + reason};
@@ -321,16 +318,16 @@ class CPostgresRecordDatabase : public CRecordDatabase {
 
   const char* BeginWriting() const override { return "BEGIN"; }
 
-  SqlResult NextRow(const std::string& table, std::int64_t& next) override {
+  orva::Result NextRow(const std::string& table, std::int64_t& next) override {
     const std::string sql = std::string("SELECT COALESCE(MAX(") + kRowColumn + ") + 1, 0) FROM " + QuoteIdentifier(table);
     PGresult* rows = PQexec(m_connection, sql.c_str());
     const bool read = PQresultStatus(rows) == PGRES_TUPLES_OK && PQntuples(rows) == 1;
     if (read) next = std::strtoll(PQgetvalue(rows, 0, 0), nullptr, 10);
     PQclear(rows);
-    return read ? SqlResult{} : Error("cannot read the table " + table);
+    return read ? orva::Result{} : Error("cannot read the table " + table);
   }
 
-  SqlResult Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+  orva::Result Fill(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
                  std::int64_t firstRow) override {
     PGresult* started =
         PQexec(m_connection, ("COPY " + QuoteIdentifier(table) + ColumnList(mapping) + " FROM STDIN").c_str());
@@ -340,7 +337,7 @@ class CPostgresRecordDatabase : public CRecordDatabase {
     std::vector<SqlValue> values;
     std::string line;
     int position = 0;
-    SqlResult result = source([&](const CRecordSet& records) -> SqlResult {
+    orva::Result result = source([&](const CRecordSet& records) -> orva::Result {
       for (int i = 0; i < records.GetCount(); ++i, ++position) {
         std::string error;
         if (!EncodeRecord(mapping, records.GetRecord(i), position, values, error)) return {false, error};
@@ -378,17 +375,17 @@ class CPostgresRecordDatabase : public CRecordDatabase {
 
 }  // namespace
 
-SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
+orva::Result CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
                                 LoadMode mode) {
   return Load(table, mapping, [&records](const RecordBatchInsert& insert) { return insert(records); }, mode);
 }
 
-SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
+orva::Result CRecordDatabase::Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
                                 LoadMode mode) {
   if (const std::string error = CheckNames(table, mapping); !error.empty()) return {false, error};
-  if (SqlResult begun = Execute(BeginWriting()); !begun) return begun;
+  if (orva::Result begun = Execute(BeginWriting()); !begun) return begun;
   std::int64_t firstRow = 0;
-  SqlResult result;
+  orva::Result result;
   if (mode == LoadMode::eReplace) result = Execute("DROP TABLE IF EXISTS " + QuoteIdentifier(table));
   if (result)
     result = mode == LoadMode::eAppend ? NextRow(table, firstRow) : Execute(CreateStatement(table, mapping, GetDialect()));
@@ -399,11 +396,11 @@ SqlResult CRecordDatabase::Load(const std::string& table, const CColumnMapping& 
   return result;
 }
 
-SqlResult OpenRecordDatabase(const std::string& name, std::unique_ptr<CRecordDatabase>& database) {
+orva::Result OpenRecordDatabase(const std::string& name, std::unique_ptr<CRecordDatabase>& database) {
   database.reset();
   if (name.rfind("sqlite:", 0) == 0) {
     SqliteOpened opened = OpenSqlite(name.substr(7), SqliteAccess::kReadWriteCreate);
-    if (!opened) return SqlResult(opened);
+    if (!opened) return orva::Result(opened);
     database = std::make_unique<CSqliteRecordDatabase>(opened.db.release());
     return {};
   }

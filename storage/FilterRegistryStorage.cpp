@@ -12,6 +12,7 @@
 
 #include "dictionary/Condition.h"
 #include "dictionary/ConditionAppender.h"
+#include "platform/AsciiCase.h"
 #include "platform/Encoding.h"
 #include "relations/NumberText.h"
 #include "storage/ConditionDepth.h"
@@ -201,7 +202,7 @@ long long LockBase(const char* application) {
   std::uint32_t hash = 2166136261u;
   for (const char* c = application; *c; ++c) {
     const unsigned char byte = static_cast<unsigned char>(*c);
-    hash = (hash ^ (byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte)) * 16777619u;
+    hash = (hash ^ orva::UpperAscii(byte)) * 16777619u;
   }
   return (1LL + (hash & 0xFFFFF)) << 32;
 }

@@ -61,8 +61,8 @@ std::string ParameterProblem(const CCondition& test, const DVariable& variable, 
   const DVariable value("VALUE", "", {variable.GetType(), variable.GetCapacity(), 1, 0, 0});
   const std::string text = FormatField(value, 0, test.m_param);
   BYTE back[kParamBlockSize] = {};
-  std::string error;
-  if (!ReadField(value, 0, text, back, error)) return "its parameter \"" + text + "\" is no value of its variable: " + error;
+  if (const orva::Result read = ReadField(value, 0, text, back); !read)
+    return "its parameter \"" + text + "\" is no value of its variable: " + read.message;
   if (FormatField(value, 0, back) != text) return "its parameter \"" + text + "\" does not read back as itself";
   return {};
 }
@@ -152,7 +152,7 @@ int RunCheck(std::span<const std::string> args) {
 
   const std::string dictionaryPath = given.Value("--dictionary"), storageName = given.Value("--storage");
   DDictionary dictionary;
-  if (const DictionaryFileResult loaded = LoadDictionaryFile(dictionaryPath, dictionary); !loaded)
+  if (const orva::Result loaded = LoadDictionaryFile(dictionaryPath, dictionary); !loaded)
     return Fail(loaded.message);
   std::vector<DRubric*> rubrics;
   if (const std::string* only = given.Find("--rubric")) {

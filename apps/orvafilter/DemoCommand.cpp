@@ -92,7 +92,7 @@ int RunDemo(std::span<const std::string> args) {
   if (const orva::Result written = WriteSampleRecords(samples, *rubric, kSampleRecordCount); !written)
     return Fail(written.message);
   CRecordSet records(rubric->GetRecordSize());
-  const RecordFileResult loaded = LoadRecordFile(SampleRecordsPath(samples), *rubric, records);
+  const orva::Result loaded = LoadRecordFile(SampleRecordsPath(samples), *rubric, records);
   if (!loaded) return Fail(loaded.message);
 
   const orva::ConditionResult made = DemoFilter(*rubric);

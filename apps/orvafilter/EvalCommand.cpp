@@ -183,7 +183,7 @@ int RunEval(std::span<const std::string> args) {
   if (!gDefaultRelationsArray) return Fail("eval: the default relation catalogue is not built");
 
   DDictionary dictionary;
-  if (const DictionaryFileResult loaded = LoadDictionaryFile(options.dictionary, dictionary); !loaded)
+  if (const orva::Result loaded = LoadDictionaryFile(options.dictionary, dictionary); !loaded)
     return Fail(loaded.message);
   const CString rubricName(Utf8ToAnsi(options.rubric));
   DRubric* rubric = dictionary.FindRubric(rubricName);

@@ -171,7 +171,7 @@ int RunExplain(std::span<const std::string> args) {
 
   const std::string dictionaryPath = given.Value("--dictionary"), rubricName = given.Value("--rubric");
   DDictionary dictionary;
-  if (const DictionaryFileResult loaded = LoadDictionaryFile(dictionaryPath, dictionary); !loaded)
+  if (const orva::Result loaded = LoadDictionaryFile(dictionaryPath, dictionary); !loaded)
     return Fail(loaded.message);
   DRubric* rubric = dictionary.FindRubric(CString(orva::Utf8ToAnsi(rubricName)));
   if (!rubric) return Fail("explain: " + dictionaryPath + " has no rubric \"" + rubricName + "\"");
@@ -180,7 +180,7 @@ int RunExplain(std::span<const std::string> args) {
 
   CRecordSet records(rubric->GetRecordSize());
   if (!data.empty()) {
-    if (const RecordFileResult read = LoadRecordFile(InputPath(data), *rubric, records); !read) return Fail(read.message);
+    if (const orva::Result read = LoadRecordFile(InputPath(data), *rubric, records); !read) return Fail(read.message);
   } else {
     CCondition everyRecord;
     everyRecord.SetType(CCondition::eGroup);

@@ -151,7 +151,7 @@ int RunShow(const CommandUsage& usage, const ParsedOptions& options) {
   DDictionary dictionary;
   DRubric* rubricItem = nullptr;
   if (const std::string* path = options.Find("--dictionary")) {
-    if (DictionaryFileResult loaded = LoadDictionaryFile(*path, dictionary); !loaded) return Fail(loaded.message);
+    if (orva::Result loaded = LoadDictionaryFile(*path, dictionary); !loaded) return Fail(loaded.message);
     rubricItem = dictionary.FindRubric(rubric);
     if (!rubricItem) return Fail("the dictionary " + *path + " has no rubric \"" + rubricName + "\"");
   }

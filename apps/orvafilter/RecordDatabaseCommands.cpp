@@ -33,10 +33,11 @@ namespace orvafilter {
 namespace {
 
 using namespace orva::sql;
+using orva::SqlDialect;
 
 // Loads the dictionary and finds its rubric `name`, or its only one when `name` is empty.
 orva::Result FindRubric(DDictionary& dictionary, const std::string& path, const std::string& name, DRubric*& rubric) {
-  if (DictionaryFileResult loaded = LoadDictionaryFile(path, dictionary); !loaded) return loaded;
+  if (orva::Result loaded = LoadDictionaryFile(path, dictionary); !loaded) return loaded;
   if (name.empty() && dictionary.GetRubricCount() == 1) rubric = dictionary.GetRubric(0);
   else rubric = dictionary.FindRubric(CString(orva::Utf8ToAnsi(name)));
   if (!rubric && name.empty()) return {false, path + " has several rubrics: give --rubric"};
@@ -112,7 +113,7 @@ int RunLoad(std::span<const std::string> args) {
     if (const orva::Result opened = file.Open(path); !opened) return Fail(opened.message);
   }
   std::unique_ptr<CRecordDatabase> database;
-  if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return Fail("load: " + opened.message);
+  if (orva::Result opened = OpenRecordDatabase(databaseName, database); !opened) return Fail("load: " + opened.message);
   CProgress progress("records", given.HasFlag("--quiet"));
   progress.Start("loading into " + table);
   stream.progress = [&](const orva::SRecordStreamProgress& done) {
@@ -120,11 +121,11 @@ int RunLoad(std::span<const std::string> args) {
   };
   // The file streams into the table: the blocks are parsed on the threads, inserted in order.
   orva::Result read;
-  SqlResult inserted;
+  orva::Result inserted;
   std::int64_t loaded = 0;
-  const SqlResult filled = database->Load(
+  const orva::Result filled = database->Load(
       table, mapping,
-      [&](const RecordBatchInsert& insert) -> SqlResult {
+      [&](const RecordBatchInsert& insert) -> orva::Result {
         read = orva::ReadRecordStream(path, *rubric, stream, nullptr, [&](orva::CRecordBlock& block) {
           loaded += block.Records().GetCount();
           inserted = insert(block.Records());
@@ -194,7 +195,7 @@ int RunSql(std::span<const std::string> args) {
   if (const orva::Result checked = CheckFilterIdentifier(id); !id.empty() && !checked)
     return UsageError(usage, "sql: " + checked.message);
   if (dialectName != "sqlite" && dialectName != "postgres") return UsageError(usage, "sql: --dialect is sqlite or postgres");
-  SCompileOptions options{dialectName == "sqlite" ? Dialect::eSqlite : Dialect::ePostgres, orva::ClockLocalToday()};
+  SCompileOptions options{dialectName == "sqlite" ? SqlDialect::kSqlite : SqlDialect::kPostgres, orva::ClockLocalToday()};
   if (!todayText.empty() && !ParseDate(todayText, options.today))
     return UsageError(usage, "sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
   OutputFormat format = OutputFormat::eText;
@@ -242,7 +243,7 @@ orva::Result SelectRecords(const std::string& databaseName, const std::string& t
       databaseName.rfind("sqlite:", 0) == 0 && ::access(path.c_str(), F_OK) != 0)
     return orva::SystemFailure(path, errno);
   std::unique_ptr<CRecordDatabase> database;
-  if (SqlResult opened = OpenRecordDatabase(databaseName, database); !opened) return opened;
+  if (orva::Result opened = OpenRecordDatabase(databaseName, database); !opened) return opened;
   const SCompiledFilter compiled =
       CompileFilter(filter, rubric, *gDefaultRelationsArray, mapping, {database->GetDialect(), orva::ClockLocalToday()});
   return database->Select(table, mapping, compiled, records);

@@ -59,7 +59,7 @@ int RunSample(std::span<const std::string> args) {
     std::error_code failure;
     std::filesystem::create_directories(std::filesystem::path(output).parent_path(), failure);
   }
-  if (const RecordFileResult written = SaveRecordFile(output, *rubric, records); !written) return Fail(written.message);
+  if (const orva::Result written = SaveRecordFile(output, *rubric, records); !written) return Fail(written.message);
   progress.Finish(std::to_string(count) + " records written to " + output);
   std::printf("%d records written to %s\n", count, output.c_str());
   return kExitSuccess;

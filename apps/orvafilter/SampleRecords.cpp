@@ -111,7 +111,7 @@ std::string SampleRecordsPath(const std::string& samples) { return samples + "/g
 
 orva::Result LoadSampleRubric(const std::string& samples, DDictionary& dictionary, DRubric*& rubric) {
   rubric = nullptr;
-  if (DictionaryFileResult loaded = LoadDictionaryFile(SampleDictionaryPath(samples), dictionary); !loaded)
+  if (orva::Result loaded = LoadDictionaryFile(SampleDictionaryPath(samples), dictionary); !loaded)
     return loaded;
   rubric = dictionary.FindRubric("ORDERS");
   if (!rubric) return {false, SampleDictionaryPath(samples) + ": the sample dictionary has no rubric ORDERS"};
@@ -120,7 +120,6 @@ orva::Result LoadSampleRubric(const std::string& samples, DDictionary& dictionar
 
 orva::Result MakeSampleRecords(const DRubric& rubric, int count, CRecordSet& records,
                                const std::function<void(int)>& progress) {
-  std::string error;
   SampleGenerator generator;
   for (int record = 0; record < count; ++record) {
     if (progress && record % 4096 == 0) progress(record);
@@ -129,8 +128,8 @@ orva::Result MakeSampleRecords(const DRubric& rubric, int count, CRecordSet& rec
       const DVariable& variable = *rubric.GetVariable(position);
       for (int index = 0; index < variable.GetElementCount(); ++index) {
         const std::string cell = generator.Cell(variable, record);
-        if (!ReadField(variable, index, cell, mapped, error))
-          return {false, "generated cell \"" + cell + "\" of " + ColumnName(variable, index) + ": " + error};
+        if (const orva::Result read = ReadField(variable, index, cell, mapped); !read)
+          return {false, "generated cell \"" + cell + "\" of " + ColumnName(variable, index) + ": " + read.message};
       }
     }
   }

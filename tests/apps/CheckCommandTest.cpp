@@ -41,8 +41,8 @@ CCondition* ValueTest(const char* name, const char* variable, int index, WORD re
   CCondition* test = MakeTest(name, variable, index, relation).release();
   std::memset(test->m_param, 0, kParamBlockSize);
   const DVariable value("V", "", {type, type == eTypeText ? 21 : 4, 1, 0, 0});
-  std::string error;
-  EXPECT_TRUE(ReadField(value, 0, cell, test->m_param, error)) << cell << ": " << error;
+  const orva::Result read = ReadField(value, 0, cell, test->m_param);
+  EXPECT_TRUE(read) << cell << ": " << read.message;
   return test;
 }
 

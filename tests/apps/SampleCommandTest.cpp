@@ -26,7 +26,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 TEST(SampleDictionary, HoldsEveryTypeWithRelationsAnArrayAndAListFormatVariable) {
   DDictionary dictionary;
-  const DictionaryFileResult loaded = LoadDictionaryFile(kSamples + "/dictionary.xml", dictionary);
+  const orva::Result loaded = LoadDictionaryFile(kSamples + "/dictionary.xml", dictionary);
   ASSERT_TRUE(loaded) << loaded.message;
   const DRubric* orders = dictionary.FindRubric("ORDERS");
   ASSERT_NE(orders, nullptr);
@@ -77,7 +77,7 @@ TEST_F(SampleCommand, RecordsReadBack) {
   ASSERT_TRUE(LoadDictionaryFile((m_directory / "dictionary.xml").string(), dictionary));
   const DRubric& orders = *dictionary.FindRubric("ORDERS");
   CRecordSet records(orders.GetRecordSize());
-  const RecordFileResult loaded = LoadRecordFile((m_directory / "generated" / "orders.csv").string(), orders, records);
+  const orva::Result loaded = LoadRecordFile((m_directory / "generated" / "orders.csv").string(), orders, records);
   ASSERT_TRUE(loaded) << loaded.message;
   EXPECT_EQ(records.GetCount(), 400);
 }

@@ -48,7 +48,7 @@ TEST_F(DictionaryFileTest, ValidFileBuildsRubricsAndVariables) {
   <rubric name="EMPTY"/>
 </dictionary>
 )");
-  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  const orva::Result result = LoadDictionaryFile(path, m_dictionary);
   ASSERT_TRUE(result) << result.message;
   ASSERT_EQ(m_dictionary.GetRubricCount(), 2);
   const DRubric* orders = m_dictionary.FindRubric("ORDERS");
@@ -114,7 +114,7 @@ TEST_F(DictionaryFileTest, HeadersAndListsFollowTheUserInterfaceLanguage) {
   </rubric>
 </dictionary>
 )");
-  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  const orva::Result result = LoadDictionaryFile(path, m_dictionary);
   ASSERT_TRUE(result) << result.message;
   const DRubric* orders = m_dictionary.FindRubric("ORDERS");
   ASSERT_NE(orders, nullptr);
@@ -164,21 +164,21 @@ TEST_F(DictionaryFileTest, AFailureLeavesTheDictionaryUnchanged) {
 TEST_F(DictionaryFileTest, RubricNamesAreUniqueAcrossLoads) {
   const std::string path = Write("<dictionary><rubric name=\"R\"/></dictionary>");
   ASSERT_TRUE(LoadDictionaryFile(path, m_dictionary));
-  const DictionaryFileResult again = LoadDictionaryFile(path, m_dictionary);
+  const orva::Result again = LoadDictionaryFile(path, m_dictionary);
   EXPECT_FALSE(again);
   EXPECT_NE(again.message.find("duplicate rubric name \"R\""), std::string::npos) << again.message;
 }
 
 TEST_F(DictionaryFileTest, MissingFileIsNamed) {
   const std::string path = (m_directory / "absent.xml").string();
-  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  const orva::Result result = LoadDictionaryFile(path, m_dictionary);
   EXPECT_FALSE(result);
   EXPECT_EQ(result.message, path + ": cannot read the file: No such file or directory");
 }
 
 TEST_F(DictionaryFileTest, DirectoryIsNamedAsSuch) {
   const std::string path = m_directory.string();
-  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  const orva::Result result = LoadDictionaryFile(path, m_dictionary);
   EXPECT_FALSE(result);
   EXPECT_EQ(result.message, path + ": cannot read the file: Is a directory");
 }
@@ -197,7 +197,7 @@ TEST_P(DictionaryFileFault, NamesFileLineAndFault) {
   const FaultCase& c = GetParam();
   const std::string path = Write(std::string("<dictionary>\n") + c.rubric + "\n" + c.body +
                                  "\n</rubric>\n</dictionary>\n");
-  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  const orva::Result result = LoadDictionaryFile(path, m_dictionary);
   ASSERT_FALSE(result);
   const std::string prefix = path + ":" + std::to_string(c.line) + ": ";
   EXPECT_EQ(result.message.rfind(prefix, 0), 0u) << result.message;
@@ -282,13 +282,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, DictionaryFileFault, testing::ValuesIn(kFaultCa
 
 TEST_F(DictionaryFileTest, WrongRootElementIsNamed) {
   const std::string path = Write("<?xml version=\"1.0\"?>\n<filters/>\n");
-  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  const orva::Result result = LoadDictionaryFile(path, m_dictionary);
   EXPECT_EQ(result.message, path + ":2: the root element is <filters>, not <dictionary>");
 }
 
 TEST_F(DictionaryFileTest, EmptyFileIsMalformed) {
   const std::string path = Write("");
-  const DictionaryFileResult result = LoadDictionaryFile(path, m_dictionary);
+  const orva::Result result = LoadDictionaryFile(path, m_dictionary);
   EXPECT_EQ(result.message.rfind(path + ":1: malformed XML", 0), 0u) << result.message;
 }
 

@@ -71,8 +71,8 @@ TEST_P(FieldTextTest, ReadsTheFieldBytesAndWritesTheTextBack) {
   const FieldCase& c = GetParam();
   const auto variable = MakeVariable(c.type, c.capacity);
   std::memset(m_record, 0xAA, sizeof m_record);
-  std::string error;
-  ASSERT_TRUE(ReadField(*variable, 1, c.text, m_record, error)) << error;
+  const orva::Result read = ReadField(*variable, 1, c.text, m_record);
+  ASSERT_TRUE(read) << read.message;
   const BYTE* element = m_record + kOffset + c.capacity;
   EXPECT_EQ(Hex(element, c.capacity), c.bytes);
   EXPECT_EQ(m_record[kOffset + c.capacity - 1], 0xAA) << "element 0 was touched";
@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Types, FieldTextTest, testing::ValuesIn(kFieldCases),
 TEST(FieldText, TextReadsAsWindows1252) {
   const DVariable variable("T", "T", VariableLayout{eTypeText, 8, 1, 0, 0});
   BYTE record[8];
-  std::string error;
-  ASSERT_TRUE(ReadField(variable, 0, "Zürich", record, error)) << error;
+  const orva::Result read = ReadField(variable, 0, "Zürich", record);
+  ASSERT_TRUE(read) << read.message;
   EXPECT_STREQ(reinterpret_cast<const char*>(record), "Z\xFCrich");
   EXPECT_EQ(FormatField(variable, 0, record), "Zürich");
 }
@@ -151,9 +151,9 @@ TEST_P(FieldTextBadCell, IsRefusedAndLeavesTheFieldAlone) {
   const DVariable variable("F", "Field", VariableLayout{c.type, c.capacity, 1, 0, 0});
   BYTE record[32];
   std::memset(record, 0x5A, sizeof record);
-  std::string error;
-  EXPECT_FALSE(ReadField(variable, 0, c.text, record, error));
-  EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  const orva::Result read = ReadField(variable, 0, c.text, record);
+  EXPECT_FALSE(read);
+  EXPECT_NE(read.message.find(c.error), std::string::npos) << read.message;
   for (const BYTE b : record) ASSERT_EQ(b, 0x5A);
 }
 
@@ -193,19 +193,19 @@ TEST(FieldText, ATextCellWithAZeroByteIsRefused) {
   for (const signed char type : {eTypeText, eTypeFixedText, eTypeStringObject}) {
     const DVariable variable("F", "Field", VariableLayout{type, 8, 1, 0, 0});
     BYTE record[8] = {};
-    std::string error;
-    EXPECT_FALSE(ReadField(variable, 0, std::string_view("a\0b", 3), record, error)) << int(type);
-    EXPECT_EQ(error, "a text cannot hold a zero byte");
+    const orva::Result read = ReadField(variable, 0, std::string_view("a\0b", 3), record);
+    EXPECT_FALSE(read) << int(type);
+    EXPECT_EQ(read.message, "a text cannot hold a zero byte");
   }
 }
 
 TEST(FieldText, AHugeCellIsCutInTheMessage) {
   const DVariable variable("F", "Field", VariableLayout{eTypeInt32, 4, 1, 0, 0});
   BYTE record[4];
-  std::string error;
   const std::string cell = std::string(40, '9') + std::string(1000, 'x');
-  EXPECT_FALSE(ReadField(variable, 0, cell, record, error));
-  EXPECT_EQ(error, "\"" + std::string(40, '9') + "... (1040 bytes)\" is not an integer in the range of the field");
+  const orva::Result read = ReadField(variable, 0, cell, record);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.message, "\"" + std::string(40, '9') + "... (1040 bytes)\" is not an integer in the range of the field");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, FieldTextBadCell, testing::ValuesIn(kBadCells),
@@ -230,8 +230,8 @@ TEST_P(FieldTextRoundTrip, WhatIsWrittenReadsBackUnchanged) {
   const std::string text = FormatField(variable, 0, field);
   BYTE readBack[16];
   std::memset(readBack, 0x5A, sizeof readBack);
-  std::string error;
-  ASSERT_TRUE(ReadField(variable, 0, text, readBack, error)) << "\"" << text << "\": " << error;
+  const orva::Result read = ReadField(variable, 0, text, readBack);
+  ASSERT_TRUE(read) << "\"" << text << "\": " << read.message;
   EXPECT_EQ(Hex(readBack, c.capacity), c.bytes) << "written as \"" << text << "\"";
 }
 

@@ -25,8 +25,9 @@ TEST_P(NumberCellTest, ReadsAsBefore) {
   const NumberCase& row = GetParam();
   const DVariable variable("N", "N", VariableLayout{row.type, row.capacity, 1, 0, 0});
   BYTE record[8] = {};
-  std::string error;
-  const bool read = ReadField(variable, 0, row.cell, record, error);
+  const orva::Result readResult = ReadField(variable, 0, row.cell, record);
+  const bool read = readResult.ok;
+  const std::string& error = readResult.message;
   EXPECT_EQ(CheckField(variable, row.cell), read) << "the check and the reading agree";
   if (!row.readBack) {
     EXPECT_FALSE(read);

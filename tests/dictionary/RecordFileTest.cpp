@@ -36,7 +36,7 @@ class RecordFileTest : public testing::Test {
     return value;
   }
 
-  RecordFileResult Read(const std::string& csv) { return ReadRecordsCsv(csv, "orders.csv", m_rubric, m_records); }
+  orva::Result Read(const std::string& csv) { return ReadRecordsCsv(csv, "orders.csv", m_rubric, m_records); }
 
   DRubric m_rubric{"ORDERS", "Commandes"};
   CRecordSet m_records{40};
@@ -83,7 +83,7 @@ TEST_P(RecordFileFault, NamesTheLineRowAndColumn) {
   CRecordSet kept(40);
   kept.AddRecord();
   m_records = kept;
-  const RecordFileResult result = Read(GetParam().csv);
+  const orva::Result result = Read(GetParam().csv);
   EXPECT_FALSE(result);
   EXPECT_EQ(result.message, GetParam().message);
   EXPECT_EQ(m_records.GetCount(), 1) << "a failed read adds nothing";
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, RecordFileFault, testing::ValuesIn(kCsvFaults),
 
 TEST_F(RecordFileTest, RefusesARecordSetOfAnotherRubric) {
   CRecordSet other(8);
-  const RecordFileResult result = ReadRecordsCsv("NAME\n", "orders.csv", m_rubric, other);
+  const orva::Result result = ReadRecordsCsv("NAME\n", "orders.csv", m_rubric, other);
   EXPECT_FALSE(result);
   EXPECT_NE(result.message.find("not the rubric's"), std::string::npos);
 }
@@ -124,7 +124,7 @@ TEST_F(RecordFileTest, SavedFileLoadsBackToTheSameRecords) {
       std::filesystem::temp_directory_path() / ("orva-records-" + std::to_string(::getpid()) + ".csv");
   ASSERT_TRUE(SaveRecordFile(path.string(), m_rubric, m_records));
   CRecordSet loaded(40);
-  const RecordFileResult result = LoadRecordFile(path.string(), m_rubric, loaded);
+  const orva::Result result = LoadRecordFile(path.string(), m_rubric, loaded);
   std::filesystem::remove(path);
   ASSERT_TRUE(result) << result.message;
   ASSERT_EQ(loaded.GetCount(), 2);
@@ -144,7 +144,7 @@ TEST_F(RecordFileTest, AFailedSaveLeavesTheFormerFileWhole) {
   orva::Result read = orva::ReadWholeFile(path, former);
   ASSERT_TRUE(read) << read.message;
   for (int row = 0; row < 200; ++row) ASSERT_TRUE(Read("NAME,QTY\nlater,2\n"));
-  RecordFileResult saved;
+  orva::Result saved;
   {
     const orva::test::FileSizeLimit limit(256);
     saved = SaveRecordFile(path, m_rubric, m_records);
@@ -161,7 +161,7 @@ TEST_F(RecordFileTest, AFailedSaveLeavesTheFormerFileWhole) {
 }
 
 TEST_F(RecordFileTest, MissingFileAndDirectoryAreNamed) {
-  RecordFileResult result = LoadRecordFile("/nonexistent/orders.csv", m_rubric, m_records);
+  orva::Result result = LoadRecordFile("/nonexistent/orders.csv", m_rubric, m_records);
   EXPECT_EQ(result.message, "/nonexistent/orders.csv: cannot read the file: No such file or directory");
   const std::string directory = std::filesystem::temp_directory_path().string();
   result = LoadRecordFile(directory, m_rubric, m_records);
@@ -188,7 +188,7 @@ TEST_F(RecordFileTest, RunningOutOfMemoryIsReportedAsSuch) {
     const rlimit limit{std::size_t(512) << 20, std::size_t(512) << 20};
     setrlimit(RLIMIT_AS, &limit);
     CRecordSet records(huge.GetRecordSize());
-    const RecordFileResult result = ReadRecordsCsv(csv, "huge.csv", huge, records);
+    const orva::Result result = ReadRecordsCsv(csv, "huge.csv", huge, records);
     const bool written = ::write(pipe[1], result.message.data(), result.message.size()) >= 0;
     _exit(written ? 0 : 1);
   }

@@ -78,7 +78,7 @@ TEST_F(RecordStreamTest, BlocksAndThreadsReadWhatTheWholeTextReads) {
   for (int round = 0; round < 150; ++round) {
     const std::string text = RandomFile(random);
     CRecordSet expected(kRecordSize);
-    const RecordFileResult reference = ReadRecordsCsv(text, "f.csv", m_rubric, expected);
+    const orva::Result reference = ReadRecordsCsv(text, "f.csv", m_rubric, expected);
     failures += reference ? 0 : 1;
     for (const unsigned threads : {1u, 2u, 7u}) {
       for (const std::size_t blockBytes : {std::size_t(7), std::size_t(64), std::size_t(1) << 19}) {
@@ -167,7 +167,7 @@ TEST_F(RecordStreamTest, ARowBeyondTheLongestEndsTheRead) {
   std::string text = "NAME,QTY\nplain,1\nst\"ray,2\n";
   for (int row = 0; row < 5000; ++row) text += "n,3\n";
   CRecordSet whole(kRecordSize);
-  const RecordFileResult expected = ReadRecordsCsv(text, "f.csv", m_rubric, whole);
+  const orva::Result expected = ReadRecordsCsv(text, "f.csv", m_rubric, whole);
   ASSERT_EQ(expected.message, "f.csv:3: malformed CSV: error parsing data while strict checking enabled");
   const std::string longRow = "NAME,QTY\nplain,1\n\"" + std::string(3000, 'x') + "\",1\nn,2\n";
   for (const unsigned threads : {1u, 2u, 7u}) {

@@ -150,9 +150,9 @@ inline std::vector<BYTE> MakeRecord(const DRubric& rubric, std::initializer_list
   std::vector<BYTE> record(std::size_t(rubric.GetRecordSize()), 0);
   for (const FieldValue& field : fields) {
     const DVariable* variable = rubric.FindVariable(field.ddfName);
-    std::string error;
-    EXPECT_TRUE(variable && ReadField(*variable, field.index, field.text, record.data(), error))
-        << field.ddfName << ": " << error;
+    const orva::Result read =
+        variable ? ReadField(*variable, field.index, field.text, record.data()) : orva::Result{false, "no such variable"};
+    EXPECT_TRUE(read) << field.ddfName << ": " << read.message;
   }
   return record;
 }

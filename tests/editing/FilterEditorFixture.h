@@ -30,7 +30,7 @@ inline CCondition* Named(const char* name) { return MakeTest(name, "", 0, kAllRe
 inline DRubric* SampleOrders() {
   static DDictionary* dictionary = [] {
     auto* loaded = new DDictionary;
-    const DictionaryFileResult result = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded);
+    const orva::Result result = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded);
     EXPECT_TRUE(result) << result.message;
     return loaded;
   }();

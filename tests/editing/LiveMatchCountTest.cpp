@@ -44,9 +44,10 @@ const CRecordSet& SampleRecords() {
     const char* cities[] = {"Genève", "Lausanne", "Sion"};
     for (int i = 0; i < kRecordCount; ++i) {
       void* record = set->AddRecord();
-      std::string error;
-      EXPECT_TRUE(ReadField(*quantity, 0, std::to_string(i % 1000), record, error)) << error;
-      EXPECT_TRUE(ReadField(*city, 0, cities[i % 3], record, error)) << error;
+      const orva::Result quantityRead = ReadField(*quantity, 0, std::to_string(i % 1000), record);
+      EXPECT_TRUE(quantityRead) << quantityRead.message;
+      const orva::Result cityRead = ReadField(*city, 0, cities[i % 3], record);
+      EXPECT_TRUE(cityRead) << cityRead.message;
     }
     return set;
   }();

@@ -28,8 +28,8 @@ CRecordSet QuantityRecords(int count) {
   CRecordSet records(SampleOrders()->GetRecordSize());
   const DVariable* quantity = SampleOrders()->FindVariable("QUANTITY");
   for (int i = 0; i < count; ++i) {
-    std::string error;
-    EXPECT_TRUE(ReadField(*quantity, 0, std::to_string(i % 1000), records.AddRecord(), error)) << error;
+    const orva::Result read = ReadField(*quantity, 0, std::to_string(i % 1000), records.AddRecord());
+    EXPECT_TRUE(read) << read.message;
   }
   return records;
 }

@@ -23,8 +23,7 @@ void CheckVariable(DRubric& rubric, DVariable& variable, std::vector<BYTE>& reco
   // The first elements and the last one: an array of 65535 elements would make each run long.
   const int count = variable.GetElementCount();
   for (int index = 0; index < count; index = index + 1 == 16 ? std::max(count - 1, 16) : index + 1) {
-    std::string error;
-    if (!ReadField(variable, index, FormatField(variable, index, record.data()), record.data(), error)) abort();
+    if (!ReadField(variable, index, FormatField(variable, index, record.data()), record.data())) abort();
     for (int relation = gDefaultRelationsArray->Find(&rubric, &variable, 1); relation != 0;
          relation = gDefaultRelationsArray->Find(&rubric, &variable, 0)) {
       const SRelation& row = (*gDefaultRelationsArray)[relation];

@@ -44,18 +44,17 @@ class DatabaseFilterTableTest : public testing::TestWithParam<Database> {
     return m_table->GetID();
   }
 
-  // Opens the table as another program would, by its own kind and location.
-  bool OpenOther(const std::string& table, std::string& error) {
-    if (m_database.Kind() == Database::eSqlite) {
-      CSqliteFilterTable other;
-      const orva::Result opened = other.Open(m_database.Location(), table);
+  // Opens the table as another program would, by its own kind and location; null, with `error`
+  // saying why, when it does not open.
+  std::unique_ptr<CDatabaseFilterTable> OpenOther(const std::string& table, std::string& error) {
+    const auto open = [&](auto other) -> std::unique_ptr<CDatabaseFilterTable> {
+      const orva::Result opened = other->Open(m_database.Location(), table);
       error = opened.message;
-      return opened.ok;
-    }
-    CPostgresFilterTable other;
-    const orva::Result opened = other.Open(m_database.Location(), table);
-    error = opened.message;
-    return opened.ok;
+      if (!opened) return nullptr;
+      return other;
+    };
+    if (m_database.Kind() == Database::eSqlite) return open(std::make_unique<CSqliteFilterTable>());
+    return open(std::make_unique<CPostgresFilterTable>());
   }
 
   TableDatabase m_database{GetParam()};
@@ -134,6 +133,34 @@ TEST_P(DatabaseFilterTableTest, ReopeningFindsTheTableAndOtherColumnsAreRefused)
     EXPECT_FALSE(OpenOther(name, error)) << name;
     EXPECT_NE(error.find("cannot name a filter table"), std::string::npos) << error;
   }
+}
+
+// A name as long as PostgreSQL keeps whole names a table in both databases, its index made
+// beside it; one byte more is refused before the database sees it (PostgreSQL would cut it
+// short, so that two long names would share one table).
+TEST_P(DatabaseFilterTableTest, TableNamesAreAcceptedUpToSixtyThreeBytes) {
+  std::string longest = m_database.TableName() + "_";
+  longest.resize(63, 'n');
+  std::string error;
+  {
+    std::unique_ptr<CDatabaseFilterTable> table = OpenOther(longest, error);
+    ASSERT_TRUE(table) << error;
+    table->SetID(0);
+    table->SetRubric("CLIENTS");
+    table->SetName("longest");
+    ASSERT_TRUE(table->Update()) << table->LastFailure().message;
+    std::unique_ptr<CDatabaseFilterTable> again = OpenOther(longest, error);
+    ASSERT_TRUE(again) << error;
+    ASSERT_TRUE(again->Find(table->GetID(), 0));
+    CString name;
+    again->GetName(name);
+    EXPECT_EQ(name.str(), "longest");
+  }
+  EXPECT_EQ(m_database.Query("SELECT count(*) FROM \"" + longest + "\""), "1");
+  m_database.Query("DROP TABLE \"" + longest + "\"");
+
+  EXPECT_FALSE(OpenOther(longest + "n", error));
+  EXPECT_NE(error.find("cannot name a filter table: use at most 63 letters"), std::string::npos) << error;
 }
 
 TEST_P(DatabaseFilterTableTest, TwoUsersLockRowsAgainstEachOther) {

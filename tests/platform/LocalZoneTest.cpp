@@ -102,9 +102,9 @@ TEST_P(LocalZoneTest, ReadsEveryMinuteOfTheClockChangeDaysAsMktimeDid) {
         const std::optional<std::int64_t> expected =
             ReadWithMktime(shown.tm_year + 1900, shown.tm_mon + 1, shown.tm_mday, hour, shown.tm_min);
         std::int64_t field = 0;
-        std::string error;
-        const bool read = ReadField(when, 0, text, &field, error);
-        ASSERT_EQ(read, expected.has_value()) << text << ": " << error;
+        const orva::Result readResult = ReadField(when, 0, text, &field);
+        const bool read = readResult.ok;
+        ASSERT_EQ(read, expected.has_value()) << text << ": " << readResult.message;
         if (read) {
           ASSERT_EQ(field, *expected) << text;
         }
@@ -129,8 +129,7 @@ TEST_P(LocalZoneTest, RandomLocalTimesReadAsMktimeReadThem) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:00", year, month, day, hour, minute);
     const std::optional<std::int64_t> expected = ReadWithMktime(year, month, day, hour, minute);
     std::int64_t field = 0;
-    std::string error;
-    ASSERT_EQ(ReadField(when, 0, text, &field, error), expected.has_value()) << text;
+    ASSERT_EQ(ReadField(when, 0, text, &field).ok, expected.has_value()) << text;
     if (expected) {
       ASSERT_EQ(field, *expected) << text;
     }

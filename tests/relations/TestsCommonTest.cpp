@@ -13,8 +13,8 @@
 
 namespace {
 
+using orva::UpperAscii;
 using orva::detail::LoadLanes;
-using orva::detail::UpperC;
 using orva::detail::UpperLanes;
 using orva::detail::ZeroLanes;
 
@@ -33,7 +33,7 @@ TEST(TestsCommon, LanesFoldAndFindZerosAsSingleBytesDo) {
         const std::uint64_t zeros = ZeroLanes(word);
         for (int i = 0; i < 8; ++i) {
           const auto byte = BYTE(Lane(word, i));
-          ASSERT_EQ(Lane(upper, i), UpperC(byte)) << "value " << value << " lane " << i;
+          ASSERT_EQ(Lane(upper, i), UpperAscii(byte)) << "value " << value << " lane " << i;
           ASSERT_EQ(Lane(zeros, i), byte == 0 ? 0x80u : 0u) << "value " << value << " lane " << i;
         }
       }

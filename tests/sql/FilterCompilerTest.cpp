@@ -33,6 +33,7 @@ namespace {
 
 using namespace orva::sql;
 using orva::ReadBlock;
+using orva::SqlDialect;
 using orva::WriteBlock;
 using orva::test::Database;
 using orva::test::PinnedZone;
@@ -225,7 +226,7 @@ class FilterCompilerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitORVAFilters();
-    const DictionaryFileResult loaded = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_dictionary);
+    const orva::Result loaded = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_dictionary);
     ASSERT_TRUE(loaded) << loaded.message;
     m_rubric = m_dictionary.FindRubric(CString("ORDERS"));
     ASSERT_NE(m_rubric, nullptr);
@@ -257,7 +258,7 @@ class FilterCompilerTest : public ::testing::Test {
     const std::string name = (kind == Database::eSqlite ? "sqlite:" : "postgres:") + place.Location();
     ASSERT_TRUE(OpenRecordDatabase(name, database)) << "cannot open the database";
     CColumnMapping mapping(*m_rubric);
-    const SqlResult loaded = database->Load(place.TableName(), mapping, *m_records);
+    const orva::Result loaded = database->Load(place.TableName(), mapping, *m_records);
     ASSERT_TRUE(loaded) << loaded.message;
     CRandom random(kind == Database::eSqlite ? 17 : 29);
     int exact = 0;
@@ -280,7 +281,7 @@ class FilterCompilerTest : public ::testing::Test {
         CompileFilter(filter, *m_rubric, *gDefaultRelationsArray, mapping, {database.GetDialect(), kTodayDate});
     exact = compiled.exact;
     CRecordSet selected(m_rubric->GetRecordSize());
-    const SqlResult read = database.Select(table, mapping, compiled, selected);
+    const orva::Result read = database.Select(table, mapping, compiled, selected);
     ASSERT_TRUE(read) << read.message << "\n" << compiled.where;
     ASSERT_EQ(Numbers(*m_number, selected, compiled.exact ? nullptr : &filter), Numbers(*m_number, *m_records, &filter))
         << compiled.where;
@@ -345,7 +346,7 @@ TEST_P(FarDateTest, ComparisonsWithTheDateSelectWhatMatchSelects) {
   std::unique_ptr<CRecordDatabase> database;
   ASSERT_TRUE(OpenRecordDatabase("sqlite:" + place.Location(), database)) << "cannot open the database";
   CColumnMapping mapping(*m_rubric);
-  const SqlResult loaded = database->Load(place.TableName(), mapping, *m_records);
+  const orva::Result loaded = database->Load(place.TableName(), mapping, *m_records);
   ASSERT_TRUE(loaded) << loaded.message;
   for (DVariable* variable : {dateField, stampField}) {
     for (int row = gDefaultRelationsArray->Find(m_rubric, variable, 1); row;
@@ -395,11 +396,11 @@ TEST_P(DateColumnTest, LoadsOnlyCalendarDates) {
   std::unique_ptr<CRecordDatabase> database;
   ASSERT_TRUE(OpenRecordDatabase("sqlite:" + place.Location(), database)) << "cannot open the database";
   CColumnMapping mapping(*m_rubric);
-  const SqlResult loaded = database->Load(place.TableName(), mapping, records);
+  const orva::Result loaded = database->Load(place.TableName(), mapping, records);
   ASSERT_EQ(bool(loaded), c.loads) << loaded.message;
   if (!c.loads) return;
   CRecordSet selected(m_rubric->GetRecordSize());
-  const SqlResult read = database->Select(place.TableName(), mapping, SCompiledFilter{"(1=1)", {}, true}, selected);
+  const orva::Result read = database->Select(place.TableName(), mapping, SCompiledFilter{"(1=1)", {}, true}, selected);
   ASSERT_TRUE(read) << read.message;
   ASSERT_EQ(selected.GetCount(), 1);
   EXPECT_EQ(std::memcmp(m_rubric->FindVariable("ORDER_DATE")->GetFieldAdrInMappedRecord(selected.GetRecord(0), 0), date,
@@ -415,7 +416,7 @@ TEST_F(FilterCompilerTest, NoValueStandsInTheClause) {
   test.m_relation = 41;  // "Commence par" on a text
   orva::WriteBlockText(test.m_param, "O'Brien\"; DROP TABLE t; --");
   CColumnMapping mapping(*m_rubric);
-  for (Dialect dialect : {Dialect::eSqlite, Dialect::ePostgres}) {
+  for (SqlDialect dialect : {SqlDialect::kSqlite, SqlDialect::kPostgres}) {
     const SCompiledFilter compiled = CompileFilter(test, *m_rubric, *gDefaultRelationsArray, mapping, {dialect, kTodayDate});
     EXPECT_EQ(compiled.where.find("Brien"), std::string::npos) << compiled.where;
     ASSERT_EQ(compiled.parameters.size(), 1u);

@@ -25,7 +25,6 @@ namespace {
 using sql::CColumnMapping;
 using sql::CRecordDatabase;
 using sql::SCompiledFilter;
-using sql::SqlResult;
 
 // Text variables of the sample rubric ORDERS, one of each kind.
 constexpr const char* kTexts[] = {"CUSTOMER", "CITY", "ARTICLE", "NOTE"};
@@ -36,7 +35,7 @@ class RecordTableRoundTripTest : public testing::TestWithParam<Database> {
  protected:
   void SetUp() override {
     InitORVAFilters();
-    const DictionaryFileResult loaded = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_dictionary);
+    const orva::Result loaded = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_dictionary);
     ASSERT_TRUE(loaded) << loaded.message;
     m_rubric = m_dictionary.FindRubric(CString("ORDERS"));
     ASSERT_NE(m_rubric, nullptr);
@@ -83,10 +82,10 @@ TEST_P(RecordTableRoundTripTest, FullWidthTextsAndTheSignOfZeroComeBackByteForBy
   ASSERT_TRUE(OpenRecordDatabase(name, database)) << "cannot open the database";
   const CRecordSet records = MakeRecords();
   CColumnMapping mapping(*m_rubric);
-  const SqlResult loaded = database->Load(place.TableName(), mapping, records);
+  const orva::Result loaded = database->Load(place.TableName(), mapping, records);
   ASSERT_TRUE(loaded) << loaded.message;
   CRecordSet selected(m_rubric->GetRecordSize());
-  const SqlResult read = database->Select(place.TableName(), mapping, SCompiledFilter{"1 = 1", {}, true}, selected);
+  const orva::Result read = database->Select(place.TableName(), mapping, SCompiledFilter{"1 = 1", {}, true}, selected);
   ASSERT_TRUE(read) << read.message;
   ASSERT_EQ(selected.GetCount(), records.GetCount());
   for (int i = 0; i < records.GetCount(); ++i)

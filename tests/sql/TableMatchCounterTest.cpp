@@ -37,7 +37,7 @@ constexpr int kRecords = 2000;
 DRubric& Orders() {
   static DDictionary* dictionary = [] {
     auto* loaded = new DDictionary;
-    const DictionaryFileResult result = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded);
+    const orva::Result result = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", *loaded);
     EXPECT_TRUE(result) << result.message;
     return loaded;
   }();
@@ -50,9 +50,10 @@ const CRecordSet& Records() {
     const char* cities[] = {"Genève", "Lausanne", "Sion", "Genève-Cointrin"};
     for (int i = 0; i < kRecords; ++i) {
       void* record = set->AddRecord();
-      std::string error;
-      EXPECT_TRUE(ReadField(*Orders().FindVariable("QUANTITY"), 0, std::to_string(i % 700), record, error)) << error;
-      EXPECT_TRUE(ReadField(*Orders().FindVariable("CITY"), 0, cities[i % 4], record, error)) << error;
+      const orva::Result quantity = ReadField(*Orders().FindVariable("QUANTITY"), 0, std::to_string(i % 700), record);
+      EXPECT_TRUE(quantity) << quantity.message;
+      const orva::Result city = ReadField(*Orders().FindVariable("CITY"), 0, cities[i % 4], record);
+      EXPECT_TRUE(city) << city.message;
     }
     return set;
   }();
@@ -91,7 +92,7 @@ class TableMatchCounterTest : public testing::TestWithParam<Database> {
 
   // A counter over the test's table loaded with the records.
   std::unique_ptr<TableMatchCounter> LoadedCounter() {
-    const SqlResult loaded = m_database->Load(m_place->TableName(), m_mapping, Records());
+    const orva::Result loaded = m_database->Load(m_place->TableName(), m_mapping, Records());
     EXPECT_TRUE(loaded) << loaded.message;
     return std::make_unique<TableMatchCounter>(std::move(m_database), m_place->TableName(), Orders(),
                                                *gDefaultRelationsArray, m_mapping);
@@ -167,13 +168,13 @@ TEST_P(TableMatchCounterTest, ATableThatCannotBeReadSaysTheCountFailed) {
 // says so, and the connection counts again afterwards. PostgreSQL gets a clause that waits two
 // seconds first, so that the cancel finds the count still running.
 TEST_P(TableMatchCounterTest, ACountAskedToStopIsAbandoned) {
-  const SqlResult loaded = m_database->Load(m_place->TableName(), m_mapping, Records());
+  const orva::Result loaded = m_database->Load(m_place->TableName(), m_mapping, Records());
   ASSERT_TRUE(loaded) << loaded.message;
   const SCompiledFilter slow{
       .where = GetParam() == Database::eSqlite ? "1 = 1" : "(SELECT true FROM pg_sleep(2))", .parameters = {}, .exact = true};
   std::uint64_t count = 0;
   int asked = 0;
-  const SqlResult counted = m_database->Count(m_place->TableName(), m_mapping, slow, count, [&asked] {
+  const orva::Result counted = m_database->Count(m_place->TableName(), m_mapping, slow, count, [&asked] {
     ++asked;
     return true;
   });
@@ -181,7 +182,7 @@ TEST_P(TableMatchCounterTest, ACountAskedToStopIsAbandoned) {
   EXPECT_GT(asked, 0);
   const SCompiledFilter everything{.where = "1 = 1", .parameters = {}, .exact = true};
   std::uint64_t again = 0;
-  const SqlResult recounted = m_database->Count(m_place->TableName(), m_mapping, everything, again);
+  const orva::Result recounted = m_database->Count(m_place->TableName(), m_mapping, everything, again);
   ASSERT_TRUE(recounted) << recounted.message;
   EXPECT_EQ(again, std::uint64_t(kRecords));
 }

@@ -1,11 +1,10 @@
-// Dialect details of the filter compiler.
-#include "sql/SqlDialect.h"
+// Dialect details of the filter tables and the filter compiler.
+#include "hosts/SqlDialect.h"
 
-namespace orva::sql {
+namespace orva {
 
 namespace {
 
-constexpr std::size_t kMaxIdentifier = 63;
 constexpr const char* kLowerLetters = "'abcdefghijklmnopqrstuvwxyz'";
 constexpr const char* kUpperLetters = "'ABCDEFGHIJKLMNOPQRSTUVWXYZ'";
 
@@ -15,7 +14,7 @@ bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 }  // namespace
 
 bool IsValidIdentifier(std::string_view name) {
-  if (name.empty() || name.size() > kMaxIdentifier || !IsLetter(name[0])) return false;
+  if (name.empty() || name.size() > kMaxIdentifierLength || !IsLetter(name[0])) return false;
   for (char ch : name)
     if (!IsLetter(ch) && !IsDigit(ch)) return false;
   return true;
@@ -23,21 +22,21 @@ bool IsValidIdentifier(std::string_view name) {
 
 std::string QuoteIdentifier(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-std::string ParameterMarker(Dialect dialect, int number, std::string_view castType) {
-  if (dialect == Dialect::eSqlite) return "?" + std::to_string(number);
+std::string ParameterMarker(SqlDialect dialect, int number, std::string_view castType) {
+  if (dialect == SqlDialect::kSqlite) return "?" + std::to_string(number);
   return "$" + std::to_string(number) + "::" + std::string(castType);
 }
 
-std::string FoldUpper(Dialect dialect, std::string_view expression) {
-  if (dialect == Dialect::eSqlite) return "upper(" + std::string(expression) + ")";
+std::string FoldUpper(SqlDialect dialect, std::string_view expression) {
+  if (dialect == SqlDialect::kSqlite) return "upper(" + std::string(expression) + ")";
   return "translate(" + std::string(expression) + ", " + kLowerLetters + ", " + kUpperLetters + ")";
 }
 
-std::string FoldLower(Dialect dialect, std::string_view expression) {
-  if (dialect == Dialect::eSqlite) return "lower(" + std::string(expression) + ")";
+std::string FoldLower(SqlDialect dialect, std::string_view expression) {
+  if (dialect == SqlDialect::kSqlite) return "lower(" + std::string(expression) + ")";
   return "translate(" + std::string(expression) + ", " + kUpperLetters + ", " + kLowerLetters + ")";
 }
 
-const char* ByteCollation(Dialect dialect) { return dialect == Dialect::eSqlite ? "" : " COLLATE \"C\""; }
+const char* ByteCollation(SqlDialect dialect) { return dialect == SqlDialect::kSqlite ? "" : " COLLATE \"C\""; }
 
-}  // namespace orva::sql
+}  // namespace orva
