@@ -437,9 +437,6 @@ std::size_t CConditionProgram::MatchMany(const void* records, std::size_t stride
                                          std::size_t* matches, unsigned threads) const {
   // Below this many records per thread, handing work to another thread costs more than it saves.
   constexpr std::size_t kRecordsPerThread = 32 * kBlockRecords;
-  // Work is handed out in chunks of whole blocks to whichever thread is free, so a thread that
-  // the system deschedules holds back one chunk, not a fixed share of the call.
-  constexpr std::size_t kChunkRecords = 8 * kBlockRecords;
   const BYTE* bytes = static_cast<const BYTE*>(records);
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, count / kRecordsPerThread));
