@@ -291,17 +291,27 @@ std::int64_t CountByHandRuntime(const SData& data) {
   return found;
 }
 
-// The sum of every 8-byte word of the records: what reading them from memory costs. The count
-// it returns is the filter's, found once, so that the ways can be checked alike.
-std::int64_t MemoryFloor(const SData& data) {
-  const std::size_t words = data.records.size() / 8;
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < words; ++i) {
-    std::uint64_t word;
-    std::memcpy(&word, &data.records[i * 8], 8);
-    sum += word;
-  }
-  benchmark::DoNotOptimize(sum);
+// The sum of every 8-byte word of the records, in the chunks of MatchMany on its pool of
+// threads: what reading them from memory costs. It finds no count (-1).
+std::int64_t MemoryFloor(const SData& data, unsigned threads) {
+  constexpr std::size_t kChunkBytes = CConditionProgram::kChunkRecords * kRecordSize;
+  const std::size_t bytes = data.records.size();
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::uint64_t> total{0};
+  const std::function<void()> work = [&] {
+    std::uint64_t sum = 0;
+    for (std::size_t chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) * kChunkBytes < bytes;) {
+      const std::size_t end = std::min(bytes, (chunk + 1) * kChunkBytes);
+      for (std::size_t at = chunk * kChunkBytes; at + 8 <= end; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, &data.records[at], 8);
+        sum += word;
+      }
+    }
+    total += sum;
+  };
+  CWorkerPool::Run(work, threads - 1);
+  benchmark::DoNotOptimize(total.load());
   return -1;
 }
 
@@ -359,7 +369,7 @@ int CompareWays(SData& data, int rounds) {
       {"hand loop, constants", [&] { return CountByHandConstant(data); }, {}},
       {"hand loop, run-time", [&] { return CountByHandRuntime(data); }, {}},
       {"SQLite", [&] { return sqlite.Count(); }, {}},
-      {"memory floor", [&] { return MemoryFloor(data); }, {}},
+      {"memory floor", [&] { return MemoryFloor(data, 1); }, {}},
   };
   std::int64_t expected = -1;
   for (int round = 0; round <= rounds; ++round) {  // round 0 warms the caches and is not kept
@@ -474,30 +484,6 @@ std::int64_t Spin(unsigned threads, std::size_t steps) {
   return -1;
 }
 
-// The sum of every 8-byte word of the records, in the chunks of MatchMany on the same pool:
-// what the memory gives `threads` threads right now.
-std::int64_t SharedMemoryFloor(const SData& data, unsigned threads) {
-  constexpr std::size_t kChunkBytes = CConditionProgram::kChunkRecords * kRecordSize;
-  const std::size_t bytes = data.records.size();
-  std::atomic<std::size_t> next{0};
-  std::atomic<std::uint64_t> total{0};
-  const std::function<void()> work = [&] {
-    std::uint64_t sum = 0;
-    for (std::size_t chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) * kChunkBytes < bytes;) {
-      const std::size_t end = std::min(bytes, (chunk + 1) * kChunkBytes);
-      for (std::size_t at = chunk * kChunkBytes; at + 8 <= end; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, &data.records[at], 8);
-        sum += word;
-      }
-    }
-    total += sum;
-  };
-  CWorkerPool::Run(work, threads - 1);
-  benchmark::DoNotOptimize(total.load());
-  return -1;
-}
-
 // Thread efficiency (speed-up over one thread, divided by the threads) of MatchMany and of the
 // spin, measured in interleaved rounds; their quotient does not count a busy machine against
 // the library. The spin is made to last as long as MatchMany on one thread, so that both pay
@@ -527,7 +513,7 @@ int ShowThreadEfficiency(SData& data, int rounds) {
       std::int64_t count = 0;
       const double batch = SecondsOf([&] { return CountByBatch(data, data.filter, kRecordCount, threads); }, count);
       const double spin = SecondsOf([&] { return Spin(threads, steps); }, count);
-      const double floor = SecondsOf([&] { return SharedMemoryFloor(data, threads); }, count);
+      const double floor = SecondsOf([&] { return MemoryFloor(data, threads); }, count);
       if (round == 0) continue;  // warms the caches and starts the cores
       times[at].batch.push_back(batch);
       times[at].spin.push_back(spin);
