@@ -168,7 +168,7 @@ class CConditionProgram::CScratch {
     m_ahead = bytes;
     m_aheadSize = size;
     m_aheadDone = 0;
-    m_aheadShare = (size / shares + kCacheLine - 1) / kCacheLine * kCacheLine;
+    m_aheadShare = std::max(kCacheLine, (size / shares + kCacheLine - 1) / kCacheLine * kCacheLine);
   }
   void BringIn(bool all = false) {
     const std::size_t end = all ? m_aheadSize : std::min(m_aheadSize, m_aheadDone + m_aheadShare);
@@ -419,7 +419,7 @@ std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t strid
     const std::size_t size = std::min(kBlockRecords, count - start);
     const SPass pass{records + start * stride, stride, size, order, scratch};
     // The next block streams in while this one is tested: the tests after a block's first run
-    // on records in the cache and would leave the memory idle (20% less time on five tests).
+    // on records in the cache and would leave the memory idle (15% less time on five tests).
     const std::size_t next = start + size < count ? std::min(kBlockRecords, count - start - size) : 0;
     scratch.Ahead(pass.records + size * stride, next * stride, std::max<std::size_t>(1, m_tests.size()));
     selection.SetEvery(size);
