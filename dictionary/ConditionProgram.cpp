@@ -420,7 +420,8 @@ std::size_t CConditionProgram::MatchRange(const BYTE* records, std::size_t strid
     const SPass pass{records + start * stride, stride, size, order, scratch};
     // The next block streams in while this one is tested: the tests after a block's first run
     // on records in the cache and would leave the memory idle (15% less time on five tests).
-    const std::size_t next = start + size < count ? std::min(kBlockRecords, count - start - size) : 0;
+    // A lone test reads its records as one stream, which the processor brings in by itself.
+    const std::size_t next = start + size < count && m_tests.size() > 1 ? std::min(kBlockRecords, count - start - size) : 0;
     scratch.Ahead(pass.records + size * stride, next * stride, std::max<std::size_t>(1, m_tests.size()));
     selection.SetEvery(size);
     Evaluate(0, pass, selection, selection, 0);
