@@ -510,14 +510,23 @@ int ShowThreadEfficiency(SData& data, int rounds) {
   for (int round = 0; round <= rounds; ++round) {
     for (std::size_t at = 0; at < std::size(threadCounts); ++at) {
       const unsigned threads = threadCounts[at];
-      std::int64_t count = 0;
-      const double batch = SecondsOf([&] { return CountByBatch(data, data.filter, kRecordCount, threads); }, count);
-      const double spin = SecondsOf([&] { return Spin(threads, steps); }, count);
-      const double floor = SecondsOf([&] { return MemoryFloor(data, threads); }, count);
+      const std::function<std::int64_t()> ways[] = {
+          [&] { return CountByBatch(data, data.filter, kRecordCount, threads); },
+          [&] { return Spin(threads, steps); },
+          [&] { return MemoryFloor(data, threads); },
+      };
+      // The way that comes first finds the threads parked longest, which wakes them slower:
+      // each round another way comes first.
+      double seconds[std::size(ways)];
+      for (std::size_t k = 0; k < std::size(ways); ++k) {
+        const std::size_t way = (std::size_t(round) + k) % std::size(ways);
+        std::int64_t count = 0;
+        seconds[way] = SecondsOf(ways[way], count);
+      }
       if (round == 0) continue;  // warms the caches and starts the cores
-      times[at].batch.push_back(batch);
-      times[at].spin.push_back(spin);
-      times[at].floor.push_back(floor);
+      times[at].batch.push_back(seconds[0]);
+      times[at].spin.push_back(seconds[1]);
+      times[at].floor.push_back(seconds[2]);
     }
   }
   const SWays& one = times[0];
