@@ -3,7 +3,9 @@
 // hand-written loop with the filter's parameters as constants and the same loop reading them at
 // run time, SQLite over an in-memory table of the same rows (prepared, no index), and the
 // memory floor (a sum over every 8-byte word of the records). Each ratio is the median of the
-// per-round ratios, with its range. Then the growth with the record count and the filter size.
+// per-round ratios, with its range. Then MatchMany on 1, 2, 4 and 8 threads beside an
+// arithmetic spin and the memory floor cut and shared out the same way on the same pool, and
+// the growth with the record count and the filter size.
 // Every way must find the same matching count; the times are printed, never asserted.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -25,12 +27,16 @@
 #include <vector>
 
 #include "dictionary/Condition.h"
+#include "dictionary/ConditionProgram.h"
+#include "dictionary/WorkerPool.h"
 #include "dictionary/Rubric.h"
 #include "platform/AsciiCase.h"
 #include "relations/Catalogue.h"
 
 namespace {
 
+using orva::CConditionProgram;
+using orva::CWorkerPool;
 using orva::UpperAscii;
 
 constexpr std::size_t kRecordCount = 1'000'000;
@@ -285,17 +291,27 @@ std::int64_t CountByHandRuntime(const SData& data) {
   return found;
 }
 
-// The sum of every 8-byte word of the records: what reading them from memory costs. The count
-// it returns is the filter's, found once, so that the ways can be checked alike.
-std::int64_t MemoryFloor(const SData& data) {
-  const std::size_t words = data.records.size() / 8;
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < words; ++i) {
-    std::uint64_t word;
-    std::memcpy(&word, &data.records[i * 8], 8);
-    sum += word;
-  }
-  benchmark::DoNotOptimize(sum);
+// The sum of every 8-byte word of the records, in the chunks of MatchMany on its pool of
+// threads: what reading them from memory costs. It finds no count (-1).
+std::int64_t MemoryFloor(const SData& data, unsigned threads) {
+  constexpr std::size_t kChunkBytes = CConditionProgram::kChunkRecords * kRecordSize;
+  const std::size_t bytes = data.records.size();
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::uint64_t> total{0};
+  const std::function<void()> work = [&] {
+    std::uint64_t sum = 0;
+    for (std::size_t chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) * kChunkBytes < bytes;) {
+      const std::size_t end = std::min(bytes, (chunk + 1) * kChunkBytes);
+      for (std::size_t at = chunk * kChunkBytes; at + 8 <= end; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, &data.records[at], 8);
+        sum += word;
+      }
+    }
+    total += sum;
+  };
+  CWorkerPool::Run(work, threads - 1);
+  benchmark::DoNotOptimize(total.load());
   return -1;
 }
 
@@ -353,7 +369,7 @@ int CompareWays(SData& data, int rounds) {
       {"hand loop, constants", [&] { return CountByHandConstant(data); }, {}},
       {"hand loop, run-time", [&] { return CountByHandRuntime(data); }, {}},
       {"SQLite", [&] { return sqlite.Count(); }, {}},
-      {"memory floor", [&] { return MemoryFloor(data); }, {}},
+      {"memory floor", [&] { return MemoryFloor(data, 1); }, {}},
   };
   std::int64_t expected = -1;
   for (int round = 0; round <= rounds; ++round) {  // round 0 warms the caches and is not kept
@@ -445,16 +461,17 @@ int ShowGrowth(SData& data) {
   return 0;
 }
 
-// Pure arithmetic in chunks handed out to `threads` threads as MatchMany hands out its blocks:
-// what the machine's free cores give right now, against which the evaluation's scaling is read.
-std::int64_t Spin(unsigned threads) {
-  constexpr std::size_t kChunks = 1024, kStepsPerChunk = 20'000;
+// Pure arithmetic cut into as many chunks as MatchMany cuts the records into, handed out the
+// same way (an atomic counter) on the same pool of threads, each chunk `steps` long: what the
+// machine's free cores give right now, against which the evaluation's scaling is read.
+std::int64_t Spin(unsigned threads, std::size_t steps) {
+  constexpr std::size_t kChunks = (kRecordCount + CConditionProgram::kChunkRecords - 1) / CConditionProgram::kChunkRecords;
   std::atomic<std::size_t> next{0};
   std::atomic<std::uint64_t> total{0};
-  auto work = [&] {
+  const std::function<void()> work = [&] {
     std::uint64_t state = 88172645463325252u, sum = 0;
     while (next.fetch_add(1, std::memory_order_relaxed) < kChunks)
-      for (std::size_t step = 0; step < kStepsPerChunk; ++step) {
+      for (std::size_t step = 0; step < steps; ++step) {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
@@ -462,37 +479,68 @@ std::int64_t Spin(unsigned threads) {
       }
     total += sum;
   };
-  {
-    std::vector<std::jthread> workers;
-    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
-    work();
-  }
+  CWorkerPool::Run(work, threads - 1);
   benchmark::DoNotOptimize(total.load());
   return -1;
 }
 
 // Thread efficiency (speed-up over one thread, divided by the threads) of MatchMany and of the
 // spin, measured in interleaved rounds; their quotient does not count a busy machine against
-// the library.
+// the library. The spin is made to last as long as MatchMany on one thread, so that both pay
+// the same for waking the threads. The memory floor on as many threads says how much of the
+// evaluation's loss the memory itself sets.
 int ShowThreadEfficiency(SData& data, int rounds) {
-  std::printf("\nthread efficiency, MatchMany / arithmetic spin, median of %d interleaved rounds\n", rounds);
-  for (unsigned threads : {2u, 4u, 8u}) {
-    std::vector<double> batchOne, batchMany, spinOne, spinMany;
-    for (int round = 0; round <= rounds; ++round) {
-      std::int64_t count = 0;
-      const double seconds[] = {SecondsOf([&] { return CountByBatch(data, data.filter, kRecordCount, 1); }, count),
-                                SecondsOf([&] { return CountByBatch(data, data.filter, kRecordCount, threads); }, count),
-                                SecondsOf([] { return Spin(1); }, count), SecondsOf([&] { return Spin(threads); }, count)};
+  std::vector<double> batchTimes, spinTimes;
+  constexpr std::size_t kTrialSteps = 2000;
+  for (int run = 0; run < 7; ++run) {
+    std::int64_t count = 0;
+    batchTimes.push_back(SecondsOf([&] { return CountByBatch(data, data.filter, kRecordCount, 1); }, count));
+    spinTimes.push_back(SecondsOf([] { return Spin(1, kTrialSteps); }, count));
+  }
+  const auto steps =
+      std::max<std::size_t>(1, std::size_t(double(kTrialSteps) * SpreadOf(batchTimes).median / SpreadOf(spinTimes).median));
+  std::printf("\nthreads, median of %d interleaved rounds: milliseconds of MatchMany, of the spin (%zu steps a chunk)"
+              " and of the memory floor; thread efficiency of each; MatchMany / spin\n",
+              rounds, steps);
+  struct SWays {
+    std::vector<double> batch, spin, floor;
+  };
+  const unsigned threadCounts[] = {1, 2, 4, 8};
+  std::vector<SWays> times(std::size(threadCounts));
+  for (int round = 0; round <= rounds; ++round) {
+    for (std::size_t at = 0; at < std::size(threadCounts); ++at) {
+      const unsigned threads = threadCounts[at];
+      const std::function<std::int64_t()> ways[] = {
+          [&] { return CountByBatch(data, data.filter, kRecordCount, threads); },
+          [&] { return Spin(threads, steps); },
+          [&] { return MemoryFloor(data, threads); },
+      };
+      // The way that comes first finds the threads parked longest, which wakes them slower:
+      // each round another way comes first.
+      double seconds[std::size(ways)];
+      for (std::size_t k = 0; k < std::size(ways); ++k) {
+        const std::size_t way = (std::size_t(round) + k) % std::size(ways);
+        std::int64_t count = 0;
+        seconds[way] = SecondsOf(ways[way], count);
+      }
       if (round == 0) continue;  // warms the caches and starts the cores
-      batchOne.push_back(seconds[0]);
-      batchMany.push_back(seconds[1]);
-      spinOne.push_back(seconds[2]);
-      spinMany.push_back(seconds[3]);
+      times[at].batch.push_back(seconds[0]);
+      times[at].spin.push_back(seconds[1]);
+      times[at].floor.push_back(seconds[2]);
     }
-    const double batch = SpreadOf(batchOne).median / SpreadOf(batchMany).median / threads;
-    const double spin = SpreadOf(spinOne).median / SpreadOf(spinMany).median / threads;
-    std::printf("  %u threads: MatchMany %.2f, spin %.2f, MatchMany / spin %.2f  (at least 0.9 at 8)\n", threads, batch,
-                spin, batch / spin);
+  }
+  const SWays& one = times[0];
+  for (std::size_t at = 0; at < std::size(threadCounts); ++at) {
+    const unsigned threads = threadCounts[at];
+    const SWays& many = times[at];
+    auto efficiency = [threads](const std::vector<double>& oneThread, const std::vector<double>& threaded) {
+      return SpreadOf(oneThread).median / SpreadOf(threaded).median / threads;
+    };
+    const double batch = efficiency(one.batch, many.batch), spin = efficiency(one.spin, many.spin);
+    std::printf("  %u: %6.2f / %6.2f / %5.2f ms; MatchMany %.2f, spin %.2f, floor %.2f; MatchMany / spin %.2f%s\n",
+                threads, SpreadOf(many.batch).median * 1e3, SpreadOf(many.spin).median * 1e3,
+                SpreadOf(many.floor).median * 1e3, batch, spin, efficiency(one.floor, many.floor), batch / spin,
+                threads == 8 ? "  (at least 0.9)" : "");
   }
   return 0;
 }

@@ -21,6 +21,9 @@ class ORVA_EXPORT CConditionProgram {
   // Records evaluated together, one test at a time (512 measured a little faster than 256, 1024
   // and 2048 on a five-test filter: its selections and bits stay in the first-level cache).
   static constexpr std::size_t kBlockRecords = 512;
+  // Records a thread takes at a time on several threads: work goes to whichever thread is
+  // free, so a thread that the system deschedules holds back one chunk, not a fixed share.
+  static constexpr std::size_t kChunkRecords = 8 * kBlockRecords;
 
   // Resolves every test of the tree afresh against `rubric` and `relations`, which must outlive
   // the program. Null when memory runs out.

@@ -288,26 +288,30 @@ struct SContainsComparison {
   };
 
   // The field (capacity a multiple of 16, at most 64) scanned sixteen bytes at a time for the
-  // bits of the bytes that are the first letter, the second, and zero.
-  static bool ContainsByVectors(const STextOperand& text, const SVectorLetter& first, const SVectorLetter& second,
+  // bits of the bytes that are the parameter's first letter, its last, and zero. A window is
+  // compared further only where both its ends match, which leaves few but the true matches of
+  // a text (a first letter alone is common): the bytes between are compared one by one, and
+  // one of them is the zero where a window runs past the end of the text.
+  template <int Capacity>
+  static bool ContainsByVectors(const STextOperand& text, const SVectorLetter& first, const SVectorLetter& last,
                                 const BYTE* field) {
     const __m128i zero = _mm_setzero_si128();
-    std::uint64_t firsts = 0, seconds = 0, zeros = 0;
-    for (int base = 0; base < text.capacity; base += 16) {
+    std::uint64_t firsts = 0, lasts = 0, zeros = 0;
+#pragma GCC unroll 4
+    for (int base = 0; base < Capacity; base += 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + base));
       firsts |= first.Matches(bytes) << base;
-      seconds |= second.Matches(bytes) << base;
+      lasts |= last.Matches(bytes) << base;
       zeros |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)))) << base;
     }
-    const int starts = text.capacity - text.length + 1;
-    std::uint64_t hits = firsts & (zeros ? (zeros & (~zeros + 1)) - 1 : ~std::uint64_t(0));
+    const int starts = Capacity - text.length + 1;
+    std::uint64_t hits = firsts & (lasts >> (text.length - 1)) & (zeros ? (zeros & (~zeros + 1)) - 1 : ~std::uint64_t(0));
     if (starts < 64) hits &= (std::uint64_t(1) << starts) - 1;
-    if (text.length > 1) hits &= seconds >> 1;
     for (; hits != 0; hits &= hits - 1) {
       const BYTE* candidate = field + std::countr_zero(hits);
-      int i = 2;
-      while (i < text.length && UpperAscii(candidate[i]) == text.upper[i]) ++i;
-      if (i >= text.length) return true;
+      int i = 1;
+      while (i < text.length - 1 && UpperAscii(candidate[i]) == text.upper[i]) ++i;
+      if (i >= text.length - 1) return true;
     }
     return false;
   }
@@ -319,10 +323,19 @@ struct SContainsComparison {
     if (text.length == 0) return orva::KeepEvery(from, to, count);
 #if defined(__SSE2__)
     if (text.capacity % 16 == 0 && text.capacity <= 64 && text.length <= text.capacity) {
-      const SVectorLetter first(text.upper[0]), second(text.upper[1]);
-      return orva::NarrowSelection(fields, stride, from, to, count, [&](const BYTE* field) {
-        return ContainsByVectors(text, first, second, field);
-      });
+      const SVectorLetter first(text.upper[0]), last(text.upper[text.length - 1]);
+      // The field's width as a constant: the scan's steps unrolled, its shifts fixed.
+      const auto narrow = [&]<int Capacity>() {
+        return orva::NarrowSelection(fields, stride, from, to, count, [&](const BYTE* field) {
+          return ContainsByVectors<Capacity>(text, first, last, field);
+        });
+      };
+      switch (text.capacity) {
+        case 16: return narrow.template operator()<16>();
+        case 32: return narrow.template operator()<32>();
+        case 48: return narrow.template operator()<48>();
+        default: return narrow.template operator()<64>();  // the widest scanned so
+      }
     }
 #endif
     SNeedle needle{kLaneOnes * text.upper[0], kLaneOnes * text.upper[1], 0, 0};

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <memory>
 #include <ostream>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,9 +106,9 @@ TEST(MatchManyTest, AChildProcessForkedDuringCallsEvaluatesOnSeveralThreads) {
   const std::unique_ptr<CCondition> tree = fixture.RandomTree(random);
   tree->PreProcess(&fixture.Rubric(), gDefaultRelationsArray);
   const std::vector<std::size_t> expected = fixture.Expected(*tree);
-  std::atomic<bool> stop{false};
-  std::jthread busy([&] {
-    while (!stop) fixture.Batch(*tree, 4);
+  // Stopped as it goes out of scope, also when a failed check ends the test early.
+  std::jthread busy([&](std::stop_token stop) {
+    while (!stop.stop_requested()) fixture.Batch(*tree, 4);
   });
   for (int child = 0; child < 20; ++child) {
     const pid_t pid = fork();
@@ -132,7 +132,6 @@ TEST(MatchManyTest, AChildProcessForkedDuringCallsEvaluatesOnSeveralThreads) {
     ASSERT_TRUE(WIFEXITED(status)) << "child " << child;
     EXPECT_EQ(0, WEXITSTATUS(status)) << "child " << child << " (1: other records, 2: on one thread)";
   }
-  stop = true;
 }
 
 TEST(MatchManyTest, EmptyGroupTakesEveryRecordAndNoRecordsGiveNone) {

@@ -20,6 +20,7 @@
 
 #include "dictionary/RelationsArray.h"
 #include "dictionary/Variable.h"
+#include "relations/Tests.h"
 
 namespace orva::test {
 namespace {
@@ -231,6 +232,55 @@ TEST_P(InlineMarkTest, MarksWhatItsTestGivesOnTheSelectedBits) {
   }
   EXPECT_GT(compared, 0) << "the comparison declined every capacity";
 }
+
+// "Contient" on the fields scanned sixteen bytes at a time: a window is compared in full
+// once both of its ends match, and never past the text's zero, whatever bytes follow it.
+struct SContainsCase {
+  const char* name;
+  int capacity;
+  std::string field;  // zeros after it up to the capacity
+  const char* part;
+  bool contains;
+};
+
+void PrintTo(const SContainsCase& c, std::ostream* out) { *out << c.name; }
+
+const SContainsCase kContainsCases[] = {
+    {"BothEndsMatchTheMiddleDiffers", 32, "Anne DUPANT 12", "dupont", false},
+    {"EndsOfTwoWindowsMatch", 32, "dxxxxx dupxnt dupont", "DUPONT", true},
+    {"LastLetterAfterTheZero", 32, std::string("Anne Dupo\0t", 11), "dupont", false},
+    {"BothEndsAroundTheZero", 32, std::string("Dup\0ot", 6), "dupont", false},
+    {"AtTheVeryEnd", 32, "abcdefghijklmnopqrstuvwxyzDUPONT", "dupont", true},
+    {"AcrossSixteenBytes", 48, "0123456789abcdDUPONT", "dupont", true},
+    {"OneLetter", 64, std::string(63, 'x') + "Q", "q", true},
+    {"TwoLettersAfterTheZero", 16, std::string("abc\0qr", 6), "QR", false},
+    {"WholeCapacity", 16, "ABCDEFGHIJKLMNOP", "abcdefghijklmnop", true},
+};
+
+class ContainsByVectorsTest : public testing::TestWithParam<SContainsCase> {};
+
+TEST_P(ContainsByVectorsTest, FindsThePartOnlyWithinTheText) {
+  const SContainsCase& c = GetParam();
+  const SInlineComparison* comparison = FindInlineComparison(RelTestTextContains);
+  ASSERT_NE(nullptr, comparison);
+  const DVariable variable("V", "V", VariableLayout{eTypeText, c.capacity, 1, 0, 0});
+  BYTE block[kParamBlockSize] = {};
+  std::memcpy(block, c.part, std::strlen(c.part));
+  alignas(8) BYTE operand[kInlineOperandSize];
+  ASSERT_TRUE(comparison->prepare(block, &variable, operand));
+  // The field among others that hold the part, so that a read past its end would find it.
+  const std::size_t stride = std::size_t(c.capacity);
+  std::vector<BYTE> records(3 * stride, 0);
+  for (std::size_t record : {0, 2}) std::memcpy(&records[record * stride], c.part, std::strlen(c.part));
+  std::memcpy(&records[stride], c.field.data(), std::min(c.field.size(), stride));
+  const std::uint16_t from[] = {1};
+  std::uint16_t to[1] = {};
+  EXPECT_EQ(c.contains ? 1u : 0u, comparison->narrow(operand, records.data(), stride, from, to, 1));
+  EXPECT_EQ(int(c.contains), RelTestTextContains(&records[stride], const_cast<DVariable*>(&variable), 0, block, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ContainsByVectorsTest, testing::ValuesIn(kContainsCases),
+                         [](const testing::TestParamInfo<SContainsCase>& info) { return std::string(info.param.name); });
 
 std::string InlinedRowName(const testing::TestParamInfo<SRowCase>& info) {
   return "Relation" + std::to_string(info.param.relation);
