@@ -1,6 +1,6 @@
-// The row scanner: a table of the four bytes that end an unquoted run (separator, quote, the
-// two line-break bytes) keeps the loop over a cell to one load and one test per byte; quoted
-// cells jump from quote to quote with memchr.
+// The row scanner: the four bytes that end an unquoted run (separator, quote, the two
+// line-break bytes) are marked 64 bytes at a time in a bit mask, so that an unquoted cell costs
+// a shift and a bit count; quoted cells jump from quote to quote with memchr.
 #include "dictionary/CsvRows.h"
 
 #include <algorithm>
@@ -9,39 +9,47 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orva {
 namespace {
 
 constexpr char kQuote = '"';
 constexpr char kSeparator = ',';
 
-constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
-  std::array<bool, 256> ends{};
-  for (const unsigned char c : {',', '"', '\r', '\n'}) ends[c] = true;
-  return ends;
-}();
-
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
-// The first byte from `at` that ends an unquoted run, or `size`: eight bytes at a time, each
-// compared with the four bytes at once (a byte that equals one gives a zero byte, whose lowest
-// occurrence the borrow trick finds exactly), then byte by byte at the text's end. The borrow
-// runs towards the later bytes only on a little-endian machine; others go byte by byte.
-std::size_t UnquotedRunEnd(const char* text, std::size_t at, std::size_t size) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-  for (; std::endian::native == std::endian::little && at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + at, 8);
-    const std::uint64_t found = zeroBytes(word ^ (kOnes * ',')) | zeroBytes(word ^ (kOnes * '"')) |
-                                zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
-    if (found) return at + std::size_t(std::countr_zero(found) / 8);
-  }
-  while (at < size && !kEndsUnquotedRun[static_cast<unsigned char>(text[at])]) ++at;
-  return at;
-}
+constexpr std::size_t kWindow = 64;
 
-int CountLineFeeds(std::string_view text) { return int(std::count(text.begin(), text.end(), '\n')); }
+// Bit i set where byte i of the 64 at `bytes` ends an unquoted run: 16 bytes compared with the
+// four at once where the processor has SSE2 (every x86-64 one), else a table per byte.
+std::uint64_t RunEnds(const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i separator = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), carriageReturn = _mm_set1_epi8('\r'),
+                lineFeed = _mm_set1_epi8('\n');
+  std::uint64_t ends = 0;
+  for (std::size_t part = 0; part < kWindow / 16; ++part) {
+    __m128i chunk;
+    std::memcpy(&chunk, bytes + 16 * part, sizeof chunk);
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, quote)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed)));
+    ends |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(found)) & 0xFFFFu) << (16 * part);
+  }
+  return ends;
+#else
+  static constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+    return table;
+  }();
+  std::uint64_t ends = 0;
+  for (std::size_t i = 0; i < kWindow; ++i)
+    ends |= std::uint64_t(kEndsUnquotedRun[static_cast<unsigned char>(bytes[i])]) << i;
+  return ends;
+#endif
+}
 
 // Quotes are few in most files: memchr jumps from one to the next.
 std::size_t CountQuotes(const char* text, std::size_t size) {
@@ -58,10 +66,11 @@ std::size_t CountQuotes(const char* text, std::size_t size) {
 
 std::string_view UnescapedCsvCell(const SCsvCell& cell, std::string& scratch) {
   scratch.clear();
-  for (std::size_t i = 0; i < cell.text.size(); ++i) {
-    scratch += cell.text[i];
-    if (cell.text[i] == kQuote) ++i;  // the second quote of a pair
-  }
+  std::string_view rest = cell.text;
+  // From quote to quote: each run up to the first quote of a pair and that quote.
+  for (std::size_t quote; (quote = rest.find(kQuote)) != std::string_view::npos; rest.remove_prefix(quote + 2))
+    scratch.append(rest.substr(0, quote + 1));
+  scratch.append(rest);
   return scratch;
 }
 
@@ -80,6 +89,33 @@ std::size_t CsvRowsEnd(std::string_view text) {
   return 0;
 }
 
+void CCsvRows::MarkWindow(std::size_t start) {
+  m_windowStart = start;
+  const std::size_t size = m_text.size();
+  if (start + kWindow <= size) {
+    m_window = RunEnds(m_text.data() + start);
+    return;
+  }
+  // The text's last bytes, after them zeros, which end no run.
+  char last[kWindow] = {};
+  if (start < size) std::memcpy(last, m_text.data() + start, size - start);
+  m_window = RunEnds(last);
+}
+
+// The first byte from `at` that ends an unquoted run, or the text's size.
+std::size_t CCsvRows::UnquotedRunEnd(std::size_t at) {
+  const std::size_t size = m_text.size();
+  for (;;) {
+    // Unsigned: `at` before the window is far beyond it.
+    if (const std::size_t into = at - m_windowStart; into < kWindow) {
+      if (const std::uint64_t ends = m_window >> into) return at + std::size_t(std::countr_zero(ends));
+      at = m_windowStart + kWindow;
+    }
+    if (at >= size) return size;
+    MarkWindow(at);
+  }
+}
+
 // A line break ends a row (perhaps a blank one); the next row begins on the line after the
 // break's.
 void CCsvRows::EndLine(char lineBreak) {
@@ -93,8 +129,27 @@ CCsvRows::Step CCsvRows::Malformed(int line) {
   return Step::eMalformed;
 }
 
-CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
-  cells.clear();
+// The quote that closes the quoted cell whose text begins at `at`, or the text's size when none
+// does; counts the line feeds inside and tells whether the cell holds doubled quotes.
+std::size_t CCsvRows::ClosingQuote(std::size_t at, bool& escaped) {
+  const char* const text = m_text.data();
+  const std::size_t size = m_text.size();
+  for (;;) {
+    at = UnquotedRunEnd(at);
+    if (at == size) return size;
+    if (text[at] == kQuote) {
+      if (at + 1 == size || text[at + 1] != kQuote) return at;
+      escaped = true;
+      ++at;
+    } else if (text[at] == '\n') {
+      ++m_lineFeeds;
+    }
+    ++at;
+  }
+}
+
+template <typename AddCell>
+CCsvRows::Step CCsvRows::Read(AddCell&& addCell) {
   const char* const text = m_text.data();
   const std::size_t size = m_text.size();
   std::size_t at = m_position;
@@ -110,36 +165,23 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
     // One cell from `at`, which is its first byte or the end of the text.
     if (at < size && text[at] == kQuote) {
       const std::size_t begin = at + 1;
-      std::size_t close = begin;
       bool escaped = false;
-      while (true) {
-        const void* found = close < size ? std::memchr(text + close, kQuote, size - close) : nullptr;
-        if (!found) {
-          m_lineFeeds += CountLineFeeds(m_text.substr(begin));
-          m_position = size;
-          // The text holds whole rows, so this is the file's end.
-          const bool lastLineOpen = size > 0 && text[size - 1] != '\n';
-          m_endsInsideQuotes = true;
-          return Malformed(m_lineFeeds + (lastLineOpen ? 1 : 0));
-        }
-        close = std::size_t(static_cast<const char*>(found) - text);
-        if (close + 1 < size && text[close + 1] == kQuote) {
-          escaped = true;
-          close += 2;
-          continue;
-        }
-        break;
+      const std::size_t close = ClosingQuote(begin, escaped);
+      if (close == size) {
+        m_position = size;
+        // The text holds whole rows, so this is the file's end.
+        const bool lastLineOpen = text[size - 1] != '\n';
+        m_endsInsideQuotes = true;
+        return Malformed(m_lineFeeds + (lastLineOpen ? 1 : 0));
       }
-      const std::string_view inside(text + begin, close - begin);
-      if (inside.find('\n') != std::string_view::npos) m_lineFeeds += CountLineFeeds(inside);
-      cells.push_back({inside, escaped});
+      addCell(SCsvCell{std::string_view(text + begin, close - begin), escaped});
       at = close + 1;
       if (at < size && text[at] != kSeparator && !IsLineBreak(text[at])) return Malformed(m_lineFeeds + 1);
     } else {
       const std::size_t begin = at;
-      at = UnquotedRunEnd(text, at, size);
+      at = UnquotedRunEnd(at);
       if (at < size && text[at] == kQuote) return Malformed(m_lineFeeds + 1);
-      cells.push_back({std::string_view(text + begin, at - begin), false});
+      addCell(SCsvCell{std::string_view(text + begin, at - begin), false});
     }
     if (at == size) {
       m_position = size;
@@ -153,6 +195,19 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
     m_position = at + 1;
     return Step::eRow;
   }
+}
+
+CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
+  cells.clear();
+  return Read([&cells](const SCsvCell& cell) { cells.push_back(cell); });
+}
+
+CCsvRows::Step CCsvRows::Next(SCsvCell* cells, std::size_t room, std::size_t& count) {
+  count = 0;
+  return Read([&](const SCsvCell& cell) {
+    if (count < room) cells[count] = cell;
+    ++count;
+  });
 }
 
 }  // namespace orva

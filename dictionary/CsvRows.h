@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +41,16 @@ class CCsvRows {
   // `text` holds whole rows, or runs to the file's end: a quoted cell open at its end is
   // malformed. `firstRowLine`: the line of the first row (after a carriage return that ended
   // the row before the text, it is 2).
-  explicit CCsvRows(std::string_view text, int firstRowLine = 1) : m_text(text), m_rowLine(firstRowLine) {}
+  explicit CCsvRows(std::string_view text, int firstRowLine = 1) : m_text(text), m_rowLine(firstRowLine) {
+    MarkWindow(0);
+  }
 
   // Reads the next row into `cells`: eRow, eEnd after the last one, or eMalformed, after which
   // MalformedLine names the line of the fault.
   Step Next(std::vector<SCsvCell>& cells);
+  // Next for a caller that knows how many cells a row should have: the first `room` cells into
+  // `cells`, the row's count of cells (those beyond `room` too) into `count`.
+  Step Next(SCsvCell* cells, std::size_t room, std::size_t& count);
 
   // The line where the row that Next read begins, and its first byte in the text.
   int RowLine() const { return m_currentRowLine; }
@@ -62,6 +68,13 @@ class CCsvRows {
  private:
   void EndLine(char lineBreak);
   Step Malformed(int line);
+  // The bytes that end an unquoted run (separator, quote, line breaks), marked for the 64 bytes
+  // from `start`: a cell then costs a shift and a bit count, not a test per byte.
+  void MarkWindow(std::size_t start);
+  std::size_t UnquotedRunEnd(std::size_t at);
+  std::size_t ClosingQuote(std::size_t at, bool& escaped);
+  template <typename AddCell>
+  Step Read(AddCell&& addCell);
 
   std::string_view m_text;
   std::size_t m_position = 0;
@@ -71,6 +84,8 @@ class CCsvRows {
   std::size_t m_rowOffset = 0;
   int m_malformedLine = 0;
   bool m_endsInsideQuotes = false;
+  std::size_t m_windowStart = 0;
+  std::uint64_t m_window = 0;  // bit i: byte m_windowStart + i ends an unquoted run
 };
 
 }  // namespace orva

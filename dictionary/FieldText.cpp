@@ -9,12 +9,14 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <type_traits>
 
 #include "dictionary/Relation.h"
 #include "dictionary/ValueTypeInfo.h"
 #include "platform/Calendar.h"
 #include "platform/Encoding.h"
 #include "platform/GuidText.h"
+#include "platform/LocalZone.h"
 #include "platform/Unaligned.h"
 
 namespace {
@@ -311,35 +313,204 @@ bool HasRecordForm(signed char type, int capacity) {
 
 bool HasRecordForm(const DVariable& variable) { return HasRecordForm(variable.GetType(), variable.GetCapacity()); }
 
+// Whether `text` holds a zero byte: a word at a time, as cells are mostly short.
+bool HasZeroByte(std::string_view text) {
+  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
+  const auto zeroIn = [](std::uint64_t word) { return ~(((word & kLows) + kLows) | word | kLows) != 0; };
+  const std::size_t size = text.size();
+  if (size < 8) return std::memchr(text.data(), 0, size) != nullptr;
+  std::uint64_t word;
+  for (std::size_t at = 0; at + 8 <= size; at += 8) {
+    std::memcpy(&word, text.data() + at, 8);
+    if (zeroIn(word)) return true;
+  }
+  std::memcpy(&word, text.data() + size - 8, 8);  // the last bytes, some a second time
+  return zeroIn(word);
+}
+
 // Whether a text cell fits the field as ReadText would store it.
 bool TextFits(std::string_view text, int capacity, TextEnd end) {
   const std::size_t room = std::size_t(end == TextEnd::eTerminated ? capacity - 1 : capacity);
   // Each Windows-1252 byte comes from at least one byte of UTF-8: a cell that fits as it is
   // needs no decoding.
-  return std::memchr(text.data(), 0, text.size()) == nullptr &&
-         (text.size() <= room || orva::AnsiLengthOfUtf8(text) <= room);
+  return !HasZeroByte(text) && (text.size() <= room || orva::AnsiLengthOfUtf8(text) <= room);
+}
+
+// ---- The form checks of CFieldCheck, one per kind of type, for cells that are not empty.
+
+// The exact check of the fixed-size types: ReadValue into a field that no record holds.
+bool AcceptsByReading(std::string_view text, signed char type, int capacity) {
+  alignas(16) BYTE scratch[16];
+  std::string error;
+  return ReadValue(type, capacity, text, scratch, error);
+}
+
+// The value of the `count` decimal digits at `digits`, or -1 when one of them is no digit.
+int FixedDigits(const char* digits, int count) {
+  int value = 0;
+  unsigned notDigit = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned digit = unsigned(static_cast<unsigned char>(digits[i])) - '0';
+    notDigit |= digit > 9 ? 1u : 0u;
+    value = value * 10 + int(digit);
+  }
+  return notDigit ? -1 : value;
+}
+
+// The digits that lead `text` into `value` and their count, at most 18 of them, so that the
+// value cannot overflow; more digits count as 19.
+std::size_t LeadingDigits(std::string_view text, std::uint64_t& value) {
+  value = 0;
+  std::size_t count = 0;
+  for (; count < text.size(); ++count) {
+    const unsigned digit = unsigned(static_cast<unsigned char>(text[count])) - '0';
+    if (digit > 9) break;
+    if (count == 18) return 19;
+    value = value * 10 + digit;
+  }
+  return count;
+}
+
+template <typename T>
+constexpr std::uint64_t kLargestNegative = std::uint64_t(-(std::int64_t(std::numeric_limits<T>::min()) + 1)) + 1;
+
+// Whether a magnitude with its sign lies in T's range.
+template <typename T>
+bool InRange(bool negative, std::uint64_t magnitude) {
+  return negative ? magnitude <= kLargestNegative<T> : magnitude <= std::uint64_t(std::numeric_limits<T>::max());
+}
+
+// An integer of at most 18 digits, after a '-' for a signed type; other forms are read.
+template <typename T>
+bool AcceptsInteger(std::string_view text, signed char type, int capacity) {
+  const bool negative = std::is_signed_v<T> && text[0] == '-';
+  std::uint64_t magnitude;
+  if (const std::size_t digits = LeadingDigits(text.substr(negative ? 1 : 0), magnitude);
+      digits == 0 || digits > 18 || digits + (negative ? 1 : 0) != text.size())
+    return AcceptsByReading(text, type, capacity);
+  return InRange<T>(negative, magnitude);
+}
+
+// A decimal held as T in 10^-kScale units: digits, a '.' and at most kScale of them, after a
+// '-'; 18 digits at most with the fraction filled up. Other forms are read.
+template <typename T, int kScale>
+bool AcceptsFixedPoint(std::string_view text, signed char type, int capacity) {
+  constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  const bool negative = text[0] == '-';
+  const std::string_view number = text.substr(negative ? 1 : 0);
+  std::uint64_t whole = 0, fraction = 0;
+  const std::size_t wholeDigits = LeadingDigits(number, whole);
+  std::size_t fractionDigits = 0;
+  bool plain = wholeDigits > 0 && wholeDigits + kScale <= 18;
+  if (plain && wholeDigits < number.size()) {
+    fractionDigits = LeadingDigits(number.substr(wholeDigits + 1), fraction);
+    plain = number[wholeDigits] == '.' && fractionDigits > 0 && fractionDigits <= kScale &&
+            wholeDigits + 1 + fractionDigits == number.size();
+  }
+  if (!plain) return AcceptsByReading(text, type, capacity);
+  return InRange<T>(negative, whole * kPowers[kScale] + fraction * kPowers[kScale - fractionDigits]);
+}
+
+// A real of at most 17 digits, with or without a '.' between digits, after a '-': within the
+// range of a float and of a double whatever the digits. Other forms are read.
+bool AcceptsReal(std::string_view text, signed char type, int capacity) {
+  const std::string_view number = text.substr(text[0] == '-' ? 1 : 0);
+  std::uint64_t digits;
+  const std::size_t wholeDigits = LeadingDigits(number, digits);
+  std::size_t fractionDigits = 0;
+  if (wholeDigits > 0 && wholeDigits < number.size() && number[wholeDigits] == '.')
+    fractionDigits = LeadingDigits(number.substr(wholeDigits + 1), digits);
+  const std::size_t length = wholeDigits + (fractionDigits ? fractionDigits + 1 : 0);
+  if (wholeDigits == 0 || wholeDigits + fractionDigits > 17 || length != number.size())
+    return AcceptsByReading(text, type, capacity);
+  return true;
+}
+
+bool AcceptsBoolean(std::string_view text, signed char, int) { return text == "0" || text == "1"; }
+
+bool AcceptsDate(std::string_view text, signed char, int) {
+  if (text.size() != kEmptyDateText.size() || text[4] != '-' || text[7] != '-') return false;
+  const int year = FixedDigits(text.data(), 4), month = FixedDigits(text.data() + 5, 2), day = FixedDigits(text.data() + 8, 2);
+  if (year < 0 || month < 0 || day < 0) return false;
+  return (year == 0 && month == 0 && day == 0) || orva::IsValidDate(year, month, day);
+}
+
+// "HH:MM:SS" at `text`, valid, into seconds since midnight; -1 otherwise.
+int ClockSeconds(const char* text) {
+  if (text[2] != ':' || text[5] != ':') return -1;
+  const int hour = FixedDigits(text, 2), minute = FixedDigits(text + 3, 2), second = FixedDigits(text + 6, 2);
+  if (hour < 0 || minute < 0 || second < 0 || !IsValidTime(hour, minute, second)) return -1;
+  return hour * 3600 + minute * 60 + second;
+}
+
+bool AcceptsTime(std::string_view text, signed char, int) {
+  if (text.size() == 11) return text[8] == '.' && FixedDigits(text.data() + 9, 2) >= 0 && ClockSeconds(text.data()) >= 0;
+  return text.size() == 8 && ClockSeconds(text.data()) >= 0;
+}
+
+// The calendar form, in UTC or at a local time that the clocks show once; a count of seconds
+// and the local times that the clocks skip or show twice are read.
+bool AcceptsTimeStamp(std::string_view text, signed char type, int capacity) {
+  const bool utc = text.size() == 20 && text[19] == 'Z';
+  if ((text.size() != 19 && !utc) || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' '))
+    return AcceptsByReading(text, type, capacity);
+  const int year = FixedDigits(text.data(), 4), month = FixedDigits(text.data() + 5, 2), day = FixedDigits(text.data() + 8, 2);
+  const int clock = ClockSeconds(text.data() + 11);
+  if (year < 0 || month < 0 || day < 0 || clock < 0 || !orva::IsValidDate(year, month, day)) return false;
+  if (utc || orva::UniqueStampOfLocalTime(orva::DayNumber(year, month, day) * 86400 + clock)) return true;
+  return AcceptsByReading(text, type, capacity);
+}
+
+bool AcceptsGuid(std::string_view text, signed char type, int capacity) {
+  // The reading stops at a zero byte: a longer cell may still hold a GUID before one.
+  return orva::IsGuidText(text) || (text.size() > std::size_t(orva::kGuidTextLength) && AcceptsByReading(text, type, capacity));
+}
+
+bool AcceptsCharacter(std::string_view text, signed char, int) {
+  return (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) || orva::AnsiLengthOfUtf8(text) == 1;
+}
+
+bool AcceptsTerminatedText(std::string_view text, signed char, int capacity) {
+  return TextFits(text, capacity, TextEnd::eTerminated);
+}
+
+bool AcceptsFixedText(std::string_view text, signed char, int capacity) {
+  return TextFits(text, capacity, TextEnd::eFillsField);
+}
+
+bool AcceptsNothing(std::string_view, signed char, int) { return false; }
+
+CFieldCheck::FormCheck FormCheckOf(signed char type) {
+  switch (type) {
+    case eTypeInt32: case eTypeInt32b: return AcceptsInteger<int32_t>;
+    case eTypeInt8: return AcceptsInteger<int8_t>;
+    case eTypeUInt8: return AcceptsInteger<uint8_t>;
+    case eTypeInt16: return AcceptsInteger<int16_t>;
+    case eTypeUInt16: return AcceptsInteger<uint16_t>;
+    case eTypeUInt32: return AcceptsInteger<uint32_t>;
+    case eTypeInt64: return AcceptsInteger<int64_t>;
+    case eTypeUInt64: return AcceptsInteger<uint64_t>;
+    case eTypeDouble: case eTypeFloat: return AcceptsReal;
+    case eTypeDecimal32: return AcceptsFixedPoint<int32_t, 3>;
+    case eTypeDecimal64: return AcceptsFixedPoint<int64_t, 7>;
+    case eTypeCurrency: return AcceptsFixedPoint<int64_t, 4>;
+    case eTypeBoolInt: case eTypeBool8: return AcceptsBoolean;
+    case eTypeDate: return AcceptsDate;
+    case eTypeTime: return AcceptsTime;
+    case eTypeTimeStamp: return AcceptsTimeStamp;
+    case eTypeGuid: return AcceptsGuid;
+    case eTypeChar: return AcceptsCharacter;
+    case eTypeText: case eTypeText2: case eTypeStringObject: return AcceptsTerminatedText;
+    case eTypeFixedText: return AcceptsFixedText;
+    default: return AcceptsByReading;
+  }
 }
 
 }  // namespace
 
 CFieldCheck::CFieldCheck(const DVariable& variable)
-    : m_type(variable.GetType()), m_capacity(variable.GetCapacity()), m_hasRecordForm(HasRecordForm(m_type, m_capacity)) {}
-
-bool CFieldCheck::Accepts(std::string_view text) const {
-  if (!m_hasRecordForm) return false;
-  if (text.empty()) return true;
-  switch (m_type) {
-    case eTypeText: case eTypeText2: case eTypeStringObject:
-      return TextFits(text, m_capacity, TextEnd::eTerminated);
-    case eTypeFixedText: return TextFits(text, m_capacity, TextEnd::eFillsField);
-    case eTypeChar: return orva::AnsiLengthOfUtf8(text) == 1;
-    default: {
-      // The fixed-size types: read into a field of their largest size that no record holds.
-      alignas(16) BYTE scratch[16];
-      std::string error;
-      return ReadValue(m_type, m_capacity, text, scratch, error);
-    }
-  }
+    : m_type(variable.GetType()), m_capacity(variable.GetCapacity()), m_hasRecordForm(HasRecordForm(m_type, m_capacity)) {
+  m_acceptsForm = m_hasRecordForm ? FormCheckOf(m_type) : AcceptsNothing;
 }
 
 bool CheckField(const DVariable& variable, std::string_view text) { return CFieldCheck(variable).Accepts(text); }

@@ -70,13 +70,15 @@ void CRecordBlock::Parse() {
   m_fault = SFault{};
   const std::string_view rows = Rows();
   CCsvRows scanner(rows, m_firstRowLine);
-  std::vector<SCsvCell>& cells = m_cells;
+  const std::size_t columnCount = layout.columns.size();
+  m_cells.resize(columnCount);
+  SCsvCell* const cells = m_cells.data();
   std::string& scratch = m_scratch;
   std::string error;
   std::vector<BYTE> spare;
-  const std::size_t columnCount = layout.columns.size();
   for (;;) {
-    const CCsvRows::Step step = scanner.Next(cells);
+    std::size_t cellCount = 0;
+    const CCsvRows::Step step = scanner.Next(cells, columnCount, cellCount);
     if (step == CCsvRows::Step::eEnd) break;
     const long long row = m_records.GetCount();
     if (m_cut && RowIsCut(scanner, step, rows)) {
@@ -88,9 +90,9 @@ void CRecordBlock::Parse() {
       m_fault = {true, scanner.MalformedLine(), -1, kMalformed};
       return;
     }
-    if (cells.size() != columnCount) {
+    if (cellCount != columnCount) {
       m_fault = {true, scanner.RowLine(), row,
-                 " has " + std::to_string(cells.size()) + " cells, the header " + std::to_string(columnCount)};
+                 " has " + std::to_string(cellCount) + " cells, the header " + std::to_string(columnCount)};
       return;
     }
     void* record = m_records.AddRecord();

@@ -40,20 +40,23 @@ CString GuidToText(const GUID& guid) {
   return CString(text);
 }
 
-bool TextToGuid(const char* text, GUID& guid) {
-  guid = GUID{};
-  if (!text || std::strlen(text) != std::size_t(kGuidTextLength) || text[0] != '{' ||
-      text[kGuidTextLength - 1] != '}')
-    return false;
+bool IsGuidText(std::string_view text) {
+  if (text.size() != std::size_t(kGuidTextLength) || text[0] != '{' || text[kGuidTextLength - 1] != '}') return false;
   for (int hyphen : kHyphens)
     if (text[hyphen] != '-') return false;
+  // Without a branch per digit: a negative value marks a byte that is no digit.
+  int digits = 0;
+  for (const int position : kBytePositions)
+    digits |= HexValue(text[std::size_t(position)]) | HexValue(text[std::size_t(position) + 1]);
+  return digits >= 0;
+}
+
+bool TextToGuid(const char* text, GUID& guid) {
+  guid = GUID{};
+  if (!text || !IsGuidText(std::string_view(text, strnlen(text, kGuidTextLength + 1)))) return false;
   BYTE bytes[16];
-  for (int i = 0; i < 16; ++i) {
-    const int high = HexValue(text[kBytePositions[i]]);
-    const int low = HexValue(text[kBytePositions[i] + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes[i] = BYTE(high * 16 + low);
-  }
+  for (int i = 0; i < 16; ++i)
+    bytes[i] = BYTE(HexValue(text[kBytePositions[i]]) * 16 + HexValue(text[kBytePositions[i] + 1]));
   GUID read{};
   read.Data1 = (DWORD(bytes[0]) << 24) | (DWORD(bytes[1]) << 16) | (DWORD(bytes[2]) << 8) | bytes[3];
   read.Data2 = WORD((bytes[4] << 8) | bytes[5]);
