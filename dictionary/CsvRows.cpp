@@ -21,36 +21,6 @@ constexpr char kSeparator = ',';
 
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
-constexpr std::size_t kWindow = 64;
-
-// Bit i set where byte i of the 64 at `bytes` ends an unquoted run: 16 bytes compared with the
-// four at once where the processor has SSE2 (every x86-64 one), else a table per byte.
-std::uint64_t RunEnds(const char* bytes) {
-#if defined(__SSE2__)
-  const __m128i separator = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), carriageReturn = _mm_set1_epi8('\r'),
-                lineFeed = _mm_set1_epi8('\n');
-  std::uint64_t ends = 0;
-  for (std::size_t part = 0; part < kWindow / 16; ++part) {
-    __m128i chunk;
-    std::memcpy(&chunk, bytes + 16 * part, sizeof chunk);
-    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, quote)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed)));
-    ends |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(found)) & 0xFFFFu) << (16 * part);
-  }
-  return ends;
-#else
-  static constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
-    std::array<bool, 256> table{};
-    for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
-    return table;
-  }();
-  std::uint64_t ends = 0;
-  for (std::size_t i = 0; i < kWindow; ++i)
-    ends |= std::uint64_t(kEndsUnquotedRun[static_cast<unsigned char>(bytes[i])]) << i;
-  return ends;
-#endif
-}
-
 // Quotes are few in most files: memchr jumps from one to the next.
 std::size_t CountQuotes(const char* text, std::size_t size) {
   std::size_t quotes = 0;
@@ -89,6 +59,34 @@ std::size_t CsvRowsEnd(std::string_view text) {
   return 0;
 }
 
+// Bit i set where byte i of the 64 at `bytes` ends an unquoted run: 16 bytes compared with the
+// four at once where the processor has SSE2 (every x86-64 one), else a table per byte.
+std::uint64_t CCsvRows::RunEnds(const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i separator = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), carriageReturn = _mm_set1_epi8('\r'),
+                lineFeed = _mm_set1_epi8('\n');
+  std::uint64_t ends = 0;
+  for (std::size_t part = 0; part < kWindow / 16; ++part) {
+    __m128i chunk;
+    std::memcpy(&chunk, bytes + 16 * part, sizeof chunk);
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, quote)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed)));
+    ends |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(found)) & 0xFFFFu) << (16 * part);
+  }
+  return ends;
+#else
+  static constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+    return table;
+  }();
+  std::uint64_t ends = 0;
+  for (std::size_t i = 0; i < kWindow; ++i)
+    ends |= std::uint64_t(kEndsUnquotedRun[static_cast<unsigned char>(bytes[i])]) << i;
+  return ends;
+#endif
+}
+
 void CCsvRows::MarkWindow(std::size_t start) {
   m_windowStart = start;
   const std::size_t size = m_text.size();
@@ -102,17 +100,15 @@ void CCsvRows::MarkWindow(std::size_t start) {
   m_window = RunEnds(last);
 }
 
-// The first byte from `at` that ends an unquoted run, or the text's size.
-std::size_t CCsvRows::UnquotedRunEnd(std::size_t at) {
+std::size_t CCsvRows::RunEndBeyondWindow(std::size_t at) {
   const std::size_t size = m_text.size();
+  // Past a window without a run end, or before the window.
+  if (at - m_windowStart < kWindow) at = m_windowStart + kWindow;
   for (;;) {
-    // Unsigned: `at` before the window is far beyond it.
-    if (const std::size_t into = at - m_windowStart; into < kWindow) {
-      if (const std::uint64_t ends = m_window >> into) return at + std::size_t(std::countr_zero(ends));
-      at = m_windowStart + kWindow;
-    }
     if (at >= size) return size;
     MarkWindow(at);
+    if (m_window) return at + std::size_t(std::countr_zero(m_window));
+    at += kWindow;
   }
 }
 
@@ -202,10 +198,10 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
   return Read([&cells](const SCsvCell& cell) { cells.push_back(cell); });
 }
 
-CCsvRows::Step CCsvRows::Next(SCsvCell* cells, std::size_t room, std::size_t& count) {
+CCsvRows::Step CCsvRows::Next(SCsvCell* cells, std::size_t room, std::size_t stride, std::size_t& count) {
   count = 0;
   return Read([&](const SCsvCell& cell) {
-    if (count < room) cells[count] = cell;
+    if (count < room) cells[count * stride] = cell;
     ++count;
   });
 }

@@ -4,6 +4,7 @@
 // views of the text, so a row costs one scan. Pure functions and a value type, any thread.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,8 +50,9 @@ class CCsvRows {
   // MalformedLine names the line of the fault.
   Step Next(std::vector<SCsvCell>& cells);
   // Next for a caller that knows how many cells a row should have: the first `room` cells into
-  // `cells`, the row's count of cells (those beyond `room` too) into `count`.
-  Step Next(SCsvCell* cells, std::size_t room, std::size_t& count);
+  // `cells`, cell k at cells[k * stride] (so that rows can lie side by side, a column's cells
+  // together), the row's count of cells (those beyond `room` too) into `count`.
+  Step Next(SCsvCell* cells, std::size_t room, std::size_t stride, std::size_t& count);
 
   // The line where the row that Next read begins, and its first byte in the text.
   int RowLine() const { return m_currentRowLine; }
@@ -70,8 +72,17 @@ class CCsvRows {
   Step Malformed(int line);
   // The bytes that end an unquoted run (separator, quote, line breaks), marked for the 64 bytes
   // from `start`: a cell then costs a shift and a bit count, not a test per byte.
+  static std::uint64_t RunEnds(const char* bytes);
   void MarkWindow(std::size_t start);
-  std::size_t UnquotedRunEnd(std::size_t at);
+  // The first byte from `at` that ends an unquoted run, or the text's size. Inline: it runs for
+  // every cell; a run beyond the window takes the call.
+  std::size_t UnquotedRunEnd(std::size_t at) {
+    // Unsigned: `at` before the window is far beyond it.
+    if (const std::size_t into = at - m_windowStart; into < kWindow)
+      if (const std::uint64_t ends = m_window >> into) return at + std::size_t(std::countr_zero(ends));
+    return RunEndBeyondWindow(at);
+  }
+  std::size_t RunEndBeyondWindow(std::size_t at);
   std::size_t ClosingQuote(std::size_t at, bool& escaped);
   template <typename AddCell>
   Step Read(AddCell&& addCell);
@@ -84,6 +95,7 @@ class CCsvRows {
   std::size_t m_rowOffset = 0;
   int m_malformedLine = 0;
   bool m_endsInsideQuotes = false;
+  static constexpr std::size_t kWindow = 64;  // one bit each in m_window
   std::size_t m_windowStart = 0;
   std::uint64_t m_window = 0;  // bit i: byte m_windowStart + i ends an unquoted run
 };

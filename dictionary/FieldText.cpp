@@ -26,6 +26,86 @@ constexpr std::string_view kEmptyDateText = "0000-00-00";
 using orva::LoadUnaligned;
 using orva::StoreUnaligned;
 
+// The value of the `count` decimal digits at `digits`, or -1 when one of them is no digit.
+int FixedDigits(const char* digits, int count) {
+  int value = 0;
+  unsigned notDigit = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned digit = unsigned(static_cast<unsigned char>(digits[i])) - '0';
+    notDigit |= digit > 9 ? 1u : 0u;
+    value = value * 10 + int(digit);
+  }
+  return notDigit ? -1 : value;
+}
+
+constexpr std::size_t kMostPlainDigits = 19;  // 10^19 - 1 fits 64 bits
+
+// The digits that lead `text` into `value` and their count, at most kMostPlainDigits of them,
+// so that the value cannot overflow; more digits count as one more.
+std::size_t LeadingDigits(std::string_view text, std::uint64_t& value) {
+  value = 0;
+  std::size_t count = 0;
+  for (; count < text.size(); ++count) {
+    const unsigned digit = unsigned(static_cast<unsigned char>(text[count])) - '0';
+    if (digit > 9) break;
+    if (count == kMostPlainDigits) return kMostPlainDigits + 1;
+    value = value * 10 + digit;
+  }
+  return count;
+}
+
+template <typename T>
+constexpr std::uint64_t kLargestNegative = std::uint64_t(-(std::int64_t(std::numeric_limits<T>::min()) + 1)) + 1;
+
+// Whether a magnitude with its sign lies in T's range.
+template <typename T>
+bool InRange(bool negative, std::uint64_t magnitude) {
+  return negative ? magnitude <= kLargestNegative<T> : magnitude <= std::uint64_t(std::numeric_limits<T>::max());
+}
+
+// What a number cell in its usual form reads as: another form (for the full reading to decide),
+// or a value in the type's range or beyond it.
+enum class PlainForm { eOther, eInRange, eOutOfRange };
+
+// `magnitude` with its sign as T, when T holds it.
+template <typename T>
+PlainForm SignedValue(bool negative, std::uint64_t magnitude, T& value) {
+  if (!InRange<T>(negative, magnitude)) return PlainForm::eOutOfRange;
+  value = negative ? T(0ULL - magnitude) : T(magnitude);
+  return PlainForm::eInRange;
+}
+
+// The usual form of an integer: digits, after a '-' for a signed type; what ParseNumber reads
+// of it, without from_chars.
+template <typename T>
+PlainForm PlainInteger(std::string_view text, T& value) {
+  const bool negative = std::is_signed_v<T> && !text.empty() && text[0] == '-';
+  std::uint64_t magnitude;
+  const std::size_t digits = LeadingDigits(text.substr(negative ? 1 : 0), magnitude);
+  if (digits == 0 || digits > kMostPlainDigits || digits + (negative ? 1 : 0) != text.size()) return PlainForm::eOther;
+  return SignedValue(negative, magnitude, value);
+}
+
+// The usual form of a decimal of kScale decimals held as T: digits, perhaps a '.' and at most
+// kScale digits, after a '-'; what ParseFixedPoint reads of it.
+template <typename T, int kScale>
+PlainForm PlainFixedPoint(std::string_view text, T& value) {
+  constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string_view number = text.substr(negative ? 1 : 0);
+  std::uint64_t whole = 0, fraction = 0;
+  const std::size_t wholeDigits = LeadingDigits(number, whole);
+  std::size_t fractionDigits = 0;
+  if (wholeDigits == 0 || wholeDigits + kScale > kMostPlainDigits) return PlainForm::eOther;
+  if (wholeDigits < number.size()) {
+    fractionDigits = LeadingDigits(number.substr(wholeDigits + 1), fraction);
+    if (number[wholeDigits] != '.' || fractionDigits == 0 || fractionDigits > kScale ||
+        wholeDigits + 1 + fractionDigits != number.size())
+      return PlainForm::eOther;
+  }
+  return SignedValue(negative, whole * kPowers[kScale] + fraction * kPowers[kScale - fractionDigits], value);
+}
+
 template <typename T>
 bool ParseNumber(std::string_view text, T& value) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
@@ -100,17 +180,28 @@ bool IsValidTime(int hour, int minute, int second) { return hour <= 23 && minute
 template <typename T>
 bool ReadNumber(std::string_view text, void* field) {
   T value;
+  if constexpr (std::is_integral_v<T>) {
+    if (const PlainForm form = PlainInteger(text, value); form != PlainForm::eOther) {
+      if (form == PlainForm::eInRange) StoreUnaligned(field, value);
+      return form == PlainForm::eInRange;
+    }
+  }
   if (!ParseNumber(text, value)) return false;
   StoreUnaligned(field, value);
   return true;
 }
 
-// A decimal held as an integer of type T counting 10^-scale units.
-template <typename T>
-bool ReadFixedPoint(std::string_view text, int scale, void* field) {
-  long long value;
-  if (!ParseFixedPoint(text, scale, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), value)) return false;
-  StoreUnaligned(field, T(value));
+// A decimal held as an integer of type T counting 10^-kScale units.
+template <typename T, int kScale>
+bool ReadFixedPoint(std::string_view text, void* field) {
+  T value;
+  if (const PlainForm form = PlainFixedPoint<T, kScale>(text, value); form != PlainForm::eOther) {
+    if (form == PlainForm::eInRange) StoreUnaligned(field, value);
+    return form == PlainForm::eInRange;
+  }
+  long long read;
+  if (!ParseFixedPoint(text, kScale, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), read)) return false;
+  StoreUnaligned(field, T(read));
   return true;
 }
 
@@ -127,20 +218,28 @@ enum class TextEnd { eTerminated, eFillsField };
 // The cell's text into a text field of `capacity` bytes.
 bool ReadText(std::string_view text, BYTE* field, int capacity, TextEnd end, std::string& error) {
   const bool terminated = end == TextEnd::eTerminated;
-  const std::string ansi = orva::Utf8ToAnsi(text);
+  // Most cells fit the stack: no allocation per cell.
+  char onStack[256];
+  std::string onHeap;
+  char* ansi = onStack;
+  if (text.size() > sizeof onStack) {
+    onHeap.resize(text.size());
+    ansi = onHeap.data();
+  }
+  const std::size_t length = orva::Utf8ToAnsi(text, ansi);
   // A text ends at its first zero byte: one inside would cut what is written back.
-  if (ansi.find('\0') != std::string::npos) {
+  if (std::memchr(ansi, 0, length)) {
     error = "a text cannot hold a zero byte";
     return false;
   }
   const int room = terminated ? capacity - 1 : capacity;
-  if (int(ansi.size()) > room) {
-    error = "the text of " + std::to_string(ansi.size()) + " bytes does not fit " + std::to_string(room) +
+  if (length > std::size_t(room)) {
+    error = "the text of " + std::to_string(length) + " bytes does not fit " + std::to_string(room) +
             (terminated ? " bytes and its terminator" : " bytes");
     return false;
   }
   std::memset(field, 0, std::size_t(capacity));
-  std::memcpy(field, ansi.data(), ansi.size());
+  std::memcpy(field, ansi, length);
   return true;
 }
 
@@ -217,9 +316,9 @@ bool ReadValue(signed char type, int capacity, std::string_view text, BYTE* fiel
     case eTypeUInt64: return ReadNumber<uint64_t>(text, field);
     case eTypeDouble: return ReadNumber<double>(text, field);
     case eTypeFloat: return ReadNumber<float>(text, field);
-    case eTypeDecimal32: return ReadFixedPoint<int32_t>(text, 3, field);
-    case eTypeDecimal64: return ReadFixedPoint<int64_t>(text, 7, field);
-    case eTypeCurrency: return ReadFixedPoint<int64_t>(text, 4, field);
+    case eTypeDecimal32: return ReadFixedPoint<int32_t, 3>(text, field);
+    case eTypeDecimal64: return ReadFixedPoint<int64_t, 7>(text, field);
+    case eTypeCurrency: return ReadFixedPoint<int64_t, 4>(text, field);
     case eTypeBoolInt: return ReadBoolean(text, field, 4);
     case eTypeBool8: return ReadBoolean(text, field, 1);
     case eTypeDate: {
@@ -345,70 +444,18 @@ bool AcceptsByReading(std::string_view text, signed char type, int capacity) {
   return ReadValue(type, capacity, text, scratch, error);
 }
 
-// The value of the `count` decimal digits at `digits`, or -1 when one of them is no digit.
-int FixedDigits(const char* digits, int count) {
-  int value = 0;
-  unsigned notDigit = 0;
-  for (int i = 0; i < count; ++i) {
-    const unsigned digit = unsigned(static_cast<unsigned char>(digits[i])) - '0';
-    notDigit |= digit > 9 ? 1u : 0u;
-    value = value * 10 + int(digit);
-  }
-  return notDigit ? -1 : value;
-}
-
-// The digits that lead `text` into `value` and their count, at most 18 of them, so that the
-// value cannot overflow; more digits count as 19.
-std::size_t LeadingDigits(std::string_view text, std::uint64_t& value) {
-  value = 0;
-  std::size_t count = 0;
-  for (; count < text.size(); ++count) {
-    const unsigned digit = unsigned(static_cast<unsigned char>(text[count])) - '0';
-    if (digit > 9) break;
-    if (count == 18) return 19;
-    value = value * 10 + digit;
-  }
-  return count;
-}
-
-template <typename T>
-constexpr std::uint64_t kLargestNegative = std::uint64_t(-(std::int64_t(std::numeric_limits<T>::min()) + 1)) + 1;
-
-// Whether a magnitude with its sign lies in T's range.
-template <typename T>
-bool InRange(bool negative, std::uint64_t magnitude) {
-  return negative ? magnitude <= kLargestNegative<T> : magnitude <= std::uint64_t(std::numeric_limits<T>::max());
-}
-
-// An integer of at most 18 digits, after a '-' for a signed type; other forms are read.
 template <typename T>
 bool AcceptsInteger(std::string_view text, signed char type, int capacity) {
-  const bool negative = std::is_signed_v<T> && text[0] == '-';
-  std::uint64_t magnitude;
-  if (const std::size_t digits = LeadingDigits(text.substr(negative ? 1 : 0), magnitude);
-      digits == 0 || digits > 18 || digits + (negative ? 1 : 0) != text.size())
-    return AcceptsByReading(text, type, capacity);
-  return InRange<T>(negative, magnitude);
+  T value;
+  const PlainForm form = PlainInteger(text, value);
+  return form == PlainForm::eOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::eInRange;
 }
 
-// A decimal held as T in 10^-kScale units: digits, a '.' and at most kScale of them, after a
-// '-'; 18 digits at most with the fraction filled up. Other forms are read.
 template <typename T, int kScale>
 bool AcceptsFixedPoint(std::string_view text, signed char type, int capacity) {
-  constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-  const bool negative = text[0] == '-';
-  const std::string_view number = text.substr(negative ? 1 : 0);
-  std::uint64_t whole = 0, fraction = 0;
-  const std::size_t wholeDigits = LeadingDigits(number, whole);
-  std::size_t fractionDigits = 0;
-  bool plain = wholeDigits > 0 && wholeDigits + kScale <= 18;
-  if (plain && wholeDigits < number.size()) {
-    fractionDigits = LeadingDigits(number.substr(wholeDigits + 1), fraction);
-    plain = number[wholeDigits] == '.' && fractionDigits > 0 && fractionDigits <= kScale &&
-            wholeDigits + 1 + fractionDigits == number.size();
-  }
-  if (!plain) return AcceptsByReading(text, type, capacity);
-  return InRange<T>(negative, whole * kPowers[kScale] + fraction * kPowers[kScale - fractionDigits]);
+  T value;
+  const PlainForm form = PlainFixedPoint<T, kScale>(text, value);
+  return form == PlainForm::eOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::eInRange;
 }
 
 // A real of at most 17 digits, with or without a '.' between digits, after a '-': within the
@@ -480,29 +527,51 @@ bool AcceptsFixedText(std::string_view text, signed char, int capacity) {
 
 bool AcceptsNothing(std::string_view, signed char, int) { return false; }
 
-CFieldCheck::FormCheck FormCheckOf(signed char type) {
+// A column's cells through one form check, which the loop inlines.
+template <CFieldCheck::FormCheck kAccepts>
+std::size_t FirstRejectedBy(const orva::SCsvCell* cells, std::size_t count, signed char type, int capacity,
+                            std::string& scratch) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view text = orva::CsvCellText(cells[i], scratch);
+    if (!text.empty() && !kAccepts(text, type, capacity)) return i;
+  }
+  return count;
+}
+
+// A variable without a record form refuses even the empty cell.
+std::size_t FirstCell(const orva::SCsvCell*, std::size_t, signed char, int, std::string&) { return 0; }
+
+struct SFormChecks {
+  CFieldCheck::FormCheck cell;
+  CFieldCheck::ColumnCheck column;
+};
+
+template <CFieldCheck::FormCheck kAccepts>
+constexpr SFormChecks kChecks = {kAccepts, FirstRejectedBy<kAccepts>};
+
+SFormChecks FormChecksOf(signed char type) {
   switch (type) {
-    case eTypeInt32: case eTypeInt32b: return AcceptsInteger<int32_t>;
-    case eTypeInt8: return AcceptsInteger<int8_t>;
-    case eTypeUInt8: return AcceptsInteger<uint8_t>;
-    case eTypeInt16: return AcceptsInteger<int16_t>;
-    case eTypeUInt16: return AcceptsInteger<uint16_t>;
-    case eTypeUInt32: return AcceptsInteger<uint32_t>;
-    case eTypeInt64: return AcceptsInteger<int64_t>;
-    case eTypeUInt64: return AcceptsInteger<uint64_t>;
-    case eTypeDouble: case eTypeFloat: return AcceptsReal;
-    case eTypeDecimal32: return AcceptsFixedPoint<int32_t, 3>;
-    case eTypeDecimal64: return AcceptsFixedPoint<int64_t, 7>;
-    case eTypeCurrency: return AcceptsFixedPoint<int64_t, 4>;
-    case eTypeBoolInt: case eTypeBool8: return AcceptsBoolean;
-    case eTypeDate: return AcceptsDate;
-    case eTypeTime: return AcceptsTime;
-    case eTypeTimeStamp: return AcceptsTimeStamp;
-    case eTypeGuid: return AcceptsGuid;
-    case eTypeChar: return AcceptsCharacter;
-    case eTypeText: case eTypeText2: case eTypeStringObject: return AcceptsTerminatedText;
-    case eTypeFixedText: return AcceptsFixedText;
-    default: return AcceptsByReading;
+    case eTypeInt32: case eTypeInt32b: return kChecks<AcceptsInteger<int32_t>>;
+    case eTypeInt8: return kChecks<AcceptsInteger<int8_t>>;
+    case eTypeUInt8: return kChecks<AcceptsInteger<uint8_t>>;
+    case eTypeInt16: return kChecks<AcceptsInteger<int16_t>>;
+    case eTypeUInt16: return kChecks<AcceptsInteger<uint16_t>>;
+    case eTypeUInt32: return kChecks<AcceptsInteger<uint32_t>>;
+    case eTypeInt64: return kChecks<AcceptsInteger<int64_t>>;
+    case eTypeUInt64: return kChecks<AcceptsInteger<uint64_t>>;
+    case eTypeDouble: case eTypeFloat: return kChecks<AcceptsReal>;
+    case eTypeDecimal32: return kChecks<AcceptsFixedPoint<int32_t, 3>>;
+    case eTypeDecimal64: return kChecks<AcceptsFixedPoint<int64_t, 7>>;
+    case eTypeCurrency: return kChecks<AcceptsFixedPoint<int64_t, 4>>;
+    case eTypeBoolInt: case eTypeBool8: return kChecks<AcceptsBoolean>;
+    case eTypeDate: return kChecks<AcceptsDate>;
+    case eTypeTime: return kChecks<AcceptsTime>;
+    case eTypeTimeStamp: return kChecks<AcceptsTimeStamp>;
+    case eTypeGuid: return kChecks<AcceptsGuid>;
+    case eTypeChar: return kChecks<AcceptsCharacter>;
+    case eTypeText: case eTypeText2: case eTypeStringObject: return kChecks<AcceptsTerminatedText>;
+    case eTypeFixedText: return kChecks<AcceptsFixedText>;
+    default: return kChecks<AcceptsByReading>;
   }
 }
 
@@ -510,7 +579,9 @@ CFieldCheck::FormCheck FormCheckOf(signed char type) {
 
 CFieldCheck::CFieldCheck(const DVariable& variable)
     : m_type(variable.GetType()), m_capacity(variable.GetCapacity()), m_hasRecordForm(HasRecordForm(m_type, m_capacity)) {
-  m_acceptsForm = m_hasRecordForm ? FormCheckOf(m_type) : AcceptsNothing;
+  const SFormChecks checks = m_hasRecordForm ? FormChecksOf(m_type) : SFormChecks{AcceptsNothing, FirstCell};
+  m_acceptsForm = checks.cell;
+  m_firstRejected = checks.column;
 }
 
 bool CheckField(const DVariable& variable, std::string_view text) { return CFieldCheck(variable).Accepts(text); }

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/CsvRows.h"
 #include "dictionary/Variable.h"
 
 // Stores `text` into element `index` of `variable` in `record`. On a bad cell returns false
@@ -41,6 +42,9 @@ class ORVA_EXPORT CFieldCheck {
  public:
   // How the cells of one kind of type are checked: a cell that is not empty, the type, the capacity.
   using FormCheck = bool (*)(std::string_view text, signed char type, int capacity);
+  // The same over the cells of a column: the position of the first that is refused, or `count`.
+  using ColumnCheck = std::size_t (*)(const orva::SCsvCell* cells, std::size_t count, signed char type, int capacity,
+                                      std::string& scratch);
 
   // The check of `variable`'s cells.
   explicit CFieldCheck(const DVariable& variable);
@@ -48,9 +52,15 @@ class ORVA_EXPORT CFieldCheck {
   bool Accepts(std::string_view text) const {
     return text.empty() ? m_hasRecordForm : m_acceptsForm(text, m_type, m_capacity);
   }
+  // The position of the first of `count` cells that Accepts refuses, or `count`: one call and
+  // one loop for the cells of a column. `scratch` holds the text of a cell with doubled quotes.
+  std::size_t FirstRejected(const orva::SCsvCell* cells, std::size_t count, std::string& scratch) const {
+    return m_firstRejected(cells, count, m_type, m_capacity, scratch);
+  }
 
  private:
   FormCheck m_acceptsForm;
+  ColumnCheck m_firstRejected;
   signed char m_type;
   int m_capacity;
   bool m_hasRecordForm;

@@ -71,17 +71,30 @@ void CRecordBlock::Parse() {
   const std::string_view rows = Rows();
   CCsvRows scanner(rows, m_firstRowLine);
   const std::size_t columnCount = layout.columns.size();
-  m_cells.resize(columnCount);
+  // The cells of a group of rows, a column's side by side: each column's check then runs over
+  // the group in one loop.
+  m_cells.resize(kGroupRows * columnCount);
   SCsvCell* const cells = m_cells.data();
-  std::string& scratch = m_scratch;
-  std::string error;
-  std::vector<BYTE> spare;
+  int rowLines[kGroupRows];
   for (;;) {
-    std::size_t cellCount = 0;
-    const CCsvRows::Step step = scanner.Next(cells, columnCount, cellCount);
-    if (step == CCsvRows::Step::eEnd) break;
+    // Up to a group of rows, or the row where the reading stops.
+    std::size_t grouped = 0, cellCount = 0;
+    CCsvRows::Step step = CCsvRows::Step::eRow;
+    bool cut = false;
+    for (; grouped < kGroupRows; ++grouped) {
+      step = scanner.Next(cells + grouped, columnCount, kGroupRows, cellCount);
+      cut = step != CCsvRows::Step::eEnd && m_cut && RowIsCut(scanner, step, rows);
+      if (step != CCsvRows::Step::eRow || cut || cellCount != columnCount) break;
+      rowLines[grouped] = scanner.RowLine();
+      m_rowOffsets.push_back(std::uint32_t(scanner.RowOffset()));
+    }
+    const long long firstRow = m_records.GetCount();
+    m_records.AddRecords(grouped);
+    if (CheckGroup(grouped, std::size_t(firstRow), rowLines)) return;
+    if (grouped == kGroupRows) continue;
     const long long row = m_records.GetCount();
-    if (m_cut && RowIsCut(scanner, step, rows)) {
+    if (step == CCsvRows::Step::eEnd) break;
+    if (cut) {
       m_fault = {true, scanner.RowLine(), row,
                  " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
       return;
@@ -90,28 +103,9 @@ void CRecordBlock::Parse() {
       m_fault = {true, scanner.MalformedLine(), -1, kMalformed};
       return;
     }
-    if (cellCount != columnCount) {
-      m_fault = {true, scanner.RowLine(), row,
-                 " has " + std::to_string(cellCount) + " cells, the header " + std::to_string(columnCount)};
-      return;
-    }
-    void* record = m_records.AddRecord();
-    m_rowOffsets.push_back(std::uint32_t(scanner.RowOffset()));
-    for (std::size_t i = 0; i < columnCount; ++i) {
-      const SRecordStreamColumn& column = layout.columns[i];
-      const std::string_view text = CsvCellText(cells[i], scratch);
-      if (column.converted ? ReadField(*column.variable, column.index, text, record, error)
-                           : column.check.Accepts(text))
-        continue;
-      // Only a bad cell costs a conversion of a skipped column: its message says why.
-      if (!column.converted) {
-        spare.assign(std::size_t(layout.recordSize), 0);
-        ReadField(*column.variable, column.index, text, spare.data(), error);
-      }
-      m_fault = {true, scanner.RowLine(), row,
-                 ", column " + std::to_string(i + 1) + " (" + layout.names[i] + "): " + error};
-      return;
-    }
+    m_fault = {true, scanner.RowLine(), row,
+               " has " + std::to_string(cellCount) + " cells, the header " + std::to_string(columnCount)};
+    return;
   }
   // A cut block whose rows all ended (on carriage returns alone) still leaves the file unread.
   if (m_cut) {
@@ -120,6 +114,41 @@ void CRecordBlock::Parse() {
     return;
   }
   m_lineFeeds = scanner.LineFeeds();
+}
+
+bool CRecordBlock::CheckGroup(std::size_t rows, std::size_t firstRecord, const int* rowLines) {
+  const SRecordStreamLayout& layout = *m_layout;
+  const std::size_t columnCount = layout.columns.size();
+  std::string error;
+  // The first bad cell in file order: the lowest row, in it the lowest column. A column after
+  // a bad one need only be checked up to the bad one's row.
+  std::size_t badRow = rows, badColumn = 0;
+  for (std::size_t i = 0; i < columnCount; ++i) {
+    const SRecordStreamColumn& column = layout.columns[i];
+    const SCsvCell* const cells = m_cells.data() + i * kGroupRows;
+    std::size_t rejected = 0;
+    if (column.converted) {
+      for (; rejected < badRow; ++rejected)
+        if (!ReadField(*column.variable, column.index, CsvCellText(cells[rejected], m_scratch),
+                       m_records.GetRecord(int(firstRecord + rejected)), error))
+          break;
+    } else {
+      rejected = column.check.FirstRejected(cells, badRow, m_scratch);
+    }
+    if (rejected < badRow) {
+      badRow = rejected;
+      badColumn = i;
+    }
+  }
+  if (badRow == rows) return false;
+  // The bad cell read once more, into a record of its own, for the message that says why.
+  const SRecordStreamColumn& column = layout.columns[badColumn];
+  std::vector<BYTE> spare(std::size_t(layout.recordSize), 0);
+  ReadField(*column.variable, column.index, CsvCellText(m_cells[badColumn * kGroupRows + badRow], m_scratch),
+            spare.data(), error);
+  m_fault = {true, rowLines[badRow], (long long)(firstRecord + badRow),
+             ", column " + std::to_string(badColumn + 1) + " (" + layout.names[badColumn] + "): " + error};
+  return true;
 }
 
 void CRecordBlock::ReadWholeRecord(int position, void* record) const {

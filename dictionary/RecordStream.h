@@ -50,7 +50,13 @@ class ORVA_EXPORT CRecordBlock {
     std::string what;
   };
 
+  // Rows parsed and checked at a time (their cells stay in the first-level cache).
+  static constexpr std::size_t kGroupRows = 32;
+
   void Parse();
+  // Checks and converts the cells of `rows` rows in m_cells into the records from
+  // `firstRecord`; true when a cell is bad, the fault set.
+  bool CheckGroup(std::size_t rows, std::size_t firstRecord, const int* rowLines);
   std::string_view Rows() const { return std::string_view(m_buffer).substr(m_begin); }
 
   const SRecordStreamLayout* m_layout = nullptr;

@@ -86,10 +86,15 @@ void DecodeUtf8(std::string_view utf8, Emit emit) {
 }  // namespace
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  DecodeUtf8(utf8, [&out](char byte) { out += byte; });
+  std::string out(utf8.size(), '\0');
+  out.resize(Utf8ToAnsi(utf8, out.data()));
   return out;
+}
+
+std::size_t Utf8ToAnsi(std::string_view utf8, char* ansi) {
+  std::size_t length = 0;
+  DecodeUtf8(utf8, [ansi, &length](char byte) { ansi[length++] = byte; });
+  return length;
 }
 
 std::size_t AnsiLengthOfUtf8(std::string_view utf8) {

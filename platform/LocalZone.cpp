@@ -82,16 +82,19 @@ Stretch Learn(std::int64_t index) {
   return {index, *first, StretchState::eConstant};
 }
 
-}  // namespace
-
-std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) {
-  if (stamp <= -kTableReach || stamp >= kTableReach) return AskLibrary(stamp);
+// The calling thread's table, for the zone that the environment names now.
+ThreadTable& CurrentTable() {
   if (!tTable) tTable = std::make_unique<ThreadTable>();
   ThreadTable& table = *tTable;
   if (!table.zone.IsCurrent()) {
     for (Stretch& stretch : table.stretches) stretch.state = StretchState::eUnknown;
     table.zone = LoadCurrentZone();
   }
+  return table;
+}
+
+std::optional<std::int32_t> OffsetIn(ThreadTable& table, std::int64_t stamp) {
+  if (stamp <= -kTableReach || stamp >= kTableReach) return AskLibrary(stamp);
   const std::int64_t index = FloorShift(stamp);
   Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
   if (stretch.state == StretchState::eUnknown || stretch.index != index) stretch = Learn(index);
@@ -102,18 +105,24 @@ std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) {
   }
 }
 
+}  // namespace
+
+std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) { return OffsetIn(CurrentTable(), stamp); }
+
 std::optional<std::int64_t> UniqueStampOfLocalTime(std::int64_t localSeconds) {
+  // One look at the zone for the three offsets: this runs for every stamp of a file.
+  ThreadTable& table = CurrentTable();
   // Mostly the zone keeps one offset across the window: one stamp to check.
-  const std::optional<std::int32_t> before = LocalOffsetAt(localSeconds - kOffsetWindow);
-  const std::optional<std::int32_t> after = LocalOffsetAt(localSeconds + kOffsetWindow);
+  const std::optional<std::int32_t> before = OffsetIn(table, localSeconds - kOffsetWindow);
+  const std::optional<std::int32_t> after = OffsetIn(table, localSeconds + kOffsetWindow);
   if (!before || !after) return std::nullopt;
   if (*before == *after) {
-    if (LocalOffsetAt(localSeconds - *before) == before) return localSeconds - *before;
+    if (OffsetIn(table, localSeconds - *before) == before) return localSeconds - *before;
     return std::nullopt;
   }
   std::optional<std::int64_t> found;
   for (const std::int32_t offset : {*before, *after}) {
-    if (LocalOffsetAt(localSeconds - offset) != offset) continue;
+    if (OffsetIn(table, localSeconds - offset) != offset) continue;
     if (found) return std::nullopt;  // shown twice
     found = localSeconds - offset;
   }
