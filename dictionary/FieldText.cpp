@@ -458,8 +458,9 @@ bool AcceptsFixedPoint(std::string_view text, signed char type, int capacity) {
   return form == PlainForm::eOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::eInRange;
 }
 
-// A real of at most 17 digits, with or without a '.' between digits, after a '-': within the
-// range of a float and of a double whatever the digits. Other forms are read.
+// A real of digits, perhaps a '.' and more digits, at most kMostPlainDigits either side, after
+// a '-': zero, or between 10^-19 and 10^19, within the range of a float and of a double
+// whatever the digits. Other forms are read.
 bool AcceptsReal(std::string_view text, signed char type, int capacity) {
   const std::string_view number = text.substr(text[0] == '-' ? 1 : 0);
   std::uint64_t digits;
@@ -468,7 +469,8 @@ bool AcceptsReal(std::string_view text, signed char type, int capacity) {
   if (wholeDigits > 0 && wholeDigits < number.size() && number[wholeDigits] == '.')
     fractionDigits = LeadingDigits(number.substr(wholeDigits + 1), digits);
   const std::size_t length = wholeDigits + (fractionDigits ? fractionDigits + 1 : 0);
-  if (wholeDigits == 0 || wholeDigits + fractionDigits > 17 || length != number.size())
+  if (wholeDigits == 0 || wholeDigits > kMostPlainDigits || fractionDigits > kMostPlainDigits ||
+      length != number.size())
     return AcceptsByReading(text, type, capacity);
   return true;
 }
