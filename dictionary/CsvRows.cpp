@@ -1,6 +1,6 @@
 // The row scanner: the four bytes that end an unquoted run (separator, quote, the two
 // line-break bytes) are marked 64 bytes at a time in a bit mask, so that an unquoted cell costs
-// a shift and a bit count; quoted cells jump from quote to quote with memchr.
+// a shift and a bit count; a quoted cell goes from mark to mark to its closing quote.
 #include "dictionary/CsvRows.h"
 
 #include <algorithm>
@@ -20,6 +20,33 @@ constexpr char kQuote = '"';
 constexpr char kSeparator = ',';
 
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// Bit i set where byte i of the 64 at `bytes` ends an unquoted run: 16 bytes compared with the
+// four at once where the processor has SSE2 (every x86-64 one), else a table per byte.
+std::uint64_t RunEnds(const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i separator = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), carriageReturn = _mm_set1_epi8('\r'),
+                lineFeed = _mm_set1_epi8('\n');
+  std::uint64_t ends = 0;
+  for (std::size_t part = 0; part < 4; ++part) {
+    __m128i chunk;
+    std::memcpy(&chunk, bytes + 16 * part, sizeof chunk);
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, quote)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed)));
+    ends |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(found)) & 0xFFFFu) << (16 * part);
+  }
+  return ends;
+#else
+  static constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+    return table;
+  }();
+  std::uint64_t ends = 0;
+  for (std::size_t i = 0; i < 64; ++i) ends |= std::uint64_t(kEndsUnquotedRun[static_cast<unsigned char>(bytes[i])]) << i;
+  return ends;
+#endif
+}
 
 // Quotes are few in most files: memchr jumps from one to the next.
 std::size_t CountQuotes(const char* text, std::size_t size) {
@@ -59,56 +86,23 @@ std::size_t CsvRowsEnd(std::string_view text) {
   return 0;
 }
 
-// Bit i set where byte i of the 64 at `bytes` ends an unquoted run: 16 bytes compared with the
-// four at once where the processor has SSE2 (every x86-64 one), else a table per byte.
-std::uint64_t CCsvRows::RunEnds(const char* bytes) {
-#if defined(__SSE2__)
-  const __m128i separator = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), carriageReturn = _mm_set1_epi8('\r'),
-                lineFeed = _mm_set1_epi8('\n');
-  std::uint64_t ends = 0;
-  for (std::size_t part = 0; part < kWindow / 16; ++part) {
-    __m128i chunk;
-    std::memcpy(&chunk, bytes + 16 * part, sizeof chunk);
-    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, quote)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed)));
-    ends |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(found)) & 0xFFFFu) << (16 * part);
-  }
-  return ends;
-#else
-  static constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
-    std::array<bool, 256> table{};
-    for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
-    return table;
-  }();
-  std::uint64_t ends = 0;
-  for (std::size_t i = 0; i < kWindow; ++i)
-    ends |= std::uint64_t(kEndsUnquotedRun[static_cast<unsigned char>(bytes[i])]) << i;
-  return ends;
-#endif
-}
-
-void CCsvRows::MarkWindow(std::size_t start) {
-  m_windowStart = start;
+CCsvRows::SWindow CCsvRows::MarkWindow(std::size_t start) const {
   const std::size_t size = m_text.size();
-  if (start + kWindow <= size) {
-    m_window = RunEnds(m_text.data() + start);
-    return;
-  }
+  if (start + kWindow <= size) return {start, RunEnds(m_text.data() + start)};
   // The text's last bytes, after them zeros, which end no run.
   char last[kWindow] = {};
   if (start < size) std::memcpy(last, m_text.data() + start, size - start);
-  m_window = RunEnds(last);
+  return {start, RunEnds(last)};
 }
 
-std::size_t CCsvRows::RunEndBeyondWindow(std::size_t at) {
+std::size_t CCsvRows::RunEndBeyondWindow(std::size_t at, SWindow& window) const {
   const std::size_t size = m_text.size();
   // Past a window without a run end, or before the window.
-  if (at - m_windowStart < kWindow) at = m_windowStart + kWindow;
-  for (;;) {
+  if (at - window.start < kWindow) at = window.start + kWindow;
+  for (;; at += kWindow) {
     if (at >= size) return size;
-    MarkWindow(at);
-    if (m_window) return at + std::size_t(std::countr_zero(m_window));
-    at += kWindow;
+    window = MarkWindow(at);
+    if (window.ends) return at + std::size_t(std::countr_zero(window.ends));
   }
 }
 
@@ -127,11 +121,11 @@ CCsvRows::Step CCsvRows::Malformed(int line) {
 
 // The quote that closes the quoted cell whose text begins at `at`, or the text's size when none
 // does; counts the line feeds inside and tells whether the cell holds doubled quotes.
-std::size_t CCsvRows::ClosingQuote(std::size_t at, bool& escaped) {
+std::size_t CCsvRows::ClosingQuote(std::size_t at, SWindow& window, bool& escaped) {
   const char* const text = m_text.data();
   const std::size_t size = m_text.size();
   for (;;) {
-    at = UnquotedRunEnd(at);
+    at = UnquotedRunEnd(at, window);
     if (at == size) return size;
     if (text[at] == kQuote) {
       if (at + 1 == size || text[at + 1] != kQuote) return at;
@@ -157,39 +151,44 @@ CCsvRows::Step CCsvRows::Read(AddCell&& addCell) {
   }
   m_currentRowLine = m_rowLine;
   m_rowOffset = at;
-  while (true) {
-    // One cell from `at`, which is its first byte or the end of the text.
-    if (at < size && text[at] == kQuote) {
-      const std::size_t begin = at + 1;
+  // A fault ends the scan: only a row keeps the window for the next.
+  SWindow window = m_window;
+  const auto end = [&](Step step, std::size_t position) {
+    m_window = window;
+    m_position = position;
+    return step;
+  };
+  for (;;) {
+    // One cell from `at`, which is its first byte or the end of the text: the run up to the
+    // first byte that ends one tells what the cell is.
+    const std::size_t begin = at;
+    at = UnquotedRunEnd(at, window);
+    char stop = at < size ? text[at] : '\n';
+    if (stop == kQuote) {
+      if (at != begin) return Malformed(m_lineFeeds + 1);  // a quote inside an unquoted cell
       bool escaped = false;
-      const std::size_t close = ClosingQuote(begin, escaped);
+      const std::size_t close = ClosingQuote(begin + 1, window, escaped);
       if (close == size) {
-        m_position = size;
         // The text holds whole rows, so this is the file's end.
         const bool lastLineOpen = text[size - 1] != '\n';
         m_endsInsideQuotes = true;
+        m_position = size;
         return Malformed(m_lineFeeds + (lastLineOpen ? 1 : 0));
       }
-      addCell(SCsvCell{std::string_view(text + begin, close - begin), escaped});
+      addCell(SCsvCell{std::string_view(text + begin + 1, close - begin - 1), escaped});
       at = close + 1;
-      if (at < size && text[at] != kSeparator && !IsLineBreak(text[at])) return Malformed(m_lineFeeds + 1);
+      stop = at < size ? text[at] : '\n';
+      if (stop != kSeparator && !IsLineBreak(stop)) return Malformed(m_lineFeeds + 1);
     } else {
-      const std::size_t begin = at;
-      at = UnquotedRunEnd(at);
-      if (at < size && text[at] == kQuote) return Malformed(m_lineFeeds + 1);
       addCell(SCsvCell{std::string_view(text + begin, at - begin), false});
     }
-    if (at == size) {
-      m_position = size;
-      return Step::eRow;
-    }
-    if (text[at] == kSeparator) {
+    if (stop == kSeparator) {
       ++at;
       continue;
     }
-    EndLine(text[at]);
-    m_position = at + 1;
-    return Step::eRow;
+    if (at == size) return end(Step::eRow, size);
+    EndLine(stop);
+    return end(Step::eRow, at + 1);
   }
 }
 
@@ -199,11 +198,14 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
 }
 
 CCsvRows::Step CCsvRows::Next(SCsvCell* cells, std::size_t room, std::size_t stride, std::size_t& count) {
-  count = 0;
-  return Read([&](const SCsvCell& cell) {
-    if (count < room) cells[count * stride] = cell;
-    ++count;
+  // Counted here, not through `count`, which a store of a cell might alias.
+  std::size_t found = 0;
+  const Step step = Read([&](const SCsvCell& cell) {
+    if (found < room) cells[found * stride] = cell;
+    ++found;
   });
+  count = found;
+  return step;
 }
 
 }  // namespace orva

@@ -42,9 +42,8 @@ class CCsvRows {
   // `text` holds whole rows, or runs to the file's end: a quoted cell open at its end is
   // malformed. `firstRowLine`: the line of the first row (after a carriage return that ended
   // the row before the text, it is 2).
-  explicit CCsvRows(std::string_view text, int firstRowLine = 1) : m_text(text), m_rowLine(firstRowLine) {
-    MarkWindow(0);
-  }
+  explicit CCsvRows(std::string_view text, int firstRowLine = 1)
+      : m_text(text), m_rowLine(firstRowLine), m_window(MarkWindow(0)) {}
 
   // Reads the next row into `cells`: eRow, eEnd after the last one, or eMalformed, after which
   // MalformedLine names the line of the fault.
@@ -68,22 +67,28 @@ class CCsvRows {
   int NextRowLine() const { return m_rowLine - m_lineFeeds; }
 
  private:
+  // The bytes that end an unquoted run (separator, quote, line breaks) among the 64 from
+  // `start`, as bits: a cell then costs a shift and a bit count, not a test per byte. A value,
+  // so that the scan keeps it in registers while it stores cells.
+  struct SWindow {
+    std::size_t start;
+    std::uint64_t ends;  // bit i: byte start + i ends an unquoted run
+  };
+  static constexpr std::size_t kWindow = 64;
+
   void EndLine(char lineBreak);
   Step Malformed(int line);
-  // The bytes that end an unquoted run (separator, quote, line breaks), marked for the 64 bytes
-  // from `start`: a cell then costs a shift and a bit count, not a test per byte.
-  static std::uint64_t RunEnds(const char* bytes);
-  void MarkWindow(std::size_t start);
+  SWindow MarkWindow(std::size_t start) const;
   // The first byte from `at` that ends an unquoted run, or the text's size. Inline: it runs for
-  // every cell; a run beyond the window takes the call.
-  std::size_t UnquotedRunEnd(std::size_t at) {
+  // every cell; a run beyond the window takes a call.
+  std::size_t UnquotedRunEnd(std::size_t at, SWindow& window) const {
     // Unsigned: `at` before the window is far beyond it.
-    if (const std::size_t into = at - m_windowStart; into < kWindow)
-      if (const std::uint64_t ends = m_window >> into) return at + std::size_t(std::countr_zero(ends));
-    return RunEndBeyondWindow(at);
+    if (const std::size_t into = at - window.start; into < kWindow)
+      if (const std::uint64_t ends = window.ends >> into) return at + std::size_t(std::countr_zero(ends));
+    return RunEndBeyondWindow(at, window);
   }
-  std::size_t RunEndBeyondWindow(std::size_t at);
-  std::size_t ClosingQuote(std::size_t at, bool& escaped);
+  std::size_t RunEndBeyondWindow(std::size_t at, SWindow& window) const;
+  std::size_t ClosingQuote(std::size_t at, SWindow& window, bool& escaped);
   template <typename AddCell>
   Step Read(AddCell&& addCell);
 
@@ -95,9 +100,7 @@ class CCsvRows {
   std::size_t m_rowOffset = 0;
   int m_malformedLine = 0;
   bool m_endsInsideQuotes = false;
-  static constexpr std::size_t kWindow = 64;  // one bit each in m_window
-  std::size_t m_windowStart = 0;
-  std::uint64_t m_window = 0;  // bit i: byte m_windowStart + i ends an unquoted run
+  SWindow m_window;
 };
 
 }  // namespace orva

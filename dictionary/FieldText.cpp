@@ -3,6 +3,7 @@
 #include "dictionary/FieldText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -38,20 +39,51 @@ int FixedDigits(const char* digits, int count) {
   return notDigit ? -1 : value;
 }
 
-constexpr std::size_t kMostPlainDigits = 19;  // 10^19 - 1 fits 64 bits
+// Whether the 8 bytes of `word` are decimal digits: each has '3' as its high half, and adding 6
+// to its low half does not carry into the high one.
+bool AreEightDigits(std::uint64_t word) {
+  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
+  return ((word & kHighHalves) | (((word + 0x0606060606060606ULL) & kHighHalves) >> 4)) == 0x3333333333333333ULL;
+}
 
-// The digits that lead `text` into `value` and their count, at most kMostPlainDigits of them,
-// so that the value cannot overflow; more digits count as one more.
-std::size_t LeadingDigits(std::string_view text, std::uint64_t& value) {
-  value = 0;
-  std::size_t count = 0;
-  for (; count < text.size(); ++count) {
-    const unsigned digit = unsigned(static_cast<unsigned char>(text[count])) - '0';
-    if (digit > 9) break;
-    if (count == kMostPlainDigits) return kMostPlainDigits + 1;
-    value = value * 10 + digit;
+// The value of the 8 digits of `word`, its first digit in its lowest byte: pairs, then fours,
+// then the eight, by multiplications of the halves.
+std::uint64_t EightDigitsValue(std::uint64_t word) {
+  constexpr std::uint64_t kLowBytes = 0x000000FF000000FFULL;
+  word -= 0x3030303030303030ULL;
+  word = word * 10 + (word >> 8);
+  return ((((word & kLowBytes) * 0x000F424000000064ULL) + (((word >> 16) & kLowBytes) * 0x0000271000000001ULL)) >> 32) &
+         0xFFFFFFFFULL;
+}
+
+// The decimal digits from `at` (to `end` at most) into `value`; where they end, or null when
+// they do not fit 64 bits.
+[[gnu::always_inline]] inline const char* LeadingDigits(const char* at, const char* end, std::uint64_t& value) {
+  std::uint64_t read = 0;
+  // 19 digits cannot overflow: eight at a time while the cell holds eight more of them (on a
+  // little-endian machine, where the first is the lowest byte), then one by one; the digits
+  // after the 19th are checked.
+  const char* const unchecked = end - at > 19 ? at + 19 : end;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t word;
+    while (unchecked - at >= 8 && (std::memcpy(&word, at, 8), AreEightDigits(word))) {
+      read = read * 100000000 + EightDigitsValue(word);
+      at += 8;
+    }
   }
-  return count;
+  for (; at != unchecked; ++at) {
+    const unsigned digit = unsigned(static_cast<unsigned char>(*at)) - '0';
+    if (digit > 9) break;
+    read = read * 10 + digit;
+  }
+  if (at == unchecked)
+    for (; at != end; ++at) {
+      const unsigned digit = unsigned(static_cast<unsigned char>(*at)) - '0';
+      if (digit > 9) break;
+      if (__builtin_mul_overflow(read, 10u, &read) || __builtin_add_overflow(read, digit, &read)) return nullptr;
+    }
+  value = read;
+  return at;
 }
 
 template <typename T>
@@ -79,10 +111,12 @@ PlainForm SignedValue(bool negative, std::uint64_t magnitude, T& value) {
 // of it, without from_chars.
 template <typename T>
 PlainForm PlainInteger(std::string_view text, T& value) {
+  const char* const end = text.data() + text.size();
   const bool negative = std::is_signed_v<T> && !text.empty() && text[0] == '-';
-  std::uint64_t magnitude;
-  const std::size_t digits = LeadingDigits(text.substr(negative ? 1 : 0), magnitude);
-  if (digits == 0 || digits > kMostPlainDigits || digits + (negative ? 1 : 0) != text.size()) return PlainForm::eOther;
+  const char* const digits = text.data() + (negative ? 1 : 0);
+  std::uint64_t magnitude = 0;
+  const char* const digitsEnd = LeadingDigits(digits, end, magnitude);
+  if (digitsEnd != end || digitsEnd == digits) return PlainForm::eOther;
   return SignedValue(negative, magnitude, value);
 }
 
@@ -91,17 +125,18 @@ PlainForm PlainInteger(std::string_view text, T& value) {
 template <typename T, int kScale>
 PlainForm PlainFixedPoint(std::string_view text, T& value) {
   constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  const char* const end = text.data() + text.size();
   const bool negative = !text.empty() && text[0] == '-';
-  const std::string_view number = text.substr(negative ? 1 : 0);
+  const char* const digits = text.data() + (negative ? 1 : 0);
   std::uint64_t whole = 0, fraction = 0;
-  const std::size_t wholeDigits = LeadingDigits(number, whole);
-  std::size_t fractionDigits = 0;
-  if (wholeDigits == 0 || wholeDigits + kScale > kMostPlainDigits) return PlainForm::eOther;
-  if (wholeDigits < number.size()) {
-    fractionDigits = LeadingDigits(number.substr(wholeDigits + 1), fraction);
-    if (number[wholeDigits] != '.' || fractionDigits == 0 || fractionDigits > kScale ||
-        wholeDigits + 1 + fractionDigits != number.size())
-      return PlainForm::eOther;
+  const char* const dot = LeadingDigits(digits, end, whole);
+  // At most 19 digits with the fraction filled up: the units fit 64 bits.
+  if (!dot || dot == digits || dot - digits + kScale > 19) return PlainForm::eOther;
+  std::ptrdiff_t fractionDigits = 0;
+  if (dot != end) {
+    const char* const fractionEnd = *dot == '.' ? LeadingDigits(dot + 1, end, fraction) : nullptr;
+    fractionDigits = fractionEnd - dot - 1;
+    if (fractionEnd != end || fractionDigits == 0 || fractionDigits > kScale) return PlainForm::eOther;
   }
   return SignedValue(negative, whole * kPowers[kScale] + fraction * kPowers[kScale - fractionDigits], value);
 }
@@ -458,21 +493,20 @@ bool AcceptsFixedPoint(std::string_view text, signed char type, int capacity) {
   return form == PlainForm::eOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::eInRange;
 }
 
-// A real of digits, perhaps a '.' and more digits, at most kMostPlainDigits either side, after
-// a '-': zero, or between 10^-19 and 10^19, within the range of a float and of a double
-// whatever the digits. Other forms are read.
+// A real of digits that fit 64 bits, perhaps a '.' and at most 20 digits, after a '-': zero,
+// or between 10^-20 and 2^64, within the range of a float and of a double whatever the digits.
+// Other forms are read.
 bool AcceptsReal(std::string_view text, signed char type, int capacity) {
-  const std::string_view number = text.substr(text[0] == '-' ? 1 : 0);
-  std::uint64_t digits;
-  const std::size_t wholeDigits = LeadingDigits(number, digits);
-  std::size_t fractionDigits = 0;
-  if (wholeDigits > 0 && wholeDigits < number.size() && number[wholeDigits] == '.')
-    fractionDigits = LeadingDigits(number.substr(wholeDigits + 1), digits);
-  const std::size_t length = wholeDigits + (fractionDigits ? fractionDigits + 1 : 0);
-  if (wholeDigits == 0 || wholeDigits > kMostPlainDigits || fractionDigits > kMostPlainDigits ||
-      length != number.size())
-    return AcceptsByReading(text, type, capacity);
-  return true;
+  const char* const end = text.data() + text.size();
+  const char* const digits = text.data() + (text[0] == '-' ? 1 : 0);
+  std::uint64_t value = 0;
+  const char* digitsEnd = LeadingDigits(digits, end, value);
+  if (digitsEnd && digitsEnd != digits && digitsEnd != end && *digitsEnd == '.' && end - digitsEnd - 1 <= 20) {
+    const char* const fraction = digitsEnd + 1;
+    digitsEnd = LeadingDigits(fraction, end, value);
+    if (digitsEnd == fraction) digitsEnd = nullptr;  // "5." is read
+  }
+  return (digitsEnd == end && digits != end) || AcceptsByReading(text, type, capacity);
 }
 
 bool AcceptsBoolean(std::string_view text, signed char, int) { return text == "0" || text == "1"; }
