@@ -28,7 +28,7 @@ using orva::LoadUnaligned;
 using orva::StoreUnaligned;
 
 // The value of the `count` decimal digits at `digits`, or -1 when one of them is no digit.
-int FixedDigits(const char* digits, int count) {
+[[gnu::always_inline]] inline int FixedDigits(const char* digits, int count) {
   int value = 0;
   unsigned notDigit = 0;
   for (int i = 0; i < count; ++i) {
@@ -101,7 +101,7 @@ enum class PlainForm { eOther, eInRange, eOutOfRange };
 
 // `magnitude` with its sign as T, when T holds it.
 template <typename T>
-PlainForm SignedValue(bool negative, std::uint64_t magnitude, T& value) {
+[[gnu::always_inline]] inline PlainForm SignedValue(bool negative, std::uint64_t magnitude, T& value) {
   if (!InRange<T>(negative, magnitude)) return PlainForm::eOutOfRange;
   value = negative ? T(0ULL - magnitude) : T(magnitude);
   return PlainForm::eInRange;
@@ -110,7 +110,7 @@ PlainForm SignedValue(bool negative, std::uint64_t magnitude, T& value) {
 // The usual form of an integer: digits, after a '-' for a signed type; what ParseNumber reads
 // of it, without from_chars.
 template <typename T>
-PlainForm PlainInteger(std::string_view text, T& value) {
+[[gnu::always_inline]] inline PlainForm PlainInteger(std::string_view text, T& value) {
   const char* const end = text.data() + text.size();
   const bool negative = std::is_signed_v<T> && !text.empty() && text[0] == '-';
   const char* const digits = text.data() + (negative ? 1 : 0);
@@ -123,7 +123,7 @@ PlainForm PlainInteger(std::string_view text, T& value) {
 // The usual form of a decimal of kScale decimals held as T: digits, perhaps a '.' and at most
 // kScale digits, after a '-'; what ParseFixedPoint reads of it.
 template <typename T, int kScale>
-PlainForm PlainFixedPoint(std::string_view text, T& value) {
+[[gnu::always_inline]] inline PlainForm PlainFixedPoint(std::string_view text, T& value) {
   constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
   const char* const end = text.data() + text.size();
   const bool negative = !text.empty() && text[0] == '-';
@@ -448,11 +448,18 @@ bool HasRecordForm(signed char type, int capacity) {
 bool HasRecordForm(const DVariable& variable) { return HasRecordForm(variable.GetType(), variable.GetCapacity()); }
 
 // Whether `text` holds a zero byte: a word at a time, as cells are mostly short.
-bool HasZeroByte(std::string_view text) {
+[[gnu::always_inline]] inline bool HasZeroByte(std::string_view text) {
   constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
   const auto zeroIn = [](std::uint64_t word) { return ~(((word & kLows) + kLows) | word | kLows) != 0; };
   const std::size_t size = text.size();
-  if (size < 8) return std::memchr(text.data(), 0, size) != nullptr;
+  if (size < 8) {
+    // Two words of four bytes that overlap, or the bytes one by one.
+    if (size < 4) return std::memchr(text.data(), 0, size) != nullptr;
+    std::uint32_t first, last;
+    std::memcpy(&first, text.data(), 4);
+    std::memcpy(&last, text.data() + size - 4, 4);
+    return zeroIn(0xFFFFFFFF00000000ULL | first) || zeroIn(0xFFFFFFFF00000000ULL | last);
+  }
   std::uint64_t word;
   for (std::size_t at = 0; at + 8 <= size; at += 8) {
     std::memcpy(&word, text.data() + at, 8);
@@ -463,7 +470,7 @@ bool HasZeroByte(std::string_view text) {
 }
 
 // Whether a text cell fits the field as ReadText would store it.
-bool TextFits(std::string_view text, int capacity, TextEnd end) {
+[[gnu::always_inline]] inline bool TextFits(std::string_view text, int capacity, TextEnd end) {
   const std::size_t room = std::size_t(end == TextEnd::eTerminated ? capacity - 1 : capacity);
   // Each Windows-1252 byte comes from at least one byte of UTF-8: a cell that fits as it is
   // needs no decoding.
@@ -480,14 +487,14 @@ bool AcceptsByReading(std::string_view text, signed char type, int capacity) {
 }
 
 template <typename T>
-bool AcceptsInteger(std::string_view text, signed char type, int capacity) {
+[[gnu::always_inline]] inline bool AcceptsInteger(std::string_view text, signed char type, int capacity) {
   T value;
   const PlainForm form = PlainInteger(text, value);
   return form == PlainForm::eOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::eInRange;
 }
 
 template <typename T, int kScale>
-bool AcceptsFixedPoint(std::string_view text, signed char type, int capacity) {
+[[gnu::always_inline]] inline bool AcceptsFixedPoint(std::string_view text, signed char type, int capacity) {
   T value;
   const PlainForm form = PlainFixedPoint<T, kScale>(text, value);
   return form == PlainForm::eOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::eInRange;
@@ -496,7 +503,7 @@ bool AcceptsFixedPoint(std::string_view text, signed char type, int capacity) {
 // A real of digits that fit 64 bits, perhaps a '.' and at most 20 digits, after a '-': zero,
 // or between 10^-20 and 2^64, within the range of a float and of a double whatever the digits.
 // Other forms are read.
-bool AcceptsReal(std::string_view text, signed char type, int capacity) {
+[[gnu::always_inline]] inline bool AcceptsReal(std::string_view text, signed char type, int capacity) {
   const char* const end = text.data() + text.size();
   const char* const digits = text.data() + (text[0] == '-' ? 1 : 0);
   std::uint64_t value = 0;
@@ -509,9 +516,9 @@ bool AcceptsReal(std::string_view text, signed char type, int capacity) {
   return (digitsEnd == end && digits != end) || AcceptsByReading(text, type, capacity);
 }
 
-bool AcceptsBoolean(std::string_view text, signed char, int) { return text == "0" || text == "1"; }
+[[gnu::always_inline]] inline bool AcceptsBoolean(std::string_view text, signed char, int) { return text == "0" || text == "1"; }
 
-bool AcceptsDate(std::string_view text, signed char, int) {
+[[gnu::always_inline]] inline bool AcceptsDate(std::string_view text, signed char, int) {
   if (text.size() != kEmptyDateText.size() || text[4] != '-' || text[7] != '-') return false;
   const int year = FixedDigits(text.data(), 4), month = FixedDigits(text.data() + 5, 2), day = FixedDigits(text.data() + 8, 2);
   if (year < 0 || month < 0 || day < 0) return false;
@@ -519,21 +526,21 @@ bool AcceptsDate(std::string_view text, signed char, int) {
 }
 
 // "HH:MM:SS" at `text`, valid, into seconds since midnight; -1 otherwise.
-int ClockSeconds(const char* text) {
+[[gnu::always_inline]] inline int ClockSeconds(const char* text) {
   if (text[2] != ':' || text[5] != ':') return -1;
   const int hour = FixedDigits(text, 2), minute = FixedDigits(text + 3, 2), second = FixedDigits(text + 6, 2);
   if (hour < 0 || minute < 0 || second < 0 || !IsValidTime(hour, minute, second)) return -1;
   return hour * 3600 + minute * 60 + second;
 }
 
-bool AcceptsTime(std::string_view text, signed char, int) {
+[[gnu::always_inline]] inline bool AcceptsTime(std::string_view text, signed char, int) {
   if (text.size() == 11) return text[8] == '.' && FixedDigits(text.data() + 9, 2) >= 0 && ClockSeconds(text.data()) >= 0;
   return text.size() == 8 && ClockSeconds(text.data()) >= 0;
 }
 
 // The calendar form, in UTC or at a local time that the clocks show once; a count of seconds
 // and the local times that the clocks skip or show twice are read.
-bool AcceptsTimeStamp(std::string_view text, signed char type, int capacity) {
+[[gnu::always_inline]] inline bool AcceptsTimeStamp(std::string_view text, signed char type, int capacity) {
   const bool utc = text.size() == 20 && text[19] == 'Z';
   if ((text.size() != 19 && !utc) || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' '))
     return AcceptsByReading(text, type, capacity);
@@ -544,20 +551,20 @@ bool AcceptsTimeStamp(std::string_view text, signed char type, int capacity) {
   return AcceptsByReading(text, type, capacity);
 }
 
-bool AcceptsGuid(std::string_view text, signed char type, int capacity) {
+[[gnu::always_inline]] inline bool AcceptsGuid(std::string_view text, signed char type, int capacity) {
   // The reading stops at a zero byte: a longer cell may still hold a GUID before one.
   return orva::IsGuidText(text) || (text.size() > std::size_t(orva::kGuidTextLength) && AcceptsByReading(text, type, capacity));
 }
 
-bool AcceptsCharacter(std::string_view text, signed char, int) {
+[[gnu::always_inline]] inline bool AcceptsCharacter(std::string_view text, signed char, int) {
   return (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) || orva::AnsiLengthOfUtf8(text) == 1;
 }
 
-bool AcceptsTerminatedText(std::string_view text, signed char, int capacity) {
+[[gnu::always_inline]] inline bool AcceptsTerminatedText(std::string_view text, signed char, int capacity) {
   return TextFits(text, capacity, TextEnd::eTerminated);
 }
 
-bool AcceptsFixedText(std::string_view text, signed char, int capacity) {
+[[gnu::always_inline]] inline bool AcceptsFixedText(std::string_view text, signed char, int capacity) {
   return TextFits(text, capacity, TextEnd::eFillsField);
 }
 
