@@ -5,6 +5,11 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orva {
 namespace {
@@ -29,6 +34,22 @@ constexpr std::array<signed char, 256> kHexValues = [] {
 
 int HexValue(char ch) { return kHexValues[static_cast<unsigned char>(ch)]; }
 
+#if defined(__SSE2__)
+// The form in three parts of 16 bytes that overlap, each with a bit per byte that is a digit.
+struct SGuidPart {
+  std::size_t from;
+  unsigned digitBits;
+};
+constexpr std::array<SGuidPart, 3> kGuidParts = [] {
+  constexpr std::string_view kForm = "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}";
+  static_assert(kForm.size() == std::size_t(kGuidTextLength));
+  std::array<SGuidPart, 3> parts{{{0, 0}, {16, 0}, {kForm.size() - 16, 0}}};
+  for (SGuidPart& part : parts)
+    for (std::size_t i = 0; i < 16; ++i) part.digitBits |= kForm[part.from + i] == 'X' ? 1u << i : 0u;
+  return parts;
+}();
+#endif
+
 }  // namespace
 
 CString GuidToText(const GUID& guid) {
@@ -44,11 +65,27 @@ bool IsGuidText(std::string_view text) {
   if (text.size() != std::size_t(kGuidTextLength) || text[0] != '{' || text[kGuidTextLength - 1] != '}') return false;
   for (int hyphen : kHyphens)
     if (text[hyphen] != '-') return false;
+#if defined(__SSE2__)
+  // The digits 16 at a time, in three parts that overlap: each part's bits of hexadecimal
+  // digits against those of the form.
+  const auto between = [](__m128i bytes, char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(char(low - 1))), _mm_cmpgt_epi8(_mm_set1_epi8(char(high + 1)), bytes));
+  };
+  for (const SGuidPart& part : kGuidParts) {
+    __m128i bytes;
+    std::memcpy(&bytes, text.data() + part.from, sizeof bytes);
+    const __m128i letters = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    const __m128i digits = _mm_or_si128(between(bytes, '0', '9'), between(letters, 'a', 'f'));
+    if (unsigned(_mm_movemask_epi8(digits)) != part.digitBits) return false;
+  }
+  return true;
+#else
   // Without a branch per digit: a negative value marks a byte that is no digit.
   int digits = 0;
   for (const int position : kBytePositions)
     digits |= HexValue(text[std::size_t(position)]) | HexValue(text[std::size_t(position) + 1]);
   return digits >= 0;
+#endif
 }
 
 bool TextToGuid(const char* text, GUID& guid) {
