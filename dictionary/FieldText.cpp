@@ -253,15 +253,20 @@ enum class TextEnd { eTerminated, eFillsField };
 // The cell's text into a text field of `capacity` bytes.
 bool ReadText(std::string_view text, BYTE* field, int capacity, TextEnd end, std::string& error) {
   const bool terminated = end == TextEnd::eTerminated;
-  // Most cells fit the stack: no allocation per cell.
+  // ASCII is its own Windows-1252; other cells mostly fit the stack: no allocation per cell.
   char onStack[256];
   std::string onHeap;
-  char* ansi = onStack;
-  if (text.size() > sizeof onStack) {
-    onHeap.resize(text.size());
-    ansi = onHeap.data();
+  const char* ansi = text.data();
+  std::size_t length = text.size();
+  if (!orva::IsAscii(text)) {
+    char* decoded = onStack;
+    if (text.size() > sizeof onStack) {
+      onHeap.resize(text.size());
+      decoded = onHeap.data();
+    }
+    length = orva::Utf8ToAnsi(text, decoded);
+    ansi = decoded;
   }
-  const std::size_t length = orva::Utf8ToAnsi(text, ansi);
   // A text ends at its first zero byte: one inside would cut what is written back.
   if (std::memchr(ansi, 0, length)) {
     error = "a text cannot hold a zero byte";
