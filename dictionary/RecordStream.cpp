@@ -198,8 +198,13 @@ class CRecordStreamReader {
   // when nothing is left.
   Result NextBlock(CRecordBlock& block, bool& got) {
     got = false;
+    // The buffer keeps its size from block to block, so that a read does not clear it first;
+    // m_size says how much of it the block holds.
     std::string& buffer = block.m_buffer;
-    buffer.swap(m_carry);
+    std::size_t& size = block.m_size;
+    if (buffer.size() < m_carry.size()) buffer.resize(m_carry.size());
+    std::memcpy(buffer.data(), m_carry.data(), m_carry.size());
+    size = m_carry.size();
     m_carry.clear();
     block.m_begin = 0;
     block.m_firstRowLine = 1;
@@ -208,26 +213,25 @@ class CRecordStreamReader {
     for (;;) {
       if (m_atEnd) {
         block.m_endsFile = true;
-        got = !buffer.empty();
+        got = size > 0;
         return {};
       }
-      const std::size_t old = buffer.size();
-      buffer.resize(old + m_blockBytes);
+      if (buffer.size() < size + m_blockBytes) buffer.resize(size + m_blockBytes);
       std::size_t read = 0;
-      Result result = m_bytes(buffer.data() + old, m_blockBytes, read);
-      buffer.resize(old + read);
+      Result result = m_bytes(buffer.data() + size, m_blockBytes, read);
+      size += read;
       if (!result) return result;
       if (read < m_blockBytes) m_atEnd = true;
       if (m_atEnd) continue;
       // A block ends after its last whole row; without one yet, the row goes on in the next read.
-      if (const std::size_t end = CsvRowsEnd(buffer); end > 0) {
-        m_carry.assign(buffer, end);
-        buffer.resize(end);
+      if (const std::size_t end = CsvRowsEnd(std::string_view(buffer.data(), size)); end > 0) {
+        m_carry.assign(buffer, end, size - end);
+        size = end;
         block.m_endsFile = false;
         got = true;
         return {};
       }
-      if (buffer.size() >= m_options.longestRow) {
+      if (size >= m_options.longestRow) {
         block.m_endsFile = false;
         block.m_cut = true;
         m_atEnd = true;  // the read ends at this block's fault
@@ -246,7 +250,7 @@ class CRecordStreamReader {
       bool got = false;
       if (Result read = NextBlock(*block, got); !read) return read;
       if (!got) return {false, m_source + ":1: the file has no header row"};
-      if (leading && std::string_view(block->m_buffer).starts_with(kByteOrderMark)) block->m_begin = kByteOrderMark.size();
+      if (leading && block->Bytes().starts_with(kByteOrderMark)) block->m_begin = kByteOrderMark.size();
       leading = false;
       CCsvRows scanner(block->Rows());
       std::vector<SCsvCell> cells;
@@ -258,7 +262,7 @@ class CRecordStreamReader {
         return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.MalformedLine()) + ": " + kMalformed};
       if (step == CCsvRows::Step::eEnd) {
         m_lineFeeds += scanner.LineFeeds();
-        m_progress.bytes += block->m_buffer.size();
+        m_progress.bytes += block->m_size;
         if (block->m_endsFile) return {false, m_source + ":1: the file has no header row"};
         continue;
       }
@@ -335,7 +339,7 @@ class CRecordStreamReader {
     if (!delivered) return delivered;
     m_progress.records += block.Records().GetCount();
     m_lineFeeds += block.m_lineFeeds;
-    m_progress.bytes += block.m_buffer.size();
+    m_progress.bytes += block.m_size;
     if (m_options.progress) m_options.progress(m_progress);
     return {};
   }
