@@ -107,6 +107,55 @@ template <typename T>
   return PlainForm::eInRange;
 }
 
+// A number of 1 to 8 bytes, read without a loop over its bytes: a short cell's length then
+// costs no branch that a column of varying lengths would mispredict.
+constexpr std::size_t kShortNumber = 8;
+
+// The bytes of a cell of 1 to 8 bytes as a word, its first byte lowest, zeros above: loads that
+// overlap, the same bytes twice where they do.
+[[gnu::always_inline]] inline std::uint64_t ShortCellWord(const char* text, std::size_t size) {
+  if (size >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, text, 4);
+    std::memcpy(&high, text + size - 4, 4);
+    return low | (std::uint64_t(high) << (8 * (size - 4)));
+  }
+  const auto byte = [text](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(text[i])); };
+  return byte(0) | byte(size / 2) << (8 * (size / 2)) | byte(size - 1) << (8 * (size - 1));
+}
+
+// The value of the `count` (1 to 8) digits in the low bytes of `word`, or -1 when one of them
+// is no digit: moved to the top, '0's below them, read as eight digits.
+[[gnu::always_inline]] inline std::int64_t ShortDigitsValue(std::uint64_t word, std::size_t count) {
+  const unsigned shift = unsigned(8 * (kShortNumber - count));
+  word = (word << shift) | ((0x3030303030303030ULL >> 1) >> (63 - shift));
+  return AreEightDigits(word) ? std::int64_t(EightDigitsValue(word)) : -1;
+}
+
+// A number of 1 to 8 bytes, digits with perhaps one '.' between them, as its digits' value and
+// the count of digits after the '.'; false in any other form.
+[[gnu::always_inline]] inline bool ShortDecimal(const char* text, std::size_t size, std::uint64_t& units,
+                                                std::size_t& fractionDigits) {
+  std::uint64_t word = ShortCellWord(text, size);
+  constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t notDot = word ^ 0x2E2E2E2E2E2E2E2EULL;
+  const std::uint64_t dots = ~(((notDot & kLows) + kLows) | notDot | kLows) & (~0ULL >> (64 - 8 * size));
+  std::size_t digits = size;
+  fractionDigits = 0;
+  if (dots) {
+    const std::size_t dot = std::size_t(std::countr_zero(dots)) / 8;
+    if ((dots & (dots - 1)) || dot == 0 || dot == size - 1) return false;
+    // The '.' taken out: the bytes after it move down by one.
+    const std::uint64_t before = (std::uint64_t(1) << (8 * dot)) - 1;
+    word = (word & before) | ((word >> 8) & ~before);
+    fractionDigits = size - dot - 1;
+    digits = size - 1;
+  }
+  const std::int64_t value = ShortDigitsValue(word, digits);
+  units = std::uint64_t(value);
+  return value >= 0;
+}
+
 // The usual form of an integer: digits, after a '-' for a signed type; what ParseNumber reads
 // of it, without from_chars.
 template <typename T>
@@ -114,6 +163,10 @@ template <typename T>
   const char* const end = text.data() + text.size();
   const bool negative = std::is_signed_v<T> && !text.empty() && text[0] == '-';
   const char* const digits = text.data() + (negative ? 1 : 0);
+  if (const std::size_t count = std::size_t(end - digits); count > 0 && count <= kShortNumber) {
+    const std::int64_t magnitude = ShortDigitsValue(ShortCellWord(digits, count), count);
+    return magnitude < 0 ? PlainForm::eOther : SignedValue(negative, std::uint64_t(magnitude), value);
+  }
   std::uint64_t magnitude = 0;
   const char* const digitsEnd = LeadingDigits(digits, end, magnitude);
   if (digitsEnd != end || digitsEnd == digits) return PlainForm::eOther;
@@ -128,6 +181,12 @@ template <typename T, int kScale>
   const char* const end = text.data() + text.size();
   const bool negative = !text.empty() && text[0] == '-';
   const char* const digits = text.data() + (negative ? 1 : 0);
+  if (const std::size_t count = std::size_t(end - digits); count > 0 && count <= kShortNumber) {
+    std::uint64_t units;
+    std::size_t fractionDigits;
+    if (!ShortDecimal(digits, count, units, fractionDigits) || fractionDigits > kScale) return PlainForm::eOther;
+    return SignedValue(negative, units * kPowers[kScale - fractionDigits], value);
+  }
   std::uint64_t whole = 0, fraction = 0;
   const char* const dot = LeadingDigits(digits, end, whole);
   // At most 19 digits with the fraction filled up: the units fit 64 bits.
@@ -512,6 +571,10 @@ template <typename T, int kScale>
   const char* const end = text.data() + text.size();
   const char* const digits = text.data() + (text[0] == '-' ? 1 : 0);
   std::uint64_t value = 0;
+  if (const std::size_t count = std::size_t(end - digits); count > 0 && count <= kShortNumber) {
+    std::size_t fractionDigits;
+    return ShortDecimal(digits, count, value, fractionDigits) || AcceptsByReading(text, type, capacity);
+  }
   const char* digitsEnd = LeadingDigits(digits, end, value);
   if (digitsEnd && digitsEnd != digits && digitsEnd != end && *digitsEnd == '.' && end - digitsEnd - 1 <= 20) {
     const char* const fraction = digitsEnd + 1;
