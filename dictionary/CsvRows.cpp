@@ -48,14 +48,26 @@ std::uint64_t RunEnds(const char* bytes) {
 #endif
 }
 
-// Quotes are few in most files: memchr jumps from one to the next.
+// The quotes of a text: 16 bytes compared at a time, counted in byte counters that are summed
+// before they can overflow, where the processor has SSE2; else byte by byte. The calling thread
+// counts those of every block that it hands out, so this is the part of a read that does not run
+// in parallel.
 std::size_t CountQuotes(const char* text, std::size_t size) {
-  std::size_t quotes = 0;
-  const char* const end = text + size;
-  while (const void* found = text < end ? std::memchr(text, kQuote, std::size_t(end - text)) : nullptr) {
-    ++quotes;
-    text = static_cast<const char*>(found) + 1;
+  std::size_t quotes = 0, at = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8(kQuote), zero = _mm_setzero_si128();
+  while (at + 16 <= size) {
+    __m128i counts = zero;  // each round adds 1 (subtracts -1) where a byte is a quote
+    for (int round = 0; round < 255 && at + 16 <= size; ++round, at += 16) {
+      __m128i chunk;
+      std::memcpy(&chunk, text + at, sizeof chunk);
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(chunk, quote));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    quotes += std::size_t(_mm_extract_epi16(sums, 0)) + std::size_t(_mm_extract_epi16(sums, 4));
   }
+#endif
+  for (; at < size; ++at) quotes += text[at] == kQuote ? 1 : 0;
   return quotes;
 }
 

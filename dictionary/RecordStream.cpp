@@ -146,7 +146,7 @@ bool CRecordBlock::CheckGroup(std::size_t rows, std::size_t firstRecord, const i
   std::vector<BYTE> spare(std::size_t(layout.recordSize), 0);
   ReadField(*column.variable, column.index, CsvCellText(m_cells[badColumn * kGroupRows + badRow], m_scratch),
             spare.data(), error);
-  m_fault = {true, rowLines[badRow], (long long)(firstRecord + badRow),
+  m_fault = {true, rowLines[badRow], static_cast<long long>(firstRecord + badRow),
              ", column " + std::to_string(badColumn + 1) + " (" + layout.names[badColumn] + "): " + error};
   return true;
 }
