@@ -362,7 +362,7 @@ long double FieldValue(signed char type, const BYTE* field) {
 
 // A cell near `seed`: up to three bytes replaced, added or dropped, or the seed twice over.
 std::string NearMiss(const std::string& seed, std::mt19937& random) {
-  static const std::string kBytes = std::string("0123456789+-./eE:TZ {}aAfFgx\xC3\xA9", 32) + std::string(1, '\0');
+  static const std::string kBytes = std::string("0123456789+-./eE:TZ {}aAfFgx\xC3\xA9") + std::string(1, '\0');
   std::string cell = seed;
   const int changes = int(random() % 4);
   for (int i = 0; i < changes; ++i) {
