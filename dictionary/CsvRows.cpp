@@ -1,6 +1,6 @@
-// The row scanner: a table of the four bytes that end an unquoted run (separator, quote, the
-// two line-break bytes) keeps the loop over a cell to one load and one test per byte; quoted
-// cells jump from quote to quote with memchr.
+// The row scanner: the four bytes that end an unquoted run (separator, quote, the two
+// line-break bytes) are marked 64 bytes at a time in a bit mask, so that an unquoted cell costs
+// a shift and a bit count; a quoted cell goes from mark to mark to its closing quote.
 #include "dictionary/CsvRows.h"
 
 #include <algorithm>
@@ -9,48 +9,65 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orva {
 namespace {
 
 constexpr char kQuote = '"';
 constexpr char kSeparator = ',';
 
-constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
-  std::array<bool, 256> ends{};
-  for (const unsigned char c : {',', '"', '\r', '\n'}) ends[c] = true;
-  return ends;
-}();
-
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
-// The first byte from `at` that ends an unquoted run, or `size`: eight bytes at a time, each
-// compared with the four bytes at once (a byte that equals one gives a zero byte, whose lowest
-// occurrence the borrow trick finds exactly), then byte by byte at the text's end. The borrow
-// runs towards the later bytes only on a little-endian machine; others go byte by byte.
-std::size_t UnquotedRunEnd(const char* text, std::size_t at, std::size_t size) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  const auto zeroBytes = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-  for (; std::endian::native == std::endian::little && at + 8 <= size; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + at, 8);
-    const std::uint64_t found = zeroBytes(word ^ (kOnes * ',')) | zeroBytes(word ^ (kOnes * '"')) |
-                                zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
-    if (found) return at + std::size_t(std::countr_zero(found) / 8);
+// Bit i set where byte i of the 64 at `bytes` ends an unquoted run: 16 bytes compared with the
+// four at once where the processor has SSE2 (every x86-64 one), else a table per byte.
+std::uint64_t RunEnds(const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i separator = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), carriageReturn = _mm_set1_epi8('\r'),
+                lineFeed = _mm_set1_epi8('\n');
+  std::uint64_t ends = 0;
+  for (std::size_t part = 0; part < 4; ++part) {
+    __m128i chunk;
+    std::memcpy(&chunk, bytes + 16 * part, sizeof chunk);
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, quote)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed)));
+    ends |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(found)) & 0xFFFFu) << (16 * part);
   }
-  while (at < size && !kEndsUnquotedRun[static_cast<unsigned char>(text[at])]) ++at;
-  return at;
+  return ends;
+#else
+  static constexpr std::array<bool, 256> kEndsUnquotedRun = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+    return table;
+  }();
+  std::uint64_t ends = 0;
+  for (std::size_t i = 0; i < 64; ++i) ends |= std::uint64_t(kEndsUnquotedRun[static_cast<unsigned char>(bytes[i])]) << i;
+  return ends;
+#endif
 }
 
-int CountLineFeeds(std::string_view text) { return int(std::count(text.begin(), text.end(), '\n')); }
-
-// Quotes are few in most files: memchr jumps from one to the next.
+// The quotes of a text: 16 bytes compared at a time, counted in byte counters that are summed
+// before they can overflow, where the processor has SSE2; else byte by byte. The calling thread
+// counts those of every block that it hands out, so this is the part of a read that does not run
+// in parallel.
 std::size_t CountQuotes(const char* text, std::size_t size) {
-  std::size_t quotes = 0;
-  const char* const end = text + size;
-  while (const void* found = text < end ? std::memchr(text, kQuote, std::size_t(end - text)) : nullptr) {
-    ++quotes;
-    text = static_cast<const char*>(found) + 1;
+  std::size_t quotes = 0, at = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8(kQuote), zero = _mm_setzero_si128();
+  while (at + 16 <= size) {
+    __m128i counts = zero;  // each round adds 1 (subtracts -1) where a byte is a quote
+    for (int round = 0; round < 255 && at + 16 <= size; ++round, at += 16) {
+      __m128i chunk;
+      std::memcpy(&chunk, text + at, sizeof chunk);
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(chunk, quote));
+    }
+    const __m128i sums = _mm_sad_epu8(counts, zero);
+    quotes += std::size_t(_mm_extract_epi16(sums, 0)) + std::size_t(_mm_extract_epi16(sums, 4));
   }
+#endif
+  for (; at < size; ++at) quotes += text[at] == kQuote ? 1 : 0;
   return quotes;
 }
 
@@ -58,10 +75,11 @@ std::size_t CountQuotes(const char* text, std::size_t size) {
 
 std::string_view UnescapedCsvCell(const SCsvCell& cell, std::string& scratch) {
   scratch.clear();
-  for (std::size_t i = 0; i < cell.text.size(); ++i) {
-    scratch += cell.text[i];
-    if (cell.text[i] == kQuote) ++i;  // the second quote of a pair
-  }
+  std::string_view rest = cell.text;
+  // From quote to quote: each run up to the first quote of a pair and that quote.
+  for (std::size_t quote; (quote = rest.find(kQuote)) != std::string_view::npos; rest.remove_prefix(quote + 2))
+    scratch.append(rest.substr(0, quote + 1));
+  scratch.append(rest);
   return scratch;
 }
 
@@ -80,6 +98,26 @@ std::size_t CsvRowsEnd(std::string_view text) {
   return 0;
 }
 
+CCsvRows::SWindow CCsvRows::MarkWindow(std::size_t start) const {
+  const std::size_t size = m_text.size();
+  if (start + kWindow <= size) return {start, RunEnds(m_text.data() + start)};
+  // The text's last bytes, after them zeros, which end no run.
+  char last[kWindow] = {};
+  if (start < size) std::memcpy(last, m_text.data() + start, size - start);
+  return {start, RunEnds(last)};
+}
+
+std::size_t CCsvRows::RunEndBeyondWindow(std::size_t at, SWindow& window) const {
+  const std::size_t size = m_text.size();
+  // Past a window without a run end, or before the window.
+  if (at - window.start < kWindow) at = window.start + kWindow;
+  for (;; at += kWindow) {
+    if (at >= size) return size;
+    window = MarkWindow(at);
+    if (window.ends) return at + std::size_t(std::countr_zero(window.ends));
+  }
+}
+
 // A line break ends a row (perhaps a blank one); the next row begins on the line after the
 // break's.
 void CCsvRows::EndLine(char lineBreak) {
@@ -93,8 +131,27 @@ CCsvRows::Step CCsvRows::Malformed(int line) {
   return Step::eMalformed;
 }
 
-CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
-  cells.clear();
+// The quote that closes the quoted cell whose text begins at `at`, or the text's size when none
+// does; counts the line feeds inside and tells whether the cell holds doubled quotes.
+std::size_t CCsvRows::ClosingQuote(std::size_t at, SWindow& window, bool& escaped) {
+  const char* const text = m_text.data();
+  const std::size_t size = m_text.size();
+  for (;;) {
+    at = UnquotedRunEnd(at, window);
+    if (at == size) return size;
+    if (text[at] == kQuote) {
+      if (at + 1 == size || text[at + 1] != kQuote) return at;
+      escaped = true;
+      ++at;
+    } else if (text[at] == '\n') {
+      ++m_lineFeeds;
+    }
+    ++at;
+  }
+}
+
+template <typename AddCell>
+CCsvRows::Step CCsvRows::Read(AddCell&& addCell) {
   const char* const text = m_text.data();
   const std::size_t size = m_text.size();
   std::size_t at = m_position;
@@ -106,53 +163,61 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
   }
   m_currentRowLine = m_rowLine;
   m_rowOffset = at;
-  while (true) {
-    // One cell from `at`, which is its first byte or the end of the text.
-    if (at < size && text[at] == kQuote) {
-      const std::size_t begin = at + 1;
-      std::size_t close = begin;
+  // A fault ends the scan: only a row keeps the window for the next.
+  SWindow window = m_window;
+  const auto end = [&](Step step, std::size_t position) {
+    m_window = window;
+    m_position = position;
+    return step;
+  };
+  for (;;) {
+    // One cell from `at`, which is its first byte or the end of the text: the run up to the
+    // first byte that ends one tells what the cell is.
+    const std::size_t begin = at;
+    at = UnquotedRunEnd(at, window);
+    char stop = at < size ? text[at] : '\n';
+    if (stop == kQuote) {
+      if (at != begin) return Malformed(m_lineFeeds + 1);  // a quote inside an unquoted cell
       bool escaped = false;
-      while (true) {
-        const void* found = close < size ? std::memchr(text + close, kQuote, size - close) : nullptr;
-        if (!found) {
-          m_lineFeeds += CountLineFeeds(m_text.substr(begin));
-          m_position = size;
-          // The text holds whole rows, so this is the file's end.
-          const bool lastLineOpen = size > 0 && text[size - 1] != '\n';
-          m_endsInsideQuotes = true;
-          return Malformed(m_lineFeeds + (lastLineOpen ? 1 : 0));
-        }
-        close = std::size_t(static_cast<const char*>(found) - text);
-        if (close + 1 < size && text[close + 1] == kQuote) {
-          escaped = true;
-          close += 2;
-          continue;
-        }
-        break;
+      const std::size_t close = ClosingQuote(begin + 1, window, escaped);
+      if (close == size) {
+        // The text holds whole rows, so this is the file's end.
+        const bool lastLineOpen = text[size - 1] != '\n';
+        m_endsInsideQuotes = true;
+        m_position = size;
+        return Malformed(m_lineFeeds + (lastLineOpen ? 1 : 0));
       }
-      const std::string_view inside(text + begin, close - begin);
-      if (inside.find('\n') != std::string_view::npos) m_lineFeeds += CountLineFeeds(inside);
-      cells.push_back({inside, escaped});
+      addCell(SCsvCell{std::string_view(text + begin + 1, close - begin - 1), escaped});
       at = close + 1;
-      if (at < size && text[at] != kSeparator && !IsLineBreak(text[at])) return Malformed(m_lineFeeds + 1);
+      stop = at < size ? text[at] : '\n';
+      if (stop != kSeparator && !IsLineBreak(stop)) return Malformed(m_lineFeeds + 1);
     } else {
-      const std::size_t begin = at;
-      at = UnquotedRunEnd(text, at, size);
-      if (at < size && text[at] == kQuote) return Malformed(m_lineFeeds + 1);
-      cells.push_back({std::string_view(text + begin, at - begin), false});
+      addCell(SCsvCell{std::string_view(text + begin, at - begin), false});
     }
-    if (at == size) {
-      m_position = size;
-      return Step::eRow;
-    }
-    if (text[at] == kSeparator) {
+    if (stop == kSeparator) {
       ++at;
       continue;
     }
-    EndLine(text[at]);
-    m_position = at + 1;
-    return Step::eRow;
+    if (at == size) return end(Step::eRow, size);
+    EndLine(stop);
+    return end(Step::eRow, at + 1);
   }
+}
+
+CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
+  cells.clear();
+  return Read([&cells](const SCsvCell& cell) { cells.push_back(cell); });
+}
+
+CCsvRows::Step CCsvRows::Next(SCsvCell* cells, std::size_t room, std::size_t stride, std::size_t& count) {
+  // Counted here, not through `count`, which a store of a cell might alias.
+  std::size_t found = 0;
+  const Step step = Read([&](const SCsvCell& cell) {
+    if (found < room) cells[found * stride] = cell;
+    ++found;
+  });
+  count = found;
+  return step;
 }
 
 }  // namespace orva

@@ -4,7 +4,9 @@
 // views of the text, so a row costs one scan. Pure functions and a value type, any thread.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +42,16 @@ class CCsvRows {
   // `text` holds whole rows, or runs to the file's end: a quoted cell open at its end is
   // malformed. `firstRowLine`: the line of the first row (after a carriage return that ended
   // the row before the text, it is 2).
-  explicit CCsvRows(std::string_view text, int firstRowLine = 1) : m_text(text), m_rowLine(firstRowLine) {}
+  explicit CCsvRows(std::string_view text, int firstRowLine = 1)
+      : m_text(text), m_rowLine(firstRowLine), m_window(MarkWindow(0)) {}
 
   // Reads the next row into `cells`: eRow, eEnd after the last one, or eMalformed, after which
   // MalformedLine names the line of the fault.
   Step Next(std::vector<SCsvCell>& cells);
+  // Next for a caller that knows how many cells a row should have: the first `room` cells into
+  // `cells`, cell k at cells[k * stride] (so that rows can lie side by side, a column's cells
+  // together), the row's count of cells (those beyond `room` too) into `count`.
+  Step Next(SCsvCell* cells, std::size_t room, std::size_t stride, std::size_t& count);
 
   // The line where the row that Next read begins, and its first byte in the text.
   int RowLine() const { return m_currentRowLine; }
@@ -60,8 +67,30 @@ class CCsvRows {
   int NextRowLine() const { return m_rowLine - m_lineFeeds; }
 
  private:
+  // The bytes that end an unquoted run (separator, quote, line breaks) among the 64 from
+  // `start`, as bits: a cell then costs a shift and a bit count, not a test per byte. A value,
+  // so that the scan keeps it in registers while it stores cells.
+  struct SWindow {
+    std::size_t start;
+    std::uint64_t ends;  // bit i: byte start + i ends an unquoted run
+  };
+  static constexpr std::size_t kWindow = 64;
+
   void EndLine(char lineBreak);
   Step Malformed(int line);
+  SWindow MarkWindow(std::size_t start) const;
+  // The first byte from `at` that ends an unquoted run, or the text's size. Inline: it runs for
+  // every cell; a run beyond the window takes a call.
+  std::size_t UnquotedRunEnd(std::size_t at, SWindow& window) const {
+    // Unsigned: `at` before the window is far beyond it.
+    if (const std::size_t into = at - window.start; into < kWindow)
+      if (const std::uint64_t ends = window.ends >> into) return at + std::size_t(std::countr_zero(ends));
+    return RunEndBeyondWindow(at, window);
+  }
+  std::size_t RunEndBeyondWindow(std::size_t at, SWindow& window) const;
+  std::size_t ClosingQuote(std::size_t at, SWindow& window, bool& escaped);
+  template <typename AddCell>
+  Step Read(AddCell&& addCell);
 
   std::string_view m_text;
   std::size_t m_position = 0;
@@ -71,6 +100,7 @@ class CCsvRows {
   std::size_t m_rowOffset = 0;
   int m_malformedLine = 0;
   bool m_endsInsideQuotes = false;
+  SWindow m_window;
 };
 
 }  // namespace orva

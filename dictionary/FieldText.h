@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/CsvRows.h"
 #include "dictionary/Variable.h"
 #include "platform/Result.h"
 
@@ -34,15 +35,33 @@ ORVA_EXPORT orva::Result ReadField(const DVariable& variable, int index, std::st
 // checks of a column it does not need.
 ORVA_EXPORT bool CheckField(const DVariable& variable, std::string_view text);
 // CheckField for one variable, with what depends on the variable alone (its type, its capacity,
-// whether it has a record form) read once: what a reader uses for each cell of a column.
+// whether it has a record form) read once: what a reader uses for each cell of a column. The
+// usual forms of each type are checked by fixed-width arithmetic, without converting them;
+// only a form out of the ordinary (a '+', an exponent, many digits, an hour the clocks skip)
+// is read as ReadField reads it.
 class ORVA_EXPORT CFieldCheck {
  public:
+  // How the cells of one kind of type are checked: a cell that is not empty, the type, the capacity.
+  using FormCheck = bool (*)(std::string_view text, signed char type, int capacity);
+  // The same over the cells of a column: the position of the first that is refused, or `count`.
+  using ColumnCheck = std::size_t (*)(const orva::SCsvCell* cells, std::size_t count, signed char type, int capacity,
+                                      std::string& scratch);
+
   // The check of `variable`'s cells.
   explicit CFieldCheck(const DVariable& variable);
-  // Whether ReadField would accept `text` for the variable.
-  bool Accepts(std::string_view text) const;
+  // Whether ReadField would accept `text` for the variable. Inline: it runs for every cell.
+  bool Accepts(std::string_view text) const {
+    return text.empty() ? m_hasRecordForm : m_acceptsForm(text, m_type, m_capacity);
+  }
+  // The position of the first of `count` cells that Accepts refuses, or `count`: one call and
+  // one loop for the cells of a column. `scratch` holds the text of a cell with doubled quotes.
+  std::size_t FirstRejected(const orva::SCsvCell* cells, std::size_t count, std::string& scratch) const {
+    return m_firstRejected(cells, count, m_type, m_capacity, scratch);
+  }
 
  private:
+  FormCheck m_acceptsForm;
+  ColumnCheck m_firstRejected;
   signed char m_type;
   int m_capacity;
   bool m_hasRecordForm;

@@ -28,6 +28,8 @@ class ORVA_EXPORT CRecordSet {
     m_bytes.resize(m_bytes.size() + std::size_t(m_recordSize));
     return GetRecord(GetCount() - 1);
   }
+  // Appends `count` zero-filled records.
+  void AddRecords(std::size_t count) { m_bytes.resize(m_bytes.size() + count * std::size_t(m_recordSize)); }
   // Removes every record, keeping the memory for the next ones.
   void Clear() { m_bytes.clear(); }
   // Makes room for `count` records in all without moving them again.

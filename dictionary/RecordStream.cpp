@@ -70,15 +70,31 @@ void CRecordBlock::Parse() {
   m_fault = SFault{};
   const std::string_view rows = Rows();
   CCsvRows scanner(rows, m_firstRowLine);
-  std::vector<SCsvCell>& cells = m_cells;
-  std::string& scratch = m_scratch;
-  std::vector<BYTE> spare;
   const std::size_t columnCount = layout.columns.size();
+  // The cells of a group of rows, a column's side by side: each column's check then runs over
+  // the group in one loop.
+  m_cells.resize(kGroupRows * columnCount);
+  SCsvCell* const cells = m_cells.data();
+  int rowLines[kGroupRows];
   for (;;) {
-    const CCsvRows::Step step = scanner.Next(cells);
-    if (step == CCsvRows::Step::eEnd) break;
+    // Up to a group of rows, or the row where the reading stops.
+    std::size_t grouped = 0, cellCount = 0;
+    CCsvRows::Step step = CCsvRows::Step::eRow;
+    bool cut = false;
+    for (; grouped < kGroupRows; ++grouped) {
+      step = scanner.Next(cells + grouped, columnCount, kGroupRows, cellCount);
+      cut = step != CCsvRows::Step::eEnd && m_cut && RowIsCut(scanner, step, rows);
+      if (step != CCsvRows::Step::eRow || cut || cellCount != columnCount) break;
+      rowLines[grouped] = scanner.RowLine();
+      m_rowOffsets.push_back(std::uint32_t(scanner.RowOffset()));
+    }
+    const long long firstRow = m_records.GetCount();
+    m_records.AddRecords(grouped);
+    if (CheckGroup(grouped, std::size_t(firstRow), rowLines)) return;
+    if (grouped == kGroupRows) continue;
     const long long row = m_records.GetCount();
-    if (m_cut && RowIsCut(scanner, step, rows)) {
+    if (step == CCsvRows::Step::eEnd) break;
+    if (cut) {
       m_fault = {true, scanner.RowLine(), row,
                  " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
       return;
@@ -87,25 +103,9 @@ void CRecordBlock::Parse() {
       m_fault = {true, scanner.MalformedLine(), -1, kMalformed};
       return;
     }
-    if (cells.size() != columnCount) {
-      m_fault = {true, scanner.RowLine(), row,
-                 " has " + std::to_string(cells.size()) + " cells, the header " + std::to_string(columnCount)};
-      return;
-    }
-    void* record = m_records.AddRecord();
-    m_rowOffsets.push_back(std::uint32_t(scanner.RowOffset()));
-    for (std::size_t i = 0; i < columnCount; ++i) {
-      const SRecordStreamColumn& column = layout.columns[i];
-      const std::string_view text = CsvCellText(cells[i], scratch);
-      if (column.converted ? ReadField(*column.variable, column.index, text, record).ok : column.check.Accepts(text))
-        continue;
-      // Only a bad cell is read again, into a spare record: its message says why.
-      spare.assign(std::size_t(layout.recordSize), 0);
-      const orva::Result read = ReadField(*column.variable, column.index, text, spare.data());
-      m_fault = {true, scanner.RowLine(), row,
-                 ", column " + std::to_string(i + 1) + " (" + layout.names[i] + "): " + read.message};
-      return;
-    }
+    m_fault = {true, scanner.RowLine(), row,
+               " has " + std::to_string(cellCount) + " cells, the header " + std::to_string(columnCount)};
+    return;
   }
   // A cut block whose rows all ended (on carriage returns alone) still leaves the file unread.
   if (m_cut) {
@@ -114,6 +114,40 @@ void CRecordBlock::Parse() {
     return;
   }
   m_lineFeeds = scanner.LineFeeds();
+}
+
+bool CRecordBlock::CheckGroup(std::size_t rows, std::size_t firstRecord, const int* rowLines) {
+  const SRecordStreamLayout& layout = *m_layout;
+  const std::size_t columnCount = layout.columns.size();
+  // The first bad cell in file order: the lowest row, in it the lowest column. A column after
+  // a bad one need only be checked up to the bad one's row.
+  std::size_t badRow = rows, badColumn = 0;
+  for (std::size_t i = 0; i < columnCount; ++i) {
+    const SRecordStreamColumn& column = layout.columns[i];
+    const SCsvCell* const cells = m_cells.data() + i * kGroupRows;
+    std::size_t rejected = 0;
+    if (column.converted) {
+      for (; rejected < badRow; ++rejected)
+        if (!ReadField(*column.variable, column.index, CsvCellText(cells[rejected], m_scratch),
+                       m_records.GetRecord(int(firstRecord + rejected))))
+          break;
+    } else {
+      rejected = column.check.FirstRejected(cells, badRow, m_scratch);
+    }
+    if (rejected < badRow) {
+      badRow = rejected;
+      badColumn = i;
+    }
+  }
+  if (badRow == rows) return false;
+  // The bad cell read once more, into a record of its own, for the message that says why.
+  const SRecordStreamColumn& column = layout.columns[badColumn];
+  std::vector<BYTE> spare(std::size_t(layout.recordSize), 0);
+  const orva::Result read = ReadField(*column.variable, column.index,
+                                      CsvCellText(m_cells[badColumn * kGroupRows + badRow], m_scratch), spare.data());
+  m_fault = {true, rowLines[badRow], static_cast<long long>(firstRecord + badRow),
+             ", column " + std::to_string(badColumn + 1) + " (" + layout.names[badColumn] + "): " + read.message};
+  return true;
 }
 
 void CRecordBlock::ReadWholeRecord(int position, void* record) const {
@@ -164,8 +198,13 @@ class CRecordStreamReader {
   // when nothing is left.
   Result NextBlock(CRecordBlock& block, bool& got) {
     got = false;
+    // The buffer keeps its size from block to block, so that a read does not clear it first;
+    // m_size says how much of it the block holds.
     std::string& buffer = block.m_buffer;
-    buffer.swap(m_carry);
+    std::size_t& size = block.m_size;
+    if (buffer.size() < m_carry.size()) buffer.resize(m_carry.size());
+    std::memcpy(buffer.data(), m_carry.data(), m_carry.size());
+    size = m_carry.size();
     m_carry.clear();
     block.m_begin = 0;
     block.m_firstRowLine = 1;
@@ -174,26 +213,25 @@ class CRecordStreamReader {
     for (;;) {
       if (m_atEnd) {
         block.m_endsFile = true;
-        got = !buffer.empty();
+        got = size > 0;
         return {};
       }
-      const std::size_t old = buffer.size();
-      buffer.resize(old + m_blockBytes);
+      if (buffer.size() < size + m_blockBytes) buffer.resize(size + m_blockBytes);
       std::size_t read = 0;
-      Result result = m_bytes(buffer.data() + old, m_blockBytes, read);
-      buffer.resize(old + read);
+      Result result = m_bytes(buffer.data() + size, m_blockBytes, read);
+      size += read;
       if (!result) return result;
       if (read < m_blockBytes) m_atEnd = true;
       if (m_atEnd) continue;
       // A block ends after its last whole row; without one yet, the row goes on in the next read.
-      if (const std::size_t end = CsvRowsEnd(buffer); end > 0) {
-        m_carry.assign(buffer, end);
-        buffer.resize(end);
+      if (const std::size_t end = CsvRowsEnd(std::string_view(buffer.data(), size)); end > 0) {
+        m_carry.assign(buffer, end, size - end);
+        size = end;
         block.m_endsFile = false;
         got = true;
         return {};
       }
-      if (buffer.size() >= m_options.longestRow) {
+      if (size >= m_options.longestRow) {
         block.m_endsFile = false;
         block.m_cut = true;
         m_atEnd = true;  // the read ends at this block's fault
@@ -212,7 +250,7 @@ class CRecordStreamReader {
       bool got = false;
       if (Result read = NextBlock(*block, got); !read) return read;
       if (!got) return {false, m_source + ":1: the file has no header row"};
-      if (leading && std::string_view(block->m_buffer).starts_with(kByteOrderMark)) block->m_begin = kByteOrderMark.size();
+      if (leading && block->Bytes().starts_with(kByteOrderMark)) block->m_begin = kByteOrderMark.size();
       leading = false;
       CCsvRows scanner(block->Rows());
       std::vector<SCsvCell> cells;
@@ -224,7 +262,7 @@ class CRecordStreamReader {
         return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.MalformedLine()) + ": " + kMalformed};
       if (step == CCsvRows::Step::eEnd) {
         m_lineFeeds += scanner.LineFeeds();
-        m_progress.bytes += block->m_buffer.size();
+        m_progress.bytes += block->m_size;
         if (block->m_endsFile) return {false, m_source + ":1: the file has no header row"};
         continue;
       }
@@ -301,7 +339,7 @@ class CRecordStreamReader {
     if (!delivered) return delivered;
     m_progress.records += block.Records().GetCount();
     m_lineFeeds += block.m_lineFeeds;
-    m_progress.bytes += block.m_buffer.size();
+    m_progress.bytes += block.m_size;
     if (m_options.progress) m_options.progress(m_progress);
     return {};
   }

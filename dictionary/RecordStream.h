@@ -50,11 +50,19 @@ class ORVA_EXPORT CRecordBlock {
     std::string what;
   };
 
+  // Rows parsed and checked at a time (their cells stay in the first-level cache).
+  static constexpr std::size_t kGroupRows = 32;
+
   void Parse();
-  std::string_view Rows() const { return std::string_view(m_buffer).substr(m_begin); }
+  // Checks and converts the cells of `rows` rows in m_cells into the records from
+  // `firstRecord`; true when a cell is bad, the fault set.
+  bool CheckGroup(std::size_t rows, std::size_t firstRecord, const int* rowLines);
+  std::string_view Bytes() const { return std::string_view(m_buffer.data(), m_size); }
+  std::string_view Rows() const { return Bytes().substr(m_begin); }
 
   const SRecordStreamLayout* m_layout = nullptr;
   std::string m_buffer;
+  std::size_t m_size = 0;  // the bytes of m_buffer that the block holds
   std::size_t m_begin = 0;
   int m_firstRowLine = 1;
   bool m_endsFile = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace orva {
 namespace {
@@ -91,16 +92,31 @@ void DecodeUtf8(std::string_view utf8, Emit emit) {
 }  // namespace
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  DecodeUtf8(utf8, [&out](char byte) { out += byte; });
+  std::string out(utf8.size(), '\0');
+  out.resize(Utf8ToAnsi(utf8, out.data()));
   return out;
 }
 
+std::size_t Utf8ToAnsi(std::string_view utf8, char* ansi) {
+  std::size_t length = 0;
+  DecodeUtf8(utf8, [ansi, &length](char byte) { ansi[length++] = byte; });
+  return length;
+}
+
+bool IsAscii(std::string_view text) {
+  // A word at a time: no byte has its high bit set.
+  std::uint64_t highBits = 0;
+  std::size_t at = 0;
+  for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
+    std::memcpy(&word, text.data() + at, 8);
+    highBits |= word;
+  }
+  for (; at < text.size(); ++at) highBits |= static_cast<unsigned char>(text[at]);
+  return (highBits & 0x8080808080808080ULL) == 0;
+}
+
 std::size_t AnsiLengthOfUtf8(std::string_view utf8) {
-  bool ascii = true;
-  for (const char c : utf8) ascii &= static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return utf8.size();
+  if (IsAscii(utf8)) return utf8.size();
   std::size_t length = 0;
   DecodeUtf8(utf8, [&length](char) { ++length; });
   return length;

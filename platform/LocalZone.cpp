@@ -1,6 +1,7 @@
 // The kept offsets: a direct-mapped table per thread (no lock, no allocation) of stretches of
 // 2^16 seconds. A stretch whose two ends have the same offset holds it throughout: no zone of
-// the time zone database changes its offset twice within 18 hours and back.
+// the time zone database changes its offset twice within 18 hours and back. A second table
+// keeps, per local day, whether its readings all turn into stamps at one offset.
 #include "platform/LocalZone.h"
 
 #include <unistd.h>
@@ -55,9 +56,21 @@ ZoneIdentity LoadCurrentZone() {
   return zone;
 }
 
+// A local day (its clock readings from midnight to midnight) whose every reading is shown once,
+// at one offset: a stamp of that day costs one look-up. Days keyed by their number.
+struct Day {
+  std::int64_t number;
+  std::int32_t offset;
+  bool known = false;  // the day was looked at
+  bool uniform;        // every reading of the day is the stamp `offset` before it
+};
+constexpr std::size_t kDayTableSize = 1024;
+constexpr std::int64_t kDaySeconds = 86400;
+
 struct ThreadTable {
   ZoneIdentity zone;
   Stretch stretches[kTableSize];
+  Day days[kDayTableSize];
 };
 
 // Beyond these the stretch arithmetic could overflow; the C library answers there itself.
@@ -82,16 +95,20 @@ Stretch Learn(std::int64_t index) {
   return {index, *first, StretchState::eConstant};
 }
 
-}  // namespace
-
-std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) {
-  if (stamp <= -kTableReach || stamp >= kTableReach) return AskLibrary(stamp);
+// The calling thread's table, for the zone that the environment names now.
+ThreadTable& CurrentTable() {
   if (!tTable) tTable = std::make_unique<ThreadTable>();
   ThreadTable& table = *tTable;
   if (!table.zone.IsCurrent()) {
     for (Stretch& stretch : table.stretches) stretch.state = StretchState::eUnknown;
+    for (Day& day : table.days) day.known = false;
     table.zone = LoadCurrentZone();
   }
+  return table;
+}
+
+std::optional<std::int32_t> OffsetIn(ThreadTable& table, std::int64_t stamp) {
+  if (stamp <= -kTableReach || stamp >= kTableReach) return AskLibrary(stamp);
   const std::int64_t index = FloorShift(stamp);
   Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
   if (stretch.state == StretchState::eUnknown || stretch.index != index) stretch = Learn(index);
@@ -102,22 +119,54 @@ std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) {
   }
 }
 
-std::optional<std::int64_t> UniqueStampOfLocalTime(std::int64_t localSeconds) {
+// The one stamp of `localSeconds`, from the offsets around it.
+std::optional<std::int64_t> UniqueStampIn(ThreadTable& table, std::int64_t localSeconds) {
   // Mostly the zone keeps one offset across the window: one stamp to check.
-  const std::optional<std::int32_t> before = LocalOffsetAt(localSeconds - kOffsetWindow);
-  const std::optional<std::int32_t> after = LocalOffsetAt(localSeconds + kOffsetWindow);
+  const std::optional<std::int32_t> before = OffsetIn(table, localSeconds - kOffsetWindow);
+  const std::optional<std::int32_t> after = OffsetIn(table, localSeconds + kOffsetWindow);
   if (!before || !after) return std::nullopt;
   if (*before == *after) {
-    if (LocalOffsetAt(localSeconds - *before) == before) return localSeconds - *before;
+    if (OffsetIn(table, localSeconds - *before) == before) return localSeconds - *before;
     return std::nullopt;
   }
   std::optional<std::int64_t> found;
   for (const std::int32_t offset : {*before, *after}) {
-    if (LocalOffsetAt(localSeconds - offset) != offset) continue;
+    if (OffsetIn(table, localSeconds - offset) != offset) continue;
     if (found) return std::nullopt;  // shown twice
     found = localSeconds - offset;
   }
   return found;
+}
+
+// Whether every reading of local day `number` gets its stamp from one offset by UniqueStampIn:
+// the stretches from a window before the day to a window after it keep one offset throughout.
+Day LearnDay(ThreadTable& table, std::int64_t number) {
+  Day day{number, 0, true, false};
+  if (number <= -kTableReach / kDaySeconds || number >= kTableReach / kDaySeconds) return day;
+  const std::int64_t first = number * kDaySeconds - kOffsetWindow, last = (number + 1) * kDaySeconds + kOffsetWindow;
+  for (std::int64_t index = FloorShift(first); index <= FloorShift(last); ++index) {
+    Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
+    if (stretch.state == StretchState::eUnknown || stretch.index != index) stretch = Learn(index);
+    if (stretch.state != StretchState::eConstant || (index != FloorShift(first) && stretch.offset != day.offset))
+      return day;
+    day.offset = stretch.offset;
+  }
+  day.uniform = true;
+  return day;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> LocalOffsetAt(std::int64_t stamp) { return OffsetIn(CurrentTable(), stamp); }
+
+std::optional<std::int64_t> UniqueStampOfLocalTime(std::int64_t localSeconds) {
+  // One look at the zone, then mostly one at the day: this runs for every stamp of a file.
+  ThreadTable& table = CurrentTable();
+  const std::int64_t number = localSeconds >= 0 ? localSeconds / kDaySeconds : (localSeconds + 1) / kDaySeconds - 1;
+  Day& day = table.days[std::size_t(number) % kDayTableSize];
+  if (!day.known || day.number != number) day = LearnDay(table, number);
+  if (day.uniform) return localSeconds - day.offset;
+  return UniqueStampIn(table, localSeconds);
 }
 
 }  // namespace orva

@@ -335,20 +335,28 @@ class CPostgresRecordDatabase : public CRecordDatabase {
     PQclear(started);
     if (!copying) return Error("cannot load the table");
     std::vector<SqlValue> values;
-    std::string line;
+    std::string lines;
     int position = 0;
+    // The lines go to the server a megabyte or a batch at a time, not one call per line.
+    constexpr std::size_t kSentAtOnce = std::size_t(1) << 20;
+    const auto send = [&] {
+      const bool sent = lines.empty() || PQputCopyData(m_connection, lines.data(), int(lines.size())) == 1;
+      lines.clear();
+      return sent;
+    };
     orva::Result result = source([&](const CRecordSet& records) -> orva::Result {
       for (int i = 0; i < records.GetCount(); ++i, ++position) {
         std::string error;
         if (!EncodeRecord(mapping, records.GetRecord(i), position, values, error)) return {false, error};
-        line = std::to_string(firstRow + position);
+        lines += std::to_string(firstRow + position);
         for (const SqlValue& value : values) {
-          line += '\t';
-          AppendCopyField(line, value);
+          lines += '\t';
+          AppendCopyField(lines, value);
         }
-        line += '\n';
-        if (PQputCopyData(m_connection, line.data(), int(line.size())) != 1) return {false, "cannot load the table"};
+        lines += '\n';
+        if (lines.size() >= kSentAtOnce && !send()) return {false, "cannot load the table"};
       }
+      if (!send()) return {false, "cannot load the table"};
       return {};
     });
     PQputCopyEnd(m_connection, result ? nullptr : result.message.c_str());

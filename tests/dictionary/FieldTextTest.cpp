@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "dictionary/Relation.h"
@@ -271,6 +275,163 @@ const RoundTripCase kRoundTrips[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, FieldTextRoundTrip, testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The form checks that a reader gives the columns it does not convert, and the short ways of
+// reading the usual forms of numbers, against the full readings: cells near the usual forms of
+// each type (a byte replaced, added or dropped, a second sign, a digit too many, an hour the
+// clocks skip or repeat) get the same verdict from the check as from ReadField, and integers
+// and decimals the value that the general readers give.
+struct FormCase {
+  const char* name;
+  signed char type;
+  int capacity;
+  std::vector<std::string> seeds;
+};
+
+// What a cell of a whole type reads as: after one '+', from_chars over the whole cell.
+template <typename T>
+std::optional<long double> GeneralInteger(std::string_view cell) {
+  if (!cell.empty() && cell[0] == '+') cell.remove_prefix(1);
+  T value;
+  const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+  if (cell.empty() || error != std::errc() || end != cell.data() + cell.size()) return std::nullopt;
+  return static_cast<long double>(value);
+}
+
+// What a decimal cell reads as, in units of 10^-scale: a sign, digits, perhaps a '.' and at
+// most `scale` digits, in the range of the type of `bytes` bytes.
+std::optional<long double> GeneralDecimal(std::string_view cell, int scale, int bytes) {
+  bool negative = false;
+  if (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) {
+    negative = cell[0] == '-';
+    cell.remove_prefix(1);
+  }
+  const std::size_t dot = cell.find('.');
+  const std::string_view whole = cell.substr(0, dot);
+  const std::string_view fraction = dot == std::string_view::npos ? "" : cell.substr(dot + 1);
+  if (whole.empty() || (dot != std::string_view::npos && fraction.empty()) || int(fraction.size()) > scale) return std::nullopt;
+  std::string digits = std::string(whole) + std::string(fraction);
+  digits.append(std::size_t(scale) - fraction.size(), '0');
+  unsigned long long units = 0;
+  for (const char digit : digits)
+    if (digit < '0' || digit > '9' || __builtin_mul_overflow(units, 10ULL, &units) ||
+        __builtin_add_overflow(units, static_cast<unsigned long long>(digit - '0'), &units))
+      return std::nullopt;
+  const unsigned long long largest = bytes == 4 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int64_t>::max();
+  if (negative ? units > largest + 1 : units > largest) return std::nullopt;
+  return negative ? -static_cast<long double>(units) : static_cast<long double>(units);
+}
+
+// The general reading of `cell` for the whole and decimal types; nothing for the others.
+std::optional<std::optional<long double>> GeneralReading(signed char type, std::string_view cell) {
+  switch (type) {
+    case eTypeInt32: return GeneralInteger<std::int32_t>(cell);
+    case eTypeInt8: return GeneralInteger<std::int8_t>(cell);
+    case eTypeUInt8: return GeneralInteger<std::uint8_t>(cell);
+    case eTypeInt16: return GeneralInteger<std::int16_t>(cell);
+    case eTypeUInt16: return GeneralInteger<std::uint16_t>(cell);
+    case eTypeUInt32: return GeneralInteger<std::uint32_t>(cell);
+    case eTypeInt64: return GeneralInteger<std::int64_t>(cell);
+    case eTypeUInt64: return GeneralInteger<std::uint64_t>(cell);
+    case eTypeDecimal32: return GeneralDecimal(cell, 3, 4);
+    case eTypeDecimal64: return GeneralDecimal(cell, 7, 8);
+    case eTypeCurrency: return GeneralDecimal(cell, 4, 8);
+    default: return std::nullopt;
+  }
+}
+
+// The field as a number, for the types GeneralReading reads.
+long double FieldValue(signed char type, const BYTE* field) {
+  const auto load = [field]<typename T>(T) {
+    T value;
+    std::memcpy(&value, field, sizeof value);
+    return static_cast<long double>(value);
+  };
+  switch (type) {
+    case eTypeInt32: case eTypeDecimal32: return load(std::int32_t());
+    case eTypeInt8: return load(std::int8_t());
+    case eTypeUInt8: return load(std::uint8_t());
+    case eTypeInt16: return load(std::int16_t());
+    case eTypeUInt16: return load(std::uint16_t());
+    case eTypeUInt32: return load(std::uint32_t());
+    case eTypeUInt64: return load(std::uint64_t());
+    default: return load(std::int64_t());
+  }
+}
+
+// A cell near `seed`: up to three bytes replaced, added or dropped, or the seed twice over.
+std::string NearMiss(const std::string& seed, std::mt19937& random) {
+  static const std::string kBytes = std::string("0123456789+-./eE:TZ {}aAfFgx\xC3\xA9") + std::string(1, '\0');
+  std::string cell = seed;
+  const int changes = int(random() % 4);
+  for (int i = 0; i < changes; ++i) {
+    const std::size_t at = cell.empty() ? 0 : random() % (cell.size() + 1);
+    const char byte = kBytes[random() % kBytes.size()];
+    switch (random() % 5) {
+      case 0: if (at < cell.size()) cell[at] = byte; break;
+      case 1: cell.insert(at, 1, byte); break;
+      case 2: if (at < cell.size()) cell.erase(at, 1); break;
+      case 3: cell.insert(at, 1, '0'); break;
+      default: cell += seed; break;
+    }
+  }
+  return cell;
+}
+
+class FieldFormTest : public testing::TestWithParam<FormCase> {};
+
+TEST_P(FieldFormTest, TheCheckAndTheReadingAgreeOnCellsNearTheUsualForms) {
+  const FormCase& c = GetParam();
+  const DVariable variable("F", "Field", VariableLayout{c.type, c.capacity, 1, 0, 0});
+  std::mt19937 random(20270103);
+  for (int round = 0; round < 4000; ++round) {
+    const std::string& seed = c.seeds[std::size_t(round) % c.seeds.size()];
+    const std::string cell = round < int(c.seeds.size()) ? seed : NearMiss(seed, random);
+    BYTE field[64] = {};
+    const orva::Result reading = ReadField(variable, 0, cell, field);
+    const bool read = reading.ok;
+    ASSERT_EQ(CheckField(variable, cell), read) << testing::PrintToString(cell) << ": " << reading.message;
+    const std::optional<std::optional<long double>> general = GeneralReading(c.type, cell);
+    if (!general || cell.empty()) continue;
+    ASSERT_EQ(read, general->has_value()) << testing::PrintToString(cell);
+    if (read) {
+      ASSERT_EQ(FieldValue(c.type, field), **general) << testing::PrintToString(cell);
+    }
+  }
+}
+
+const FormCase kFormCases[] = {
+    {"Int32", eTypeInt32, 4, {"0", "-2147483648", "2147483647", "007", "123456", "+12"}},
+    {"Int8", eTypeInt8, 1, {"-128", "127", "5"}},
+    {"UInt8", eTypeUInt8, 1, {"255", "0", "42"}},
+    {"Int16", eTypeInt16, 2, {"-32768", "32767", "-340"}},
+    {"UInt16", eTypeUInt16, 2, {"65535", "6"}},
+    {"UInt32", eTypeUInt32, 4, {"4294967295", "206452900"}},
+    {"Int64", eTypeInt64, 8, {"-9223372036854775808", "9223372036854775807", "-1234567890123456789"}},
+    {"UInt64", eTypeUInt64, 8, {"18446744073709551615", "3348024615303191301", "9999999999999999999"}},
+    {"Double", eTypeDouble, 8, {"0.1", "-12.5", "12345678901234567", "1e5", ".5", "88.575", "-0.00000000000000001"}},
+    // 2^128, just beyond the floats, and 10^-47, below the smallest.
+    {"Float", eTypeFloat, 4,
+     {"28.1", "3.4028235e38", "1234567.25", "-7e-46", "340282366920938463463374607431768211456",
+      "0.00000000000000000000000000000000000000000000001"}},
+    {"Decimal32", eTypeDecimal32, 4, {"-2147483.648", "2147483.647", "12.5", "26.66"}},
+    {"Decimal64", eTypeDecimal64, 8, {"922337203685.4775807", "-922337203685.4775808", "1.9792229"}},
+    {"Currency", eTypeCurrency, 8, {"922337203685477.5807", "-922337203685477.5808", "8368.51", "11324"}},
+    {"Boolean", eTypeBool8, 1, {"0", "1"}},
+    {"Date", eTypeDate, 4, {"2024-02-29", "0000-00-00", "2023-02-28", "9999-12-31"}},
+    {"Time", eTypeTime, 4, {"23:59:59", "08:34:15.64", "00:00:00"}},
+    // In Zurich the clocks skip 02:00-03:00 on 2024-03-31 and show it twice on 2024-10-27.
+    {"TimeStamp", eTypeTimeStamp, 8,
+     {"2024-03-31T02:30:00", "2024-10-27T02:30:00", "2025-01-08T10:08:49", "2025-01-08 10:08:49",
+      "2024-10-27T02:30:00Z", "1736327329", "-5"}},
+    {"Guid", eTypeGuid, 16, {"{72BCF8A1-322F-453D-9F91-7E34C63416E3}", "{0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9}"}},
+    {"Character", eTypeChar, 1, {"A", "\xC3\xA9"}},
+    {"Text", eTypeText, 5, {"abcd", "\xC3\xA9t\xC3\xA9", "Gen\xC3\xA8ve"}},
+    {"FixedText", eTypeFixedText, 4, {"abcd", "A601"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Types, FieldFormTest, testing::ValuesIn(kFormCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

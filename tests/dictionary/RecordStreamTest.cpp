@@ -132,6 +132,43 @@ TEST_F(RecordStreamTest, BlocksAndThreadsReadWhatTheWholeTextReads) {
   EXPECT_LT(failures, 140) << "most random files read";
 }
 
+// Of several faults the first in file order is told, the lowest row and in it the lowest column,
+// whether the columns are converted or only checked, whatever the blocks and threads, also where
+// a later row is bad in a column before the earlier row's bad one, or 40 rows on, or broken.
+TEST_F(RecordStreamTest, TheFirstFaultInFileOrderIsTheOneTold) {
+  const std::string header = "NAME,QTY,TAGS[1],WHEN\n";
+  std::string many;
+  for (int row = 0; row < 40; ++row) many += "n,1,ab,\n";
+  struct Case {
+    std::string rows;
+    std::string message;  // its beginning
+  };
+  const Case cases[] = {
+      {"a,1,ab,noon\nb,x,ab,\n", "f.csv:2: row 1, column 4 (WHEN): \"noon\" is not"},
+      {"a,x,ab,noon\n", "f.csv:2: row 1, column 2 (QTY): \"x\" is not"},
+      {"a,1,ab,\nb,1,toolong,noon\nc,x,ab,\n", "f.csv:3: row 2, column 3 (TAGS[1]): the text of 7 bytes"},
+      {"a,1,ab,noon\nshort\n", "f.csv:2: row 1, column 4 (WHEN): \"noon\" is not"},
+      {"short\na,x,ab,\n", "f.csv:2: row 1 has 1 cells, the header 4"},
+      {many + "a,1,ab,noon\n\"open,1,,\n", "f.csv:42: row 41, column 4 (WHEN): \"noon\" is not"},
+      {many + "a,1,ab,\n\"open,1,,\n", "f.csv:43: malformed CSV"},
+  };
+  const DVariable* quantity = m_rubric.FindVariable("QTY");
+  for (const Case& c : cases)
+    for (const unsigned threads : {1u, 7u})
+      for (const std::size_t blockBytes : {std::size_t(16), std::size_t(1) << 19})
+        for (const bool convertAll : {true, false}) {
+          SRecordStreamOptions options;
+          options.threads = threads;
+          options.blockBytes = blockBytes;
+          options.convertAll = convertAll;
+          if (!convertAll) options.converted = {quantity};
+          const orva::Result result =
+              orva::ReadRecordStreamText(header + c.rows, "f.csv", m_rubric, options, nullptr, nullptr);
+          EXPECT_EQ(result.message.substr(0, c.message.size()), c.message)
+              << result.message << " (threads " << threads << ", blocks of " << blockBytes << ")";
+        }
+}
+
 // A step that fails stops the read with its message; the blocks before it were delivered.
 TEST_F(RecordStreamTest, AFailingStepEndsTheReadWithItsMessage) {
   std::string text = "NAME,QTY\n";
