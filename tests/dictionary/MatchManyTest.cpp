@@ -100,6 +100,11 @@ TEST(MatchManyTest, CallsFromSeveralThreadsAtOnceEachGiveWhatMatchGives) {
 // lock that one of them held: forked while another thread keeps calling on several threads,
 // the child must still evaluate on several threads, and finish.
 TEST(MatchManyTest, AChildProcessForkedDuringCallsEvaluatesOnSeveralThreads) {
+#if defined(__SANITIZE_ADDRESS__)
+  // This toolchain's AddressSanitizer takes no lock of its allocator around fork: a child forked
+  // while another thread allocates can wait forever inside the sanitizer, before our code runs.
+  GTEST_SKIP() << "the sanitizer's allocator is not safe across fork; the plain build runs this test";
+#endif
   CBatchFixture fixture;
   std::mt19937 random(4242);
   fixture.FillRecords(70000, random);
