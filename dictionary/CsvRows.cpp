@@ -90,7 +90,7 @@ void CCsvRows::EndLine(char lineBreak) {
 
 CCsvRows::Step CCsvRows::Malformed(int line) {
   m_malformedLine = line;
-  return Step::eMalformed;
+  return Step::kMalformed;
 }
 
 CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
@@ -102,7 +102,7 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
   while (at < size && IsLineBreak(text[at])) EndLine(text[at++]);
   if (at == size) {
     m_position = at;
-    return Step::eEnd;
+    return Step::kEnd;
   }
   m_currentRowLine = m_rowLine;
   m_rowOffset = at;
@@ -143,7 +143,7 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
     }
     if (at == size) {
       m_position = size;
-      return Step::eRow;
+      return Step::kRow;
     }
     if (text[at] == kSeparator) {
       ++at;
@@ -151,7 +151,7 @@ CCsvRows::Step CCsvRows::Next(std::vector<SCsvCell>& cells) {
     }
     EndLine(text[at]);
     m_position = at + 1;
-    return Step::eRow;
+    return Step::kRow;
   }
 }
 

@@ -120,11 +120,11 @@ bool ReadBoolean(std::string_view text, BYTE* field, std::size_t size) {
 }
 
 // Whether a text field keeps room for a terminating zero or may be filled to its last byte.
-enum class TextEnd { eTerminated, eFillsField };
+enum class TextEnd { kTerminated, kFillsField };
 
 // The cell's text into a text field of `capacity` bytes.
 bool ReadText(std::string_view text, BYTE* field, int capacity, TextEnd end, std::string& error) {
-  const bool terminated = end == TextEnd::eTerminated;
+  const bool terminated = end == TextEnd::kTerminated;
   const std::string ansi = orva::Utf8ToAnsi(text);
   // A text ends at its first zero byte: one inside would cut what is written back.
   if (ansi.find('\0') != std::string::npos) {
@@ -261,8 +261,8 @@ bool ReadValue(signed char type, int capacity, std::string_view text, BYTE* fiel
       return true;
     }
     case eTypeText: case eTypeText2: case eTypeStringObject:
-      return ReadText(text, field, capacity, TextEnd::eTerminated, error);
-    case eTypeFixedText: return ReadText(text, field, capacity, TextEnd::eFillsField, error);
+      return ReadText(text, field, capacity, TextEnd::kTerminated, error);
+    case eTypeFixedText: return ReadText(text, field, capacity, TextEnd::kFillsField, error);
     default: return false;
   }
 }
@@ -282,8 +282,8 @@ std::string CalendarText(const std::optional<orva::SCivilTime>& time, const char
 std::string FormatTimeStamp(int64_t seconds) {
   int64_t readBack = 0;
   std::string error;
-  for (const orva::StampZone zone : {orva::StampZone::eLocal, orva::StampZone::eUtc}) {
-    const std::string text = CalendarText(orva::CivilTimeOf(seconds, zone), zone == orva::StampZone::eUtc ? "Z" : "");
+  for (const orva::StampZone zone : {orva::StampZone::kLocal, orva::StampZone::kUtc}) {
+    const std::string text = CalendarText(orva::CivilTimeOf(seconds, zone), zone == orva::StampZone::kUtc ? "Z" : "");
     if (!text.empty() && ParseTimeStamp(text, readBack, error) && readBack == seconds) return text;
   }
   return std::to_string(seconds);
@@ -313,7 +313,7 @@ bool HasRecordForm(const DVariable& variable) { return HasRecordForm(variable.Ge
 
 // Whether a text cell fits the field as ReadText would store it.
 bool TextFits(std::string_view text, int capacity, TextEnd end) {
-  const std::size_t room = std::size_t(end == TextEnd::eTerminated ? capacity - 1 : capacity);
+  const std::size_t room = std::size_t(end == TextEnd::kTerminated ? capacity - 1 : capacity);
   // Each Windows-1252 byte comes from at least one byte of UTF-8: a cell that fits as it is
   // needs no decoding.
   return std::memchr(text.data(), 0, text.size()) == nullptr &&
@@ -330,8 +330,8 @@ bool CFieldCheck::Accepts(std::string_view text) const {
   if (text.empty()) return true;
   switch (m_type) {
     case eTypeText: case eTypeText2: case eTypeStringObject:
-      return TextFits(text, m_capacity, TextEnd::eTerminated);
-    case eTypeFixedText: return TextFits(text, m_capacity, TextEnd::eFillsField);
+      return TextFits(text, m_capacity, TextEnd::kTerminated);
+    case eTypeFixedText: return TextFits(text, m_capacity, TextEnd::kFillsField);
     case eTypeChar: return orva::AnsiLengthOfUtf8(text) == 1;
     default: {
       // The fixed-size types: read into a field of their largest size that no record holds.

@@ -53,27 +53,27 @@ constexpr const char* kReachableKeys =
   " WHERE keys.parent = doomed.id AND keys.id <> 1) "
 
 enum StatementId {
-  eBegin,
-  eBeginRead,
-  eCommit,
-  eRollback,
-  eSavepoint,
-  eRelease,
-  eRollbackToSavepoint,
-  eFindChild,
-  eInsertKey,
-  eKeyExists,
-  eHasChildren,
-  eDeleteKey,
-  eDeleteValues,
-  eChildren,
-  eGetValue,
-  eSetValue,
-  eDataVersion,
-  eStatementCount
+  kBegin,
+  kBeginRead,
+  kCommit,
+  kRollback,
+  kSavepoint,
+  kRelease,
+  kRollbackToSavepoint,
+  kFindChild,
+  kInsertKey,
+  kKeyExists,
+  kHasChildren,
+  kDeleteKey,
+  kDeleteValues,
+  kChildren,
+  kGetValue,
+  kSetValue,
+  kDataVersion,
+  kStatementCount
 };
 
-constexpr std::array<const char*, eStatementCount> kStatements = {
+constexpr std::array<const char*, kStatementCount> kStatements = {
     "BEGIN IMMEDIATE",
     "BEGIN",
     "COMMIT",
@@ -209,7 +209,7 @@ class Hive {
   std::string m_path;
   pid_t m_pid;
   sqlite3* m_db = nullptr;
-  std::array<sqlite3_stmt*, eStatementCount> m_statements{};
+  std::array<sqlite3_stmt*, kStatementCount> m_statements{};
   std::unordered_map<KeyId, std::vector<std::string>> m_children;
   KeyId m_childrenVersion = -1;
   int m_transactionDepth = 0;
@@ -295,7 +295,7 @@ LONG Hive::Run(StatementId id) {
 
 LONG Hive::BeginCallersTransaction(Access access) {
   if (m_transactionDepth == 0) {
-    if (LONG error = Run(access == Access::kRead ? eBeginRead : eBegin)) return error;
+    if (LONG error = Run(access == Access::kRead ? kBeginRead : kBegin)) return error;
     m_transactionAborted = false;
     m_transactionAccess = access;
   } else if (access == Access::kReadWrite && m_transactionAccess == Access::kRead) {
@@ -311,9 +311,9 @@ LONG Hive::EndCallersTransaction(Ending ending) {
   if (!commit) m_transactionAborted = true;
   LONG state = CallersTransactionState();
   if (--m_transactionDepth > 0) return commit ? state : ERROR_SUCCESS;
-  if (state == ERROR_SUCCESS) state = Run(eCommit);
+  if (state == ERROR_SUCCESS) state = Run(kCommit);
   if (state != ERROR_SUCCESS || !commit) {
-    if (!sqlite3_get_autocommit(m_db)) Run(eRollback);
+    if (!sqlite3_get_autocommit(m_db)) Run(kRollback);
     ForgetChildren();
   }
   return commit ? state : ERROR_SUCCESS;
@@ -330,7 +330,7 @@ LONG Hive::CallersTransactionWritable() {
 }
 
 LONG Hive::CheckKey(KeyId key) {
-  Query query = Make(eKeyExists);
+  Query query = Make(kKeyExists);
   const int rc = query.Bind(1, key).Step();
   if (rc == SQLITE_ROW) return ERROR_SUCCESS;
   if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
@@ -338,7 +338,7 @@ LONG Hive::CheckKey(KeyId key) {
 }
 
 std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view utf8Name, LONG& error) {
-  Query query = Make(eFindChild);
+  Query query = Make(kFindChild);
   const int rc = query.Bind(1, parent).Bind(2, FoldName(utf8Name)).Step();
   if (rc == SQLITE_ROW) return query.Int(0);
   if (rc != SQLITE_DONE) error = ErrorOfSqlite(rc);
@@ -347,7 +347,7 @@ std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view utf8Name, LO
 
 const std::vector<std::string>* Hive::Children(KeyId key, LONG& error) {
   {
-    Query version = Make(eDataVersion);
+    Query version = Make(kDataVersion);
     const int rc = version.Step();
     if (rc != SQLITE_ROW) {
       error = ErrorOfSqlite(rc);
@@ -360,7 +360,7 @@ const std::vector<std::string>* Hive::Children(KeyId key, LONG& error) {
   }
   if (auto found = m_children.find(key); found != m_children.end()) return &found->second;
   std::vector<std::string> names;
-  Query query = Make(eChildren);
+  Query query = Make(kChildren);
   query.Bind(1, key);
   int rc;
   while ((rc = query.Step()) == SQLITE_ROW) names.emplace_back(query.Text(0));
@@ -377,7 +377,7 @@ class Transaction {
  public:
   explicit Transaction(Hive& hive) : m_hive(hive), m_joined(hive.InCallersTransaction()) {
     m_error = m_joined ? hive.CallersTransactionWritable() : ERROR_SUCCESS;
-    if (m_error == ERROR_SUCCESS) m_error = hive.Run(m_joined ? eSavepoint : eBegin);
+    if (m_error == ERROR_SUCCESS) m_error = hive.Run(m_joined ? kSavepoint : kBegin);
     m_open = m_error == ERROR_SUCCESS;
   }
   Transaction(const Transaction&) = delete;
@@ -387,16 +387,16 @@ class Transaction {
     if (m_joined) {
       // Undone and released, so that the caller's transaction goes on without this call; when
       // that cannot be done, committing it would keep this call's half.
-      if (m_hive.Run(eRollbackToSavepoint) != ERROR_SUCCESS || m_hive.Run(eRelease) != ERROR_SUCCESS)
+      if (m_hive.Run(kRollbackToSavepoint) != ERROR_SUCCESS || m_hive.Run(kRelease) != ERROR_SUCCESS)
         m_hive.AbortCallersTransaction();
     } else {
-      m_hive.Run(eRollback);
+      m_hive.Run(kRollback);
     }
     m_hive.ForgetChildren();
   }
   LONG Error() const { return m_error; }
   LONG Commit() {
-    if (LONG error = m_hive.Run(m_joined ? eRelease : eCommit)) return error;
+    if (LONG error = m_hive.Run(m_joined ? kRelease : kCommit)) return error;
     m_open = false;
     return ERROR_SUCCESS;
   }
@@ -567,7 +567,7 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access,
       created = false;
       continue;
     }
-    Query insert = hive.Make(eInsertKey);
+    Query insert = hive.Make(kInsertKey);
     const int rc = insert.Bind(1, current).Bind(2, level).Bind(3, FoldName(level)).Step();
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
     current = hive.LastInsertId();
@@ -611,7 +611,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE d
   if (LONG error = Resolve(key, open)) return error;
   if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   Hive& hive = *open.hive;
-  Query query = hive.Make(eGetValue);
+  Query query = hive.Make(kGetValue);
   const int rc = query.Bind(1, open.key).Bind(2, FoldName(orva::AnsiToUtf8(valueName ? valueName : ""))).Step();
   if (rc != SQLITE_ROW) {
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
@@ -646,7 +646,7 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* da
   Transaction transaction(hive);
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(open.key)) return state;
-  Query insert = hive.Make(eSetValue);
+  Query insert = hive.Make(kSetValue);
   insert.Bind(1, open.key).Bind(2, FoldName(name)).Bind(3, name).Bind(4, KeyId(type));
   const int rc = insert.BindBlob(5, stored.data(), stored.size()).Step();
   if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
@@ -696,12 +696,12 @@ LONG DeleteKey(HKEY key, LPCSTR subKey, Subkeys subkeys) {
   if (error) return error;
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (subkeys == Subkeys::kRefused) {
-    Query children = hive.Make(eHasChildren);
+    Query children = hive.Make(kHasChildren);
     const int rc = children.Bind(1, *target).Step();
     if (rc == SQLITE_ROW) return ERROR_ACCESS_DENIED;
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
   }
-  for (StatementId statement : {eDeleteValues, eDeleteKey}) {
+  for (StatementId statement : {kDeleteValues, kDeleteKey}) {
     Query remove = hive.Make(statement);
     const int rc = remove.Bind(1, *target).Step();
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);

@@ -31,12 +31,12 @@ namespace demo {
 namespace {
 
 // The main window's own texts; the library's dialogs bring theirs.
-enum TextId { eTitle, eStorage, eCount, eChoose, eSimple, eCondition, eProperties, eSheet, eTextCount };
+enum TextId { kTitle, kStorage, kCount, kChoose, kSimple, kCondition, kProperties, kSheet, kTextCount };
 struct SText {
   const char* french;
   const char* german;
 };
-const SText kTexts[eTextCount] = {
+const SText kTexts[kTextCount] = {
     {"ORVAFilters : démonstration", "ORVAFilters: Demonstration"},
     {"Filtres : %1", "Filter: %1"},
     {"%1 enregistrements sur %2", "%1 von %2 Datensätzen"},
@@ -78,7 +78,7 @@ void TraceFirstListItem() {
 
 }  // namespace
 
-QString DemoTitle() { return Text(eTitle); }
+QString DemoTitle() { return Text(kTitle); }
 
 orva::Result CDemoWindow::CloseStorage() {
   return m_storage.storage ? CloseNamedStorage(*m_storage.storage, m_storageName) : orva::Result{};
@@ -132,12 +132,12 @@ CDemoWindow::CDemoWindow(SSample& sample, const std::string& storageName, Storag
 void CDemoWindow::RetranslateTexts() {
   setWindowTitle(DemoTitle());
   AfxSetAppName(orva::qt::FromQt(DemoTitle()).c_str());
-  m_storageLabel->setText(Text(eStorage).arg(QString::fromStdString(ShownStorageName(m_storageName))));
-  m_chooseButton->setText(Text(eChoose));
-  m_simpleButton->setText(Text(eSimple));
-  m_conditionButton->setText(Text(eCondition));
-  m_propertiesButton->setText(Text(eProperties));
-  m_countLabel->setText(Text(eCount).arg(m_matchCount).arg(m_sample.records->GetCount()));
+  m_storageLabel->setText(Text(kStorage).arg(QString::fromStdString(ShownStorageName(m_storageName))));
+  m_chooseButton->setText(Text(kChoose));
+  m_simpleButton->setText(Text(kSimple));
+  m_conditionButton->setText(Text(kCondition));
+  m_propertiesButton->setText(Text(kProperties));
+  m_countLabel->setText(Text(kCount).arg(m_matchCount).arg(m_sample.records->GetCount()));
 }
 
 void CDemoWindow::SwitchLanguage(int index) {
@@ -222,7 +222,7 @@ void CDemoWindow::ShowProperties() {
   CFilterPage filterPage(m_sample.rubric, m_filter.get());
   filterPage.SetUseDicoFlags(false);
   filterPage.SetMatchCounter(&m_liveCounter);
-  const std::string caption = orva::qt::FromQt(Text(eSheet));
+  const std::string caption = orva::qt::FromQt(Text(kSheet));
   CPropertySheet sheet(caption.c_str());
   sheet.AddPage(&listPage);
   sheet.AddPage(&filterPage);
