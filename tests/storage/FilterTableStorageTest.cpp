@@ -394,7 +394,8 @@ void WithTableClass(Database kind, Check check) {
 }
 
 TEST_P(FailingWriteTest, AFailedWriteLeavesTheFilterAsItWas) {
-  const auto& [kind, c] = GetParam();
+  const Database kind = std::get<0>(GetParam());
+  const FailingWriteCase& c = std::get<1>(GetParam());
   TableDatabase database(kind);
   ORVA_REQUIRE_DATABASE(database);
   WithTableClass(kind, [&](auto table) {
@@ -472,7 +473,8 @@ void CheckAFailedReadLoadsNothing(const TableDatabase& database, const FailingSu
 }
 
 TEST_P(FailingSubReadTest, AFailedReadLoadsNothing) {
-  const auto& [kind, c] = GetParam();
+  const Database kind = std::get<0>(GetParam());
+  const FailingSubReadCase& c = std::get<1>(GetParam());
   TableDatabase database(kind);
   ORVA_REQUIRE_DATABASE(database);
   WithTableClass(kind, [&](auto table) { CheckAFailedReadLoadsNothing<typename decltype(table)::type>(database, c); });
