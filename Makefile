@@ -8,6 +8,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+ASAN_ARGS = -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON
 
 .PHONY: all deps build test test-plain test-asan demo docs bench fuzz fuzz-smoke stress lint clean
 
@@ -25,15 +26,19 @@ build: deps $(BUILD)/CMakeCache.txt
 test: deps
 	JOBS=$(JOBS) scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  JOBS=$(JOBS) scripts/run-tests $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVA_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON
+	  JOBS=$(JOBS) scripts/run-tests $(ASAN_BUILD) $(ASAN_ARGS)
 
 # The long-running rounds of the crash and concurrency tests, many times over.
 stress: deps
 	JOBS=$(JOBS) ORVA_STRESS_ROUNDS=$${ORVA_STRESS_ROUNDS:-200} scripts/run-tests $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# The house rules a tool can check: no #include against the layer order (also a test of `make test`).
-lint: $(BUILD)/CMakeCache.txt
-	ctest --test-dir $(BUILD) -R '^layers$$' --output-on-failure
+# The house rules a tool can check (also tests of `make test`): no #include against the layer
+# order, and the house naming of .clang-tidy, read from the sanitized tree's unity batches (its
+# generated files made first, not the whole tree).
+lint:
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_ARGS)
+	cmake --build $(ASAN_BUILD) --target orva_generated_sources orvafilters_headers orvafilters-qt_headers
+	JOBS=$(JOBS) ctest --test-dir $(ASAN_BUILD) -R '^(layers|names)$$' --output-on-failure
 
 demo: build
 	scripts/demo $(BUILD)

@@ -3,5 +3,5 @@
 
 void CVariableCombo::Fill(DRubric* rubric, unsigned long excludeFlags, bool allVariables) {
   ResetContent();
-  FillEmptied(rubric, excludeFlags, allVariables, orva::detail::PickerOrder::Walk);
+  FillEmptied(rubric, excludeFlags, allVariables, orva::detail::PickerOrder::kWalk);
 }

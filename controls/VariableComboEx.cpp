@@ -3,5 +3,5 @@
 
 void CVariableComboEx::Fill(DRubric* rubric, unsigned long excludeFlags, bool allVariables) {
   SendMessage(CB_RESETCONTENT);
-  FillEmptied(rubric, excludeFlags, allVariables, orva::detail::PickerOrder::Name);
+  FillEmptied(rubric, excludeFlags, allVariables, orva::detail::PickerOrder::kName);
 }

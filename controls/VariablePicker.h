@@ -46,7 +46,7 @@ ORVA_EXPORT void DestroyCachedIcons(std::map<int, HICON>& cache);
 ORVA_EXPORT CString NoVariableText();
 
 // The order of the picker's lines: the dictionary's walk, or by header.
-enum class PickerOrder { Walk, Name };
+enum class PickerOrder { kWalk, kName };
 
 // The picker on an icon combo box `IconBase`, whose AddString(text, icon) adds a line with an
 // icon and returns its position.
@@ -80,7 +80,7 @@ class VariablePicker : public IconBase {
     if (m_acceptNoVar) this->AddString(NoVariableText(), HICON(nullptr));
     const DictionaryLock lock(rubric);
     std::vector<DVariable*> variables = CollectVariables(rubric, excludeFlags, allVariables);
-    if (order == PickerOrder::Name) variables = InNameOrder(variables);
+    if (order == PickerOrder::kName) variables = InNameOrder(variables);
     for (DVariable* variable : variables) Insert(variable);
   }
 

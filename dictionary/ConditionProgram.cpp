@@ -20,10 +20,10 @@
 namespace orva {
 
 struct CConditionProgram::SNode {
-  enum Kind : std::uint8_t { eTest, eGroup, eNever } kind = eNever;
+  enum class Kind : std::uint8_t { kTest, kGroup, kNever } kind = Kind::kNever;
   bool oneRun = false;         // a group whose children are all joined by "and"
   std::uint32_t end = 0;       // one past the last node of its sub-tree
-  std::uint32_t test = 0;      // in m_tests, for eTest
+  std::uint32_t test = 0;      // in m_tests, for Kind::kTest
   std::uint32_t children = 0;  // a group's first slot in m_children and m_runStarts
   std::uint32_t childCount = 0;
 };
@@ -217,13 +217,13 @@ struct CConditionProgram::SBuilder {
                          std::ptrdiff_t(condition.m_arrayIndex) * resolved.variable->GetCapacity();
     const SInlineComparison* inlined = FindInlineComparison(resolved.test);
     if (inlined && inlined->prepare(test.block, resolved.variable, test.operand)) test.inlined = inlined;
-    program.m_nodes[index].kind = SNode::eTest;
+    program.m_nodes[index].kind = SNode::Kind::kTest;
     program.m_nodes[index].test = std::uint32_t(program.m_tests.size());
     program.m_tests.push_back(test);
   }
 
   void AddGroup(const CCondition& condition, std::uint32_t index, int depth) {
-    program.m_nodes[index].kind = SNode::eGroup;
+    program.m_nodes[index].kind = SNode::Kind::kGroup;
     bool oneRun = true;
     ++groupLevel;
     program.m_groupLevels = std::max(program.m_groupLevels, groupLevel);
@@ -295,9 +295,9 @@ bool CConditionProgram::DescribesAt(const CCondition& condition, std::uint32_t& 
 void CConditionProgram::Evaluate(std::uint32_t index, const SPass& pass, const SSelection& from, SSelection& to,
                                  int level, bool byPositions) const {
   const SNode& node = m_nodes[index];
-  if (node.kind == SNode::eTest)
+  if (node.kind == SNode::Kind::kTest)
     EvaluateTest(m_tests[node.test], pass, from, to, byPositions);
-  else if (node.kind == SNode::eGroup)
+  else if (node.kind == SNode::Kind::kGroup)
     EvaluateGroup(node, pass, from, to, level);
   else
     to.SetNone();
@@ -375,7 +375,7 @@ std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std:
     return test.inlined->narrow(test.operand, records + test.fieldOffset, stride, nullptr, selection.data(), sample);
   };
   auto isInline = [this](std::uint32_t node) {
-    return m_nodes[node].kind == SNode::eTest && m_tests[m_nodes[node].test].inlined != nullptr;
+    return m_nodes[node].kind == SNode::Kind::kTest && m_tests[m_nodes[node].test].inlined != nullptr;
   };
   struct SRanked {
     std::size_t dropped;
@@ -384,7 +384,7 @@ std::vector<std::uint32_t> CConditionProgram::OrderFor(const BYTE* records, std:
   };
   std::vector<SRanked> stretch;
   for (const SNode& group : m_nodes) {
-    if (group.kind != SNode::eGroup) continue;
+    if (group.kind != SNode::Kind::kGroup) continue;
     // Stretches of inline tests inside one run, each sorted; the run's first slot keeps its mark.
     for (std::uint32_t slot = 0; slot < group.childCount;) {
       std::uint32_t end = slot;

@@ -128,7 +128,7 @@ void CCsvRows::EndLine(char lineBreak) {
 
 CCsvRows::Step CCsvRows::Malformed(int line) {
   m_malformedLine = line;
-  return Step::eMalformed;
+  return Step::kMalformed;
 }
 
 // The quote that closes the quoted cell whose text begins at `at`, or the text's size when none
@@ -159,7 +159,7 @@ CCsvRows::Step CCsvRows::Read(AddCell&& addCell) {
   while (at < size && IsLineBreak(text[at])) EndLine(text[at++]);
   if (at == size) {
     m_position = at;
-    return Step::eEnd;
+    return Step::kEnd;
   }
   m_currentRowLine = m_rowLine;
   m_rowOffset = at;
@@ -198,9 +198,9 @@ CCsvRows::Step CCsvRows::Read(AddCell&& addCell) {
       ++at;
       continue;
     }
-    if (at == size) return end(Step::eRow, size);
+    if (at == size) return end(Step::kRow, size);
     EndLine(stop);
-    return end(Step::eRow, at + 1);
+    return end(Step::kRow, at + 1);
   }
 }
 

@@ -37,7 +37,7 @@ std::size_t CsvRowsEnd(std::string_view text);
 class CCsvRows {
  public:
   // What Next found: a row, the end of the text, or a row the reading refuses.
-  enum class Step { eRow, eEnd, eMalformed };
+  enum class Step { kRow, kEnd, kMalformed };
 
   // `text` holds whole rows, or runs to the file's end: a quoted cell open at its end is
   // malformed. `firstRowLine`: the line of the first row (after a carriage return that ended
@@ -45,7 +45,7 @@ class CCsvRows {
   explicit CCsvRows(std::string_view text, int firstRowLine = 1)
       : m_text(text), m_rowLine(firstRowLine), m_window(MarkWindow(0)) {}
 
-  // Reads the next row into `cells`: eRow, eEnd after the last one, or eMalformed, after which
+  // Reads the next row into `cells`: kRow, kEnd after the last one, or kMalformed, after which
   // MalformedLine names the line of the fault.
   Step Next(std::vector<SCsvCell>& cells);
   // Next for a caller that knows how many cells a row should have: the first `room` cells into
@@ -57,9 +57,9 @@ class CCsvRows {
   int RowLine() const { return m_currentRowLine; }
   std::size_t RowOffset() const { return m_rowOffset; }
   int MalformedLine() const { return m_malformedLine; }
-  // At eMalformed: whether the fault is a quoted cell still open where the text ends.
+  // At kMalformed: whether the fault is a quoted cell still open where the text ends.
   bool EndsInsideQuotes() const { return m_endsInsideQuotes; }
-  // The line breaks (line feeds) read so far; at eEnd, those of the whole text.
+  // The line breaks (line feeds) read so far; at kEnd, those of the whole text.
   int LineFeeds() const { return m_lineFeeds; }
   // Where the next row begins, and its line counted from that point as line 1 (2 after a
   // carriage return alone): what a scan of the rest of the text starts from.

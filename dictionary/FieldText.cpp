@@ -307,11 +307,11 @@ bool ReadBoolean(std::string_view text, BYTE* field, std::size_t size) {
 }
 
 // Whether a text field keeps room for a terminating zero or may be filled to its last byte.
-enum class TextEnd { eTerminated, eFillsField };
+enum class TextEnd { kTerminated, kFillsField };
 
 // The cell's text into a text field of `capacity` bytes.
 bool ReadText(std::string_view text, BYTE* field, int capacity, TextEnd end, std::string& error) {
-  const bool terminated = end == TextEnd::eTerminated;
+  const bool terminated = end == TextEnd::kTerminated;
   // ASCII is its own Windows-1252; other cells mostly fit the stack: no allocation per cell.
   char onStack[256];
   std::string onHeap;
@@ -461,8 +461,8 @@ bool ReadValue(signed char type, int capacity, std::string_view text, BYTE* fiel
       return true;
     }
     case eTypeText: case eTypeText2: case eTypeStringObject:
-      return ReadText(text, field, capacity, TextEnd::eTerminated, error);
-    case eTypeFixedText: return ReadText(text, field, capacity, TextEnd::eFillsField, error);
+      return ReadText(text, field, capacity, TextEnd::kTerminated, error);
+    case eTypeFixedText: return ReadText(text, field, capacity, TextEnd::kFillsField, error);
     default: return false;
   }
 }
@@ -482,8 +482,8 @@ std::string CalendarText(const std::optional<orva::SCivilTime>& time, const char
 std::string FormatTimeStamp(int64_t seconds) {
   int64_t readBack = 0;
   std::string error;
-  for (const orva::StampZone zone : {orva::StampZone::eLocal, orva::StampZone::eUtc}) {
-    const std::string text = CalendarText(orva::CivilTimeOf(seconds, zone), zone == orva::StampZone::eUtc ? "Z" : "");
+  for (const orva::StampZone zone : {orva::StampZone::kLocal, orva::StampZone::kUtc}) {
+    const std::string text = CalendarText(orva::CivilTimeOf(seconds, zone), zone == orva::StampZone::kUtc ? "Z" : "");
     if (!text.empty() && ParseTimeStamp(text, readBack, error) && readBack == seconds) return text;
   }
   return std::to_string(seconds);
@@ -535,7 +535,7 @@ bool HasRecordForm(const DVariable& variable) { return HasRecordForm(variable.Ge
 
 // Whether a text cell fits the field as ReadText would store it.
 [[gnu::always_inline]] inline bool TextFits(std::string_view text, int capacity, TextEnd end) {
-  const std::size_t room = std::size_t(end == TextEnd::eTerminated ? capacity - 1 : capacity);
+  const std::size_t room = std::size_t(end == TextEnd::kTerminated ? capacity - 1 : capacity);
   // Each Windows-1252 byte comes from at least one byte of UTF-8: a cell that fits as it is
   // needs no decoding.
   return !HasZeroByte(text) && (text.size() <= room || orva::AnsiLengthOfUtf8(text) <= room);
@@ -629,11 +629,11 @@ template <typename T, int kScale>
 }
 
 [[gnu::always_inline]] inline bool AcceptsTerminatedText(std::string_view text, signed char, int capacity) {
-  return TextFits(text, capacity, TextEnd::eTerminated);
+  return TextFits(text, capacity, TextEnd::kTerminated);
 }
 
 [[gnu::always_inline]] inline bool AcceptsFixedText(std::string_view text, signed char, int capacity) {
-  return TextFits(text, capacity, TextEnd::eFillsField);
+  return TextFits(text, capacity, TextEnd::kFillsField);
 }
 
 bool AcceptsNothing(std::string_view, signed char, int) { return false; }

@@ -53,8 +53,8 @@ std::size_t BlocksInFlight(unsigned threads) { return std::size_t(threads) * kBl
 // Whether the row that `scanner` just read in `rows` (the text of a cut block) runs to the
 // text's end: it goes on in bytes the block does not hold.
 bool RowIsCut(const CCsvRows& scanner, CCsvRows::Step step, std::string_view rows) {
-  if (step == CCsvRows::Step::eMalformed) return scanner.EndsInsideQuotes();
-  return step == CCsvRows::Step::eRow && scanner.Position() == rows.size() && rows.back() != '\n' &&
+  if (step == CCsvRows::Step::kMalformed) return scanner.EndsInsideQuotes();
+  return step == CCsvRows::Step::kRow && scanner.Position() == rows.size() && rows.back() != '\n' &&
          rows.back() != '\r';
 }
 
@@ -79,12 +79,12 @@ void CRecordBlock::Parse() {
   for (;;) {
     // Up to a group of rows, or the row where the reading stops.
     std::size_t grouped = 0, cellCount = 0;
-    CCsvRows::Step step = CCsvRows::Step::eRow;
+    CCsvRows::Step step = CCsvRows::Step::kRow;
     bool cut = false;
     for (; grouped < kGroupRows; ++grouped) {
       step = scanner.Next(cells + grouped, columnCount, kGroupRows, cellCount);
-      cut = step != CCsvRows::Step::eEnd && m_cut && RowIsCut(scanner, step, rows);
-      if (step != CCsvRows::Step::eRow || cut || cellCount != columnCount) break;
+      cut = step != CCsvRows::Step::kEnd && m_cut && RowIsCut(scanner, step, rows);
+      if (step != CCsvRows::Step::kRow || cut || cellCount != columnCount) break;
       rowLines[grouped] = scanner.RowLine();
       m_rowOffsets.push_back(std::uint32_t(scanner.RowOffset()));
     }
@@ -93,13 +93,13 @@ void CRecordBlock::Parse() {
     if (CheckGroup(grouped, std::size_t(firstRow), rowLines)) return;
     if (grouped == kGroupRows) continue;
     const long long row = m_records.GetCount();
-    if (step == CCsvRows::Step::eEnd) break;
+    if (step == CCsvRows::Step::kEnd) break;
     if (cut) {
       m_fault = {true, scanner.RowLine(), row,
                  " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
       return;
     }
-    if (step == CCsvRows::Step::eMalformed) {
+    if (step == CCsvRows::Step::kMalformed) {
       m_fault = {true, scanner.MalformedLine(), -1, kMalformed};
       return;
     }
@@ -258,9 +258,9 @@ class CRecordStreamReader {
       if (block->m_cut && RowIsCut(scanner, step, block->Rows()))
         return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.RowLine()) + ": the header row goes on beyond " +
                            std::to_string(m_options.longestRow) + " bytes, longer than a row may be"};
-      if (step == CCsvRows::Step::eMalformed)
+      if (step == CCsvRows::Step::kMalformed)
         return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.MalformedLine()) + ": " + kMalformed};
-      if (step == CCsvRows::Step::eEnd) {
+      if (step == CCsvRows::Step::kEnd) {
         m_lineFeeds += scanner.LineFeeds();
         m_progress.bytes += block->m_size;
         if (block->m_endsFile) return {false, m_source + ":1: the file has no header row"};

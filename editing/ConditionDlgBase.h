@@ -20,15 +20,15 @@ class ORVA_EXPORT CConditionDlgBase {
   // null, a new every-record test: NewEditorCondition).
   void SetCondition(CCondition* condition);
   // The owned copy; it stays the dialog's and dies with it.
-  CCondition* GetCondition() const { return m_pCondition; }
-  void SetRubric(DRubric* rubric) { m_pRubric = rubric; }
-  DRubric* GetRubric() const { return m_pRubric; }
-  void SetRelationsArray(CRelationsArray* relations) { m_pRelations = relations; }
-  CRelationsArray* GetRelationsArray() const { return m_pRelations; }
+  CCondition* GetCondition() const { return m_condition; }
+  void SetRubric(DRubric* rubric) { m_rubric = rubric; }
+  DRubric* GetRubric() const { return m_rubric; }
+  void SetRelationsArray(CRelationsArray* relations) { m_relations = relations; }
+  CRelationsArray* GetRelationsArray() const { return m_relations; }
   // The dialog whose radio buttons IDC_ISCONJ and IDC_ISTEST are set and read.
-  void SetDlg(CDialog* dialog) { m_pDlg = dialog; }
-  void SetUseDicoFlags(bool useDicoFlags) { m_bUseDicoFlags = useDicoFlags; }
-  bool GetUseDicoFlags() const { return m_bUseDicoFlags; }
+  void SetDlg(CDialog* dialog) { m_dialog = dialog; }
+  void SetUseDicoFlags(bool useDicoFlags) { m_useDicoFlags = useDicoFlags; }
+  bool GetUseDicoFlags() const { return m_useDicoFlags; }
 
   // For an automatically named condition rebuilds the name from the fields; then the name box
   // shows the condition's name. Every field change ends with it.
@@ -96,21 +96,21 @@ class ORVA_EXPORT CConditionDlgBase {
   CEdit m_paramEdit;               // IDC_PARAMEDIT
   CComboBox m_paramComboList;      // IDC_PARAMCOMBOLIST
   CComboBox m_paramComboEdit;      // IDC_PARAMCOMBOEDIT
-  CDialog* m_pDlg;                      // the dialog that carries the logic
-  CCondition* m_pCondition = nullptr;   // the condition edited (the dialog's copy)
-  CRelationsArray* m_pRelations;        // the catalogue offered
-  DRubric* m_pRubric;                   // the rubric whose variables are offered
-  bool m_bUseDicoFlags = true;          // offer only the variables the dictionary's flags allow
-  CWnd* m_pParamWnd = nullptr;          // the value control in place, null for none
-  DWORD m_nParamKind = 0;               // the ParamKind of the value control in place
+  CDialog* m_dialog;                      // the dialog that carries the logic
+  CCondition* m_condition = nullptr;   // the condition edited (the dialog's copy)
+  CRelationsArray* m_relations;        // the catalogue offered
+  DRubric* m_rubric;                   // the rubric whose variables are offered
+  bool m_useDicoFlags = true;          // offer only the variables the dictionary's flags allow
+  CWnd* m_paramWnd = nullptr;          // the value control in place, null for none
+  DWORD m_paramKindShown = 0;               // the ParamKind of the value control in place
 
  private:
   class EditorHost final : public orva::ConditionEditorHost {
    public:
     explicit EditorHost(CConditionDlgBase& owner) : m_owner(owner) {}
-    DRubric* EditorRubric() const override { return m_owner.m_pRubric; }
-    CRelationsArray* EditorRelations() const override { return m_owner.m_pRelations; }
-    bool EditorUsesDicoFlags() const override { return m_owner.m_bUseDicoFlags; }
+    DRubric* EditorRubric() const override { return m_owner.m_rubric; }
+    CRelationsArray* EditorRelations() const override { return m_owner.m_relations; }
+    bool EditorUsesDicoFlags() const override { return m_owner.m_useDicoFlags; }
     void RefreshName(CCondition*) override { m_owner.FillNameControl(); }
     void CallSelchangeVariable() override { m_owner.ProcessSelchangeVariable(); }
     void CallSelchangeRelation() override { m_owner.ProcessSelchangeRelation(); }
@@ -127,8 +127,8 @@ class ORVA_EXPORT CConditionDlgBase {
                                  {m_isConj, m_isTest, m_variable, m_relation, m_indexSpin, m_paramNone,
                                   m_variableLabel, m_indexLabel, m_relationLabel, m_paramLabel, m_index,
                                   m_paramEdit, m_paramComboList, m_paramComboEdit},
-                                 m_pParamWnd,
-                                 m_nParamKind};
+                                 m_paramWnd,
+                                 m_paramKindShown};
 
  public:
   // A host's match counter (null, the default: none), set before the window is created, and

@@ -28,7 +28,7 @@ BOOL CFilterDlg::PreTranslateMessage(MSG* message) {
 
 void CFilterDlg::DoDataExchange(CDataExchange* exchange) {
   CDialog::DoDataExchange(exchange);
-  ExchangeControls(exchange, DialogButtons::eOkAndCancel);
+  ExchangeControls(exchange, DialogButtons::kOkAndCancel);
 }
 
 void CFilterDlg::OnOK() {

@@ -139,7 +139,7 @@ void CFilterDlgBase::ExchangeControls(CDataExchange* exchange, DialogButtons but
   DDX_Control(exchange, IDC_FILTERTREE, m_tree);
   DDX_Control(exchange, IDC_PARAMNONE, m_paramNoneEdit);
   DDX_Control(exchange, IDC_INDEX, m_indexEdit);
-  if (buttons == DialogButtons::eOkAndCancel) {
+  if (buttons == DialogButtons::kOkAndCancel) {
     DDX_Control(exchange, IDOK, m_okButton);
     DDX_Control(exchange, IDCANCEL, m_cancelButton);
   }

@@ -67,7 +67,7 @@ class ORVA_EXPORT CFilterDlgBase : public CFilterDlgCommon {
   static int CanDoDDX(CDataExchange* exchange, CWnd& control);
   // Attaches the controls of the template to the members, OK and Cancel only where the
   // template has them (the dialog; the page has not).
-  enum class DialogButtons { eOkAndCancel, eNone };
+  enum class DialogButtons { kOkAndCancel, kNone };
   void ExchangeControls(CDataExchange* exchange, DialogButtons buttons);
 
   // The controls of the editor's template, attached by ExchangeControls: the test/group switch,

@@ -49,7 +49,7 @@ BOOL CFilterPage::PreTranslateMessage(MSG* message) {
 
 void CFilterPage::DoDataExchange(CDataExchange* exchange) {
   CPropertyPage::DoDataExchange(exchange);
-  ExchangeControls(exchange, DialogButtons::eNone);
+  ExchangeControls(exchange, DialogButtons::kNone);
 }
 
 namespace {
@@ -89,22 +89,22 @@ CFilterPage::UserEdit CFilterPage::UserEditOf(UINT message, WPARAM wParam, LPARA
   switch (message) {
     case WM_COMMAND: {
       const FieldChange change{HIWORD(wParam), int(LOWORD(wParam))};
-      if (Holds(kFieldChanges, change)) return UserEdit::eField;
-      if (Holds(kTypedChanges, change) && ::GetFocus() == reinterpret_cast<HWND>(lParam)) return UserEdit::eField;
-      return Holds(kTreeCommands, int(LOWORD(wParam))) ? UserEdit::eTree : UserEdit::eNone;
+      if (Holds(kFieldChanges, change)) return UserEdit::kField;
+      if (Holds(kTypedChanges, change) && ::GetFocus() == reinterpret_cast<HWND>(lParam)) return UserEdit::kField;
+      return Holds(kTreeCommands, int(LOWORD(wParam))) ? UserEdit::kTree : UserEdit::kNone;
     }
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       return header && header->idFrom == UINT_PTR(IDC_FILTERTREE) && Holds(kTreeNotifications, header->code)
-                 ? UserEdit::eTree
-                 : UserEdit::eNone;
+                 ? UserEdit::kTree
+                 : UserEdit::kNone;
     }
     case WM_VSCROLL:  // a step of the index's up-down control
-      return UserEdit::eField;
+      return UserEdit::kField;
     case WM_LBUTTONUP:  // the end of a drag
-      return UserEdit::eTree;
+      return UserEdit::kTree;
     default:
-      return UserEdit::eNone;
+      return UserEdit::kNone;
   }
 }
 
@@ -124,10 +124,10 @@ std::string CFilterPage::TreeItems() const {
 
 LRESULT CFilterPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const UserEdit edit = UserEditOf(message, wParam, lParam);
-  const std::string before = edit == UserEdit::eTree ? TreeItems() : std::string();
+  const std::string before = edit == UserEdit::kTree ? TreeItems() : std::string();
   const HWND page = m_hWnd;
   const LRESULT result = CPropertyPage::WindowProc(message, wParam, lParam);
-  if (::IsWindow(page) && (edit == UserEdit::eField || (edit == UserEdit::eTree && TreeItems() != before)))
+  if (::IsWindow(page) && (edit == UserEdit::kField || (edit == UserEdit::kTree && TreeItems() != before)))
     SetModified(TRUE);
   return result;
 }

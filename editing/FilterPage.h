@@ -42,7 +42,7 @@ class ORVA_EXPORT CFilterPage : public CPropertyPage, public CFilterDlgBase {
  private:
   // What a message tells of the user's doing: a change of a field, an action that may change
   // the tree (seen by comparing the tree's items before and after), or neither.
-  enum class UserEdit { eNone, eField, eTree };
+  enum class UserEdit { kNone, kField, kTree };
   UserEdit UserEditOf(UINT message, WPARAM wParam, LPARAM lParam) const;
   // The tree's items (hierarchy, texts, images) as one text, to compare.
   std::string TreeItems() const;

@@ -147,19 +147,19 @@ void LiveMatchCount::Detach() {
 }
 
 void LiveMatchCount::OnWindowEvent(const WindowEvent& event) {
-  if (event.change == WindowChange::Destroyed) {
+  if (event.change == WindowChange::kDestroyed) {
     if (event.window == m_sink) m_sink = nullptr;
     if (event.window == m_window) Detach();
     return;
   }
   switch (event.change) {
-    case WindowChange::Text:
-    case WindowChange::Checked:
-    case WindowChange::Items:
-    case WindowChange::Selection:
-    case WindowChange::Value:
-    case WindowChange::Enabled:
-    case WindowChange::Visible:
+    case WindowChange::kText:
+    case WindowChange::kChecked:
+    case WindowChange::kItems:
+    case WindowChange::kSelection:
+    case WindowChange::kValue:
+    case WindowChange::kEnabled:
+    case WindowChange::kVisible:
       break;
     default:
       return;

@@ -20,7 +20,7 @@ bool IsPushButton(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPU
 void SetCheckState(HWND window, ButtonState& state, WPARAM check) {
   if (state.check == check) return;
   state.check = check;
-  orva::NotifyWindowObservers({orva::WindowChange::Checked, window, LPARAM(check)});
+  orva::NotifyWindowObservers({orva::WindowChange::kChecked, window, LPARAM(check)});
 }
 
 void ClearRestOfGroup(HWND window) {

@@ -28,7 +28,7 @@ std::chrono::year_month_day ShiftMonths(const std::chrono::year_month_day& date,
 std::optional<std::chrono::year_month_day> ChronoDate(std::int64_t year, int month, int day);
 
 // Where a time stamp is read: in the system time zone (TZ, with its summer time) or in UTC.
-enum class StampZone { eLocal, eUtc };
+enum class StampZone { kLocal, kUtc };
 
 namespace detail {
 
@@ -43,7 +43,7 @@ inline std::chrono::year_month_day ChronoDateOf(std::int64_t year, int month, in
 inline bool BreakDown(std::int64_t stamp, StampZone zone, std::tm& broken) {
   const std::time_t seconds = stamp;
   if (seconds != stamp) return false;
-  return zone == StampZone::eLocal ? localtime_r(&seconds, &broken) : gmtime_r(&seconds, &broken);
+  return zone == StampZone::kLocal ? localtime_r(&seconds, &broken) : gmtime_r(&seconds, &broken);
 }
 
 }  // namespace detail
@@ -82,7 +82,7 @@ constexpr std::int64_t kChronoStampReach = 900'000'000'000;
 inline std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone) {
   using std::chrono::seconds;
   if (stamp > -detail::kChronoStampReach && stamp < detail::kChronoStampReach) {
-    const std::optional<std::int32_t> offset = zone == StampZone::eUtc ? std::optional<std::int32_t>(0) : LocalOffsetAt(stamp);
+    const std::optional<std::int32_t> offset = zone == StampZone::kUtc ? std::optional<std::int32_t>(0) : LocalOffsetAt(stamp);
     if (!offset) return std::nullopt;
     const std::int64_t clock = stamp + *offset;
     const std::int64_t days = (clock >= 0 ? clock : clock - 86399) / 86400;
@@ -99,7 +99,7 @@ inline std::optional<SCivilTime> CivilTimeOf(std::int64_t stamp, StampZone zone)
 // The local calendar date of `stamp` as chrono holds it; nothing beyond the C library's reach or
 // chrono's years.
 inline std::optional<std::chrono::year_month_day> LocalDateOf(std::int64_t stamp) {
-  const std::optional<SCivilTime> local = CivilTimeOf(stamp, StampZone::eLocal);
+  const std::optional<SCivilTime> local = CivilTimeOf(stamp, StampZone::kLocal);
   return local ? local->Date() : std::nullopt;
 }
 

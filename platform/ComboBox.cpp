@@ -22,10 +22,10 @@ struct ComboLine {
 };
 
 // The two classes share one procedure; the extended one adds the image fields.
-enum class ComboClass { ePlain, eExtended };
+enum class ComboClass { kPlain, kExtended };
 
 struct ComboState : orva::WindowExtra {
-  explicit ComboState(ComboClass comboClass) : extended(comboClass == ComboClass::eExtended) {}
+  explicit ComboState(ComboClass comboClass) : extended(comboClass == ComboClass::kExtended) {}
   bool extended;
   std::vector<ComboLine> lines;
   int current = -1;
@@ -52,14 +52,14 @@ void Select(HWND window, ComboState& state, int index) {
   orva::StoreWindowText(window, index >= 0 ? state.lines[std::size_t(index)].text.c_str() : "");
   state.selectionStart = 0;
   state.selectionEnd = int(std::char_traits<char>::length(orva::StoredWindowText(window)));
-  if (changed) Tell(orva::WindowChange::Selection, window, index);
+  if (changed) Tell(orva::WindowChange::kSelection, window, index);
 }
 
 LRESULT InsertLine(HWND window, ComboState& state, int index, ComboLine line) {
   if (index < 0 || std::size_t(index) > state.lines.size()) return CB_ERR;
   state.lines.insert(state.lines.begin() + index, std::move(line));
   if (state.current >= index) ++state.current;
-  Tell(orva::WindowChange::Items, window, index);
+  Tell(orva::WindowChange::kItems, window, index);
   return index;
 }
 
@@ -113,7 +113,7 @@ void UserSelect(HWND window, ComboState& state, int index) {
 }
 
 void UserTyped(HWND window, ComboState& state, orva::detail::EditText& edit, orva::detail::TypingResult result) {
-  if (result != orva::detail::TypingResult::Changed) return;
+  if (result != orva::detail::TypingResult::kChanged) return;
   state.selectionStart = edit.selectionStart;
   state.selectionEnd = edit.selectionEnd;
   orva::StoreWindowText(window, edit.text.c_str());
@@ -201,13 +201,13 @@ LRESULT ExtendedMessage(HWND window, ComboState& state, UINT message, WPARAM wPa
       if (!item || !IsValid(state, WPARAM(item->iItem))) return FALSE;
       StoreItem(state.lines[std::size_t(item->iItem)], *item);
       if (item->iItem == state.current) orva::StoreWindowText(window, state.lines[std::size_t(state.current)].text.c_str());
-      Tell(orva::WindowChange::Items, window, LPARAM(item->iItem));
+      Tell(orva::WindowChange::kItems, window, LPARAM(item->iItem));
       return TRUE;
     }
     case CBEM_SETIMAGELIST: {
       const HIMAGELIST old = state.imageList;
       state.imageList = reinterpret_cast<HIMAGELIST>(lParam);
-      Tell(orva::WindowChange::Items, window, -1);
+      Tell(orva::WindowChange::kItems, window, -1);
       return reinterpret_cast<LRESULT>(old);
     }
     case CBEM_GETIMAGELIST:
@@ -241,7 +241,7 @@ LRESULT ComboMessage(HWND window, ComboState& state, UINT message, WPARAM wParam
       state.lines.erase(state.lines.begin() + index);
       if (state.current == index) Select(window, state, -1);
       else if (state.current > index) --state.current;
-      Tell(orva::WindowChange::Items, window, index);
+      Tell(orva::WindowChange::kItems, window, index);
       return LRESULT(state.lines.size());
     }
     case CB_GETCOUNT:
@@ -282,7 +282,7 @@ LRESULT ComboMessage(HWND window, ComboState& state, UINT message, WPARAM wParam
     case CB_RESETCONTENT:
       state.lines.clear();
       Select(window, state, -1);
-      Tell(orva::WindowChange::Items, window, -1);
+      Tell(orva::WindowChange::kItems, window, -1);
       return CB_OKAY;
     case CB_LIMITTEXT:
       if (!IsEditable(window)) return CB_ERR;
@@ -361,11 +361,11 @@ LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
 }
 
 LRESULT PlainComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ComboProcedure(window, message, wParam, lParam, ComboClass::ePlain);
+  return ComboProcedure(window, message, wParam, lParam, ComboClass::kPlain);
 }
 
 LRESULT ExtendedComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ComboProcedure(window, message, wParam, lParam, ComboClass::eExtended);
+  return ComboProcedure(window, message, wParam, lParam, ComboClass::kExtended);
 }
 
 const BOOL kComboClass = RegisterWindowClass(WC_COMBOBOX, &PlainComboProcedure);

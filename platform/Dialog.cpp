@@ -86,14 +86,14 @@ RECT DialogUnitsToPixels(const DialogRect& rect, SIZE baseUnits) {
 
 LPCSTR ControlClassName(ControlClass controlClass) {
   switch (controlClass) {
-    case ControlClass::Button: return "Button";
-    case ControlClass::Static: return "Static";
-    case ControlClass::Edit: return "Edit";
-    case ControlClass::ComboBox: return "ComboBox";
-    case ControlClass::ComboBoxEx: return "ComboBoxEx32";
-    case ControlClass::TreeView: return "SysTreeView32";
-    case ControlClass::ListView: return "SysListView32";
-    case ControlClass::UpDown: return "msctls_updown32";
+    case ControlClass::kButton: return "Button";
+    case ControlClass::kStatic: return "Static";
+    case ControlClass::kEdit: return "Edit";
+    case ControlClass::kComboBox: return "ComboBox";
+    case ControlClass::kComboBoxEx: return "ComboBoxEx32";
+    case ControlClass::kTreeView: return "SysTreeView32";
+    case ControlClass::kListView: return "SysListView32";
+    case ControlClass::kUpDown: return "msctls_updown32";
   }
   return "";
 }
@@ -111,7 +111,7 @@ bool CreateDialogControls(HWND dialog, const DialogTemplate& dialogTemplate) {
       return false;
     // The template's default push button is the dialog's own default, which comes back
     // whenever the focus leaves the push buttons.
-    if (state && item.controlClass == ControlClass::Button && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+    if (state && item.controlClass == ControlClass::kButton && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
       state->defaultId = UINT(WORD(item.id));
   }
   return true;
@@ -224,12 +224,12 @@ const orva::DialogTemplate* CDialog::Template() const {
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   m_nIDTemplate = templateId;
   const orva::DialogTemplate* dialogTemplate = Template();
-  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, Visibility::eAsTemplate);
+  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, Visibility::kAsTemplate);
 }
 
 BOOL CDialog::CreateIndirect(const orva::DialogTemplate* dialogTemplate, CWnd* parent) {
   m_lpDialogTemplate = dialogTemplate;
-  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, Visibility::eAsTemplate);
+  return dialogTemplate && CreateFromTemplate(*dialogTemplate, parent, Visibility::kAsTemplate);
 }
 
 BOOL CDialog::CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWnd* parent, Visibility visibility) {
@@ -254,7 +254,7 @@ BOOL CDialog::CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWn
   if (!::IsWindow(window)) return FALSE;
   if (focusDefault && !child)
     if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) orva::GotoDialogControl(first);
-  if (visibility == Visibility::eAsTemplate && (dialogTemplate.style & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
+  if (visibility == Visibility::kAsTemplate && (dialogTemplate.style & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
   return TRUE;
 }
 
@@ -263,7 +263,7 @@ INT_PTR CDialog::DoModal() {
   if (!dialogTemplate || !orva::CurrentModalDriver() || m_hWnd) return -1;
   const HWND restoreFocus = ::GetFocus();
   const HWND owner = ::GetAncestorTopLevel(m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
-  if (!CreateFromTemplate(*dialogTemplate, CWnd::FromHandle(owner), Visibility::eHidden)) return -1;
+  if (!CreateFromTemplate(*dialogTemplate, CWnd::FromHandle(owner), Visibility::kHidden)) return -1;
   const INT_PTR result = orva::RunModalDialog(m_hWnd, restoreFocus);
   DestroyWindow();
   return result;

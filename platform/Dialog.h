@@ -115,7 +115,7 @@ class ORVA_EXPORT CDialog : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Whether the new window is shown: as the template's WS_VISIBLE says, or hidden (modal
   // dialogs and property pages are shown by whoever runs them).
-  enum class Visibility { eAsTemplate, eHidden };
+  enum class Visibility { kAsTemplate, kHidden };
   // Creates the window and its controls, sends WM_INITDIALOG, then shows it as `visibility` says.
   BOOL CreateFromTemplate(const orva::DialogTemplate& dialogTemplate, CWnd* parent, Visibility visibility);
   const orva::DialogTemplate* Template() const;

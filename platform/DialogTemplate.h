@@ -25,14 +25,14 @@ struct DialogRect {
 // The window class of a control; the kind within a class (push button or radio button, drop-down
 // list or editable combo box) is in the class's style bits.
 enum class ControlClass {
-  Button,      // BS_* kinds
-  Static,      // labels
-  Edit,        // ES_*
-  ComboBox,    // CBS_*
-  ComboBoxEx,  // extended combo box with images; CBS_*
-  TreeView,    // TVS_*
-  ListView,    // LVS_*
-  UpDown,      // UDS_*
+  kButton,      // BS_* kinds
+  kStatic,      // labels
+  kEdit,        // ES_*
+  kComboBox,    // CBS_*
+  kComboBoxEx,  // extended combo box with images; CBS_*
+  kTreeView,    // TVS_*
+  kListView,    // LVS_*
+  kUpDown,      // UDS_*
 };
 
 // Id of controls that no code addresses (labels, group boxes).

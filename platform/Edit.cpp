@@ -35,8 +35,8 @@ void UserChanged(HWND window, EditState& state, const orva::detail::EditText& ed
 
 void AfterTyping(HWND window, EditState& state, const orva::detail::EditText& edit,
                  orva::detail::TypingResult result) {
-  if (result == orva::detail::TypingResult::Changed) UserChanged(window, state, edit);
-  if (result == orva::detail::TypingResult::LimitReached) orva::NotifyParentCommand(window, EN_MAXTEXT);
+  if (result == orva::detail::TypingResult::kChanged) UserChanged(window, state, edit);
+  if (result == orva::detail::TypingResult::kLimitReached) orva::NotifyParentCommand(window, EN_MAXTEXT);
 }
 
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -288,7 +288,7 @@ BOOL CImageList::Create(int cx, int cy, UINT flags, int initial, int grow) {
 }
 
 BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
-  HINSTANCE module = orva::FindResourceHandle(bitmapId, orva::ResourceType::Bitmap);
+  HINSTANCE module = orva::FindResourceHandle(bitmapId, orva::ResourceType::kBitmap);
   return Attach(ImageList_LoadImage(module, bitmapId, cx, grow, mask, IMAGE_BITMAP, LR_DEFAULTCOLOR));
 }
 

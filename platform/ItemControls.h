@@ -9,6 +9,7 @@
 
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
+#include "platform/LabelEditEnd.h"
 #include "platform/WinMessages.h"
 #include "platform/Window.h"
 
@@ -105,10 +106,8 @@ HWND BeginLabelEdit(HWND control, Item item, const RECT& rect, const std::string
   return edit;
 }
 
-// How a label edit ends: offering the typed text to the parent, or cancelled. Messages carry
-// it as their wParam, non-zero to cancel.
-enum class LabelEditEnd { eOfferText, eCancel };
-inline LabelEditEnd LabelEditEndOf(WPARAM cancel) { return cancel ? LabelEditEnd::eCancel : LabelEditEnd::eOfferText; }
+// Messages carry the end of a label edit as their wParam, non-zero to cancel.
+inline LabelEditEnd LabelEditEndOf(WPARAM cancel) { return cancel ? LabelEditEnd::kCancel : LabelEditEnd::kKeep; }
 
 // Ends the edit in progress: `askEnd(item, text)` sends the end notification with the typed
 // text, or null when cancelled, and takes the text when the answer says so; then the box goes.
@@ -121,7 +120,7 @@ BOOL EndLabelEdit(HWND control, LabelEditEnd end, AskEnd askEnd) {
   state->ending = true;
   const HWND edit = state->edit;
   std::string text = LabelEditText(edit);
-  askEnd(state->item, end == LabelEditEnd::eCancel ? nullptr : &text);
+  askEnd(state->item, end == LabelEditEnd::kCancel ? nullptr : &text);
   if ((state = session())) *state = {};
   if (IsWindow(edit)) DestroyLabelEdit(control, edit);
   return TRUE;

@@ -16,7 +16,7 @@ namespace {
 using orva::StyleOf;
 using orva::detail::ItemIconWidth;
 using orva::detail::ItemRowHeight;
-using orva::detail::LabelEditEnd;
+using orva::LabelEditEnd;
 using orva::detail::LabelEditEndOf;
 using orva::detail::PointOf;
 
@@ -127,7 +127,7 @@ void ChangeState(HWND window, int index, UINT wanted, UINT mask) {
   const UINT old = item.state;
   item.state = (old & ~mask) | (wanted & mask);
   if (item.state == old) return;
-  Tell((old ^ item.state) & LVIS_SELECTED ? orva::WindowChange::Selection : orva::WindowChange::Items, window, index);
+  Tell((old ^ item.state) & LVIS_SELECTED ? orva::WindowChange::kSelection : orva::WindowChange::kItems, window, index);
   NMLISTVIEW change{};
   change.iItem = index;
   change.uChanged = LVIF_STATE;
@@ -195,7 +195,7 @@ LRESULT Insert(HWND window, ListState& state, const LVITEM& from) {
   state.items.insert(state.items.begin() + index, std::move(item));
   for (int* position : {&state.label.item, &state.editPending, &state.pressItem})
     if (*position >= index) ++*position;
-  Tell(orva::WindowChange::Items, window, index);
+  Tell(orva::WindowChange::kItems, window, index);
   NMLISTVIEW inserted{};
   inserted.iItem = index;
   Notify(window, inserted.hdr, LVN_INSERTITEM);
@@ -206,7 +206,7 @@ BOOL Delete(HWND window, int index) {
   ListState* state = StateOf(window);
   if (!state || !IsValid(*state, index)) return FALSE;
   if (state->label.edit && state->label.item == index &&
-      (EndEdit(window, LabelEditEnd::eCancel), !(state = StateOf(window)) || !IsValid(*state, index)))
+      (EndEdit(window, LabelEditEnd::kCancel), !(state = StateOf(window)) || !IsValid(*state, index)))
     return FALSE;
   NMLISTVIEW deleted{};
   deleted.iItem = index;
@@ -218,12 +218,12 @@ BOOL Delete(HWND window, int index) {
     if (*position == index) *position = -1;
     else if (*position > index) --*position;
   state->top = std::clamp(state->top, 0, std::max(0, int(state->items.size()) - 1));
-  Tell(orva::WindowChange::Items, window, index);
+  Tell(orva::WindowChange::kItems, window, index);
   return TRUE;
 }
 
 BOOL DeleteAll(HWND window) {
-  EndEdit(window, LabelEditEnd::eCancel);
+  EndEdit(window, LabelEditEnd::kCancel);
   NMLISTVIEW all{};
   all.iItem = -1;
   const LRESULT noItemNotifications = Notify(window, all.hdr, LVN_DELETEALLITEMS);
@@ -238,7 +238,7 @@ BOOL DeleteAll(HWND window) {
   state->items.clear();
   state->top = 0;
   state->editPending = state->pressItem = -1;
-  Tell(orva::WindowChange::Items, window, -1);
+  Tell(orva::WindowChange::kItems, window, -1);
   return TRUE;
 }
 
@@ -258,7 +258,7 @@ LRESULT SetItem(HWND window, ListState& state, const LVITEM& from) {
   if (from.mask & LVIF_TEXT) TextOf(item, from.iSubItem) = from.pszText ? from.pszText : "";
   if (from.mask & LVIF_IMAGE) item.image = from.iImage;
   if (from.mask & LVIF_PARAM) item.data = from.lParam;
-  if (from.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM)) Tell(orva::WindowChange::Items, window, from.iItem);
+  if (from.mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM)) Tell(orva::WindowChange::kItems, window, from.iItem);
   if (from.mask & LVIF_STATE) ChangeState(window, from.iItem, from.state, from.stateMask);
   return TRUE;
 }
@@ -285,9 +285,9 @@ BOOL EndEdit(HWND window, LabelEditEnd end) {
         const LRESULT take = Notify(window, info.hdr, LVN_ENDLABELEDIT);
         if (!take || !text || !(state = StateOf(window)) || !IsValid(*state, state->label.item)) return;
         state->items[std::size_t(state->label.item)].text = *text;
-        Tell(orva::WindowChange::Items, window, state->label.item);
+        Tell(orva::WindowChange::kItems, window, state->label.item);
       });
-  if (ended) Tell(orva::WindowChange::LabelEdit, window, -1);
+  if (ended) Tell(orva::WindowChange::kLabelEdit, window, -1);
   return ended;
 }
 
@@ -304,7 +304,7 @@ HWND BeginEdit(HWND window, int index) {
   ListState* state = StateOf(window);
   if (!state || !(StyleOf(window) & LVS_EDITLABELS) || !IsValid(*state, index)) return nullptr;
   if (state->label.edit &&
-      (EndEdit(window, LabelEditEnd::eOfferText), !(state = StateOf(window)) || !IsValid(*state, index)))
+      (EndEdit(window, LabelEditEnd::kKeep), !(state = StateOf(window)) || !IsValid(*state, index)))
     return nullptr;
   if (GetFocus() != window) SetFocus(window);
   if (!(state = StateOf(window)) || !IsValid(*state, index)) return nullptr;
@@ -325,7 +325,7 @@ HWND BeginEdit(HWND window, int index) {
   if ((state = StateOf(window)))
     state->labelEditProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListLabelEditProcedure)));
-  Tell(orva::WindowChange::LabelEdit, window, index);
+  Tell(orva::WindowChange::kLabelEdit, window, index);
   return edit;
 }
 
@@ -403,13 +403,13 @@ LRESULT ColumnMessage(HWND window, ListState& state, UINT message, WPARAM wParam
       if (from->mask & LVCF_WIDTH) added.width = from->cx;
       added.subItem = (from->mask & LVCF_SUBITEM) ? from->iSubItem : at;
       state.columns.insert(state.columns.begin() + at, std::move(added));
-      Tell(orva::WindowChange::Items, window, -1);
+      Tell(orva::WindowChange::kItems, window, -1);
       return at;
     }
     case LVM_DELETECOLUMN:
       if (!valid) return FALSE;
       state.columns.erase(state.columns.begin() + column);
-      Tell(orva::WindowChange::Items, window, -1);
+      Tell(orva::WindowChange::kItems, window, -1);
       return TRUE;
     case LVM_GETCOLUMN: {
       auto* out = reinterpret_cast<LVCOLUMN*>(lParam);
@@ -426,7 +426,7 @@ LRESULT ColumnMessage(HWND window, ListState& state, UINT message, WPARAM wParam
     case LVM_SETCOLUMNWIDTH:
       if (!valid) return FALSE;
       state.columns[std::size_t(column)].width = std::max(0, int(SHORT(LOWORD(DWORD_PTR(lParam)))));
-      Tell(orva::WindowChange::Items, window, -1);
+      Tell(orva::WindowChange::kItems, window, -1);
       return TRUE;
     default:
       return DefWindowProc(window, message, wParam, lParam);
@@ -484,7 +484,7 @@ LRESULT ListMessage(HWND window, ListState& state, UINT message, WPARAM wParam, 
     case LVM_SETIMAGELIST: {
       if (wParam >= 3) return 0;
       const HIMAGELIST old = std::exchange(state.images[wParam], reinterpret_cast<HIMAGELIST>(lParam));
-      Tell(orva::WindowChange::Items, window, -1);
+      Tell(orva::WindowChange::kItems, window, -1);
       return reinterpret_cast<LRESULT>(old);
     }
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
@@ -521,7 +521,7 @@ LRESULT ListMessage(HWND window, ListState& state, UINT message, WPARAM wParam, 
     case LVM_GETEDITCONTROL:
       return reinterpret_cast<LRESULT>(state.label.edit);
     case LVM_CANCELEDITLABEL:
-      EndEdit(window, LabelEditEnd::eCancel);
+      EndEdit(window, LabelEditEnd::kCancel);
       return 0;
     case orva::detail::kLabelEditEnd:
       return EndEdit(window, LabelEditEndOf(wParam));

@@ -20,7 +20,7 @@ constexpr std::size_t kTableSize = 4096;
 // can turn it into a stamp.
 constexpr std::int64_t kOffsetWindow = 16 * 3600;
 
-enum class StretchState : std::int32_t { eUnknown = 0, eConstant, eChanging, eUnreachable };
+enum class StretchState : std::int32_t { kUnknown = 0, kConstant, kChanging, kUnreachable };
 
 struct Stretch {
   std::int64_t index;
@@ -76,7 +76,7 @@ struct ThreadTable {
 // Beyond these the stretch arithmetic could overflow; the C library answers there itself.
 constexpr std::int64_t kTableReach = std::int64_t(1) << 62;
 
-thread_local std::unique_ptr<ThreadTable> tTable;
+thread_local std::unique_ptr<ThreadTable> gThreadTable;
 
 std::optional<std::int32_t> AskLibrary(std::int64_t stamp) {
   const std::time_t seconds = stamp;
@@ -90,17 +90,17 @@ std::int64_t FloorShift(std::int64_t value) { return value >> kStretchBits; }  /
 Stretch Learn(std::int64_t index) {
   const std::optional<std::int32_t> first = AskLibrary(index * kStretchSeconds);
   const std::optional<std::int32_t> last = AskLibrary(index * kStretchSeconds + kStretchSeconds - 1);
-  if (!first || !last) return {index, 0, StretchState::eUnreachable};
-  if (*first != *last) return {index, 0, StretchState::eChanging};
-  return {index, *first, StretchState::eConstant};
+  if (!first || !last) return {index, 0, StretchState::kUnreachable};
+  if (*first != *last) return {index, 0, StretchState::kChanging};
+  return {index, *first, StretchState::kConstant};
 }
 
 // The calling thread's table, for the zone that the environment names now.
 ThreadTable& CurrentTable() {
-  if (!tTable) tTable = std::make_unique<ThreadTable>();
-  ThreadTable& table = *tTable;
+  if (!gThreadTable) gThreadTable = std::make_unique<ThreadTable>();
+  ThreadTable& table = *gThreadTable;
   if (!table.zone.IsCurrent()) {
-    for (Stretch& stretch : table.stretches) stretch.state = StretchState::eUnknown;
+    for (Stretch& stretch : table.stretches) stretch.state = StretchState::kUnknown;
     for (Day& day : table.days) day.known = false;
     table.zone = LoadCurrentZone();
   }
@@ -111,10 +111,10 @@ std::optional<std::int32_t> OffsetIn(ThreadTable& table, std::int64_t stamp) {
   if (stamp <= -kTableReach || stamp >= kTableReach) return AskLibrary(stamp);
   const std::int64_t index = FloorShift(stamp);
   Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
-  if (stretch.state == StretchState::eUnknown || stretch.index != index) stretch = Learn(index);
+  if (stretch.state == StretchState::kUnknown || stretch.index != index) stretch = Learn(index);
   switch (stretch.state) {
-    case StretchState::eConstant: return stretch.offset;
-    case StretchState::eChanging: return AskLibrary(stamp);
+    case StretchState::kConstant: return stretch.offset;
+    case StretchState::kChanging: return AskLibrary(stamp);
     default: return std::nullopt;
   }
 }
@@ -146,8 +146,8 @@ Day LearnDay(ThreadTable& table, std::int64_t number) {
   const std::int64_t first = number * kDaySeconds - kOffsetWindow, last = (number + 1) * kDaySeconds + kOffsetWindow;
   for (std::int64_t index = FloorShift(first); index <= FloorShift(last); ++index) {
     Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
-    if (stretch.state == StretchState::eUnknown || stretch.index != index) stretch = Learn(index);
-    if (stretch.state != StretchState::eConstant || (index != FloorShift(first) && stretch.offset != day.offset))
+    if (stretch.state == StretchState::kUnknown || stretch.index != index) stretch = Learn(index);
+    if (stretch.state != StretchState::kConstant || (index != FloorShift(first) && stretch.offset != day.offset))
       return day;
     day.offset = stretch.offset;
   }

@@ -24,7 +24,7 @@ struct TabState : orva::WindowExtra {
 void SelectTab(HWND tabs, TabState& state, int index) {
   if (index == state.current) return;
   state.current = index;
-  orva::NotifyWindowObservers({orva::WindowChange::Selection, tabs, index});
+  orva::NotifyWindowObservers({orva::WindowChange::kSelection, tabs, index});
 }
 
 constexpr int kTabRowLeft = 2;
@@ -55,13 +55,13 @@ LRESULT TabProcedure(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam) {
       const int at = std::clamp(index, 0, int(state->texts.size()));
       state->texts.insert(state->texts.begin() + at, lParam ? reinterpret_cast<const char*>(lParam) : "");
       if (state->current >= at) ++state->current;
-      orva::NotifyWindowObservers({orva::WindowChange::Items, tabs, at});
+      orva::NotifyWindowObservers({orva::WindowChange::kItems, tabs, at});
       return at;
     }
     case TCM_DELETEALLITEMS:
       state->texts.clear();
       SelectTab(tabs, *state, -1);
-      orva::NotifyWindowObservers({orva::WindowChange::Items, tabs, -1});
+      orva::NotifyWindowObservers({orva::WindowChange::kItems, tabs, -1});
       return TRUE;
     case TCM_GETITEMCOUNT:
       return LRESULT(state->texts.size());
@@ -162,7 +162,7 @@ BOOL CPropertyPage::CreatePage(CWnd* sheet, const RECT& place) {
   child.rect.x = 0;
   child.rect.y = 0;
   m_firstSetActive = true;
-  if (!CreateFromTemplate(child, sheet, Visibility::eHidden)) return FALSE;
+  if (!CreateFromTemplate(child, sheet, Visibility::kHidden)) return FALSE;
   MoveWindow(&place);
   return TRUE;
 }
@@ -231,7 +231,7 @@ CPropertyPage* CPropertySheet::GetPage(int index) const {
 CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(m_active); }
 
 BOOL CPropertySheet::SetActivePage(int index) {
-  return m_hWnd ? Activate(index, Leaving::eAskActivePage) : (m_startPage = UINT(index), TRUE);
+  return m_hWnd ? Activate(index, Leaving::kAskActivePage) : (m_startPage = UINT(index), TRUE);
 }
 
 BOOL CPropertySheet::SetActivePage(CPropertyPage* page) {
@@ -304,7 +304,7 @@ BOOL CPropertySheet::Activate(int index, Leaving leaving) {
   CPropertyPage* page = GetPage(index);
   if (!page) return FALSE;
   if (index == m_active) return TRUE;
-  if (leaving == Leaving::eAskActivePage && AskPage(m_active, PSN_KILLACTIVE)) return FALSE;
+  if (leaving == Leaving::kAskActivePage && AskPage(m_active, PSN_KILLACTIVE)) return FALSE;
   if (!page->m_hWnd && !page->CreatePage(this, PageArea())) return FALSE;
   if (CPropertyPage* old = GetActivePage(); old && old->m_hWnd) old->ShowWindow(SW_HIDE);
   m_active = index;
@@ -319,12 +319,12 @@ void CPropertySheet::PressOK(AfterApply after) {
   for (int index = 0; index < GetPageCount(); ++index) {
     const LRESULT applied = AskPage(index, PSN_APPLY);
     if (applied == PSNRET_NOERROR) continue;
-    if (applied == PSNRET_INVALID) Activate(index, Leaving::eWithoutAsking);
+    if (applied == PSNRET_INVALID) Activate(index, Leaving::kWithoutAsking);
     return;
   }
   m_modified.clear();
   UpdateApply();
-  if (after == AfterApply::eEndDialog) orva::EndDialog(m_hWnd, IDOK);
+  if (after == AfterApply::kEndDialog) orva::EndDialog(m_hWnd, IDOK);
 }
 
 void CPropertySheet::PressCancel() {
@@ -340,7 +340,7 @@ INT_PTR CPropertySheet::DoModal() {
   const HWND restoreFocus = ::GetFocus();
   if (!CreateSheet()) return -1;
   const int start = m_startPage < m_pages.size() ? int(m_startPage) : 0;
-  if (!Activate(start, Leaving::eWithoutAsking)) {
+  if (!Activate(start, Leaving::kWithoutAsking)) {
     DestroyWindow();
     return -1;
   }
@@ -397,7 +397,7 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ::SetWindowText(::GetDlgItem(m_hWnd, IDCANCEL), LoadLabel(orva::kIdsSheetClose));
       return 0;
     case PSM_SETCURSEL:
-      return Activate(int(INT_PTR(wParam)), Leaving::eAskActivePage);
+      return Activate(int(INT_PTR(wParam)), Leaving::kAskActivePage);
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -405,9 +405,9 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
-    case IDOK: PressOK(AfterApply::eEndDialog); return TRUE;
+    case IDOK: PressOK(AfterApply::kEndDialog); return TRUE;
     case IDCANCEL: PressCancel(); return TRUE;
-    case ID_APPLY_NOW: PressOK(AfterApply::eStayOpen); return TRUE;
+    case ID_APPLY_NOW: PressOK(AfterApply::kStayOpen); return TRUE;
     default: return CWnd::OnCommand(wParam, lParam);
   }
 }
@@ -420,7 +420,7 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       return TRUE;
     }
     if (header->code == TCN_SELCHANGE) {
-      Activate(int(::SendMessage(header->hwndFrom, TCM_GETCURSEL)), Leaving::eWithoutAsking);
+      Activate(int(::SendMessage(header->hwndFrom, TCM_GETCURSEL)), Leaving::kWithoutAsking);
       return TRUE;
     }
   }

@@ -151,10 +151,10 @@ class ORVA_EXPORT CPropertySheet : public CWnd {
   LRESULT AskPage(int index, UINT code);
   // Whether the active page is asked (PSN_KILLACTIVE) before another one is shown; not when the
   // sheet opens, after a page refused its values, or when the tab row has asked already.
-  enum class Leaving { eAskActivePage, eWithoutAsking };
+  enum class Leaving { kAskActivePage, kWithoutAsking };
   BOOL Activate(int index, Leaving leaving);
   // OK and Apply both apply every page; only OK then closes the sheet.
-  enum class AfterApply { eEndDialog, eStayOpen };
+  enum class AfterApply { kEndDialog, kStayOpen };
   void PressOK(AfterApply after);
   void PressCancel();
   void UpdateApply();

@@ -135,9 +135,9 @@ bool ReadDateFormat(const CString& format, RegionalSettings& settings) {
     const char* fields;
     DateOrder order;
   };
-  constexpr OrderName kOrders[] = {{"dmy", DateOrder::DayMonthYear},
-                                   {"mdy", DateOrder::MonthDayYear},
-                                   {"ymd", DateOrder::YearMonthDay}};
+  constexpr OrderName kOrders[] = {{"dmy", DateOrder::kDayMonthYear},
+                                   {"mdy", DateOrder::kMonthDayYear},
+                                   {"ymd", DateOrder::kYearMonthDay}};
   for (const OrderName& entry : kOrders) {
     if (reading.fields != entry.fields) continue;
     settings.shortDatePattern = reading.pattern;
@@ -167,8 +167,8 @@ std::optional<RegionalSettings>& Override() {
 
 RegionalSettings RegionalSettingsForLanguage(LANGID language) {
   if (language == kLangSwissGerman)
-    return {"dd.MM.yyyy", DateOrder::DayMonthYear, ".", "HH:mm:ss", ":", ".", "'"};
-  return {"dd/MM/yyyy", DateOrder::DayMonthYear, "/", "HH:mm:ss", ":", ",", " "};
+    return {"dd.MM.yyyy", DateOrder::kDayMonthYear, ".", "HH:mm:ss", ":", ".", "'"};
+  return {"dd/MM/yyyy", DateOrder::kDayMonthYear, "/", "HH:mm:ss", ":", ",", " "};
 }
 
 RegionalSettings RegionalSettingsFromEnvironment() {

@@ -8,13 +8,13 @@
 
 namespace orva {
 
-enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+enum class DateOrder { kDayMonthYear, kMonthDayYear, kYearMonthDay };
 
 // Patterns use the letters of the Windows pickers: "dd/MM/yyyy", "HH:mm:ss" (hh and tt for a
 // 12-hour clock). The year is always four digits. Texts are Windows-1252.
 struct RegionalSettings {
   CString shortDatePattern;
-  DateOrder dateOrder = DateOrder::DayMonthYear;
+  DateOrder dateOrder = DateOrder::kDayMonthYear;
   CString dateSeparator;
   CString timePattern;
   CString timeSeparator;

@@ -57,27 +57,27 @@ constexpr const char* kReachableKeys =
   " WHERE keys.parent = doomed.id AND keys.id <> 1) "
 
 enum StatementId {
-  eBegin,
-  eBeginRead,
-  eCommit,
-  eRollback,
-  eSavepoint,
-  eRelease,
-  eRollbackToSavepoint,
-  eFindChild,
-  eInsertKey,
-  eKeyExists,
-  eHasChildren,
-  eDeleteKey,
-  eDeleteValues,
-  eChildren,
-  eGetValue,
-  eSetValue,
-  eDataVersion,
-  eStatementCount
+  kBegin,
+  kBeginRead,
+  kCommit,
+  kRollback,
+  kSavepoint,
+  kRelease,
+  kRollbackToSavepoint,
+  kFindChild,
+  kInsertKey,
+  kKeyExists,
+  kHasChildren,
+  kDeleteKey,
+  kDeleteValues,
+  kChildren,
+  kGetValue,
+  kSetValue,
+  kDataVersion,
+  kStatementCount
 };
 
-constexpr std::array<const char*, eStatementCount> kStatements = {
+constexpr std::array<const char*, kStatementCount> kStatements = {
     "BEGIN IMMEDIATE",
     "BEGIN",
     "COMMIT",
@@ -233,7 +233,7 @@ class Hive {
   std::string m_path;
   pid_t m_pid;
   sqlite3* m_db = nullptr;
-  std::array<sqlite3_stmt*, eStatementCount> m_statements{};
+  std::array<sqlite3_stmt*, kStatementCount> m_statements{};
   std::unordered_map<KeyId, std::vector<std::string>> m_children;
   KeyId m_childrenVersion = -1;
   int m_transactionDepth = 0;
@@ -324,7 +324,7 @@ LONG Hive::Run(StatementId id) {
 LONG Hive::BeginCallersTransaction(Access access) {
   if (m_transactionDepth == 0) {
     ForgetKeys();
-    if (LONG error = Run(access == Access::kRead ? eBeginRead : eBegin)) return error;
+    if (LONG error = Run(access == Access::kRead ? kBeginRead : kBegin)) return error;
     m_transactionAborted = false;
     m_transactionAccess = access;
   } else if (access == Access::kReadWrite && m_transactionAccess == Access::kRead) {
@@ -341,9 +341,9 @@ LONG Hive::EndCallersTransaction(Ending ending) {
   LONG state = CallersTransactionState();
   if (--m_transactionDepth > 0) return commit ? state : ERROR_SUCCESS;
   ForgetKeys();
-  if (state == ERROR_SUCCESS) state = Run(eCommit);
+  if (state == ERROR_SUCCESS) state = Run(kCommit);
   if (state != ERROR_SUCCESS || !commit) {
-    if (!sqlite3_get_autocommit(m_db)) Run(eRollback);
+    if (!sqlite3_get_autocommit(m_db)) Run(kRollback);
     // What a read kept stays true: only writes rolled back can have made it wrong.
     if (m_transactionAccess == Access::kReadWrite) ForgetChildren();
   }
@@ -362,7 +362,7 @@ LONG Hive::CallersTransactionWritable() {
 
 LONG Hive::CheckKey(KeyId key) {
   if (KeysStayPut() && m_keysKnown.count(key)) return ERROR_SUCCESS;
-  Query query = Make(eKeyExists);
+  Query query = Make(kKeyExists);
   const int rc = query.Bind(1, key).Step();
   if (rc == SQLITE_ROW) {
     if (KeysStayPut()) m_keysKnown.insert(key);
@@ -386,7 +386,7 @@ void Hive::KeyMade(KeyId parent, std::string_view fold, KeyId key) {
 }
 
 std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view utf8Name, LONG& error) {
-  Query query = Make(eFindChild);
+  Query query = Make(kFindChild);
   const int rc = query.Bind(1, parent).Bind(2, FoldName(utf8Name)).Step();
   if (rc == SQLITE_ROW) return query.Int(0);
   if (rc != SQLITE_DONE) error = ErrorOfSqlite(rc);
@@ -395,7 +395,7 @@ std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view utf8Name, LO
 
 const std::vector<std::string>* Hive::Children(KeyId key, LONG& error) {
   {
-    Query version = Make(eDataVersion);
+    Query version = Make(kDataVersion);
     const int rc = version.Step();
     if (rc != SQLITE_ROW) {
       error = ErrorOfSqlite(rc);
@@ -408,7 +408,7 @@ const std::vector<std::string>* Hive::Children(KeyId key, LONG& error) {
   }
   if (auto found = m_children.find(key); found != m_children.end()) return &found->second;
   std::vector<std::string> names;
-  Query query = Make(eChildren);
+  Query query = Make(kChildren);
   query.Bind(1, key);
   int rc;
   while ((rc = query.Step()) == SQLITE_ROW) names.emplace_back(query.Text(0));
@@ -433,7 +433,7 @@ class Transaction {
         m_joined(hive.InCallersTransaction()),
         m_marked(!m_joined || writes == Writes::kSeveralStatements) {
     m_error = m_joined ? hive.CallersTransactionWritable() : ERROR_SUCCESS;
-    if (m_error == ERROR_SUCCESS && m_marked) m_error = hive.Run(m_joined ? eSavepoint : eBegin);
+    if (m_error == ERROR_SUCCESS && m_marked) m_error = hive.Run(m_joined ? kSavepoint : kBegin);
     m_open = m_error == ERROR_SUCCESS;
   }
   Transaction(const Transaction&) = delete;
@@ -446,10 +446,10 @@ class Transaction {
     } else if (m_joined) {
       // Undone and released, so that the caller's transaction goes on without this call; when
       // that cannot be done, committing it would keep this call's half.
-      if (m_hive.Run(eRollbackToSavepoint) != ERROR_SUCCESS || m_hive.Run(eRelease) != ERROR_SUCCESS)
+      if (m_hive.Run(kRollbackToSavepoint) != ERROR_SUCCESS || m_hive.Run(kRelease) != ERROR_SUCCESS)
         m_hive.AbortCallersTransaction();
     } else {
-      m_hive.Run(eRollback);
+      m_hive.Run(kRollback);
     }
     m_hive.ForgetChildren();
     m_hive.ForgetKeys();
@@ -457,7 +457,7 @@ class Transaction {
   LONG Error() const { return m_error; }
   LONG Commit() {
     if (m_marked)
-      if (LONG error = m_hive.Run(m_joined ? eRelease : eCommit)) return error;
+      if (LONG error = m_hive.Run(m_joined ? kRelease : kCommit)) return error;
     m_open = false;
     return ERROR_SUCCESS;
   }
@@ -632,7 +632,7 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access,
         continue;
       }
     }
-    Query insert = hive.Make(eInsertKey);
+    Query insert = hive.Make(kInsertKey);
     const int rc = insert.Bind(1, current).Bind(2, level).Bind(3, fold).Step();
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
     const KeyId made = hive.LastInsertId();
@@ -678,7 +678,7 @@ LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE d
   if (LONG error = Resolve(key, open)) return error;
   if (!(open.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   Hive& hive = *open.hive;
-  Query query = hive.Make(eGetValue);
+  Query query = hive.Make(kGetValue);
   const int rc = query.Bind(1, open.key).Bind(2, FoldName(orva::AnsiToUtf8(valueName ? valueName : ""))).Step();
   if (rc != SQLITE_ROW) {
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
@@ -714,7 +714,7 @@ LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* da
   if (transaction.Error()) return transaction.Error();
   if (LONG state = hive.CheckKey(open.key)) return state;
   const std::string fold = FoldName(name);
-  Query insert = hive.Make(eSetValue);
+  Query insert = hive.Make(kSetValue);
   insert.Bind(1, open.key).Bind(2, fold).Bind(3, name).Bind(4, KeyId(type));
   const int rc = insert.BindBlob(5, stored.data(), stored.size()).Step();
   if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
@@ -764,12 +764,12 @@ LONG DeleteKey(HKEY key, LPCSTR subKey, Subkeys subkeys) {
   if (error) return error;
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (subkeys == Subkeys::kRefused) {
-    Query children = hive.Make(eHasChildren);
+    Query children = hive.Make(kHasChildren);
     const int rc = children.Bind(1, *target).Step();
     if (rc == SQLITE_ROW) return ERROR_ACCESS_DENIED;
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);
   }
-  for (StatementId statement : {eDeleteValues, eDeleteKey}) {
+  for (StatementId statement : {kDeleteValues, kDeleteKey}) {
     Query remove = hive.Make(statement);
     const int rc = remove.Bind(1, *target).Step();
     if (rc != SQLITE_DONE) return ErrorOfSqlite(rc);

@@ -102,13 +102,13 @@ std::span<const BYTE> ResourceModule::FindBitmap(UINT id, LANGID language) const
 
 bool ResourceModule::Holds(UINT id, ResourceType type) const {
   switch (type) {
-    case ResourceType::String:
+    case ResourceType::kString:
       return FindString(id, kLangFrench) || FindString(id, kLangSwissGerman);
-    case ResourceType::Dialog:
+    case ResourceType::kDialog:
       return FindDialogTemplate(id, kLangFrench) || FindDialogTemplate(id, kLangSwissGerman);
-    case ResourceType::Accelerator:
+    case ResourceType::kAccelerator:
       return FindAcceleratorTable(id) != nullptr;
-    case ResourceType::Bitmap:
+    case ResourceType::kBitmap:
       return !FindBitmap(id, kLangFrench).empty() || !FindBitmap(id, kLangSwissGerman).empty();
   }
   return false;

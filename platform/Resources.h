@@ -40,7 +40,7 @@ struct LocalizedString {
 
 
 // The kinds of resources a module holds, for finding the module that holds one.
-enum class ResourceType { String, Dialog, Accelerator, Bitmap };
+enum class ResourceType { kString, kDialog, kAccelerator, kBitmap };
 
 class ORVA_EXPORT ResourceModule {
  public:

@@ -57,7 +57,7 @@ int Clamped(const SpinState& state, int position) {
 void SetPosition(HWND spin, SpinState& state, int position) {
   state.position = Clamped(state, position);
   WriteBuddy(spin, state);
-  orva::NotifyWindowObservers({orva::WindowChange::Value, spin, state.position});
+  orva::NotifyWindowObservers({orva::WindowChange::kValue, spin, state.position});
 }
 
 // One step by the user: +1 for the up (or right) arrow, -1 for the other.

@@ -32,33 +32,33 @@ void SelectText(EditText& edit, int start, int end) {
 }
 
 TypingResult TypeCharacter(EditText& edit, char ch, DWORD style, UINT limit) {
-  if (style & ES_READONLY) return TypingResult::Refused;
+  if (style & ES_READONLY) return TypingResult::kRefused;
   if (ch == '\b') {
     if (!HasSelection(edit)) {
-      if (edit.selectionStart == 0) return TypingResult::Unchanged;
+      if (edit.selectionStart == 0) return TypingResult::kUnchanged;
       edit.selectionStart -= 1;
     }
     ReplaceSelection(edit, "");
-    return TypingResult::Changed;
+    return TypingResult::kChanged;
   }
-  if (static_cast<unsigned char>(ch) < 0x20) return TypingResult::Refused;
-  if ((style & ES_NUMBER) && (ch < '0' || ch > '9')) return TypingResult::Refused;
+  if (static_cast<unsigned char>(ch) < 0x20) return TypingResult::kRefused;
+  if ((style & ES_NUMBER) && (ch < '0' || ch > '9')) return TypingResult::kRefused;
   const int selected = std::abs(edit.selectionEnd - edit.selectionStart);
-  if (edit.text.size() - std::size_t(selected) + 1 > limit) return TypingResult::LimitReached;
+  if (edit.text.size() - std::size_t(selected) + 1 > limit) return TypingResult::kLimitReached;
   if (style & ES_UPPERCASE) ch = UpperAnsi(ch);
   if (style & ES_LOWERCASE) ch = LowerAnsi(ch);
   ReplaceSelection(edit, std::string(1, ch));
-  return TypingResult::Changed;
+  return TypingResult::kChanged;
 }
 
 TypingResult DeleteForward(EditText& edit, DWORD style) {
-  if (style & ES_READONLY) return TypingResult::Refused;
+  if (style & ES_READONLY) return TypingResult::kRefused;
   if (!HasSelection(edit)) {
-    if (edit.selectionEnd >= int(edit.text.size())) return TypingResult::Unchanged;
+    if (edit.selectionEnd >= int(edit.text.size())) return TypingResult::kUnchanged;
     edit.selectionEnd += 1;
   }
   ReplaceSelection(edit, "");
-  return TypingResult::Changed;
+  return TypingResult::kChanged;
 }
 
 bool MoveCaret(EditText& edit, UINT virtualKey) {

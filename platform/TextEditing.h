@@ -14,7 +14,7 @@ struct EditText {
   int selectionEnd = 0;
 };
 
-enum class TypingResult { Unchanged, Changed, Refused, LimitReached };
+enum class TypingResult { kUnchanged, kChanged, kRefused, kLimitReached };
 
 // `ch` is a character (backspace deletes); `style` gives ES_READONLY, ES_NUMBER, ES_UPPERCASE
 // and ES_LOWERCASE. The limit stops only what would make the text longer than `limit`.

@@ -19,7 +19,7 @@ namespace {
 using orva::StyleOf;
 using orva::detail::ItemIconWidth;
 using orva::detail::ItemRowHeight;
-using orva::detail::LabelEditEnd;
+using orva::LabelEditEnd;
 using orva::detail::LabelEditEndOf;
 using orva::detail::PointOf;
 
@@ -225,7 +225,7 @@ void Store(HWND window, HTREEITEM handle, TreeItem& item, const TVITEM& from) {
     const UINT mask = from.stateMask & kWritableStates;
     const UINT old = item.state;
     item.state = (item.state & ~mask) | (from.state & mask);
-    if ((old ^ item.state) & TVIS_EXPANDED) Tell(orva::WindowChange::Expansion, window, handle);
+    if ((old ^ item.state) & TVIS_EXPANDED) Tell(orva::WindowChange::kExpansion, window, handle);
   }
 }
 
@@ -253,7 +253,7 @@ LRESULT Insert(HWND window, TreeState& state, const TVINSERTSTRUCT& insert) {
   item.parent = parent;
   Store(window, handle, item, insert.item);
   SiblingsOf(state, parent).insert(SiblingsOf(state, parent).begin() + std::ptrdiff_t(position), handle);
-  Tell(orva::WindowChange::Items, window, handle);
+  Tell(orva::WindowChange::kItems, window, handle);
   return reinterpret_cast<LRESULT>(handle);
 }
 
@@ -270,10 +270,10 @@ void MoveSelection(HWND window, TreeState& state, HTREEITEM handle) {
     for (HTREEITEM ancestor = item->parent; TreeItem* at = Find(state, ancestor); ancestor = at->parent) {
       if (at->state & TVIS_EXPANDED) continue;
       at->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
-      Tell(orva::WindowChange::Expansion, window, ancestor);
+      Tell(orva::WindowChange::kExpansion, window, ancestor);
     }
   }
-  Tell(orva::WindowChange::Selection, window, handle);
+  Tell(orva::WindowChange::kSelection, window, handle);
 }
 
 // TVN_SELCHANGING (a non-zero answer refuses), the move, TVN_SELCHANGED. FALSE when refused.
@@ -298,7 +298,7 @@ BOOL SelectCaret(HWND window, HTREEITEM handle, UINT action) {
 
 // By code silently; by the user with TVN_ITEMEXPANDING (refusable) and TVN_ITEMEXPANDED.
 // Collapsing over the selected item moves the selection to the collapsed item.
-enum class ExpandedBy { eCode, eUser };
+enum class ExpandedBy { kCode, kUser };
 BOOL ExpandItem(HWND window, HTREEITEM handle, UINT code, ExpandedBy by) {
   TreeState* state = StateOf(window);
   TreeItem* item = state ? Find(*state, handle) : nullptr;
@@ -310,13 +310,13 @@ BOOL ExpandItem(HWND window, HTREEITEM handle, UINT code, ExpandedBy by) {
   NMTREEVIEW change{};
   change.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
   change.itemNew = Describe(*state, handle);
-  if (by == ExpandedBy::eUser && Notify(window, change.hdr, TVN_ITEMEXPANDING)) return FALSE;
+  if (by == ExpandedBy::kUser && Notify(window, change.hdr, TVN_ITEMEXPANDING)) return FALSE;
   state = StateOf(window);
   if (!state || !(item = Find(*state, handle))) return FALSE;
   item->state = expand ? (item->state | TVIS_EXPANDED | TVIS_EXPANDEDONCE) : (item->state & ~TVIS_EXPANDED);
-  Tell(orva::WindowChange::Expansion, window, handle);
+  Tell(orva::WindowChange::kExpansion, window, handle);
   if (!expand && IsAncestor(*state, handle, state->selected)) SelectCaret(window, handle, TVC_UNKNOWN);
-  if (by == ExpandedBy::eUser && (state = StateOf(window)) != nullptr) {
+  if (by == ExpandedBy::kUser && (state = StateOf(window)) != nullptr) {
     change.itemNew = Describe(*state, handle);
     Notify(window, change.hdr, TVN_ITEMEXPANDED);
   }
@@ -328,7 +328,7 @@ void SetDropHighlight(HWND window, TreeState& state, HTREEITEM handle) {
   if (TreeItem* old = Find(state, state.dropHighlight)) old->state &= ~TVIS_DROPHILITED;
   state.dropHighlight = handle;
   if (TreeItem* item = Find(state, handle)) item->state |= TVIS_DROPHILITED;
-  Tell(orva::WindowChange::DropHighlight, window, handle);
+  Tell(orva::WindowChange::kDropHighlight, window, handle);
 }
 
 // ---- Label editing -------------------------------------------------------------------------
@@ -346,16 +346,16 @@ BOOL EndEdit(HWND window, LabelEditEnd end) {
         TreeItem* item = state ? Find(*state, handle) : nullptr;
         if (!item || !take || !text) return;
         item->text = *text;
-        Tell(orva::WindowChange::Items, window, handle);
+        Tell(orva::WindowChange::kItems, window, handle);
       });
-  if (ended) Tell(orva::WindowChange::LabelEdit, window, nullptr);
+  if (ended) Tell(orva::WindowChange::kLabelEdit, window, nullptr);
   return ended;
 }
 
 HWND BeginEdit(HWND window, HTREEITEM handle) {
   TreeState* state = StateOf(window);
   if (!state || !(StyleOf(window) & TVS_EDITLABELS) || !Find(*state, handle)) return nullptr;
-  if (state->label.edit) EndEdit(window, LabelEditEnd::eOfferText);
+  if (state->label.edit) EndEdit(window, LabelEditEnd::kKeep);
   if (GetFocus() != window) SetFocus(window);
   if (!SelectCaret(window, handle, TVC_UNKNOWN) || !(state = StateOf(window)) || !Find(*state, handle)) return nullptr;
   RECT rect{};
@@ -369,7 +369,7 @@ HWND BeginEdit(HWND window, HTREEITEM handle) {
         if (TreeState* current = StateOf(window)) info.item = Describe(*current, handle);
         return Notify(window, info.hdr, TVN_BEGINLABELEDIT);
       });
-  if (edit) Tell(orva::WindowChange::LabelEdit, window, handle);
+  if (edit) Tell(orva::WindowChange::kLabelEdit, window, handle);
   return edit;
 }
 
@@ -384,7 +384,7 @@ BOOL Delete(HWND window, HTREEITEM target) {
     return item && (all || item == target || IsAncestor(in, target, item));
   };
   if (state->label.edit && within(*state, state->label.item)) {
-    EndEdit(window, LabelEditEnd::eCancel);
+    EndEdit(window, LabelEditEnd::kCancel);
     if (!(state = StateOf(window)) || (!all && !Find(*state, target))) return FALSE;
   }
   std::vector<HTREEITEM> doomed;
@@ -413,7 +413,7 @@ BOOL Delete(HWND window, HTREEITEM target) {
   if (state->dropHighlight && !Find(*state, state->dropHighlight)) SetDropHighlight(window, *state, nullptr);
   if (state->editPending && !Find(*state, state->editPending)) state->editPending = nullptr;
   if (state->press.item && !Find(*state, state->press.item)) state->press = {};
-  Tell(orva::WindowChange::Items, window, all ? TVI_ROOT : target);
+  Tell(orva::WindowChange::kItems, window, all ? TVI_ROOT : target);
   if (movesSelection) {
     state->selected = nullptr;
     MoveSelection(window, *state, successor);
@@ -456,7 +456,7 @@ void ButtonDown(HWND window, POINT point) {
   const TVHITTESTINFO hit = HitTest(window, *state, point);
   if (hit.flags & TVHT_ONITEMBUTTON) {
     state->press = {};
-    ExpandItem(window, hit.hItem, TVE_TOGGLE, ExpandedBy::eUser);
+    ExpandItem(window, hit.hItem, TVE_TOGGLE, ExpandedBy::kUser);
     return;
   }
   state->press = {true, hit.hItem, point, hit.flags,
@@ -498,7 +498,7 @@ void DoubleClick(HWND window, POINT point) {
   const TVHITTESTINFO hit = HitTest(window, *state, point);
   NMHDR header{};
   if (!Notify(window, header, NM_DBLCLK) && (hit.flags & TVHT_ONITEM))
-    ExpandItem(window, hit.hItem, TVE_TOGGLE, ExpandedBy::eUser);
+    ExpandItem(window, hit.hItem, TVE_TOGGLE, ExpandedBy::kUser);
 }
 
 HTREEITEM KeyTarget(TreeState& state, UINT key) {
@@ -525,9 +525,9 @@ void KeyDown(HWND window, UINT key) {
   if (!state) return;
   TreeItem* selected = Find(*state, state->selected);
   const bool expanded = selected && (selected->state & TVIS_EXPANDED);
-  if (key == VK_LEFT && expanded) ExpandItem(window, state->selected, TVE_COLLAPSE, ExpandedBy::eUser);
+  if (key == VK_LEFT && expanded) ExpandItem(window, state->selected, TVE_COLLAPSE, ExpandedBy::kUser);
   else if (key == VK_RIGHT && selected && !expanded && HasChildren(*selected))
-    ExpandItem(window, state->selected, TVE_EXPAND, ExpandedBy::eUser);
+    ExpandItem(window, state->selected, TVE_EXPAND, ExpandedBy::kUser);
   else if (HTREEITEM target = KeyTarget(*state, key); target != state->selected) SelectCaret(window, target, TVC_BYKEYBOARD);
 }
 
@@ -590,7 +590,7 @@ LRESULT TreeMessage(HWND window, TreeState& state, UINT message, WPARAM wParam, 
     case TVM_DELETEITEM:
       return Delete(window, item());
     case TVM_EXPAND:
-      return ExpandItem(window, item(), UINT(wParam), ExpandedBy::eCode);
+      return ExpandItem(window, item(), UINT(wParam), ExpandedBy::kCode);
     case TVM_GETITEMRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
       if (!rect) return FALSE;
@@ -615,7 +615,7 @@ LRESULT TreeMessage(HWND window, TreeState& state, UINT message, WPARAM wParam, 
       return state.indent;
     case TVM_SETINDENT:
       state.indent = std::max(0, int(wParam));
-      Tell(orva::WindowChange::Items, window, TVI_ROOT);
+      Tell(orva::WindowChange::kItems, window, TVI_ROOT);
       return 0;
     case TVM_GETITEMHEIGHT:
       return ItemRowHeight(state.images[TVSIL_NORMAL]);
@@ -624,7 +624,7 @@ LRESULT TreeMessage(HWND window, TreeState& state, UINT message, WPARAM wParam, 
     case TVM_SETIMAGELIST: {
       if (wParam >= 3) return 0;
       const HIMAGELIST old = std::exchange(state.images[wParam], reinterpret_cast<HIMAGELIST>(lParam));
-      Tell(orva::WindowChange::Items, window, TVI_ROOT);
+      Tell(orva::WindowChange::kItems, window, TVI_ROOT);
       return reinterpret_cast<LRESULT>(old);
     }
     case TVM_GETNEXTITEM:
@@ -641,7 +641,7 @@ LRESULT TreeMessage(HWND window, TreeState& state, UINT message, WPARAM wParam, 
       TreeItem* target = from ? Find(state, from->hItem) : nullptr;
       if (!target) return FALSE;
       Store(window, from->hItem, *target, *from);
-      Tell(orva::WindowChange::Items, window, from->hItem);
+      Tell(orva::WindowChange::kItems, window, from->hItem);
       return TRUE;
     }
     case TVM_GETITEMSTATE: {

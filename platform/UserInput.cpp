@@ -42,8 +42,8 @@ POINT CenterOf(HWND window) {
 // Holds the modifier keys down for the length of one action.
 class HeldModifiers {
  public:
-  explicit HeldModifiers(unsigned modifiers) : m_modifiers(modifiers) { Set(KeyState::eDown); }
-  ~HeldModifiers() { Set(KeyState::eUp); }
+  explicit HeldModifiers(unsigned modifiers) : m_modifiers(modifiers) { Set(KeyState::kDown); }
+  ~HeldModifiers() { Set(KeyState::kUp); }
   HeldModifiers(const HeldModifiers&) = delete;
   HeldModifiers& operator=(const HeldModifiers&) = delete;
   WPARAM MouseFlags() const {
@@ -215,10 +215,10 @@ void UserInput::KeyPress(UINT virtualKey, unsigned modifiers, const char* text) 
   }
   const HeldModifiers held(modifiers);
   const bool alt = (modifiers & kAlt) != 0;
-  SetKeyState(int(virtualKey), KeyState::eDown);
+  SetKeyState(int(virtualKey), KeyState::kDown);
   if (HWND target = KeyTarget())
     DeliverKeyDown({target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1, 0, {0, 0}}, text);
-  SetKeyState(int(virtualKey), KeyState::eUp);
+  SetKeyState(int(virtualKey), KeyState::kUp);
   if (HWND target = KeyTarget()) DeliverInput({target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 1, 0, {0, 0}});
 }
 
@@ -254,18 +254,18 @@ void UserInput::Step(int id, StepArrow arrow) {
   if (!window) return;
   RECT rect{};
   GetClientRect(window, &rect);
-  ClickAt(window, {rect.right / 2, arrow == StepArrow::Up ? rect.bottom / 4 : rect.bottom * 3 / 4});
+  ClickAt(window, {rect.right / 2, arrow == StepArrow::kUp ? rect.bottom / 4 : rect.bottom * 3 / 4});
 }
 
 namespace {
 
 UINT HitTestPart(ItemPart part) {
   switch (part) {
-    case ItemPart::Icon: return TVHT_ONITEMICON;
-    case ItemPart::Button: return TVHT_ONITEMBUTTON;
-    case ItemPart::Indent: return TVHT_ONITEMINDENT;
-    case ItemPart::Right: return TVHT_ONITEMRIGHT;
-    case ItemPart::Label: break;
+    case ItemPart::kIcon: return TVHT_ONITEMICON;
+    case ItemPart::kButton: return TVHT_ONITEMBUTTON;
+    case ItemPart::kIndent: return TVHT_ONITEMINDENT;
+    case ItemPart::kRight: return TVHT_ONITEMRIGHT;
+    case ItemPart::kLabel: break;
   }
   return TVHT_ONITEMLABEL;
 }
@@ -331,7 +331,7 @@ void UserInput::EditLabel(const char* text, LabelEditEnd end) {
   if (!IsWindowClass(edit, WC_EDIT)) return;
   SendMessage(edit, EM_SETSEL, 0, -1);
   TypeKeys(text);
-  if (GetFocus() == edit) Key(end == LabelEditEnd::Enter ? VK_RETURN : VK_ESCAPE);
+  if (GetFocus() == edit) Key(end == LabelEditEnd::kKeep ? VK_RETURN : VK_ESCAPE);
 }
 
 void UserInput::ChooseTab(int index, int id) {

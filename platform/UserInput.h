@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/LabelEditEnd.h"
 #include "platform/WinMessages.h"
 
 namespace orva {
@@ -19,11 +20,9 @@ enum KeyModifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt =
 constexpr UINT kClickTimeElapsed = WM_USER + 0x303;
 
 // The part of a tree item's row that a click aims at.
-enum class ItemPart { Label, Icon, Button, Indent, Right };
-// How the user ends a label edit.
-enum class LabelEditEnd { Enter, Escape };
+enum class ItemPart { kLabel, kIcon, kButton, kIndent, kRight };
 // The arrow of an up-down control that a step clicks.
-enum class StepArrow { Up, Down };
+enum class StepArrow { kUp, kDown };
 
 class ORVA_EXPORT UserInput {
  public:
@@ -79,10 +78,10 @@ class ORVA_EXPORT UserInput {
   // Tree views, by control id. A click on a part of the item's row, after which the double-click
   // time passes (so a click on the label of the selected item begins its edit); nothing when
   // the item is not visible or its row has no such part.
-  void ClickTreeItem(int id, HTREEITEM item, ItemPart part = ItemPart::Label);
+  void ClickTreeItem(int id, HTREEITEM item, ItemPart part = ItemPart::kLabel);
   // Selects the item as a click on its label does; nothing when it is selected already.
   void SelectTreeItem(int id, HTREEITEM item);
-  void DoubleClickTreeItem(int id, HTREEITEM item, ItemPart part = ItemPart::Label);
+  void DoubleClickTreeItem(int id, HTREEITEM item, ItemPart part = ItemPart::kLabel);
   // Presses the button on the item's label and moves beyond the drag distance, so that the
   // tree sends TVN_BEGINDRAG; the drag goes on with MouseMove and ends with MouseUp.
   void BeginDragTreeItem(int id, HTREEITEM item);
@@ -90,7 +89,7 @@ class ORVA_EXPORT UserInput {
   void DragTreeItem(int id, HTREEITEM item, HTREEITEM target);
   // The centre of a part of the item in the tree's client coordinates; (-1, -1) when the item
   // is not visible or has no such part.
-  POINT TreeItemPoint(int id, HTREEITEM item, ItemPart part = ItemPart::Label) const;
+  POINT TreeItemPoint(int id, HTREEITEM item, ItemPart part = ItemPart::kLabel) const;
 
   // List views, by control id: a click or a double click on the label of item `item`.
   void ClickListItem(int id, int item);
@@ -100,7 +99,7 @@ class ORVA_EXPORT UserInput {
 
   // In the label edit box that has the focus: replaces its text by `text`, typed character by
   // character, and ends the edit with Enter or Escape. Nothing when no edit box has the focus.
-  void EditLabel(const char* text, LabelEditEnd end = LabelEditEnd::Enter);
+  void EditLabel(const char* text, LabelEditEnd end = LabelEditEnd::kKeep);
 
   // A click in the middle of tab `index` of a tab control (a property sheet's tabs when `id` is
   // omitted), where the control's TCM_GETITEMRECT puts it; nothing when it has no such tab.

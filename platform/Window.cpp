@@ -96,7 +96,7 @@ void SendNcDestroy(HWND window) {
     for (HWND child : std::vector<HWND>(record->children)) SendNcDestroy(child);
   SendMessage(window, WM_NCDESTROY);
   Forget(window);
-  Tell(orva::WindowChange::Destroyed, window);
+  Tell(orva::WindowChange::kDestroyed, window);
 }
 
 void MarkDestroying(WindowRecord& record) {
@@ -165,7 +165,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return nullptr;
   }
   if (!IsWindow(window)) return nullptr;
-  Tell(orva::WindowChange::Created, window);
+  Tell(orva::WindowChange::kCreated, window);
   return window;
 }
 
@@ -242,11 +242,11 @@ LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
     case GWL_STYLE: {
       const DWORD changed = record->style ^ DWORD(value);
       record->style = DWORD(value);
-      if (changed & WS_VISIBLE) Tell(orva::WindowChange::Visible, window);
-      if (changed & WS_DISABLED) Tell(orva::WindowChange::Enabled, window);
+      if (changed & WS_VISIBLE) Tell(orva::WindowChange::kVisible, window);
+      if (changed & WS_DISABLED) Tell(orva::WindowChange::kEnabled, window);
       if (changed & ~(WS_VISIBLE | WS_DISABLED)) {
         SendMessage(window, WM_STYLECHANGED, WPARAM(GWL_STYLE), 0);
-        Tell(orva::WindowChange::Style, window);
+        Tell(orva::WindowChange::kStyle, window);
       }
       break;
     }
@@ -326,7 +326,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   if (!(record = Find(window))) return wasDisabled;
   record->style = enable ? (record->style & ~WS_DISABLED) : (record->style | WS_DISABLED);
   SendMessage(window, WM_ENABLE, WPARAM(enable ? TRUE : FALSE));
-  Tell(orva::WindowChange::Enabled, window);
+  Tell(orva::WindowChange::kEnabled, window);
   return wasDisabled;
 }
 
@@ -345,7 +345,7 @@ BOOL ShowWindow(HWND window, int command) {
   if (!(record = Find(window))) return wasVisible;
   record->style = show ? (record->style | WS_VISIBLE) : (record->style & ~WS_VISIBLE);
   SendMessage(window, WM_SHOWWINDOW, WPARAM(show ? TRUE : FALSE));
-  Tell(orva::WindowChange::Visible, window);
+  Tell(orva::WindowChange::kVisible, window);
   return wasVisible;
 }
 
@@ -395,7 +395,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   record->rect = moved;
   SendMessage(window, WM_MOVE, 0, MAKELPARAM(WORD(x), WORD(y)));
   if (resized) SendMessage(window, WM_SIZE, 0, MAKELPARAM(WORD(width), WORD(height)));
-  Tell(orva::WindowChange::Geometry, window);
+  Tell(orva::WindowChange::kGeometry, window);
   return TRUE;
 }
 
@@ -464,7 +464,7 @@ HWND SetFocus(HWND window) {
   if (IsWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window));
   if (system.focus != window) return old;
   if (window) SendMessage(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
-  if (system.focus == window) Tell(orva::WindowChange::Focus, window);
+  if (system.focus == window) Tell(orva::WindowChange::kFocus, window);
   return old;
 }
 
@@ -485,7 +485,7 @@ HWND SetCapture(HWND window) {
   if (old == window || !IsWindow(window)) return old;
   system.capture = window;
   if (IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
-  Tell(orva::WindowChange::Capture, window);
+  Tell(orva::WindowChange::kCapture, window);
   return old;
 }
 
@@ -495,7 +495,7 @@ BOOL ReleaseCapture() {
   if (!old) return TRUE;
   system.capture = nullptr;
   if (IsWindow(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
-  Tell(orva::WindowChange::Capture, nullptr);
+  Tell(orva::WindowChange::kCapture, nullptr);
   return TRUE;
 }
 
@@ -533,7 +533,7 @@ void StoreWindowText(HWND window, LPCSTR text) {
   const std::string value = text ? text : "";
   if (value == record->text) return;
   record->text = value;
-  Tell(WindowChange::Text, window);
+  Tell(WindowChange::kText, window);
 }
 
 LRESULT NotifyParentCommand(HWND control, WORD code) {
@@ -553,10 +553,10 @@ LRESULT NotifyParent(HWND control, NMHDR& header, UINT code) {
 }
 
 KeyState SetKeyState(int virtualKey, KeyState state) {
-  if (virtualKey < 0 || virtualKey > 255) return KeyState::eUp;
+  if (virtualKey < 0 || virtualKey > 255) return KeyState::kUp;
   const bool wasDown = System().keys[virtualKey];
-  System().keys[virtualKey] = state == KeyState::eDown;
-  return wasDown ? KeyState::eDown : KeyState::eUp;
+  System().keys[virtualKey] = state == KeyState::kDown;
+  return wasDown ? KeyState::kDown : KeyState::kUp;
 }
 
 CWnd* GetAttachedWnd(HWND window) {

@@ -129,9 +129,9 @@ ORVA_EXPORT LRESULT NotifyParentCommand(HWND control, WORD code);
 // Fills the header's sender fields and sends WM_NOTIFY to the parent.
 ORVA_EXPORT LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
 
-// Sets a key's state for the input layer (UserInput.h), returning the previous one (eUp for a
+// Sets a key's state for the input layer (UserInput.h), returning the previous one (kUp for a
 // code outside 0..255, which is left alone).
-enum class KeyState { eUp, eDown };
+enum class KeyState { kUp, kDown };
 ORVA_EXPORT KeyState SetKeyState(int virtualKey, KeyState state);
 
 }  // namespace orva

@@ -8,22 +8,22 @@
 namespace orva {
 
 enum class WindowChange {
-  Created,        // after WM_CREATE succeeded
-  Destroyed,      // after WM_NCDESTROY; the handle is no longer valid
-  Text,           // window text
-  Enabled,
-  Visible,
-  Checked,        // button check state
-  Items,          // lines or items inserted, deleted, changed (item: the position or handle)
-  Selection,      // current line or selected item
-  Expansion,      // tree item expanded or collapsed (item: the tree item)
-  DropHighlight,  // tree drop target (item: the tree item or null)
-  LabelEdit,      // label edit began or ended (item: the tree or list item)
-  Focus,          // the window gained the focus (window: null when none has it)
-  Capture,        // the window gained the capture (window: null when released)
-  Geometry,       // rectangle
-  Style,          // style bits other than visible and disabled
-  Value,          // a control's value that is neither text nor selection (up-down position)
+  kCreated,        // after WM_CREATE succeeded
+  kDestroyed,      // after WM_NCDESTROY; the handle is no longer valid
+  kText,           // window text
+  kEnabled,
+  kVisible,
+  kChecked,        // button check state
+  kItems,          // lines or items inserted, deleted, changed (item: the position or handle)
+  kSelection,      // current line or selected item
+  kExpansion,      // tree item expanded or collapsed (item: the tree item)
+  kDropHighlight,  // tree drop target (item: the tree item or null)
+  kLabelEdit,      // label edit began or ended (item: the tree or list item)
+  kFocus,          // the window gained the focus (window: null when none has it)
+  kCapture,        // the window gained the capture (window: null when released)
+  kGeometry,       // rectangle
+  kStyle,          // style bits other than visible and disabled
+  kValue,          // a control's value that is neither text nor selection (up-down position)
 };
 
 struct WindowEvent {

@@ -47,7 +47,7 @@ class TemporaryWrappers : public orva::WindowObserver {
     return wrapper.get();
   }
   void OnWindowEvent(const orva::WindowEvent& event) override {
-    if (event.change != orva::WindowChange::Destroyed) return;
+    if (event.change != orva::WindowChange::kDestroyed) return;
     const auto found = m_wrappers.find(event.window);
     if (found == m_wrappers.end()) return;
     found->second->m_hWnd = nullptr;
@@ -68,7 +68,7 @@ std::vector<MSG>& MessageStack() {
   return stack;
 }
 
-CWnd* g_creating = nullptr;
+CWnd* gCreating = nullptr;
 
 }  // namespace
 
@@ -162,7 +162,7 @@ void CWnd::AttachForCreation(HWND window) {
 }
 
 void CWnd::CreationHook(HWND window) {
-  if (CWnd* creating = std::exchange(g_creating, nullptr)) creating->AttachForCreation(window);
+  if (CWnd* creating = std::exchange(gCreating, nullptr)) creating->AttachForCreation(window);
 }
 
 BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
@@ -173,13 +173,13 @@ BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id, LPVOID param) {
   if (m_hWnd) return FALSE;
-  g_creating = this;
+  gCreating = this;
   const orva::CreationHook previous = orva::SetCreationHook(&CWnd::CreationHook);
   const HWND window = ::CreateWindowEx(exStyle, className, windowName, style, rect.left, rect.top,
                                        rect.right - rect.left, rect.bottom - rect.top,
                                        parent ? parent->m_hWnd : nullptr, id, nullptr, param);
   orva::SetCreationHook(previous);
-  g_creating = nullptr;
+  gCreating = nullptr;
   return window && m_hWnd == window;
 }
 

@@ -128,7 +128,7 @@ struct STypes {
 constexpr STypes One(LONG type) { return {{type, 0, 0}, 1}; }
 constexpr STypes kTextTypes{{eTypeText, eTypeText2, eTypeFixedText}, 3};
 
-enum class Spacing { eConsecutive, ePlaceholderAfterEach };
+enum class Spacing { kConsecutive, kPlaceholderAfterEach };
 
 // Consecutive rows of the table: each relation of `relations` in turn, once per type of `types`
 // (so the three text rows of a relation stay together), optionally each followed by a
@@ -138,20 +138,20 @@ struct SSegment {
   std::span<const SRelationSpec> relations;
   ParamKind kind;
   const SFunctionSet* functions;
-  Spacing spacing = Spacing::eConsecutive;
+  Spacing spacing = Spacing::kConsecutive;
   int placeholders = 0;
 
   constexpr int RowCount() const {
     const int rows = int(relations.size()) * types.count;
-    return (spacing == Spacing::ePlaceholderAfterEach ? 2 * rows : rows) + placeholders;
+    return (spacing == Spacing::kPlaceholderAfterEach ? 2 * rows : rows) + placeholders;
   }
 };
 
 constexpr SSegment kDefaultTable[] = {
     {One(0), kEmptyRow, eParamNone, &kNoFunctions},                                          // 0
     {One(eTypeEveryRecord), kEveryRecordRelations, eParamNone, &kNoFunctions},               // 1-2
-    {One(eTypeInt32), kInt32Relations, eParamInteger, &kInt32Functions, Spacing::ePlaceholderAfterEach},  // 3-14
-    {One(eTypeDouble), kDoubleRelations, eParamReal, &kDoubleFunctions, Spacing::ePlaceholderAfterEach},  // 15-26
+    {One(eTypeInt32), kInt32Relations, eParamInteger, &kInt32Functions, Spacing::kPlaceholderAfterEach},  // 3-14
+    {One(eTypeDouble), kDoubleRelations, eParamReal, &kDoubleFunctions, Spacing::kPlaceholderAfterEach},  // 15-26
     {One(eTypeTime), kTimeRelations, eParamTime, &kTimeFunctions},                           // 27-32
     {One(eTypeBoolInt), kBoolRelations, eParamList, &kBoolFunctions},                        // 33-34
     {kTextTypes, kTextMatchRelations, eParamText, &kTextFunctions},                          // 35-43
@@ -180,7 +180,7 @@ constexpr SSegment kDefaultTable[] = {
     {One(eTypeTimeStamp), kTimeStampQuarter, eParamList, &kQuarterFunctions},                // 154
     {One(eTypeTimeStamp), kTimeStampFromToday, eParamList, &kFromTodayFunctions},            // 155
     {One(eTypeGuid), kGuidRelations, eParamText, &kGuidFunctions},                           // 156-157
-    {One(0), {}, eParamNone, &kNoFunctions, Spacing::eConsecutive, 42},                       // 158-199
+    {One(0), {}, eParamNone, &kNoFunctions, Spacing::kConsecutive, 42},                       // 158-199
 };
 
 constexpr int CountRows() {
@@ -223,7 +223,7 @@ SDefaultTable BuildDefaultTable() {
         row.format = functions.format;
         row.test = relation.test;
         append(row, functions);
-        if (segment.spacing == Spacing::ePlaceholderAfterEach) append(PlaceholderRow(), kNoFunctions);
+        if (segment.spacing == Spacing::kPlaceholderAfterEach) append(PlaceholderRow(), kNoFunctions);
       }
     }
     for (int p = 0; p < segment.placeholders; ++p) append(PlaceholderRow(), kNoFunctions);

@@ -15,7 +15,7 @@ std::atomic<std::time_t> gPinnedTime{0};
 
 std::time_t ClockNow() { return gPinned.load() ? gPinnedTime.load() : std::time(nullptr); }
 
-std::tm ClockLocalNow() { return BrokenDownTime(ClockNow(), StampZone::eLocal).value_or(std::tm{}); }
+std::tm ClockLocalNow() { return BrokenDownTime(ClockNow(), StampZone::kLocal).value_or(std::tm{}); }
 
 std::chrono::year_month_day ClockLocalToday() {
   return LocalDateOf(ClockNow()).value_or(std::chrono::year(1970) / 1 / 1);

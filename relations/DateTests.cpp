@@ -37,7 +37,7 @@ SDate BlockDate(const BYTE* bytes) { return {ReadBlock<std::uint16_t>(bytes + 2)
 // after every date.
 SDate TimeStampDate(const BYTE* bytes) {
   const auto stamp = ReadBlock<std::int64_t>(bytes);
-  if (const std::optional<orva::SCivilTime> local = orva::CivilTimeOf(stamp, orva::StampZone::eLocal))
+  if (const std::optional<orva::SCivilTime> local = orva::CivilTimeOf(stamp, orva::StampZone::kLocal))
     return {local->year, local->month, local->day};
   constexpr auto kFarYear = std::numeric_limits<std::int64_t>::max() / 65536 - 1;
   return stamp < 0 ? SDate{-kFarYear, 0, 0} : SDate{kFarYear, 0, 0};

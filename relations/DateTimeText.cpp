@@ -110,8 +110,8 @@ DateValue ReadDateText(const char* text, const RegionalSettings& settings) {
   std::vector<Number> numbers;
   if (!ReadNumbers(Trimmed(text), numbers) || numbers.size() != 3) return DateValue{};
   int day = 0, month = 1, year = 2;
-  if (settings.dateOrder == DateOrder::MonthDayYear) day = 1, month = 0;
-  if (settings.dateOrder == DateOrder::YearMonthDay) year = 0, day = 2;
+  if (settings.dateOrder == DateOrder::kMonthDayYear) day = 1, month = 0;
+  if (settings.dateOrder == DateOrder::kYearMonthDay) year = 0, day = 2;
   const Number& y = numbers[std::size_t(year)];
   const Number& m = numbers[std::size_t(month)];
   const Number& d = numbers[std::size_t(day)];
@@ -154,9 +154,9 @@ TimeValue ReadTimeText(const char* text, const RegionalSettings& settings) {
 CString TimeText(const TimeValue& time, const RegionalSettings& settings) {
   const bool patternHasSeconds = settings.timePattern.Find('s') >= 0;
   // What the pattern cannot show is written after its last field, so that reading gives it back.
-  enum class Seconds { eWritten, eShownAlready };
+  enum class Seconds { kWritten, kShownAlready };
   const auto appendTail = [&](std::string& text, Seconds seconds) {
-    if (seconds == Seconds::eWritten) {
+    if (seconds == Seconds::kWritten) {
       text += settings.timeSeparator.str();
       AppendNumber(text, time.second, 2);
     }
@@ -171,11 +171,11 @@ CString TimeText(const TimeValue& time, const RegionalSettings& settings) {
       case 'h': AppendNumber(text, time.hour % 12 == 0 ? 12 : time.hour % 12, run); return true;
       case 'm':
         AppendNumber(text, time.minute, run);
-        if (!patternHasSeconds && (time.second || time.hundredths)) appendTail(text, Seconds::eWritten);
+        if (!patternHasSeconds && (time.second || time.hundredths)) appendTail(text, Seconds::kWritten);
         return true;
       case 's':
         AppendNumber(text, time.second, run);
-        appendTail(text, Seconds::eShownAlready);
+        appendTail(text, Seconds::kShownAlready);
         return true;
       case 't': text += time.hour < 12 ? "AM" : "PM"; return true;
       default: return false;
@@ -190,7 +190,7 @@ DateValue Today() {
 }
 
 TimeValue CurrentTime() {
-  const std::optional<SCivilTime> now = CivilTimeOf(ClockNow(), StampZone::eLocal);
+  const std::optional<SCivilTime> now = CivilTimeOf(ClockNow(), StampZone::kLocal);
   if (!now) return TimeValue{};
   const std::chrono::hh_mm_ss clock(now->timeOfDay);
   return TimeValue{0, BYTE(clock.seconds().count()), BYTE(clock.minutes().count()), BYTE(clock.hours().count())};

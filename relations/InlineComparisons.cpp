@@ -402,7 +402,7 @@ const SInlineRegistration kInlineComparisons[] = {
 #undef ORVA_INLINE_NUMBER_ROWS
 
 // While the library loads, before any filter can be prepared.
-const bool gInlineComparisonsRegistered =
+const bool kInlineComparisonsRegistered =
     (orva::RegisterInlineComparisons(kInlineComparisons, std::size(kInlineComparisons)), true);
 
 }  // namespace

@@ -78,7 +78,7 @@ int DigitCount(ULONGLONG scale) {
 }
 
 // What a fixed-point reading gives when its value does not fit its type.
-enum class OutOfRange { eSaturate, eZero };
+enum class OutOfRange { kSaturate, kZero };
 
 // Joins sign, integer part and fraction (in units of 1/scale) into a signed count of units.
 LONGLONG FixedPointValue(bool negative, bool overflow, ULONGLONG integerPart, ULONGLONG fraction, ULONGLONG scale,
@@ -87,7 +87,7 @@ LONGLONG FixedPointValue(bool negative, bool overflow, ULONGLONG integerPart, UL
   ULONGLONG magnitude = limit;
   if (!overflow && integerPart <= (limit - fraction) / scale) {
     magnitude = integerPart * scale + fraction;
-  } else if (outOfRange == OutOfRange::eZero) {
+  } else if (outOfRange == OutOfRange::kZero) {
     return 0;
   }
   return negative ? LONGLONG(0 - magnitude) : LONGLONG(magnitude);
@@ -119,7 +119,7 @@ LONGLONG ReadDecimal(const char* text, int fractionDigits, LONGLONG maxValue) {
   }
   fraction *= PowerOfTen(fractionDigits - fractionRead);
   return FixedPointValue(negative, overflow, integerPart, fraction, PowerOfTen(fractionDigits), maxValue,
-                         OutOfRange::eSaturate);
+                         OutOfRange::kSaturate);
 }
 
 // Appends the digits [first, last) with a space between groups of three.
@@ -130,7 +130,7 @@ void AppendGrouped(std::string& out, const char* first, const char* last) {
   }
 }
 
-enum class FractionShown { eTwoTruncated, eSignificant };
+enum class FractionShown { kTwoTruncated, kSignificant };
 
 CString DecimalText(LONGLONG value, LONGLONG scale, FractionShown shown) {
   const LONGLONG integerPart = value / scale;
@@ -138,7 +138,7 @@ CString DecimalText(LONGLONG value, LONGLONG scale, FractionShown shown) {
   std::string text = integerPart == 0 && value < 0 ? "-0" : IntegerText(integerPart).str();
   std::string fraction = UnsignedText(ULONGLONG(remainder < 0 ? -remainder : remainder)).str();
   fraction.insert(0, std::size_t(DigitCount(ULONGLONG(scale))) - fraction.size(), '0');
-  if (shown == FractionShown::eTwoTruncated) {
+  if (shown == FractionShown::kTwoTruncated) {
     fraction.resize(2);
   } else {
     while (fraction.size() > 2 && fraction.back() == '0') fraction.pop_back();
@@ -236,7 +236,7 @@ LONGLONG ReadCurrencyText(const char* text) {
   }
   fraction = fraction * PowerOfTen(4 - std::min(fractionRead, 4)) + (roundUp ? 1 : 0);
   return FixedPointValue(negative, overflow, integerPart, fraction, 10000, std::numeric_limits<LONGLONG>::max(),
-                         OutOfRange::eZero);
+                         OutOfRange::kZero);
 }
 
 CString IntegerText(LONGLONG value) {
@@ -251,9 +251,9 @@ CString UnsignedText(ULONGLONG value) {
   return CString(digits, int(end - digits));
 }
 
-CString DecimalDisplayText(LONGLONG value, LONGLONG scale) { return DecimalText(value, scale, FractionShown::eTwoTruncated); }
+CString DecimalDisplayText(LONGLONG value, LONGLONG scale) { return DecimalText(value, scale, FractionShown::kTwoTruncated); }
 
-CString DecimalEditText(LONGLONG value, LONGLONG scale) { return DecimalText(value, scale, FractionShown::eSignificant); }
+CString DecimalEditText(LONGLONG value, LONGLONG scale) { return DecimalText(value, scale, FractionShown::kSignificant); }
 
 CString CurrencyText(LONGLONG value) {
   const ULONGLONG magnitude = value < 0 ? 0 - ULONGLONG(value) : ULONGLONG(value);

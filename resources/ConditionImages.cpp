@@ -11,7 +11,7 @@ HIMAGELIST LoadConditionImages() {
 }
 
 HACCEL LoadFilterAccelerators() {
-  HINSTANCE module = FindResourceHandle(IDR_FILTERACCEL, ResourceType::Accelerator);
+  HINSTANCE module = FindResourceHandle(IDR_FILTERACCEL, ResourceType::kAccelerator);
   return module ? LoadAccelerators(module, IDR_FILTERACCEL) : nullptr;
 }
 

@@ -32,6 +32,6 @@ class CLibraryEntryPoint {
   std::unique_ptr<CDynLinkLibrary> m_dynLinkLibrary;
 };
 
-const CLibraryEntryPoint gEntryPoint;
+const CLibraryEntryPoint kEntryPoint;
 
 }  // namespace

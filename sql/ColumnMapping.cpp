@@ -128,17 +128,17 @@ orva::Result CColumnMapping::ReadText(const std::string& text, const std::string
 
 ColumnKind ColumnKindOf(const DVariable& variable) {
   const int type = variable.GetType();
-  if (IsTextType(type) || type == eTypeGuid) return ColumnKind::eText;
-  return IsRealType(type) ? ColumnKind::eReal : ColumnKind::eInteger;
+  if (IsTextType(type) || type == eTypeGuid) return ColumnKind::kText;
+  return IsRealType(type) ? ColumnKind::kReal : ColumnKind::kInteger;
 }
 
 std::string ColumnType(const DVariable& variable, SqlDialect dialect) {
   const bool postgres = dialect == SqlDialect::kPostgres;
   const ColumnKind kind = ColumnKindOf(variable);
-  if (kind == ColumnKind::eText) return postgres ? "text COLLATE \"C\"" : "TEXT";
+  if (kind == ColumnKind::kText) return postgres ? "text COLLATE \"C\"" : "TEXT";
   // A SQLite column of REAL affinity stores a real without fraction as an integer, which loses
   // the sign of -0; a column without affinity keeps the real as it was bound.
-  if (kind == ColumnKind::eReal) return postgres ? "double precision" : "BLOB";
+  if (kind == ColumnKind::kReal) return postgres ? "double precision" : "BLOB";
   return postgres ? "bigint" : "INTEGER";
 }
 

@@ -61,7 +61,7 @@ class ORVA_EXPORT CColumnMapping {
 };
 
 // What a column for `variable` holds: integers, reals (NULL for NaN) or text.
-enum class ColumnKind { eInteger, eReal, eText };
+enum class ColumnKind { kInteger, kReal, kText };
 ORVA_EXPORT ColumnKind ColumnKindOf(const DVariable& variable);
 
 // The SQL type of a column for `variable` ("INTEGER", "BLOB" for reals, "TEXT" in SQLite; "bigint",

@@ -22,31 +22,31 @@ namespace {
 
 // How a family of Tests reads its field and block.
 enum class Form {
-  eSigned,         // an integer of the family's width, the block read by `readInteger`
-  eUnsigned64,     // stored as the same 64 bits read as signed
-  eReal,           // IEEE comparisons; NaN is NULL in the column
-  eDate,           // (year, month, day)
-  eTime,           // (hour, minute, second, hundredths)
-  eStampDate,      // the local date of a time stamp against a block date
-  eStampQuarter,   // no range of stamps: left to Match
-  eStampFromToday,
-  eDateQuarter,
-  eDateFromToday,
-  eBool8,
-  eBool,
-  eChar,
-  eGuid,
-  eTextEqual,      // a to z folded; type 7 on its whole capacity
-  eTextOrder,      // as _stricmp orders
-  eTextStartsWith,
-  eTextContains,
-  eCStringEqual,   // case-sensitive
-  eCStringStartsWith,
-  eEvery,
-  eNone,
+  kSigned,         // an integer of the family's width, the block read by `readInteger`
+  kUnsigned64,     // stored as the same 64 bits read as signed
+  kReal,           // IEEE comparisons; NaN is NULL in the column
+  kDate,           // (year, month, day)
+  kTime,           // (hour, minute, second, hundredths)
+  kStampDate,      // the local date of a time stamp against a block date
+  kStampQuarter,   // no range of stamps: left to Match
+  kStampFromToday,
+  kDateQuarter,
+  kDateFromToday,
+  kBool8,
+  kBool,
+  kChar,
+  kGuid,
+  kTextEqual,      // a to z folded; type 7 on its whole capacity
+  kTextOrder,      // as _stricmp orders
+  kTextStartsWith,
+  kTextContains,
+  kCStringEqual,   // case-sensitive
+  kCStringStartsWith,
+  kEvery,
+  kNone,
 };
 
-enum class Op { eEqual, eDifferent, eLess, eLessOrEqual, eGreater, eGreaterOrEqual };
+enum class Op { kEqual, kDifferent, kLess, kLessOrEqual, kGreater, kGreaterOrEqual };
 
 using IntegerReader = std::int64_t (*)(const BYTE*);
 
@@ -63,52 +63,52 @@ std::int64_t ReadInteger(const BYTE* block) {
 }
 
 #define ORVA_SIX_FORMS(Name, form, reader)                                            \
-  {RelTest##Name##Equal, form, Op::eEqual, reader},                                   \
-      {RelTest##Name##Different, form, Op::eDifferent, reader},                       \
-      {RelTest##Name##Less, form, Op::eLess, reader},                                 \
-      {RelTest##Name##LessOrEqual, form, Op::eLessOrEqual, reader},                   \
-      {RelTest##Name##Greater, form, Op::eGreater, reader},                           \
-      {RelTest##Name##GreaterOrEqual, form, Op::eGreaterOrEqual, reader}
+  {RelTest##Name##Equal, form, Op::kEqual, reader},                                   \
+      {RelTest##Name##Different, form, Op::kDifferent, reader},                       \
+      {RelTest##Name##Less, form, Op::kLess, reader},                                 \
+      {RelTest##Name##LessOrEqual, form, Op::kLessOrEqual, reader},                   \
+      {RelTest##Name##Greater, form, Op::kGreater, reader},                           \
+      {RelTest##Name##GreaterOrEqual, form, Op::kGreaterOrEqual, reader}
 
 const STestForm kTestForms[] = {
-    ORVA_SIX_FORMS(Int8, Form::eSigned, ReadInteger<std::int8_t>),
-    ORVA_SIX_FORMS(UInt8, Form::eSigned, ReadInteger<std::uint8_t>),
-    ORVA_SIX_FORMS(Int16, Form::eSigned, ReadInteger<std::int16_t>),
-    ORVA_SIX_FORMS(UInt16, Form::eSigned, ReadInteger<std::uint16_t>),
-    ORVA_SIX_FORMS(Int32, Form::eSigned, ReadInteger<std::int32_t>),
-    ORVA_SIX_FORMS(UInt32, Form::eSigned, ReadInteger<std::uint32_t>),
-    ORVA_SIX_FORMS(Int64, Form::eSigned, ReadInteger<std::int64_t>),
-    ORVA_SIX_FORMS(UInt64, Form::eUnsigned64, ReadInteger<std::int64_t>),
-    ORVA_SIX_FORMS(Double, Form::eReal, nullptr),
-    ORVA_SIX_FORMS(Float, Form::eReal, nullptr),
-    ORVA_SIX_FORMS(Date, Form::eDate, nullptr),
-    ORVA_SIX_FORMS(TimeStamp, Form::eStampDate, nullptr),
-    ORVA_SIX_FORMS(Time, Form::eTime, nullptr),
-    {RelTestDateQuarter, Form::eDateQuarter, Op::eEqual, nullptr},
-    {RelTestDateFromToday, Form::eDateFromToday, Op::eEqual, nullptr},
-    {RelTestTimeStampQuarter, Form::eStampQuarter, Op::eEqual, nullptr},
-    {RelTestTimeStampFromToday, Form::eStampFromToday, Op::eEqual, nullptr},
-    {RelTestTextEqual, Form::eTextEqual, Op::eEqual, nullptr},
-    {RelTestTextDifferent, Form::eTextEqual, Op::eDifferent, nullptr},
-    {RelTestTextLess, Form::eTextOrder, Op::eLess, nullptr},
-    {RelTestTextLessOrEqual, Form::eTextOrder, Op::eLessOrEqual, nullptr},
-    {RelTestTextGreater, Form::eTextOrder, Op::eGreater, nullptr},
-    {RelTestTextGreaterOrEqual, Form::eTextOrder, Op::eGreaterOrEqual, nullptr},
-    {RelTestTextStartsWith, Form::eTextStartsWith, Op::eEqual, nullptr},
-    {RelTestTextContains, Form::eTextContains, Op::eEqual, nullptr},
-    {RelTestCStringEqual, Form::eCStringEqual, Op::eEqual, nullptr},
-    {RelTestCStringDifferent, Form::eCStringEqual, Op::eDifferent, nullptr},
-    {RelTestCStringStartsWith, Form::eCStringStartsWith, Op::eEqual, nullptr},
-    {RelTestBool8Equal, Form::eBool8, Op::eEqual, nullptr},
-    {RelTestBool8Different, Form::eBool8, Op::eDifferent, nullptr},
-    {RelTestBoolEqual, Form::eBool, Op::eEqual, nullptr},
-    {RelTestBoolDifferent, Form::eBool, Op::eDifferent, nullptr},
-    {RelTestCharEqual, Form::eChar, Op::eEqual, nullptr},
-    {RelTestCharDifferent, Form::eChar, Op::eDifferent, nullptr},
-    {RelTestGuidEqual, Form::eGuid, Op::eEqual, nullptr},
-    {RelTestGuidDifferent, Form::eGuid, Op::eDifferent, nullptr},
-    {RelTestEveryRecord, Form::eEvery, Op::eEqual, nullptr},
-    {RelTestNoRecord, Form::eNone, Op::eEqual, nullptr},
+    ORVA_SIX_FORMS(Int8, Form::kSigned, ReadInteger<std::int8_t>),
+    ORVA_SIX_FORMS(UInt8, Form::kSigned, ReadInteger<std::uint8_t>),
+    ORVA_SIX_FORMS(Int16, Form::kSigned, ReadInteger<std::int16_t>),
+    ORVA_SIX_FORMS(UInt16, Form::kSigned, ReadInteger<std::uint16_t>),
+    ORVA_SIX_FORMS(Int32, Form::kSigned, ReadInteger<std::int32_t>),
+    ORVA_SIX_FORMS(UInt32, Form::kSigned, ReadInteger<std::uint32_t>),
+    ORVA_SIX_FORMS(Int64, Form::kSigned, ReadInteger<std::int64_t>),
+    ORVA_SIX_FORMS(UInt64, Form::kUnsigned64, ReadInteger<std::int64_t>),
+    ORVA_SIX_FORMS(Double, Form::kReal, nullptr),
+    ORVA_SIX_FORMS(Float, Form::kReal, nullptr),
+    ORVA_SIX_FORMS(Date, Form::kDate, nullptr),
+    ORVA_SIX_FORMS(TimeStamp, Form::kStampDate, nullptr),
+    ORVA_SIX_FORMS(Time, Form::kTime, nullptr),
+    {RelTestDateQuarter, Form::kDateQuarter, Op::kEqual, nullptr},
+    {RelTestDateFromToday, Form::kDateFromToday, Op::kEqual, nullptr},
+    {RelTestTimeStampQuarter, Form::kStampQuarter, Op::kEqual, nullptr},
+    {RelTestTimeStampFromToday, Form::kStampFromToday, Op::kEqual, nullptr},
+    {RelTestTextEqual, Form::kTextEqual, Op::kEqual, nullptr},
+    {RelTestTextDifferent, Form::kTextEqual, Op::kDifferent, nullptr},
+    {RelTestTextLess, Form::kTextOrder, Op::kLess, nullptr},
+    {RelTestTextLessOrEqual, Form::kTextOrder, Op::kLessOrEqual, nullptr},
+    {RelTestTextGreater, Form::kTextOrder, Op::kGreater, nullptr},
+    {RelTestTextGreaterOrEqual, Form::kTextOrder, Op::kGreaterOrEqual, nullptr},
+    {RelTestTextStartsWith, Form::kTextStartsWith, Op::kEqual, nullptr},
+    {RelTestTextContains, Form::kTextContains, Op::kEqual, nullptr},
+    {RelTestCStringEqual, Form::kCStringEqual, Op::kEqual, nullptr},
+    {RelTestCStringDifferent, Form::kCStringEqual, Op::kDifferent, nullptr},
+    {RelTestCStringStartsWith, Form::kCStringStartsWith, Op::kEqual, nullptr},
+    {RelTestBool8Equal, Form::kBool8, Op::kEqual, nullptr},
+    {RelTestBool8Different, Form::kBool8, Op::kDifferent, nullptr},
+    {RelTestBoolEqual, Form::kBool, Op::kEqual, nullptr},
+    {RelTestBoolDifferent, Form::kBool, Op::kDifferent, nullptr},
+    {RelTestCharEqual, Form::kChar, Op::kEqual, nullptr},
+    {RelTestCharDifferent, Form::kChar, Op::kDifferent, nullptr},
+    {RelTestGuidEqual, Form::kGuid, Op::kEqual, nullptr},
+    {RelTestGuidDifferent, Form::kGuid, Op::kDifferent, nullptr},
+    {RelTestEveryRecord, Form::kEvery, Op::kEqual, nullptr},
+    {RelTestNoRecord, Form::kNone, Op::kEqual, nullptr},
 };
 
 #undef ORVA_SIX_FORMS
@@ -124,12 +124,12 @@ constexpr const char* kFalse = "(1=0)";
 
 const char* OperatorText(Op op) {
   switch (op) {
-    case Op::eEqual: return " = ";
-    case Op::eDifferent: return " <> ";
-    case Op::eLess: return " < ";
-    case Op::eLessOrEqual: return " <= ";
-    case Op::eGreater: return " > ";
-    case Op::eGreaterOrEqual: return " >= ";
+    case Op::kEqual: return " = ";
+    case Op::kDifferent: return " <> ";
+    case Op::kLess: return " < ";
+    case Op::kLessOrEqual: return " <= ";
+    case Op::kGreater: return " > ";
+    case Op::kGreaterOrEqual: return " >= ";
   }
   return " = ";
 }
@@ -145,7 +145,7 @@ bool LocalDayStart(const std::chrono::year_month_day& date, std::int64_t& start)
   std::int64_t low = midnight - kSpan, high = midnight + kSpan;
   std::chrono::seconds previousOffset{};
   for (std::int64_t stamp = low; stamp <= high; stamp += kStep) {
-    const std::optional<SCivilTime> local = CivilTimeOf(stamp, StampZone::eLocal);
+    const std::optional<SCivilTime> local = CivilTimeOf(stamp, StampZone::kLocal);
     if (!local || (stamp != low && local->utcOffset < previousOffset)) return false;
     previousOffset = local->utcOffset;
   }
@@ -205,8 +205,8 @@ class CCompiler {
     if (!row) return kFalse;  // matches no record
     const STestForm* form = FindForm(row->test);
     if (!form) return Inexact();
-    if (form->form == Form::eEvery) return kTrue;
-    if (form->form == Form::eNone) return kFalse;
+    if (form->form == Form::kEvery) return kTrue;
+    if (form->form == Form::kNone) return kFalse;
     const SColumn* column = variable ? m_mapping.Find(variable, test.m_arrayIndex) : nullptr;
     if (!column) return Inexact();
     return Compare(*form, *variable, QuoteIdentifier(column->name), test.m_param);
@@ -232,49 +232,49 @@ class CCompiler {
 
   std::string Compare(const STestForm& form, const DVariable& variable, const std::string& column, const BYTE* block) {
     const SqlDialect dialect = m_options.dialect;
-    const bool equal = form.op == Op::eEqual;
+    const bool equal = form.op == Op::kEqual;
     switch (form.form) {
-      case Form::eSigned: return Comparison(column, form.op, Integer(form.readInteger(block)));
-      case Form::eUnsigned64: return Unsigned64(column, form.op, ReadBlock<std::int64_t>(block));
-      case Form::eReal: return RealComparison(variable, column, form.op, block);
-      case Form::eDate: {
+      case Form::kSigned: return Comparison(column, form.op, Integer(form.readInteger(block)));
+      case Form::kUnsigned64: return Unsigned64(column, form.op, ReadBlock<std::int64_t>(block));
+      case Form::kReal: return RealComparison(variable, column, form.op, block);
+      case Form::kDate: {
         if (block[0] >= 100 || block[1] >= 100) return Inexact();
         return Comparison(column, form.op, Integer(DateColumnNumber(block)));
       }
-      case Form::eTime: {
+      case Form::kTime: {
         for (int i = 0; i < 4; ++i)
           if (block[i] >= 100) return Inexact();
         return Comparison(column, form.op, Integer(TimeColumnNumber(block)));
       }
-      case Form::eStampDate: return StampComparison(column, form.op, block);
-      case Form::eStampQuarter: return Inexact();
-      case Form::eStampFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::eTimeStamps);
-      case Form::eDateQuarter:
+      case Form::kStampDate: return StampComparison(column, form.op, block);
+      case Form::kStampQuarter: return Inexact();
+      case Form::kStampFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::kTimeStamps);
+      case Form::kDateQuarter:
         return "((" + DateColumnMonthSql(column) + " - 1) / 3 = " + Integer(ReadBlock<std::int32_t>(block)) + ")";
-      case Form::eDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::eDateNumbers);
-      case Form::eBool8:
+      case Form::kDateFromToday: return FromToday(column, ReadBlock<std::int32_t>(block), DateColumn::kDateNumbers);
+      case Form::kBool8:
         return "(" + column + ((block[0] != 0) == equal ? " <> 0)" : " = 0)");
-      case Form::eBool: {
+      case Form::kBool: {
         const std::uint32_t position = ReadBlock<std::uint32_t>(block);
         const std::string first = Integer(position);
         const std::string second = Integer(std::uint32_t(position + '0'));
         return equal ? "(" + column + " = " + first + " OR " + column + " = " + second + ")"
                      : "(" + column + " <> " + first + " AND " + column + " <> " + second + ")";
       }
-      case Form::eChar: return Comparison(column, form.op, Integer(block[0]));
-      case Form::eGuid: {
+      case Form::kChar: return Comparison(column, form.op, Integer(block[0]));
+      case Form::kGuid: {
         GUID guid;
         std::memcpy(&guid, block, sizeof guid);
         return Comparison(column, form.op, Text(GuidToText(guid).GetString()));
       }
-      case Form::eTextEqual: {
+      case Form::kTextEqual: {
         std::string text = BlockTextOf(block);
         if (variable.GetType() == eTypeFixedText && int(text.size()) > variable.GetCapacity())
           text.resize(std::size_t(variable.GetCapacity()));
         return "(" + FoldUpper(dialect, column) + OperatorText(form.op) + Text(UpperAsciiText(text)) +
                ByteCollation(dialect) + ")";
       }
-      case Form::eTextOrder: {
+      case Form::kTextOrder: {
         const std::string text = BlockTextOf(block);
         // Windows-1252 and UTF-8 order their non-ASCII characters differently, but both put
         // them after every ASCII character: against an ASCII text the orders agree.
@@ -282,14 +282,14 @@ class CCompiler {
         return "(" + FoldLower(dialect, column) + ByteCollation(dialect) + OperatorText(form.op) +
                Text(LowerAsciiText(text)) + ")";
       }
-      case Form::eTextStartsWith: {
+      case Form::kTextStartsWith: {
         const std::string text = BlockTextOf(block);
         if (text.empty()) return kTrue;
         if (int(text.size()) > variable.GetCapacity()) return kFalse;
         return "(substr(" + FoldUpper(dialect, column) + ", 1, " + std::to_string(text.size()) +
                ")" + ByteCollation(dialect) + " = " + Text(UpperAsciiText(text)) + ")";
       }
-      case Form::eTextContains: {
+      case Form::kTextContains: {
         std::string text = BlockTextOf(block);
         if (int(text.size()) > variable.GetCapacity()) text.resize(std::size_t(std::max(variable.GetCapacity(), 0)));
         if (text.empty()) return kTrue;
@@ -297,16 +297,16 @@ class CCompiler {
         return "(" + std::string(find) + FoldUpper(dialect, column) + ", " + Text(UpperAsciiText(text)) +
                ") > 0)";
       }
-      case Form::eCStringEqual:
+      case Form::kCStringEqual:
         return "(" + column + OperatorText(form.op) + Text(BlockTextOf(block)) + ByteCollation(dialect) + ")";
-      case Form::eCStringStartsWith: {
+      case Form::kCStringStartsWith: {
         const std::string text = BlockTextOf(block);
         if (text.empty()) return kTrue;
         return "(substr(" + column + ", 1, " + std::to_string(text.size()) + ")" + ByteCollation(dialect) +
                " = " + Text(text) + ")";
       }
-      case Form::eEvery: return kTrue;
-      case Form::eNone: return kFalse;
+      case Form::kEvery: return kTrue;
+      case Form::kNone: return kFalse;
     }
     return Inexact();
   }
@@ -316,19 +316,19 @@ class CCompiler {
   // Unsigned order of values stored as signed: a negative stored value is above every
   // non-negative one.
   std::string Unsigned64(const std::string& column, Op op, std::int64_t stored) {
-    if (op == Op::eEqual || op == Op::eDifferent) return Comparison(column, op, Integer(stored));
-    const bool strict = op == Op::eLess || op == Op::eGreaterOrEqual;
+    if (op == Op::kEqual || op == Op::kDifferent) return Comparison(column, op, Integer(stored));
+    const bool strict = op == Op::kLess || op == Op::kGreaterOrEqual;
     const std::string below = "(" + column + (strict ? " < " : " <= ") + Integer(stored) + ")";
     const std::string lessSide = stored >= 0 ? "(" + column + " >= 0 AND " + below + ")"
                                              : "(" + column + " >= 0 OR " + below + ")";
-    return op == Op::eLess || op == Op::eLessOrEqual ? lessSide : "(NOT " + lessSide + ")";
+    return op == Op::kLess || op == Op::kLessOrEqual ? lessSide : "(NOT " + lessSide + ")";
   }
 
   std::string RealComparison(const DVariable& variable, const std::string& column, Op op, const BYTE* block) {
     const double value = variable.GetType() == eTypeFloat ? double(ReadBlock<float>(block)) : ReadBlock<double>(block);
-    if (std::isnan(value)) return op == Op::eDifferent ? kTrue : kFalse;
+    if (std::isnan(value)) return op == Op::kDifferent ? kTrue : kFalse;
     const std::string parameter = Real(value);
-    if (op == Op::eDifferent) return "(" + column + " IS NULL OR " + column + " <> " + parameter + ")";
+    if (op == Op::kDifferent) return "(" + column + " IS NULL OR " + column + " <> " + parameter + ")";
     return Comparison(column, op, parameter);
   }
 
@@ -341,19 +341,19 @@ class CCompiler {
     if (!date || !LocalDayStart(*date, start) || !LocalDayStart(year_month_day(sys_days(*date) + days(1)), end))
       return Inexact();
     switch (op) {
-      case Op::eEqual: return "(" + column + " >= " + Integer(start) + " AND " + column + " < " + Integer(end) + ")";
-      case Op::eDifferent: return "(" + column + " < " + Integer(start) + " OR " + column + " >= " + Integer(end) + ")";
-      case Op::eLess: return "(" + column + " < " + Integer(start) + ")";
-      case Op::eLessOrEqual: return "(" + column + " < " + Integer(end) + ")";
-      case Op::eGreater: return "(" + column + " >= " + Integer(end) + ")";
-      case Op::eGreaterOrEqual: return "(" + column + " >= " + Integer(start) + ")";
+      case Op::kEqual: return "(" + column + " >= " + Integer(start) + " AND " + column + " < " + Integer(end) + ")";
+      case Op::kDifferent: return "(" + column + " < " + Integer(start) + " OR " + column + " >= " + Integer(end) + ")";
+      case Op::kLess: return "(" + column + " < " + Integer(start) + ")";
+      case Op::kLessOrEqual: return "(" + column + " < " + Integer(end) + ")";
+      case Op::kGreater: return "(" + column + " >= " + Integer(end) + ")";
+      case Op::kGreaterOrEqual: return "(" + column + " >= " + Integer(start) + ")";
     }
     return Inexact();
   }
 
   // "Date de": today itself, or the dates inside or outside a window around today. Dates are
   // compared as their numbers, time stamps through the first stamps of the local days.
-  enum class DateColumn { eDateNumbers, eTimeStamps };
+  enum class DateColumn { kDateNumbers, kTimeStamps };
   std::string FromToday(const std::string& column, std::int32_t choice, DateColumn holds) {
     using namespace std::chrono;
     if (choice < 0 || choice >= kFromTodayChoices) return kFalse;
@@ -372,7 +372,7 @@ class CCompiler {
     }
     const bool inside = choice == 0 || choice % 2 == 1;
     std::string first, afterLast;
-    if (holds == DateColumn::eTimeStamps) {
+    if (holds == DateColumn::kTimeStamps) {
       std::int64_t start = 0, end = 0;
       if (!LocalDayStart(low, start) || !LocalDayStart(year_month_day(sys_days(high) + days(1)), end)) return Inexact();
       first = Integer(start);

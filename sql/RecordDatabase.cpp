@@ -33,7 +33,7 @@ std::string CreateStatement(const std::string& table, const CColumnMapping& mapp
                     " PRIMARY KEY";
   for (const SColumn& column : mapping.Columns())
     sql += ", " + QuoteIdentifier(column.name) + " " + ColumnType(*column.variable, dialect) +
-           (ColumnKindOf(*column.variable) == ColumnKind::eReal ? "" : " NOT NULL");  // NULL is NaN
+           (ColumnKindOf(*column.variable) == ColumnKind::kReal ? "" : " NOT NULL");  // NULL is NaN
   return sql + ")";
 }
 
@@ -371,9 +371,9 @@ class CPostgresRecordDatabase : public CRecordDatabase {
     if (PQgetisnull(rows, row, column)) return std::monostate();
     const char* text = PQgetvalue(rows, row, column);
     switch (ColumnKindOf(variable)) {
-      case ColumnKind::eInteger: return std::int64_t(std::strtoll(text, nullptr, 10));
-      case ColumnKind::eReal: return std::strtod(text, nullptr);
-      case ColumnKind::eText: break;
+      case ColumnKind::kInteger: return std::int64_t(std::strtoll(text, nullptr, 10));
+      case ColumnKind::kReal: return std::strtod(text, nullptr);
+      case ColumnKind::kText: break;
     }
     return std::string(text);
   }
@@ -394,9 +394,9 @@ orva::Result CRecordDatabase::Load(const std::string& table, const CColumnMappin
   if (orva::Result begun = Execute(BeginWriting()); !begun) return begun;
   std::int64_t firstRow = 0;
   orva::Result result;
-  if (mode == LoadMode::eReplace) result = Execute("DROP TABLE IF EXISTS " + QuoteIdentifier(table));
+  if (mode == LoadMode::kReplace) result = Execute("DROP TABLE IF EXISTS " + QuoteIdentifier(table));
   if (result)
-    result = mode == LoadMode::eAppend ? NextRow(table, firstRow) : Execute(CreateStatement(table, mapping, GetDialect()));
+    result = mode == LoadMode::kAppend ? NextRow(table, firstRow) : Execute(CreateStatement(table, mapping, GetDialect()));
   if (result) result = Fill(table, mapping, source, firstRow);
   if (result) result = Execute("COMMIT");
   // The failure that stopped the load is the one to tell; the rollback's own would hide it.

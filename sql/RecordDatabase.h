@@ -17,7 +17,7 @@ namespace orva::sql {
 
 // What Load does with a table of that name: refuse it, replace it with the records, or add the
 // records after its rows.
-enum class LoadMode { eCreate, eReplace, eAppend };
+enum class LoadMode { kCreate, kReplace, kAppend };
 
 // Inserts a batch of records after those inserted before; a failure names the record.
 using RecordBatchInsert = std::function<orva::Result(const CRecordSet& records)>;
@@ -36,14 +36,14 @@ class ORVA_EXPORT CRecordDatabase {
 
   // Creates table `table` with one column per mapped element (the mapping must be complete)
   // and inserts `records` in one transaction; a table of that name already there is an error
-  // (eCreate), is dropped first (eReplace), or receives the records after its own (eAppend: a
+  // (kCreate), is dropped first (kReplace), or receives the records after its own (kAppend: a
   // missing table is an error then, and so is one without the mapped columns).
   orva::Result Load(const std::string& table, const CColumnMapping& mapping, const CRecordSet& records,
-                 LoadMode mode = LoadMode::eCreate);
+                 LoadMode mode = LoadMode::kCreate);
   // The same with the records in batches from `source`, inserted through one prepared
   // statement (SQLite) or one COPY (PostgreSQL), in the one transaction.
   orva::Result Load(const std::string& table, const CColumnMapping& mapping, const RecordBatchSource& source,
-                 LoadMode mode = LoadMode::eCreate);
+                 LoadMode mode = LoadMode::kCreate);
   // Appends to `records` the rows of `table` that `filter` selects, in record order.
   virtual orva::Result Select(const std::string& table, const CColumnMapping& mapping, const SCompiledFilter& filter,
                            CRecordSet& records) = 0;

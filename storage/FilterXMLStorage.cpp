@@ -131,7 +131,7 @@ void ApplyChanges(const CXmlChangeJournal& journal, KXMLElement root) {
 CString EncodeParameterBlock(const BYTE (&block)[kParamBlockSize]) {
   int length = kParamBlockSize;
   while (length > 0 && block[length - 1] == 0) --length;
-  return KBase64::Encode(block, length, KBase64::eOneLine);
+  return KBase64::Encode(block, length, KBase64::Lines::kOneLine);
 }
 
 // "PATH: `what`", the path in UTF-8. Never throws: when even the message cannot be built (no
@@ -170,13 +170,13 @@ orva::Result NoticeOf(const std::string& file, const orva::ReplacedFile& replace
 }
 
 // The first of a ring of siblings (and the root) has no "conj": nothing joins it to one before.
-enum class ConjAttribute { eOmitted, eWritten };
+enum class ConjAttribute { kOmitted, kWritten };
 
 KXMLElement WriteCondition(KXMLElement& parent, const CCondition& condition, ConjAttribute conj) {
   KXMLElement element = parent.Add(kFilterElement);
   element.SetAttrib("name", condition.GetName());
   element.SetAttrib("automaticname", condition.m_automaticName ? 1 : 0);
-  if (conj == ConjAttribute::eWritten) element.SetAttrib("conj", condition.m_conj == CCondition::eAnd ? "and" : "or");
+  if (conj == ConjAttribute::kWritten) element.SetAttrib("conj", condition.m_conj == CCondition::eAnd ? "and" : "or");
   element.SetAttrib("type", condition.m_type);
   if (condition.m_type == CCondition::eTest) {
     element.SetAttrib("relation", int(condition.m_relation));
@@ -187,7 +187,7 @@ KXMLElement WriteCondition(KXMLElement& parent, const CCondition& condition, Con
   }
   for (const CCondition& child : condition.Children()) {
     const bool first = &child == condition.m_firstChild;
-    WriteCondition(element, child, first ? ConjAttribute::eOmitted : ConjAttribute::eWritten);
+    WriteCondition(element, child, first ? ConjAttribute::kOmitted : ConjAttribute::kWritten);
   }
   return element;
 }
@@ -390,7 +390,7 @@ int CFilterXMLStorage::SaveFilter(const CString& rubric, UINT& id, const CCondit
     if (LONGLONG(savedId) >= root.Attrib("nextid").AsInt64()) root.SetAttrib("nextid", LONGLONG(savedId) + 1);
   }
   if (!rubricElement) rubricElement = AddRubric(root, rubric);
-  KXMLElement filter = WriteCondition(rubricElement, *condition, ConjAttribute::eOmitted);
+  KXMLElement filter = WriteCondition(rubricElement, *condition, ConjAttribute::kOmitted);
   filter.SetAttrib("id", savedId);
   m_impl->index.Added(rubricElement, savedId, filter);
   m_impl->journal.Saved(rubric, savedId, filter);

@@ -32,7 +32,7 @@ CString KBase64::Encode(const void* bytes, int count, Lines lines) {
     const int rest = count - i;
     const unsigned group = unsigned(in[i]) << 16 | (rest > 1 ? unsigned(in[i + 1]) << 8 : 0u) |
                            (rest > 2 ? unsigned(in[i + 2]) : 0u);
-    if (lines == eWrapLines && !out.empty() && out.size() % (kLineLength + 1) == kLineLength)
+    if (lines == Lines::kWrapLines && !out.empty() && out.size() % (kLineLength + 1) == kLineLength)
       out += '\n';
     out += kAlphabet[(group >> 18) & 63];
     out += kAlphabet[(group >> 12) & 63];

@@ -7,9 +7,9 @@
 
 class KBase64 {
  public:
-  enum Lines { eOneLine, eWrapLines };
+  enum class Lines { kOneLine, kWrapLines };
 
-  // Base64 text of `count` bytes; eWrapLines breaks it into lines of 76 characters with "\n".
+  // Base64 text of `count` bytes; Lines::kWrapLines breaks it into lines of 76 characters with "\n".
   static CString Encode(const void* bytes, int count, Lines lines);
   // Decodes `text` into `buffer`, at most `capacity` bytes, and returns the number written; the
   // rest of the buffer is left untouched. A text that is not Base64 (a character outside the

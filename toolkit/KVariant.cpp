@@ -6,7 +6,7 @@
 #include <string>
 
 LONGLONG KVariant::AsInt64() const {
-  if (m_kind != eText) return m_number;
+  if (m_kind != Kind::kText) return m_number;
   const std::string& text = m_text.str();
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
@@ -29,7 +29,7 @@ LONGLONG KVariant::AsInt64() const {
 }
 
 CString KVariant::AsChaine() const {
-  if (m_kind == eText) return m_text;
-  if (m_kind == eEmpty) return CString();
+  if (m_kind == Kind::kText) return m_text;
+  if (m_kind == Kind::kEmpty) return CString();
   return CString(std::to_string(m_number));
 }

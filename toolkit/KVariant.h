@@ -9,11 +9,11 @@
 class KVariant {
  public:
   KVariant() = default;
-  KVariant(int value) : m_kind(eNumber), m_number(value) {}              // NOLINT: implicit
-  KVariant(UINT value) : m_kind(eNumber), m_number(value) {}             // NOLINT: implicit
-  KVariant(LONGLONG value) : m_kind(eNumber), m_number(value) {}         // NOLINT: implicit
-  KVariant(const CString& text) : m_kind(eText), m_text(text) {}         // NOLINT: implicit
-  KVariant(const char* text) : m_kind(eText), m_text(text) {}            // NOLINT: implicit
+  KVariant(int value) : m_kind(Kind::kNumber), m_number(value) {}              // NOLINT: implicit
+  KVariant(UINT value) : m_kind(Kind::kNumber), m_number(value) {}             // NOLINT: implicit
+  KVariant(LONGLONG value) : m_kind(Kind::kNumber), m_number(value) {}         // NOLINT: implicit
+  KVariant(const CString& text) : m_kind(Kind::kText), m_text(text) {}         // NOLINT: implicit
+  KVariant(const char* text) : m_kind(Kind::kText), m_text(text) {}            // NOLINT: implicit
 
   // A text reads as the C runtime's _atoi64 reads it: leading blanks, an optional sign, the
   // leading digits; no digits give 0 and a number beyond the 64-bit range saturates.
@@ -24,8 +24,8 @@ class KVariant {
   CString AsChaine() const;
 
  private:
-  enum Kind { eEmpty, eNumber, eText };
-  Kind m_kind = eEmpty;
+  enum class Kind { kEmpty, kNumber, kText };
+  Kind m_kind = Kind::kEmpty;
   LONGLONG m_number = 0;
   CString m_text;
 };

@@ -158,12 +158,12 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& canvas, int bitsPerPixel) {
 }
 
 // A conjunction word centred in its cell, underlined when asked.
-enum class Underline { eNone, eUnderlined };
+enum class Underline { kNone, kUnderlined };
 void DrawWord(Canvas& canvas, int cell, std::string_view word, std::uint8_t colour, Underline underline) {
   const int width = TextWidth(word, kWordFont);
   const int left = cell * kCell + (kCell - width) / 2;
   canvas.Text(left, 3, word, kWordFont, colour);
-  if (underline == Underline::eUnderlined) canvas.Fill(left, 11, width, 1, colour);
+  if (underline == Underline::kUnderlined) canvas.Fill(left, 11, width, 1, colour);
 }
 
 void DrawFunnel(Canvas& canvas, int cell) {
@@ -182,10 +182,10 @@ void DrawFunnel(Canvas& canvas, int cell) {
 
 Canvas ConditionImages(std::string_view andWord, std::string_view orWord) {
   Canvas canvas(7 * kCell, kCell, kWhite);
-  DrawWord(canvas, 1, andWord, kBlue, Underline::eUnderlined);
-  DrawWord(canvas, 2, orWord, kBlue, Underline::eUnderlined);
-  DrawWord(canvas, 4, andWord, kMagenta, Underline::eNone);
-  DrawWord(canvas, 5, orWord, kMagenta, Underline::eNone);
+  DrawWord(canvas, 1, andWord, kBlue, Underline::kUnderlined);
+  DrawWord(canvas, 2, orWord, kBlue, Underline::kUnderlined);
+  DrawWord(canvas, 4, andWord, kMagenta, Underline::kNone);
+  DrawWord(canvas, 5, orWord, kMagenta, Underline::kNone);
   DrawFunnel(canvas, 6);
   return canvas;
 }

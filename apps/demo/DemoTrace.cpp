@@ -118,7 +118,7 @@ void CDemoTrace::TraceButtons(const QWidget& window) {
 
 void CDemoTrace::OnWindowEvent(const orva::WindowEvent& event) {
   const orva::qt::CQtView* view = orva::qt::CQtView::Current();
-  if (event.change != orva::WindowChange::Visible || !view || GetAncestorTopLevel(event.window) != event.window)
+  if (event.change != orva::WindowChange::kVisible || !view || GetAncestorTopLevel(event.window) != event.window)
     return;
   if (IsWindowVisible(event.window)) {
     std::printf("shown: %s\n", CaptionOf(event.window).c_str());

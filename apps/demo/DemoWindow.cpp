@@ -31,12 +31,12 @@ namespace demo {
 namespace {
 
 // The main window's own texts; the library's dialogs bring theirs.
-enum TextId { eTitle, eStorage, eCount, eChoose, eSimple, eCondition, eProperties, eTextCount };
+enum TextId { kTitle, kStorage, kCount, kChoose, kSimple, kCondition, kProperties, kTextCount };
 struct SText {
   const char* french;
   const char* german;
 };
-const SText kTexts[eTextCount] = {
+const SText kTexts[kTextCount] = {
     {"ORVAFilters : démonstration", "ORVAFilters: Demonstration"},
     {"Filtres : %1", "Filter: %1"},
     {"%1 enregistrements sur %2", "%1 von %2 Datensätzen"},
@@ -77,7 +77,7 @@ void TraceFirstListItem() {
 
 }  // namespace
 
-QString DemoTitle() { return Text(eTitle); }
+QString DemoTitle() { return Text(kTitle); }
 
 orva::Result CDemoWindow::CloseStorage() {
   return m_storage.storage ? CloseNamedStorage(*m_storage.storage, m_storageName) : orva::Result{};
@@ -131,12 +131,12 @@ CDemoWindow::CDemoWindow(SSample& sample, const std::string& storageName, Storag
 void CDemoWindow::RetranslateTexts() {
   setWindowTitle(DemoTitle());
   AfxSetAppName(orva::qt::FromQt(DemoTitle()).c_str());
-  m_storageLabel->setText(Text(eStorage).arg(QString::fromStdString(ShownStorageName(m_storageName))));
-  m_chooseButton->setText(Text(eChoose));
-  m_simpleButton->setText(Text(eSimple));
-  m_conditionButton->setText(Text(eCondition));
-  m_propertiesButton->setText(Text(eProperties));
-  m_countLabel->setText(Text(eCount).arg(m_matchCount).arg(m_sample.records->GetCount()));
+  m_storageLabel->setText(Text(kStorage).arg(QString::fromStdString(ShownStorageName(m_storageName))));
+  m_chooseButton->setText(Text(kChoose));
+  m_simpleButton->setText(Text(kSimple));
+  m_conditionButton->setText(Text(kCondition));
+  m_propertiesButton->setText(Text(kProperties));
+  m_countLabel->setText(Text(kCount).arg(m_matchCount).arg(m_sample.records->GetCount()));
 }
 
 void CDemoWindow::SwitchLanguage(int index) {

@@ -35,8 +35,8 @@ int RunCatalogue(std::span<const std::string> args) {
   const CommandUsage& usage = kCatalogueUsage[0];
   const OptionsResult parsed = ParseOptions(args, kCatalogueOptions);
   if (!parsed) return UsageError(usage, "catalogue: " + parsed.message);
-  OutputFormat format = OutputFormat::eTsv;
-  if (const orva::Result read = ReadFormat(parsed.options, {OutputFormat::eTsv, OutputFormat::eCsv, OutputFormat::eJson}, format); !read)
+  OutputFormat format = OutputFormat::kTsv;
+  if (const orva::Result read = ReadFormat(parsed.options, {OutputFormat::kTsv, OutputFormat::kCsv, OutputFormat::kJson}, format); !read)
     return UsageError(usage, "catalogue: " + read.message);
   if (const std::string* language = parsed.options.Find("--lang")) {
     if (*language != "de" && *language != "fr")
@@ -48,11 +48,11 @@ int RunCatalogue(std::span<const std::string> args) {
   const std::vector<std::string> header = {"index", "type", "name_id", "name", "kind",
                                            "init",  "get",  "set",     "format", "test"};
   Json rows = Json::array();
-  if (format != OutputFormat::eJson) std::fputs(DelimitedRow(header, format).c_str(), stdout);
+  if (format != OutputFormat::kJson) std::fputs(DelimitedRow(header, format).c_str(), stdout);
   for (int index = 0; index < relations.GetSize(); ++index) {
     const SRelation& row = relations[index];
     const orva::SRelationFunctionNames& names = orva::DefaultRelationFunctionNames(index);
-    if (format == OutputFormat::eJson) {
+    if (format == OutputFormat::kJson) {
       rows.push_back({{"index", index}, {"type", int(row.type)}, {"name_id", int(row.nameId)}, {"name", RowName(row)},
                       {"kind", int(row.kind)}, {"init", names.init}, {"get", names.get}, {"set", names.set},
                       {"format", names.format}, {"test", TestColumn(index, row)}});
@@ -64,7 +64,7 @@ int RunCatalogue(std::span<const std::string> args) {
                                             names.format, TestColumn(index, row)};
     std::fputs(DelimitedRow(cells, format).c_str(), stdout);
   }
-  if (format == OutputFormat::eJson) PrintJson(rows);
+  if (format == OutputFormat::kJson) PrintJson(rows);
   return kExitSuccess;
 }
 

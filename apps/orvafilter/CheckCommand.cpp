@@ -145,8 +145,8 @@ int RunCheck(std::span<const std::string> args) {
   const ParsedOptions& given = parsed.options;
   for (const char* name : {"--dictionary", "--storage"})
     if (given.Value(name).empty()) return UsageError(usage, std::string("check: missing ") + name);
-  OutputFormat format = OutputFormat::eText;
-  if (const orva::Result read = ReadFormat(given, {OutputFormat::eText, OutputFormat::eJson}, format); !read)
+  OutputFormat format = OutputFormat::kText;
+  if (const orva::Result read = ReadFormat(given, {OutputFormat::kText, OutputFormat::kJson}, format); !read)
     return UsageError(usage, "check: " + read.message);
   if (!gDefaultRelationsArray) return Fail("check: the default relation catalogue is not built");
 
@@ -162,7 +162,7 @@ int RunCheck(std::span<const std::string> args) {
   } else {
     for (int position = 0; position < dictionary.GetRubricCount(); ++position) rubrics.push_back(dictionary.GetRubric(position));
   }
-  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::eRead);
+  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::kRead);
   if (!opened) return Fail(opened.message);
   CFilterStorage& storage = *opened.storage;
 
@@ -192,7 +192,7 @@ int RunCheck(std::span<const std::string> args) {
   }
   progress.Finish("checked " + std::to_string(checked) + " filters");
 
-  if (format == OutputFormat::eJson) {
+  if (format == OutputFormat::kJson) {
     Json list = Json::array();
     for (const Finding& finding : findings)
       list.push_back({{"rubric", finding.rubric}, {"id", finding.id}, {"filter", finding.filter},

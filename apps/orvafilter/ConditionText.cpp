@@ -16,7 +16,7 @@ const SRelation* RowOf(const CCondition& test) {
 }  // namespace
 
 ConjRole ConjRoleOfChild(const CCondition& group, const CCondition& child) {
-  return &child == group.m_firstChild ? ConjRole::eJoinsNothing : ConjRole::eJoinsPrevious;
+  return &child == group.m_firstChild ? ConjRole::kJoinsNothing : ConjRole::kJoinsPrevious;
 }
 
 std::string VariableText(const CCondition& test) {

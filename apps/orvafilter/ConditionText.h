@@ -14,7 +14,7 @@ namespace orvafilter {
 
 // Whether a condition's conjunction joins it to a sibling before it: not for a root or a first
 // child, whose conjunction joins nothing and need not be kept by a storage.
-enum class ConjRole { eJoinsNothing, eJoinsPrevious };
+enum class ConjRole { kJoinsNothing, kJoinsPrevious };
 ConjRole ConjRoleOfChild(const CCondition& group, const CCondition& child);
 
 // "VARIABLE" or "VARIABLE[i]" for an element other than the first.

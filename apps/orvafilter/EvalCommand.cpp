@@ -46,7 +46,7 @@ struct EvalOptions {
   bool strict = false;
   bool failIfNone = false;
   bool quiet = false;
-  OutputFormat format = OutputFormat::eCsv;
+  OutputFormat format = OutputFormat::kCsv;
   unsigned threads = 1;
 };
 
@@ -91,17 +91,17 @@ orva::Result ParseEvalOptions(std::span<const std::string> args, EvalOptions& op
              .failIfNone = given.HasFlag("--fail-if-none"),
              .quiet = given.HasFlag("--quiet")};
   if (const orva::Result threads = ReadThreadCount(given, options.threads); !threads) return threads;
-  return ReadFormat(given, {OutputFormat::eCsv, OutputFormat::eTsv, OutputFormat::eJson}, options.format);
+  return ReadFormat(given, {OutputFormat::kCsv, OutputFormat::kTsv, OutputFormat::kJson}, options.format);
 }
 
 // Appends the header row (null `record`; none in JSON) or a record's row in `format`: the
 // columns of the record files, or a JSON object.
 void AppendRow(std::string& out, const DRubric& rubric, const void* record, OutputFormat format) {
-  if (format == OutputFormat::eJson) {
+  if (format == OutputFormat::kJson) {
     if (record) out += RecordJson(rubric, record).dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     return;
   }
-  if (format == OutputFormat::eCsv) return AppendCsvRow(out, rubric, record, "\n");
+  if (format == OutputFormat::kCsv) return AppendCsvRow(out, rubric, record, "\n");
   std::vector<std::string> cells;
   for (int position = 0; position < rubric.GetVariableCount(); ++position) {
     const DVariable& variable = *rubric.GetVariable(position);

@@ -49,20 +49,20 @@ const CommandUsage kExplainUsage[] = {
 
 const char* MarkOf(Outcome outcome) {
   switch (outcome) {
-    case Outcome::eTrue: return "[+]";
-    case Outcome::eFalse: return "[-]";
-    case Outcome::eNotEvaluated: return "[ ]";
-    case Outcome::eCannotEvaluate: return "[?]";
+    case Outcome::kTrue: return "[+]";
+    case Outcome::kFalse: return "[-]";
+    case Outcome::kNotEvaluated: return "[ ]";
+    case Outcome::kCannotEvaluate: return "[?]";
   }
   return "";
 }
 
 const char* OutcomeName(Outcome outcome) {
   switch (outcome) {
-    case Outcome::eTrue: return "true";
-    case Outcome::eFalse: return "false";
-    case Outcome::eNotEvaluated: return "not evaluated";
-    case Outcome::eCannotEvaluate: return "cannot be evaluated";
+    case Outcome::kTrue: return "true";
+    case Outcome::kFalse: return "false";
+    case Outcome::kNotEvaluated: return "not evaluated";
+    case Outcome::kCannotEvaluate: return "cannot be evaluated";
   }
   return "";
 }
@@ -83,7 +83,7 @@ struct ExplainContext {
 void PrintExplained(const SExplained& step, ConjRole conj, int level, const ExplainContext& context) {
   const CCondition& condition = *step.condition;
   std::string line(std::size_t(level) * 2, ' ');
-  if (conj == ConjRole::eJoinsPrevious) line += condition.m_conj != CCondition::eAnd ? "ou " : "et ";
+  if (conj == ConjRole::kJoinsPrevious) line += condition.m_conj != CCondition::eAnd ? "ou " : "et ";
   line += std::string(MarkOf(step.outcome)) + " " + orva::AnsiToUtf8(condition.GetName().str());
   if (condition.GetType() == CCondition::eTest) {
     const DVariable* variable = ElementOf(condition, context.rubric);
@@ -99,14 +99,14 @@ void PrintExplained(const SExplained& step, ConjRole conj, int level, const Expl
   if (!step.reason.empty()) line += ": " + step.reason;
   std::printf("%s\n", line.c_str());
   for (std::size_t i = 0; i < step.children.size(); ++i)
-    PrintExplained(step.children[i], i == 0 ? ConjRole::eJoinsNothing : ConjRole::eJoinsPrevious, level + 1, context);
+    PrintExplained(step.children[i], i == 0 ? ConjRole::kJoinsNothing : ConjRole::kJoinsPrevious, level + 1, context);
 }
 
 Json ExplainedJson(const SExplained& step, ConjRole conj, const ExplainContext& context) {
   const CCondition& condition = *step.condition;
   Json node = {{"name", orva::AnsiToUtf8(condition.GetName().str())}};
   node["conjunction"] =
-      conj == ConjRole::eJoinsPrevious ? Json(condition.m_conj != CCondition::eAnd ? "or" : "and") : Json(nullptr);
+      conj == ConjRole::kJoinsPrevious ? Json(condition.m_conj != CCondition::eAnd ? "or" : "and") : Json(nullptr);
   node["outcome"] = OutcomeName(step.outcome);
   if (!step.reason.empty()) node["reason"] = step.reason;
   if (condition.GetType() == CCondition::eTest) {
@@ -120,7 +120,7 @@ Json ExplainedJson(const SExplained& step, ConjRole conj, const ExplainContext& 
   Json children = Json::array();
   for (std::size_t i = 0; i < step.children.size(); ++i)
     children.push_back(
-        ExplainedJson(step.children[i], i == 0 ? ConjRole::eJoinsNothing : ConjRole::eJoinsPrevious, context));
+        ExplainedJson(step.children[i], i == 0 ? ConjRole::kJoinsNothing : ConjRole::kJoinsPrevious, context));
   node["children"] = std::move(children);
   return node;
 }
@@ -164,8 +164,8 @@ int RunExplain(std::span<const std::string> args) {
     return UsageError(usage, "explain: give either --record N or --where COLUMN=VALUE");
   if (const std::string* where = given.Find("--where"); where && where->find('=') == std::string::npos)
     return UsageError(usage, "explain: --where \"" + *where + "\" is not COLUMN=VALUE");
-  OutputFormat format = OutputFormat::eText;
-  if (const orva::Result read = ReadFormat(given, {OutputFormat::eText, OutputFormat::eJson}, format); !read)
+  OutputFormat format = OutputFormat::kText;
+  if (const orva::Result read = ReadFormat(given, {OutputFormat::kText, OutputFormat::kJson}, format); !read)
     return UsageError(usage, "explain: " + read.message);
   if (!gDefaultRelationsArray) return Fail("explain: the default relation catalogue is not built");
 
@@ -197,16 +197,16 @@ int RunExplain(std::span<const std::string> args) {
   for (const int position : chosen) {
     const ExplainContext context{*rubric, records.GetRecord(position)};
     const SExplained explained = ExplainMatch(*stored.filter, context.record, *rubric, *gDefaultRelationsArray);
-    if (format == OutputFormat::eJson) {
+    if (format == OutputFormat::kJson) {
       PrintJson({{"record", position + 1},
                  {"filter", {{"id", stored.id}, {"name", orva::AnsiToUtf8(stored.filter->GetName().str())}}},
                  {"matches", explained.Holds()},
-                 {"tree", ExplainedJson(explained, ConjRole::eJoinsNothing, context)}});
+                 {"tree", ExplainedJson(explained, ConjRole::kJoinsNothing, context)}});
       continue;
     }
     std::printf("%srecord %d %s filter %u %s\n", position == chosen.front() ? "" : "\n", position + 1,
                 explained.Holds() ? "matches" : "does not match", stored.id, filterText.c_str());
-    PrintExplained(explained, ConjRole::eJoinsNothing, 0, context);
+    PrintExplained(explained, ConjRole::kJoinsNothing, 0, context);
   }
   return kExitSuccess;
 }

@@ -11,7 +11,7 @@ const char* const kAfterDecided = "the group is already true";
 
 void MarkNotEvaluated(const CCondition& condition, const std::string& reason, SExplained& explained) {
   explained.condition = &condition;
-  explained.outcome = Outcome::eNotEvaluated;
+  explained.outcome = Outcome::kNotEvaluated;
   explained.reason = reason;
   for (const CCondition& child : condition.Children()) {
     if (condition.GetType() != CCondition::eGroup) break;
@@ -25,16 +25,16 @@ void Explain(const CCondition& condition, const void* record, const DRubric& rub
   if (depth > kMaxConditionDepth) {
     MarkNotEvaluated(condition, "it lies below level " + std::to_string(kMaxConditionDepth) + ", which no evaluation reaches",
                      explained);
-    explained.outcome = Outcome::eCannotEvaluate;
+    explained.outcome = Outcome::kCannotEvaluate;
     return;
   }
   if (condition.GetType() == CCondition::eTest) {
     if (std::string reason = UnresolvedReason(condition, rubric, relations); !reason.empty()) {
-      explained.outcome = Outcome::eCannotEvaluate;
+      explained.outcome = Outcome::kCannotEvaluate;
       explained.reason = std::move(reason);
       return;
     }
-    explained.outcome = condition.Match(record) ? Outcome::eTrue : Outcome::eFalse;
+    explained.outcome = condition.Match(record) ? Outcome::kTrue : Outcome::kFalse;
     return;
   }
   bool run = true;
@@ -60,7 +60,7 @@ void Explain(const CCondition& condition, const void* record, const DRubric& rub
     Explain(child, record, rubric, relations, depth + 1, step);
     run = step.Holds();
   }
-  explained.outcome = decided || run ? Outcome::eTrue : Outcome::eFalse;
+  explained.outcome = decided || run ? Outcome::kTrue : Outcome::kFalse;
 }
 
 }  // namespace

@@ -15,16 +15,16 @@
 
 namespace orvafilter {
 
-enum class Outcome { eTrue, eFalse, eNotEvaluated, eCannotEvaluate };
+enum class Outcome { kTrue, kFalse, kNotEvaluated, kCannotEvaluate };
 
 struct SExplained {
   const CCondition* condition = nullptr;
-  Outcome outcome = Outcome::eNotEvaluated;
+  Outcome outcome = Outcome::kNotEvaluated;
   std::string reason;  // why it could not be evaluated, or why it was not
   std::vector<SExplained> children;
 
-  // Whether the condition holds: only eTrue does.
-  bool Holds() const { return outcome == Outcome::eTrue; }
+  // Whether the condition holds: only kTrue does.
+  bool Holds() const { return outcome == Outcome::kTrue; }
 };
 
 // `filter` prepared (PreProcess) against `rubric` and `relations`; `record` a mapped record of

@@ -59,7 +59,7 @@ std::string NoFilters(const std::string& rubric, const std::string& storage) {
 // How one condition reads on a line: conjunction (where it joins something), name, then the
 // variable, relation name and formatted value of a test.
 std::string DescribeCondition(const CCondition& condition, ConjRole conj, DRubric* rubric) {
-  std::string line = conj == ConjRole::eJoinsPrevious ? (condition.m_conj ? "or | " : "and | ") : "";
+  std::string line = conj == ConjRole::kJoinsPrevious ? (condition.m_conj ? "or | " : "and | ") : "";
   line += AnsiToUtf8(condition.GetName().str());
   if (condition.GetType() != CCondition::eTest) return line + " | (group)";
   line += " | " + VariableText(condition);
@@ -72,7 +72,7 @@ std::string DescribeCondition(const CCondition& condition, ConjRole conj, DRubri
 // and as the bytes of its block.
 Json TreeJson(const CCondition& condition, ConjRole conj, DRubric* rubric) {
   Json node = {{"name", AnsiToUtf8(condition.GetName().str())}, {"automatic_name", condition.m_automaticName != 0}};
-  node["conjunction"] = conj == ConjRole::eJoinsPrevious ? Json(condition.m_conj ? "or" : "and") : Json(nullptr);
+  node["conjunction"] = conj == ConjRole::kJoinsPrevious ? Json(condition.m_conj ? "or" : "and") : Json(nullptr);
   if (condition.GetType() != CCondition::eTest) {
     node["type"] = "group";
     Json children = Json::array();
@@ -96,22 +96,22 @@ void PrintTree(const CCondition& condition, int level, ConjRole conj, DRubric* r
 int RunList(const CommandUsage& usage, const ParsedOptions& options) {
   if (const orva::Result given = Require(options, {"--storage", "--rubric"}); !given)
     return UsageError(usage, given.message);
-  OutputFormat format = OutputFormat::eTsv;
-  if (const orva::Result read = ReadFormat(options, {OutputFormat::eTsv, OutputFormat::eCsv, OutputFormat::eJson}, format); !read)
+  OutputFormat format = OutputFormat::kTsv;
+  if (const orva::Result read = ReadFormat(options, {OutputFormat::kTsv, OutputFormat::kCsv, OutputFormat::kJson}, format); !read)
     return UsageError(usage, "filters list: " + read.message);
   const std::string& storageName = *options.Find("--storage");
   const std::string& rubric = *options.Find("--rubric");
-  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::eRead);
+  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::kRead);
   if (!opened) return Fail(opened.message);
   const std::vector<StoredFilter> filters = ListFilters(*opened.storage, CString(Utf8ToAnsi(rubric)));
   if (filters.empty()) return Fail(NoFilters(rubric, storageName));
   Json list = Json::array();
   for (const StoredFilter& filter : filters) {
     const std::string name = AnsiToUtf8(filter.name.str());
-    if (format == OutputFormat::eJson) list.push_back({{"id", filter.id}, {"name", name}});
+    if (format == OutputFormat::kJson) list.push_back({{"id", filter.id}, {"name", name}});
     else std::fputs(DelimitedRow({std::to_string(filter.id), name}, format).c_str(), stdout);
   }
-  if (format == OutputFormat::eJson) PrintJson(list);
+  if (format == OutputFormat::kJson) PrintJson(list);
   return kExitSuccess;
 }
 
@@ -141,8 +141,8 @@ int RunShow(const CommandUsage& usage, const ParsedOptions& options) {
   if (!options.Find("--id") && !options.Find("--filter")) return UsageError(usage, "missing --id or --filter");
   if (const std::string* text = options.Find("--id"))
     if (const orva::Result id = CheckFilterIdentifier(*text); !id) return UsageError(usage, id.message);
-  OutputFormat format = OutputFormat::eText;
-  if (const orva::Result read = ReadFormat(options, {OutputFormat::eText, OutputFormat::eJson}, format); !read)
+  OutputFormat format = OutputFormat::kText;
+  if (const orva::Result read = ReadFormat(options, {OutputFormat::kText, OutputFormat::kJson}, format); !read)
     return UsageError(usage, "filters show: " + read.message);
   const std::string& storageName = *options.Find("--storage");
   const std::string& rubricName = *options.Find("--rubric");
@@ -155,7 +155,7 @@ int RunShow(const CommandUsage& usage, const ParsedOptions& options) {
     rubricItem = dictionary.FindRubric(rubric);
     if (!rubricItem) return Fail("the dictionary " + *path + " has no rubric \"" + rubricName + "\"");
   }
-  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::eRead);
+  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::kRead);
   if (!opened) return Fail(opened.message);
   if (ListFilters(*opened.storage, rubric).empty()) return Fail(NoFilters(rubricName, storageName));
   const std::string where = "rubric \"" + rubricName + "\" of " + ShownStorageName(storageName);
@@ -165,10 +165,10 @@ int RunShow(const CommandUsage& usage, const ParsedOptions& options) {
   UINT loadedId = id;
   std::unique_ptr<CCondition> tree(opened.storage->LoadFilter(rubric, loadedId, nullptr, nullptr));
   if (!tree) return Fail("no filter " + std::to_string(id) + " in " + where);
-  if (format == OutputFormat::eJson)
-    PrintJson({{"id", id}, {"rubric", rubricName}, {"tree", TreeJson(*tree, ConjRole::eJoinsNothing, rubricItem)}});
+  if (format == OutputFormat::kJson)
+    PrintJson({{"id", id}, {"rubric", rubricName}, {"tree", TreeJson(*tree, ConjRole::kJoinsNothing, rubricItem)}});
   else
-    PrintTree(*tree, 0, ConjRole::eJoinsNothing, rubricItem);
+    PrintTree(*tree, 0, ConjRole::kJoinsNothing, rubricItem);
   return kExitSuccess;
 }
 
@@ -183,9 +183,9 @@ bool ReachesDepthBound(const CCondition& condition, int level = 1) {
 }
 
 // Whether two trees mean the same: every field a storage keeps, children in order.
-bool SameTree(const CCondition& a, const CCondition& b, ConjRole conj = ConjRole::eJoinsNothing) {
+bool SameTree(const CCondition& a, const CCondition& b, ConjRole conj = ConjRole::kJoinsNothing) {
   if (a.GetName() != b.GetName() || (a.m_automaticName != 0) != (b.m_automaticName != 0) || a.m_type != b.m_type ||
-      (conj == ConjRole::eJoinsPrevious && (a.m_conj != 0) != (b.m_conj != 0)))
+      (conj == ConjRole::kJoinsPrevious && (a.m_conj != 0) != (b.m_conj != 0)))
     return false;
   if (a.GetType() == CCondition::eTest)
     return a.GetVariable() == b.GetVariable() && a.m_arrayIndex == b.m_arrayIndex && a.m_relation == b.m_relation &&
@@ -259,7 +259,7 @@ int RunCopy(const CommandUsage& usage, const ParsedOptions& options) {
   // through the writer's log.
   StorageNameResult to = OpenNamedStorage(toName);
   if (!to) return Fail(to.message);
-  StorageNameResult from = OpenNamedStorage(fromName, StorageAccess::eRead);
+  StorageNameResult from = OpenNamedStorage(fromName, StorageAccess::kRead);
   if (!from) return Fail(from.message);
   const std::string target = ShownStorageName(toName);
 

@@ -13,7 +13,7 @@ struct FormatName {
   const char* name;
 };
 constexpr FormatName kFormatNames[] = {
-    {OutputFormat::eText, "text"}, {OutputFormat::eCsv, "csv"}, {OutputFormat::eTsv, "tsv"}, {OutputFormat::eJson, "json"}};
+    {OutputFormat::kText, "text"}, {OutputFormat::kCsv, "csv"}, {OutputFormat::kTsv, "tsv"}, {OutputFormat::kJson, "json"}};
 
 const char* NameOf(OutputFormat format) {
   return std::find_if(std::begin(kFormatNames), std::end(kFormatNames),
@@ -48,8 +48,8 @@ orva::Result ReadFormat(const ParsedOptions& options, std::initializer_list<Outp
 std::string DelimitedRow(const std::vector<std::string>& cells, OutputFormat format) {
   std::string row;
   for (const std::string& cell : cells) {
-    if (&cell != cells.data()) row += format == OutputFormat::eCsv ? ',' : '\t';
-    row += format == OutputFormat::eCsv ? CsvCell(cell) : cell;
+    if (&cell != cells.data()) row += format == OutputFormat::kCsv ? ',' : '\t';
+    row += format == OutputFormat::kCsv ? CsvCell(cell) : cell;
   }
   return row + "\n";
 }

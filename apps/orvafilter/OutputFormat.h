@@ -14,7 +14,7 @@
 
 namespace orvafilter {
 
-enum class OutputFormat { eText, eCsv, eTsv, eJson };
+enum class OutputFormat { kText, kCsv, kTsv, kJson };
 
 using Json = nlohmann::ordered_json;
 
@@ -22,7 +22,7 @@ using Json = nlohmann::ordered_json;
 // is not one of them: "--format \"x\" is not one of csv, json".
 orva::Result ReadFormat(const ParsedOptions& options, std::initializer_list<OutputFormat> allowed, OutputFormat& format);
 
-// The cells as one line of `format` (eCsv: quoted where a cell holds a comma, a quote or a line
+// The cells as one line of `format` (kCsv: quoted where a cell holds a comma, a quote or a line
 // end; otherwise tab-separated), with its line end.
 std::string DelimitedRow(const std::vector<std::string>& cells, OutputFormat format);
 

@@ -94,9 +94,9 @@ int RunLoad(std::span<const std::string> args) {
     return UsageError(usage, "load: give --dictionary, --data, --database and --table");
   if (given.HasFlag("--replace") && given.HasFlag("--append"))
     return UsageError(usage, "load: give --replace or --append, not both");
-  const LoadMode mode = given.HasFlag("--replace")  ? LoadMode::eReplace
-                        : given.HasFlag("--append") ? LoadMode::eAppend
-                                                    : LoadMode::eCreate;
+  const LoadMode mode = given.HasFlag("--replace")  ? LoadMode::kReplace
+                        : given.HasFlag("--append") ? LoadMode::kAppend
+                                                    : LoadMode::kCreate;
   DDictionary dictionary;
   DRubric* rubric = nullptr;
   if (const orva::Result found = FindRubric(dictionary, dictionaryPath, rubricName, rubric); !found)
@@ -198,8 +198,8 @@ int RunSql(std::span<const std::string> args) {
   SCompileOptions options{dialectName == "sqlite" ? SqlDialect::kSqlite : SqlDialect::kPostgres, orva::ClockLocalToday()};
   if (!todayText.empty() && !ParseDate(todayText, options.today))
     return UsageError(usage, "sql: --today \"" + todayText + "\" is not a date YYYY-MM-DD");
-  OutputFormat format = OutputFormat::eText;
-  if (const orva::Result read = ReadFormat(given, {OutputFormat::eText, OutputFormat::eJson}, format); !read)
+  OutputFormat format = OutputFormat::kText;
+  if (const orva::Result read = ReadFormat(given, {OutputFormat::kText, OutputFormat::kJson}, format); !read)
     return UsageError(usage, "sql: " + read.message);
   DDictionary dictionary;
   DRubric* rubric = nullptr;
@@ -210,7 +210,7 @@ int RunSql(std::span<const std::string> args) {
   StoredFilterResult stored = LoadStoredFilter(storage, *rubric, filterName, id);
   if (!stored) return Fail("sql: " + stored.message);
   const SCompiledFilter compiled = CompileFilter(*stored.filter, *rubric, *gDefaultRelationsArray, mapping, options);
-  if (format == OutputFormat::eJson) {
+  if (format == OutputFormat::kJson) {
     Json parameters = Json::array();
     for (std::size_t i = 0; i < compiled.parameters.size(); ++i) parameters.push_back(ParameterJson(i + 1, compiled.parameters[i]));
     PrintJson({{"where", compiled.where}, {"parameters", std::move(parameters)}, {"exact", compiled.exact}});

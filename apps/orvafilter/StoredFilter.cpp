@@ -41,7 +41,7 @@ StoredFilterResult NotLoaded(orva::Result why) { return orva::FailureAs<StoredFi
 
 StoredFilterResult LoadStoredFilter(const std::string& storageName, DRubric& rubric, const std::string& filterName,
                                     const std::string& idText) {
-  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::eRead);
+  StorageNameResult opened = OpenNamedStorage(storageName, StorageAccess::kRead);
   if (!opened) return NotLoaded(std::move(opened));
   CFilterStorage& storage = *opened.storage;
   const CString rubricName = rubric.GetDDFName();

@@ -33,7 +33,7 @@ StorageNameResult Opened(std::unique_ptr<CFilterStorage> storage, std::shared_pt
 }
 
 StorageNameResult OpenRegistry(const std::string& application, StorageAccess access) {
-  if (access == StorageAccess::eRead) {
+  if (access == StorageAccess::kRead) {
     // The application's key is looked for without creating it, nor the hive.
     HKEY key = nullptr;
     const bool found = ::access(orva::RegistryHivePath().c_str(), F_OK) == 0 &&
@@ -49,7 +49,7 @@ StorageNameResult OpenRegistry(const std::string& application, StorageAccess acc
 
 // The file is read now and written when the storage is closed or destroyed.
 StorageNameResult OpenXml(const std::string& path, StorageAccess access) {
-  if (access == StorageAccess::eRead && ::access(path.c_str(), F_OK) != 0)
+  if (access == StorageAccess::kRead && ::access(path.c_str(), F_OK) != 0)
     return NotOpened(orva::SystemFailure(path, errno));
   if (const orva::Result usable = orva::CheckStorageFile(path); !usable) return NotOpened(usable);
   auto storage = std::make_unique<CFilterXMLStorage>();
@@ -59,7 +59,7 @@ StorageNameResult OpenXml(const std::string& path, StorageAccess access) {
 }
 
 orva::Result OpenTable(CSqliteFilterTable& table, const std::string& path, StorageAccess access) {
-  return access == StorageAccess::eRead ? table.OpenForReading(path) : table.Open(path);
+  return access == StorageAccess::kRead ? table.OpenForReading(path) : table.Open(path);
 }
 
 // A PostgreSQL table is created by its server's rules; a reader opens it as a writer does.

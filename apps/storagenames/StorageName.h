@@ -23,11 +23,11 @@ struct StorageNameResult : orva::Result {
 // What a command does with a storage. A storage opened for reading is never created nor
 // changed: a SQLite file or an XML file that is not there is an error naming it, and a
 // registry application without a key is an empty storage.
-enum class StorageAccess { eReadWrite, eRead };
+enum class StorageAccess { kReadWrite, kRead };
 
 // Makes and opens the storage that `name` designates. An unknown kind, an empty argument or a
 // storage that does not open gives no storage and a message.
-StorageNameResult OpenNamedStorage(const std::string& name, StorageAccess access = StorageAccess::eReadWrite);
+StorageNameResult OpenNamedStorage(const std::string& name, StorageAccess access = StorageAccess::kReadWrite);
 
 // Closes `storage`, opened by `name`, so that a storage that writes at Close (an XML file)
 // writes. Not ok when it stays opened: "storage "NAME" could not be written", followed by the

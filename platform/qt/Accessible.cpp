@@ -553,7 +553,7 @@ class CAccessibleSpin : public CAccessibleWindow, public QAccessibleValueInterfa
   QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
   void doAction(const QString& name) override {
     if (!actionNames().contains(name)) return;
-    const StepArrow arrow = name == increaseAction() ? StepArrow::Up : StepArrow::Down;
+    const StepArrow arrow = name == increaseAction() ? StepArrow::kUp : StepArrow::kDown;
     const int id = GetDlgCtrlID(m_window);
     Later(m_window, [id, arrow](UserInput& input) { input.Step(id, arrow); });
   }
@@ -721,19 +721,25 @@ void TellAccessibility(const CQtView& view, const WindowEvent& event) {
   if (!event.window || !view.WidgetOf(event.window)) return;
   const HWND window = event.window;
   switch (event.change) {
-    case WindowChange::Focus: Tell(InterfaceOf(window), QAccessible::Focus); break;
-    case WindowChange::Text:
+    case WindowChange::kFocus: Tell(InterfaceOf(window), QAccessible::Focus); break;
+    case WindowChange::kText:
       if (HasOwnCaption(window)) TellRenamed(window);
       else TellValue(window);
       break;
-    case WindowChange::Enabled: TellState(InterfaceOf(window), [](QAccessible::State& s) { s.disabled = true; }); break;
-    case WindowChange::Visible: TellState(InterfaceOf(window), [](QAccessible::State& s) { s.invisible = true; }); break;
-    case WindowChange::Checked: TellState(InterfaceOf(window), [](QAccessible::State& s) { s.checked = true; }); break;
-    case WindowChange::Style:
+    case WindowChange::kEnabled:
+      TellState(InterfaceOf(window), [](QAccessible::State& s) { s.disabled = true; });
+      break;
+    case WindowChange::kVisible:
+      TellState(InterfaceOf(window), [](QAccessible::State& s) { s.invisible = true; });
+      break;
+    case WindowChange::kChecked:
+      TellState(InterfaceOf(window), [](QAccessible::State& s) { s.checked = true; });
+      break;
+    case WindowChange::kStyle:
       TellState(InterfaceOf(window), [](QAccessible::State& s) { s.defaultButton = s.readOnly = true; });
       break;
-    case WindowChange::Value: TellValue(window); break;
-    case WindowChange::Selection:
+    case WindowChange::kValue: TellValue(window); break;
+    case WindowChange::kSelection:
       if (QAccessibleInterface* item = ChangedItem(event)) {
         Tell(item, QAccessible::Selection);
         TellState(item, [](QAccessible::State& s) { s.selected = true; });
@@ -741,10 +747,10 @@ void TellAccessibility(const CQtView& view, const WindowEvent& event) {
         TellValue(window);
       }
       break;
-    case WindowChange::Expansion:
+    case WindowChange::kExpansion:
       TellState(ChangedItem(event), [](QAccessible::State& s) { s.expanded = s.collapsed = true; });
       break;
-    case WindowChange::Items:
+    case WindowChange::kItems:
       if (auto* owner = dynamic_cast<CItemsOwner*>(InterfaceOf(window))) {
         owner->PruneItems();
         Tell(InterfaceOf(window), QAccessible::ObjectReorder);

@@ -90,22 +90,22 @@ void CQtView::Forget(HWND window) {
 
 void CQtView::OnWindowEvent(const WindowEvent& event) {
   TellAccessibility(*this, event);
-  if (event.change == WindowChange::Created) {
+  if (event.change == WindowChange::kCreated) {
     Show(event.window);
     return;
   }
-  if (event.change == WindowChange::Destroyed) {
+  if (event.change == WindowChange::kDestroyed) {
     Forget(event.window);
     return;
   }
-  if (event.change == WindowChange::Focus) {
+  if (event.change == WindowChange::kFocus) {
     for (auto& [window, widget] : m_widgets) widget->update();
     return;
   }
   auto* widget = static_cast<CWindowWidget*>(WidgetOf(event.window));
   if (!widget) return;
   widget->Synchronise();
-  if (!widget->parentWidget() && event.change == WindowChange::Visible) {
+  if (!widget->parentWidget() && event.change == WindowChange::kVisible) {
     if (GetWindowLongPtr(event.window, GWL_STYLE) & WS_VISIBLE) ShowTopLevel(*this, event.window, *widget);
     else widget->hide();
   }

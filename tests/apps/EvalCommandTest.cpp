@@ -51,7 +51,7 @@ class EvalCommandTest : public testing::TestWithParam<Database> {
               "    <variable name=\"CITY\" type=\"9\" capacity=\"21\"/>\n"
               "    <variable name=\"AMOUNT\" type=\"1\"/>\n  </rubric>\n</dictionary>\n");
     Write("clients.csv", "NAME,CITY,AMOUNT\nDupont,Gen\xC3\xA8ve,100\nMartin,Lausanne,2500\n\"M\xC3\xBCller, SA\",Gen\xC3\xA8ve,7000\n");
-    if (GetParam() == Database::eSqlite) {
+    if (GetParam() == Database::kSqlite) {
       m_storageName = "sqlite:" + m_directory.File("filters.db");
       auto table = std::make_unique<CSqliteFilterTable>();
       ASSERT_TRUE(table->Open(m_directory.File("filters.db"))) << table->LastFailure().message;
@@ -237,7 +237,7 @@ TEST_P(EvalCommandTest, ItsOutputReadsBackUnchanged) {
 }
 
 TEST_P(EvalCommandTest, AnUnknownFilterNeverRepeatsThePassword) {
-  if (GetParam() == Database::eSqlite) GTEST_SKIP() << "a file name holds no password";
+  if (GetParam() == Database::kSqlite) GTEST_SKIP() << "a file name holds no password";
   m_storageName += " password=secret-word";
   const ToolRun run = Eval({"--id", "999999"});
   EXPECT_NE(run.exitCode, 0);
@@ -245,7 +245,7 @@ TEST_P(EvalCommandTest, AnUnknownFilterNeverRepeatsThePassword) {
   EXPECT_EQ(run.err.find("secret-word"), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, EvalCommandTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, EvalCommandTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 }  // namespace

@@ -25,8 +25,8 @@ using orvafilter::SExplained;
 // a group's outcome must be given its children's, and that only the conditions a decided group
 // or a failed run passes over are not evaluated.
 void ExpectFollowsTheRules(const SExplained& group, std::string& fault) {
-  if (group.condition->GetType() != CCondition::eGroup || group.outcome == Outcome::eNotEvaluated ||
-      group.outcome == Outcome::eCannotEvaluate)
+  if (group.condition->GetType() != CCondition::eGroup || group.outcome == Outcome::kNotEvaluated ||
+      group.outcome == Outcome::kCannotEvaluate)
     return;
   bool run = true, decided = false;
   for (const SExplained& child : group.children) {
@@ -35,7 +35,7 @@ void ExpectFollowsTheRules(const SExplained& group, std::string& fault) {
       if (run) decided = true;
       else run = true;
     }
-    const bool evaluated = child.outcome != Outcome::eNotEvaluated;
+    const bool evaluated = child.outcome != Outcome::kNotEvaluated;
     if (evaluated == (decided || !run)) fault += "child \"" + std::string(child.condition->GetName().str()) + "\" wrongly " + (evaluated ? "evaluated; " : "passed over; ");
     if (evaluated) run = child.Holds();
     ExpectFollowsTheRules(child, fault);
@@ -114,14 +114,14 @@ struct SmallCase {
 // Over the tree a: N = 1 et b: N = 2 et e: GONE = 0 ou c: N = 3 ou d: N = 9.
 const SmallCase kSmallCases[] = {
     {"FirstRunFailsAtItsFirstTest", 5,
-     {Outcome::eFalse, Outcome::eNotEvaluated, Outcome::eNotEvaluated, Outcome::eFalse, Outcome::eFalse}, Outcome::eFalse},
+     {Outcome::kFalse, Outcome::kNotEvaluated, Outcome::kNotEvaluated, Outcome::kFalse, Outcome::kFalse}, Outcome::kFalse},
     {"LaterRunDecidesAndPassesOverTheRest", 3,
-     {Outcome::eFalse, Outcome::eNotEvaluated, Outcome::eNotEvaluated, Outcome::eTrue, Outcome::eNotEvaluated},
-     Outcome::eTrue},
+     {Outcome::kFalse, Outcome::kNotEvaluated, Outcome::kNotEvaluated, Outcome::kTrue, Outcome::kNotEvaluated},
+     Outcome::kTrue},
     {"RunFailsAtItsSecondTest", 1,
-     {Outcome::eTrue, Outcome::eFalse, Outcome::eNotEvaluated, Outcome::eFalse, Outcome::eFalse}, Outcome::eFalse},
+     {Outcome::kTrue, Outcome::kFalse, Outcome::kNotEvaluated, Outcome::kFalse, Outcome::kFalse}, Outcome::kFalse},
     {"LastRunHolds", 9,
-     {Outcome::eFalse, Outcome::eNotEvaluated, Outcome::eNotEvaluated, Outcome::eFalse, Outcome::eTrue}, Outcome::eTrue},
+     {Outcome::kFalse, Outcome::kNotEvaluated, Outcome::kNotEvaluated, Outcome::kFalse, Outcome::kTrue}, Outcome::kTrue},
 };
 
 class SmallTreeCaseTest : public SmallTreeTest, public testing::WithParamInterface<SmallCase> {};
@@ -143,9 +143,9 @@ TEST_F(SmallTreeTest, ATestThatCannotBeEvaluatedSaysWhy) {
   auto tree = Group({Equals("a", 1), Equals("gone", 1, CCondition::eAnd, "GONE")});
   const SExplained explained = Explain(*tree, 1);
   ASSERT_EQ(explained.children.size(), 2u);
-  EXPECT_EQ(explained.children[1].outcome, Outcome::eCannotEvaluate);
+  EXPECT_EQ(explained.children[1].outcome, Outcome::kCannotEvaluate);
   EXPECT_EQ(explained.children[1].reason, "the variable \"GONE\" is not in rubric \"R\"");
-  EXPECT_EQ(explained.outcome, Outcome::eFalse);
+  EXPECT_EQ(explained.outcome, Outcome::kFalse);
 }
 
 TEST_F(SmallTreeTest, NothingBelowTheDeepestEvaluatedLevelHolds) {
@@ -153,7 +153,7 @@ TEST_F(SmallTreeTest, NothingBelowTheDeepestEvaluatedLevelHolds) {
   std::unique_ptr<CCondition> root = Group({Equals("deep", 1)});
   for (int level = 1; level <= kMaxConditionDepth; ++level) root = Group({root.release()});
   const SExplained explained = Explain(*root, 1);
-  EXPECT_EQ(explained.outcome, Outcome::eFalse);
+  EXPECT_EQ(explained.outcome, Outcome::kFalse);
   const SExplained* step = &explained;
   int level = 1;
   while (!step->children.empty()) {
@@ -161,7 +161,7 @@ TEST_F(SmallTreeTest, NothingBelowTheDeepestEvaluatedLevelHolds) {
     ++level;
   }
   EXPECT_EQ(level, kMaxConditionDepth + 2);
-  EXPECT_EQ(step->outcome, Outcome::eNotEvaluated);
+  EXPECT_EQ(step->outcome, Outcome::kNotEvaluated);
 }
 
 }  // namespace

@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(Tool, FiltersCommandErrorTest, testing::ValuesIn(kToolE
 
 // The messages that name a PostgreSQL storage never repeat its connection string's password.
 TEST(FiltersCommandPostgresTest, ErrorsNeverRepeatThePassword) {
-  TableDatabase database(Database::ePostgres);
+  TableDatabase database(Database::kPostgres);
   ORVA_REQUIRE_DATABASE(database);
   CPostgresFilterTable table;
   ASSERT_TRUE(table.Open(database.Location())) << table.LastFailure().message;

@@ -37,7 +37,7 @@ class RecordDatabaseCommandsTest : public testing::TestWithParam<Database> {
     WriteSampleRecords(m_directory, 1500);
     m_data = m_directory.File("generated/orders.csv");
     m_storage = "xml:" + m_directory.File("filters.xml");
-    m_databaseName = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + m_database.Location();
+    m_databaseName = (GetParam() == Database::kSqlite ? "sqlite:" : "postgres:") + m_database.Location();
 
     // (État = 3 et Montant >= 5000) ou Ville contient "gen", et Date de "Plus d'un an".
     auto delivered = MakeTest("", "STATUS", 0, kInt32Equal);
@@ -131,7 +131,7 @@ TEST_P(RecordDatabaseCommandsTest, ALoadReplacesOrAppendsOnlyWhenAsked) {
 }
 
 TEST_P(RecordDatabaseCommandsTest, TheClauseBindsEveryValue) {
-  const char* dialect = GetParam() == Database::eSqlite ? "sqlite" : "postgres";
+  const char* dialect = GetParam() == Database::kSqlite ? "sqlite" : "postgres";
   const ToolRun sql = RunOrvafilter({"sql", "--dictionary", kDictionary, "--storage", m_storage, "--rubric", "ORDERS",
                                      "--filter", "Anciennes", "--dialect", dialect, "--today", "2026-12-25"});
   ASSERT_EQ(sql.exitCode, 0) << sql.err;
@@ -142,7 +142,7 @@ TEST_P(RecordDatabaseCommandsTest, TheClauseBindsEveryValue) {
   EXPECT_NE(sql.out.find("\t'GEN'\n"), std::string::npos) << sql.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, RecordDatabaseCommandsTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, RecordDatabaseCommandsTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 // Texts as long as their fields take (a fixed text with no zero byte, the others up to their
@@ -178,7 +178,7 @@ TEST_P(FullWidthRecordsTest, LoadAndEvalKeepTheLongestTextsAndTheSignOfZero) {
     ASSERT_TRUE(filters.SaveFilter(CString("ORDERS"), id, MakeGroup("Tous", CCondition::eAnd, {}).get()));
     filters.Close();
   }
-  const std::string database = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + m_database.Location();
+  const std::string database = (GetParam() == Database::kSqlite ? "sqlite:" : "postgres:") + m_database.Location();
   const ToolRun load = RunOrvafilter({"load", "--dictionary", kDictionary, "--data", data, "--database", database,
                                       "--table", m_database.TableName()});
   ASSERT_EQ(load.exitCode, 0) << load.err;
@@ -199,7 +199,7 @@ TEST_P(FullWidthRecordsTest, LoadAndEvalKeepTheLongestTextsAndTheSignOfZero) {
   EXPECT_EQ(fromDatabase.out, fromFile.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, FullWidthRecordsTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, FullWidthRecordsTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 struct CommandErrorCase {

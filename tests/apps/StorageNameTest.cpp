@@ -22,7 +22,7 @@ class TableStorageNamesTest : public testing::TestWithParam<Database> {
  protected:
   void SetUp() override { ORVA_REQUIRE_DATABASE(m_database); }
   std::string Name() const {
-    return (GetParam() == Database::eSqlite ? "sqlite:" + m_directory.File("filters.db") : "postgres:" + m_database.Location());
+    return (GetParam() == Database::kSqlite ? "sqlite:" + m_directory.File("filters.db") : "postgres:" + m_database.Location());
   }
 
   TableDatabase m_database{GetParam()};
@@ -46,7 +46,7 @@ TEST_P(TableStorageNamesTest, OpensTheTableStorageThatTheToolLists) {
   EXPECT_TRUE(opened.storage->DeleteFilter(rubric.c_str(), id));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, TableStorageNamesTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, TableStorageNamesTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 TEST(TableStorageNames, ErrorsNameTheProblemAndNeverTheConnectionString) {
@@ -116,7 +116,7 @@ std::string UriOf(const std::string& conninfo, const std::string& password, cons
 class PostgresUriTest : public testing::Test {
  protected:
   void SetUp() override { ORVA_REQUIRE_DATABASE(m_database); }
-  TableDatabase m_database{Database::ePostgres};
+  TableDatabase m_database{Database::kPostgres};
 };
 
 TEST_F(PostgresUriTest, AUriOpensAfterThePrefixOrAsTheWholeName) {

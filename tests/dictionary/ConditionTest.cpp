@@ -324,13 +324,13 @@ struct PrecedenceCase {
 
 // The tests T and F: rows of every record and of no record, which Match passes over once their
 // run has failed, or int32 tests N = 7 and N = 8 (on N = 7), which it evaluates all the same.
-enum class Leaves { EveryRecordRows, Int32Tests };
+enum class Leaves { kEveryRecordRows, kInt32Tests };
 
 class ConditionPrecedence : public ConditionMatch,
                             public testing::WithParamInterface<std::tuple<PrecedenceCase, Leaves>> {
  protected:
   static CCondition* NewLeaf(bool holds, Leaves leaves) {
-    if (leaves == Leaves::EveryRecordRows) return NewTest("", holds ? kAlways : kNever);
+    if (leaves == Leaves::kEveryRecordRows) return NewTest("", holds ? kAlways : kNever);
     return NewTest("N", kIntEqual, holds ? 7 : 8);
   }
 
@@ -395,10 +395,10 @@ const PrecedenceCase kPrecedenceCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Trees, ConditionPrecedence,
                          testing::Combine(testing::ValuesIn(kPrecedenceCases),
-                                          testing::Values(Leaves::EveryRecordRows, Leaves::Int32Tests)),
+                                          testing::Values(Leaves::kEveryRecordRows, Leaves::kInt32Tests)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == Leaves::Int32Tests ? "_Int32" : "_EveryRecord");
+                                  (std::get<1>(info.param) == Leaves::kInt32Tests ? "_Int32" : "_EveryRecord");
                          });
 
 // One test on the fixture rubric; records hold N = 7 and A = {1, 2, 3}.

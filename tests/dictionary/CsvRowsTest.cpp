@@ -60,8 +60,8 @@ Reading ReadWithScanner(std::string_view text) {
   Reading reading;
   for (;;) {
     const orva::CCsvRows::Step step = scanner.Next(cells);
-    if (step == orva::CCsvRows::Step::eEnd) return reading;
-    if (step == orva::CCsvRows::Step::eMalformed) {
+    if (step == orva::CCsvRows::Step::kEnd) return reading;
+    if (step == orva::CCsvRows::Step::kMalformed) {
       reading.ok = false;
       reading.faultLine = scanner.MalformedLine();
       return reading;

@@ -52,7 +52,7 @@ class ConditionDlgTest : public EditingTest {
 
 // ---- Every kind of value, typed, stored and evaluated ------------------------------------------
 
-enum class Entry { Type, Choose };
+enum class Entry { kType, kChoose };
 
 struct ValueKindCase {
   const char* name;
@@ -70,29 +70,29 @@ struct ValueKindCase {
 };
 
 const ValueKindCase kValueKinds[] = {
-    {"ListOfChoices", kLangFrench, "Payé", "Est", 0, IDC_PARAMCOMBOLIST, Entry::Choose, "Vrai", "PAYE", "1", "0",
+    {"ListOfChoices", kLangFrench, "Payé", "Est", 0, IDC_PARAMCOMBOLIST, Entry::kChoose, "Vrai", "PAYE", "1", "0",
      "Payé Est Vrai"},
-    {"ListOfChoicesGerman", kLangSwissGerman, "Payé", "Ist nicht", 0, IDC_PARAMCOMBOLIST, Entry::Choose, "Richtig",
+    {"ListOfChoicesGerman", kLangSwissGerman, "Payé", "Ist nicht", 0, IDC_PARAMCOMBOLIST, Entry::kChoose, "Richtig",
      "PAYE", "0", "1", "Payé Ist nicht Richtig"},
-    {"ListFormat", kLangFrench, "État", "Est égal à", 0, IDC_PARAMCOMBOLIST, Entry::Choose, "Close", "ETAT", "2", "1",
+    {"ListFormat", kLangFrench, "État", "Est égal à", 0, IDC_PARAMCOMBOLIST, Entry::kChoose, "Close", "ETAT", "2", "1",
      "État Est égal à Close"},
-    {"EditableList", kLangFrench, "Ville", "Est dans la liste", 0, IDC_PARAMCOMBOEDIT, Entry::Type, "Genève",
+    {"EditableList", kLangFrench, "Ville", "Est dans la liste", 0, IDC_PARAMCOMBOEDIT, Entry::kType, "Genève",
      "VILLE", "Genève", "Lyon", "Ville Est dans la liste Genève"},
-    {"EditableListLine", kLangSwissGerman, "Ville", "Ist in der Liste", 0, IDC_PARAMCOMBOEDIT, Entry::Choose, "Paris",
+    {"EditableListLine", kLangSwissGerman, "Ville", "Ist in der Liste", 0, IDC_PARAMCOMBOEDIT, Entry::kChoose, "Paris",
      "VILLE", "Paris", "Lyon", "Ville Ist in der Liste Paris"},
-    {"Text", kLangFrench, "Client", "Commence par", 0, IDC_PARAMEDIT, Entry::Type, "Du", "CLIENT", "Dupont", "Martin",
+    {"Text", kLangFrench, "Client", "Commence par", 0, IDC_PARAMEDIT, Entry::kType, "Du", "CLIENT", "Dupont", "Martin",
      "Client Commence par Du"},
-    {"ArrayElement", kLangFrench, "Montant", "Est supérieur à", 2, IDC_PARAMEDIT, Entry::Type, "100", "MONTANT", "100",
+    {"ArrayElement", kLangFrench, "Montant", "Est supérieur à", 2, IDC_PARAMEDIT, Entry::kType, "100", "MONTANT", "100",
      "99", "Montant[2] Est supérieur à 100"},
-    {"ArrayElementGerman", kLangSwissGerman, "Montant", "Ist gleich oder grösser als", 2, IDC_PARAMEDIT, Entry::Type,
+    {"ArrayElementGerman", kLangSwissGerman, "Montant", "Ist gleich oder grösser als", 2, IDC_PARAMEDIT, Entry::kType,
      "100", "MONTANT", "150", "50", "Montant[2] Ist gleich oder grösser als 100"},
-    {"Real", kLangFrench, "Prix", "Est strict. inf. à", 0, IDC_PARAMEDIT, Entry::Type, "12,5", "PRIX", "12", "12.5",
+    {"Real", kLangFrench, "Prix", "Est strict. inf. à", 0, IDC_PARAMEDIT, Entry::kType, "12,5", "PRIX", "12", "12.5",
      "Prix Est strict. inf. à 12,50"},
-    {"Date", kLangFrench, "Livraison", "Est avant", 0, IDC_PARAMEDIT, Entry::Type, "15/03/2024", "LIVRAISON",
+    {"Date", kLangFrench, "Livraison", "Est avant", 0, IDC_PARAMEDIT, Entry::kType, "15/03/2024", "LIVRAISON",
      "2024-03-14", "2024-03-15", "Livraison Est avant 15/03/2024"},
-    {"DateGerman", kLangSwissGerman, "Livraison", "Ist ab", 0, IDC_PARAMEDIT, Entry::Type, "15.03.2024", "LIVRAISON",
+    {"DateGerman", kLangSwissGerman, "Livraison", "Ist ab", 0, IDC_PARAMEDIT, Entry::kType, "15.03.2024", "LIVRAISON",
      "2024-03-15", "2024-03-14", "Livraison Ist ab 15.03.2024"},
-    {"Time", kLangFrench, "Heure", "Est après", 0, IDC_PARAMEDIT, Entry::Type, "12:30:00", "HEURE", "12:30:01",
+    {"Time", kLangFrench, "Heure", "Est après", 0, IDC_PARAMEDIT, Entry::kType, "12:30:00", "HEURE", "12:30:01",
      "12:30:00", "Heure Est après 12:30:00"},
 };
 
@@ -107,9 +107,9 @@ TEST_P(ValueKindTest, TypedInTheDialogStoredInTheBlockAndMatchedOnRecords) {
       [&](HWND dialog, UserInput& user) {
         user.ChooseLine(IDC_VARIABLE, A(c.variable).c_str());
         user.ChooseLine(IDC_RELATION, A(c.relation).c_str());
-        for (int step = 0; step < c.indexSteps; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
+        for (int step = 0; step < c.indexSteps; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::kUp);
         EXPECT_THAT(orva::test::VisibleValueControls(dialog), ElementsAre(c.valueControl));
-        if (c.entry == Entry::Type) user.Type(c.valueControl, A(c.value).c_str());
+        if (c.entry == Entry::kType) user.Type(c.valueControl, A(c.value).c_str());
         else user.ChooseLine(c.valueControl, A(c.value).c_str());
         user.Click(IDC_NAME);
         EXPECT_EQ(Text(dialog, IDC_NAME), A(c.expectedName));
@@ -360,12 +360,12 @@ TEST_F(ConditionDlgTest, TheAutomaticNameFollowsTheUpDownControlWithinTheArray) 
     EXPECT_EQ(Text(dialog, IDC_NAME), A("Montant[0] Est supérieur à 100"));
     const char* const expected[] = {"Montant[1] Est supérieur à 100", "Montant[2] Est supérieur à 100"};
     for (const char* name : expected) {
-      user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
+      user.Step(IDC_INDEXSPIN, orva::StepArrow::kUp);
       EXPECT_EQ(Text(dialog, IDC_NAME), A(name));
     }
-    user.Step(IDC_INDEXSPIN, orva::StepArrow::Down);
+    user.Step(IDC_INDEXSPIN, orva::StepArrow::kDown);
     EXPECT_EQ(Text(dialog, IDC_INDEX), "1");
-    for (int step = 0; step < 6; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
+    for (int step = 0; step < 6; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::kUp);
     EXPECT_EQ(Text(dialog, IDC_INDEX), "4");
     EXPECT_EQ(Text(dialog, IDC_NAME), A("Montant[4] Est supérieur à 100"));
     user.Click(IDOK);

@@ -88,8 +88,8 @@ TEST_F(FilterDlgTest, AnAutomaticNameFollowsTheFieldsAsTheyAreEdited) {
   m_driver.Then([](HWND, UserInput& user) {
     const TreeReader reader(user);
     EditTest(user, "Quantité par trimestre", "Est supérieur à", "100");
-    user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
-    user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
+    user.Step(IDC_INDEXSPIN, orva::StepArrow::kUp);
+    user.Step(IDC_INDEXSPIN, orva::StepArrow::kUp);
     EXPECT_EQ(reader.Text(reader.Root()), "Quantité par trimestre[2] Est supérieur à 100");
     user.Click(IDOK);
   });

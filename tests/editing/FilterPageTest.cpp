@@ -44,7 +44,7 @@ TEST_F(FilterPageTest, F2AndF4WorkOnThePageAndTheSheetsOKHandsTheTreeOver) {
     user.Key(VK_F4);
     EXPECT_EQ(reader.Image(second), orva::kOrImage);
     user.Key(VK_F2);
-    user.EditLabel("Second", LabelEditEnd::Enter);
+    user.EditLabel("Second", LabelEditEnd::kKeep);
     EXPECT_FALSE(IsDialogEnded(sheet));
     EXPECT_EQ(reader.Text(second), "Second");
     user.Click(IDOK);
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageChangeCase{"ARename", Nothing,
                        [](UserInput& user, const TreeReader&) {
                          user.Key(VK_F2);
-                         user.EditLabel("Autre", LabelEditEnd::Enter);
+                         user.EditLabel("Autre", LabelEditEnd::kKeep);
                        }},
         PageChangeCase{"AConjunction", Nothing, [](UserInput& user, const TreeReader&) { user.Key(VK_F4); }},
         PageChangeCase{"AnAdd", Nothing, [](UserInput& user, const TreeReader&) { user.Click(IDC_ADD); }},
@@ -209,7 +209,7 @@ TEST_F(FilterPageTest, ARenameEndedWithEscapeIsNoChange) {
     const TreeReader reader(user);
     user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1));
     user.Key(VK_F2);
-    user.EditLabel("Autre", LabelEditEnd::Escape);
+    user.EditLabel("Autre", LabelEditEnd::kCancel);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(sheet, ID_APPLY_NOW)));
     user.Click(IDCANCEL);
   });

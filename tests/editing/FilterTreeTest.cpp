@@ -114,7 +114,7 @@ TEST_P(DeleteKey, OnTheLastChildCollapsesItsGroup) {
   const auto result = Run(tree.get(), [](HWND, UserInput& user) {
     const TreeReader reader(user);
     const HTREEITEM group = reader.Child(reader.Root(), 1);
-    user.ClickTreeItem(IDC_FILTERTREE, group, ItemPart::Button);
+    user.ClickTreeItem(IDC_FILTERTREE, group, ItemPart::kButton);
     ASSERT_TRUE(reader.Expanded(group));
     user.ClickTreeItem(IDC_FILTERTREE, reader.Child(group));
     user.Key(GetParam());
@@ -135,14 +135,14 @@ TEST_F(FilterTreeTest, AClickOnTheMarkOfAFirstChildDoesNothingAndOnAnotherChildT
     const TreeReader reader(user);
     const HTREEITEM first = reader.Child(reader.Root(), 0);
     const HTREEITEM second = reader.Child(reader.Root(), 1);
-    user.ClickTreeItem(IDC_FILTERTREE, first, ItemPart::Icon);
+    user.ClickTreeItem(IDC_FILTERTREE, first, ItemPart::kIcon);
     EXPECT_EQ(reader.Image(first), orva::kFirstConjImage);
-    user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::Icon);
+    user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::kIcon);
     EXPECT_EQ(reader.Image(second), orva::kOrImage);
-    user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::Icon);
-    user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::Icon);
+    user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::kIcon);
+    user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::kIcon);
     EXPECT_EQ(reader.Image(second), orva::kOrImage);
-    user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::Label);
+    user.ClickTreeItem(IDC_FILTERTREE, second, ItemPart::kLabel);
     EXPECT_EQ(reader.Image(second), orva::kOrImage);
     user.Click(IDOK);
   });
@@ -207,7 +207,7 @@ TEST_P(Drop, MovesTheConditionAsTheTreeShowsIt) {
   std::vector<std::string> shown;
   const auto result = Run(tree.get(), [&](HWND, UserInput& user) {
     const TreeReader reader(user);
-    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1), ItemPart::Button);
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1), ItemPart::kButton);
     ASSERT_TRUE(reader.Expanded(reader.Child(reader.Root(), 1)));
     ASSERT_FALSE(reader.Expanded(reader.Child(reader.Root(), 2)));
     user.DragTreeItem(IDC_FILTERTREE, ItemAt(reader, GetParam().dragged), ItemAt(reader, GetParam().target));
@@ -229,7 +229,7 @@ TEST_F(FilterTreeTest, ADropMovesTheMarksWithThePositions) {
   const auto tree = DropTree();
   const auto result = Run(tree.get(), [](HWND, UserInput& user) {
     const TreeReader reader(user);
-    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1), ItemPart::Button);
+    user.ClickTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 1), ItemPart::kButton);
     user.DragTreeItem(IDC_FILTERTREE, reader.Child(reader.Root(), 3), reader.Child(reader.Root(), 1));
     const HTREEITEM group = reader.Child(reader.Root(), 1);
     EXPECT_EQ(reader.Image(reader.Child(group, 0)), orva::kFirstConjImage);
@@ -315,10 +315,10 @@ struct LabelEditCase {
 };
 
 const LabelEditCase kLabelEditCases[] = {
-    {"RenameButtonThenEnterKeepsTheText", false, LabelEditEnd::Enter, "Nouveau nom"},
-    {"RenameButtonThenEscapeDiscardsIt", false, LabelEditEnd::Escape, "A"},
-    {"F2ThenEnterKeepsTheText", true, LabelEditEnd::Enter, "Nouveau nom"},
-    {"F2ThenEscapeDiscardsIt", true, LabelEditEnd::Escape, "A"},
+    {"RenameButtonThenEnterKeepsTheText", false, LabelEditEnd::kKeep, "Nouveau nom"},
+    {"RenameButtonThenEscapeDiscardsIt", false, LabelEditEnd::kCancel, "A"},
+    {"F2ThenEnterKeepsTheText", true, LabelEditEnd::kKeep, "Nouveau nom"},
+    {"F2ThenEscapeDiscardsIt", true, LabelEditEnd::kCancel, "A"},
 };
 
 class LabelEdit : public FilterTreeTest, public testing::WithParamInterface<LabelEditCase> {};
@@ -337,7 +337,7 @@ TEST_P(LabelEdit, EndsWithoutClosingTheDialogAndTheNextEditWorksToo) {
       EXPECT_FALSE(IsDialogEnded(dialog));
       EXPECT_EQ(SendMessage(reader.Window(), TVM_GETEDITCONTROL), 0);
     }
-    const std::string kept = GetParam().end == LabelEditEnd::Enter ? "Nouveau nom" : "B";
+    const std::string kept = GetParam().end == LabelEditEnd::kKeep ? "Nouveau nom" : "B";
     EXPECT_THAT(reader.Outline(), ElementsAre("R", std::string("  ") + GetParam().shown, "  " + kept));
     user.Click(IDOK);
   });

@@ -107,7 +107,7 @@ class LabelTexts : public WindowObserver {
   LabelTexts() { AddWindowObserver(*this); }
   ~LabelTexts() override { RemoveWindowObserver(*this); }
   void OnWindowEvent(const WindowEvent& event) override {
-    if (event.change == WindowChange::Text && GetDlgCtrlID(event.window) == IDC_MATCHCOUNT)
+    if (event.change == WindowChange::kText && GetDlgCtrlID(event.window) == IDC_MATCHCOUNT)
       texts.push_back(AnsiToUtf8(WindowText(event.window).str()));
   }
   std::vector<std::string> texts;
@@ -204,7 +204,7 @@ const ChangeCase kChangeCases[] = {
     {"TogglingTheConjunctionByItsMark",
      [](UserInput& user, const TreeReader& tree) {
        MakeTwoQuantityTests(user, tree, "100");
-       user.ClickTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 1), ItemPart::Icon);
+       user.ClickTreeItem(IDC_FILTERTREE, tree.Child(tree.Root(), 1), ItemPart::kIcon);
      }},
     {"DeletingATestWithTheKey",
      [](UserInput& user, const TreeReader& tree) {

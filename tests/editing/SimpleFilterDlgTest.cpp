@@ -82,7 +82,7 @@ TEST_F(SimpleFilterDlgTest, ModifyEditsTheSelectedTestInTheConditionDialog) {
     EXPECT_EQ(orva::test::ShownText(user, IDC_NAME), "Client Est égal à Durand");
     user.ChooseLine(IDC_VARIABLE, "Montant");
     user.ChooseLine(IDC_RELATION, Ansi("Est supérieur à"));
-    for (int step = 0; step < 3; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::Up);
+    for (int step = 0; step < 3; ++step) user.Step(IDC_INDEXSPIN, orva::StepArrow::kUp);
     user.Type(IDC_PARAMEDIT, "500");
     user.Click(IDOK);
   });
@@ -188,7 +188,7 @@ TEST_F(SimpleFilterDlgTest, ADoubleClickOnTheMarkTogglesItAndOpensNothing) {
     TreeReader tree(user);
     const HTREEITEM second = tree.Child(tree.Root(), 1);
     EXPECT_EQ(tree.Image(second), orva::kAndImage);
-    user.DoubleClickTreeItem(IDC_FILTERTREE, second, orva::ItemPart::Icon);
+    user.DoubleClickTreeItem(IDC_FILTERTREE, second, orva::ItemPart::kIcon);
     EXPECT_EQ(tree.Image(second), orva::kOrImage);
     user.SelectTreeItem(IDC_FILTERTREE, second);
     user.Key(VK_F4);

@@ -165,7 +165,7 @@ TEST_P(FilterListDlgTest, RenameByF2OrTheButtonStoresTheTypedNameAndEscapeKeepsT
     user.Click(IDC_RENAME);
     user.EditLabel("Lyon \xE9t\xE9");
     user.Key(VK_F2);
-    user.EditLabel("Abandon", LabelEditEnd::Escape);
+    user.EditLabel("Abandon", LabelEditEnd::kCancel);
     EXPECT_FALSE(IsDialogEnded(window)) << "Enter and Escape end the label edit, not the dialog";
     EXPECT_THAT(ListTexts(List(user)), ElementsAre("Paris centre", "Lyon \xE9t\xE9"));
     user.Click(IDOK);

@@ -51,7 +51,7 @@ void PrintTo(const StoredFilter& filter, std::ostream* out) { *out << filter.id 
 
 StorageUnderTest::StorageUnderTest(StorageKind kind) : m_kind(kind) {
   if (kind == StorageKind::kPostgres) {
-    m_database = std::make_unique<TableDatabase>(Database::ePostgres);
+    m_database = std::make_unique<TableDatabase>(Database::kPostgres);
     m_unavailable = m_database->Unavailable();
     m_skip = m_database->ShouldSkip();
     if (!m_unavailable.empty()) return;

@@ -179,7 +179,7 @@ const PageChange kChanges[] = {
     {"RenameCancelled",
      [](ScriptedModalDriver&, UserInput& user) {
        user.Key(VK_F2);
-       user.EditLabel("Paris centre", LabelEditEnd::Escape);
+       user.EditLabel("Paris centre", LabelEditEnd::kCancel);
      },
      false},
     {"SelectionOnly", [](ScriptedModalDriver&, UserInput& user) { user.ClickListItem(IDC_FILTERLIST, 1); }, false},

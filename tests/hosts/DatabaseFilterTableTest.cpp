@@ -53,7 +53,7 @@ class DatabaseFilterTableTest : public testing::TestWithParam<Database> {
       if (!opened) return nullptr;
       return other;
     };
-    if (m_database.Kind() == Database::eSqlite) return open(std::make_unique<CSqliteFilterTable>());
+    if (m_database.Kind() == Database::kSqlite) return open(std::make_unique<CSqliteFilterTable>());
     return open(std::make_unique<CPostgresFilterTable>());
   }
 
@@ -212,7 +212,7 @@ TEST_P(DatabaseFilterTableTest, ALockDiesWithItsKilledHolder) {
 // What a user tries inside a read transaction: writes are refused, a lock is taken and kept.
 struct InsideReadCase {
   const char* name;
-  enum Attempt { eBeginWrite, eReplaceRow, eInsertRow, eDeleteRow, eLockRow } attempt;
+  enum Attempt { kBeginWrite, kReplaceRow, kInsertRow, kDeleteRow, kLockRow } attempt;
   const char* refusal;  // in LastFailure() when refused; null when the attempt succeeds
 };
 
@@ -236,21 +236,21 @@ TEST_P(InsideReadTest, WritesAreRefusedAndLocksKept) {
   ASSERT_TRUE(table->Find(id, 0));
   int done = 0;
   switch (c.attempt) {
-    case InsideReadCase::eBeginWrite:
+    case InsideReadCase::kBeginWrite:
       done = table->BeginTransaction();
       break;
-    case InsideReadCase::eReplaceRow:
+    case InsideReadCase::kReplaceRow:
       table->SetName("changed");
       done = table->Update();
       break;
-    case InsideReadCase::eInsertRow:
+    case InsideReadCase::kInsertRow:
       table->SetID(0);
       done = table->Update();
       break;
-    case InsideReadCase::eDeleteRow:
+    case InsideReadCase::kDeleteRow:
       done = table->Delete();
       break;
-    case InsideReadCase::eLockRow:
+    case InsideReadCase::kLockRow:
       done = table->Find(id, 1);
       break;
   }
@@ -271,25 +271,25 @@ TEST_P(InsideReadTest, WritesAreRefusedAndLocksKept) {
 }
 
 const InsideReadCase kInsideReadCases[] = {
-    {"AWriteTransactionDoesNotBegin", InsideReadCase::eBeginWrite, "a transaction is already running"},
-    {"ARowIsNotReplaced", InsideReadCase::eReplaceRow, "cannot write row"},
-    {"ARowIsNotInserted", InsideReadCase::eInsertRow, "cannot write a new row: a read transaction is running"},
-    {"ARowIsNotDeleted", InsideReadCase::eDeleteRow, "cannot delete row"},
-    {"ALockIsTakenAndKept", InsideReadCase::eLockRow, nullptr},
+    {"AWriteTransactionDoesNotBegin", InsideReadCase::kBeginWrite, "a transaction is already running"},
+    {"ARowIsNotReplaced", InsideReadCase::kReplaceRow, "cannot write row"},
+    {"ARowIsNotInserted", InsideReadCase::kInsertRow, "cannot write a new row: a read transaction is running"},
+    {"ARowIsNotDeleted", InsideReadCase::kDeleteRow, "cannot delete row"},
+    {"ALockIsTakenAndKept", InsideReadCase::kLockRow, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InsideReadTest,
-                         testing::Combine(testing::Values(Database::eSqlite, Database::ePostgres),
+                         testing::Combine(testing::Values(Database::kSqlite, Database::kPostgres),
                                           testing::ValuesIn(kInsideReadCases)),
                          [](const auto& info) {
                            return DatabaseName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 
-INSTANTIATE_TEST_SUITE_P(Databases, DatabaseFilterTableTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, DatabaseFilterTableTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 TEST(SqliteFilterTableTest, RowsWrittenByAnotherProgramAreReadWithoutHarm) {
-  TableDatabase database(Database::eSqlite);
+  TableDatabase database(Database::kSqlite);
   // The same columns without the constraints, and a row with wrong types and a short value.
   database.Query(
       "CREATE TABLE {table} (id INTEGER PRIMARY KEY, parent_id, sort_order, rubric, name, automatic_name, conj,"

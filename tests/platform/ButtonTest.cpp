@@ -129,7 +129,7 @@ class CheckSeam : public orva::WindowObserver {
   CheckSeam() { orva::AddWindowObserver(*this); }
   ~CheckSeam() override { orva::RemoveWindowObserver(*this); }
   void OnWindowEvent(const orva::WindowEvent& event) override {
-    if (event.change == orva::WindowChange::Checked)
+    if (event.change == orva::WindowChange::kChecked)
       events.push_back(Entry(GetDlgCtrlID(event.window), int(event.item)));
   }
   static std::string Entry(int id, int check) { return std::to_string(id) + "=" + std::to_string(check); }

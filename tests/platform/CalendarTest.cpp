@@ -124,17 +124,17 @@ struct SCivilTimeCase {
 constexpr std::int64_t kYear40000 = 1200110860800;  // 40000-01-01 00:00 UTC
 
 constexpr SCivilTimeCase kCivilTimes[] = {
-    {"ZurichWinterIsAlreadyNewYear", "Europe/Zurich", orva::StampZone::eLocal, 1704065400, 2024, 1, 1, 0, 30, 0, 3600, true},
-    {"ZurichSummerTime", "Europe/Zurich", orva::StampZone::eLocal, 1719835200, 2024, 7, 1, 14, 0, 0, 7200, true},
-    {"UtcOfTheSameStamp", "Europe/Zurich", orva::StampZone::eUtc, 1704065400, 2023, 12, 31, 23, 30, 0, 0, true},
-    {"KiritimatiFourteenHoursAhead", "Pacific/Kiritimati", orva::StampZone::eLocal, 1704065400, 2024, 1, 1, 13, 30, 0,
+    {"ZurichWinterIsAlreadyNewYear", "Europe/Zurich", orva::StampZone::kLocal, 1704065400, 2024, 1, 1, 0, 30, 0, 3600, true},
+    {"ZurichSummerTime", "Europe/Zurich", orva::StampZone::kLocal, 1719835200, 2024, 7, 1, 14, 0, 0, 7200, true},
+    {"UtcOfTheSameStamp", "Europe/Zurich", orva::StampZone::kUtc, 1704065400, 2023, 12, 31, 23, 30, 0, 0, true},
+    {"KiritimatiFourteenHoursAhead", "Pacific/Kiritimati", orva::StampZone::kLocal, 1704065400, 2024, 1, 1, 13, 30, 0,
      50400, true},
-    {"SantiagoBehindUtc", "America/Santiago", orva::StampZone::eLocal, 1704065400, 2023, 12, 31, 20, 30, 0, -10800, true},
-    {"SecondBeforeTheEpoch", "UTC", orva::StampZone::eLocal, -1, 1969, 12, 31, 23, 59, 59, 0, true},
-    {"YearBeyondChronoKeepsItsYear", "UTC", orva::StampZone::eUtc, kYear40000 + 3661, 40000, 1, 1, 1, 1, 1, 0, false},
-    {"LargestStampIsBeyondReach", "UTC", orva::StampZone::eLocal, std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0,
+    {"SantiagoBehindUtc", "America/Santiago", orva::StampZone::kLocal, 1704065400, 2023, 12, 31, 20, 30, 0, -10800, true},
+    {"SecondBeforeTheEpoch", "UTC", orva::StampZone::kLocal, -1, 1969, 12, 31, 23, 59, 59, 0, true},
+    {"YearBeyondChronoKeepsItsYear", "UTC", orva::StampZone::kUtc, kYear40000 + 3661, 40000, 1, 1, 1, 1, 1, 0, false},
+    {"LargestStampIsBeyondReach", "UTC", orva::StampZone::kLocal, std::numeric_limits<std::int64_t>::max(), 0, 0, 0, 0,
      0, 0, 0, false},
-    {"SmallestStampIsBeyondReach", "UTC", orva::StampZone::eUtc, std::numeric_limits<std::int64_t>::min(), 0, 0, 0, 0,
+    {"SmallestStampIsBeyondReach", "UTC", orva::StampZone::kUtc, std::numeric_limits<std::int64_t>::min(), 0, 0, 0, 0,
      0, 0, 0, false},
 };
 
@@ -153,7 +153,7 @@ TEST_P(CivilTimeTest, ShowsTheStampAsTheZonesClock) {
   EXPECT_EQ(time->utcOffset.count(), row.offsetSeconds);
   const std::optional<year_month_day> date = time->Date();
   ASSERT_EQ(date.has_value(), row.hasChronoDate);
-  if (row.read == orva::StampZone::eLocal) {
+  if (row.read == orva::StampZone::kLocal) {
     EXPECT_EQ(orva::LocalDateOf(row.stamp), date);
   }
   if (date) {

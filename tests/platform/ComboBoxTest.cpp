@@ -272,8 +272,8 @@ class Recorder : public orva::WindowObserver {
   Recorder() { orva::AddWindowObserver(*this); }
   ~Recorder() override { orva::RemoveWindowObserver(*this); }
   void OnWindowEvent(const orva::WindowEvent& event) override {
-    if (event.change == orva::WindowChange::Items || event.change == orva::WindowChange::Selection)
-      events.push_back((event.change == orva::WindowChange::Items ? "items " : "selection ") + std::to_string(event.item));
+    if (event.change == orva::WindowChange::kItems || event.change == orva::WindowChange::kSelection)
+      events.push_back((event.change == orva::WindowChange::kItems ? "items " : "selection ") + std::to_string(event.item));
   }
   std::vector<std::string> events;
 };

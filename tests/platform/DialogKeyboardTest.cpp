@@ -45,22 +45,22 @@ enum : int {
 const orva::DialogTemplate kTemplate = {
     0, kLangFrench, "Clavier", {0, 0, 220, 140}, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     "MS Sans Serif", 8,
-    {{kNameLabel, ControlClass::Static, "&Nom", {7, 7, 30, 8}, kShown},
-     {kNameEdit, ControlClass::Edit, "abc", {40, 7, 60, 13}, kTab | WS_BORDER},
-     {kAlpha, ControlClass::Button, "&Alpha", {7, 25, 50, 10}, kShown | BS_AUTORADIOBUTTON | WS_GROUP},
-     {kBeta, ControlClass::Button, "&B\xEAta", {7, 37, 50, 10}, kShown | BS_AUTORADIOBUTTON},
-     {kGamma, ControlClass::Button, "&Gamma", {7, 49, 50, 10}, kShown | BS_AUTORADIOBUTTON | WS_DISABLED},
-     {kDelta, ControlClass::Button, "&Delta", {7, 61, 50, 10}, kShown | BS_AUTORADIOBUTTON},
-     {kCopy, ControlClass::Button, "&Copie", {7, 75, 50, 10}, kTab | BS_AUTOCHECKBOX | WS_GROUP},
-     {kErase, ControlClass::Button, "&Effacer", {7, 90, 50, 14}, kTab},
-     {kEdit, ControlClass::Button, "&Editer", {60, 90, 50, 14}, kTab},
-     {kFill, ControlClass::Button, "&Remplir", {113, 90, 50, 14}, kTab},
-     {kHidden, ControlClass::Button, "&Hors vue", {113, 90, 50, 14}, WS_TABSTOP},
-     {IDOK, ControlClass::Button, "OK", {163, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
-     {IDCANCEL, ControlClass::Button, "Annuler", {163, 24, 50, 14}, kTab},
-     {kZone, ControlClass::Button, "&Zone", {7, 108, 110, 28}, kShown | BS_GROUPBOX | WS_GROUP},
-     {kZoneEdit, ControlClass::Edit, "xyz", {12, 118, 60, 13}, kTab | WS_BORDER},
-     {kClear, ControlClass::Button, "L&\xF6schen", {120, 118, 50, 14}, kTab}}};
+    {{kNameLabel, ControlClass::kStatic, "&Nom", {7, 7, 30, 8}, kShown},
+     {kNameEdit, ControlClass::kEdit, "abc", {40, 7, 60, 13}, kTab | WS_BORDER},
+     {kAlpha, ControlClass::kButton, "&Alpha", {7, 25, 50, 10}, kShown | BS_AUTORADIOBUTTON | WS_GROUP},
+     {kBeta, ControlClass::kButton, "&B\xEAta", {7, 37, 50, 10}, kShown | BS_AUTORADIOBUTTON},
+     {kGamma, ControlClass::kButton, "&Gamma", {7, 49, 50, 10}, kShown | BS_AUTORADIOBUTTON | WS_DISABLED},
+     {kDelta, ControlClass::kButton, "&Delta", {7, 61, 50, 10}, kShown | BS_AUTORADIOBUTTON},
+     {kCopy, ControlClass::kButton, "&Copie", {7, 75, 50, 10}, kTab | BS_AUTOCHECKBOX | WS_GROUP},
+     {kErase, ControlClass::kButton, "&Effacer", {7, 90, 50, 14}, kTab},
+     {kEdit, ControlClass::kButton, "&Editer", {60, 90, 50, 14}, kTab},
+     {kFill, ControlClass::kButton, "&Remplir", {113, 90, 50, 14}, kTab},
+     {kHidden, ControlClass::kButton, "&Hors vue", {113, 90, 50, 14}, WS_TABSTOP},
+     {IDOK, ControlClass::kButton, "OK", {163, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
+     {IDCANCEL, ControlClass::kButton, "Annuler", {163, 24, 50, 14}, kTab},
+     {kZone, ControlClass::kButton, "&Zone", {7, 108, 110, 28}, kShown | BS_GROUPBOX | WS_GROUP},
+     {kZoneEdit, ControlClass::kEdit, "xyz", {12, 118, 60, 13}, kTab | WS_BORDER},
+     {kClear, ControlClass::kButton, "L&\xF6schen", {120, 118, 50, 14}, kTab}}};
 
 // Records every button notification instead of acting on it, so that the keys' effects show.
 class KeyboardDialog : public CDialog {

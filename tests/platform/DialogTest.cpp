@@ -31,12 +31,12 @@ constexpr int kChangeConjCommand = 1029;
 
 const orva::DialogTemplate kTemplate = {
     0, kLangFrench, "Essai", {0, 0, 200, 100}, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "MS Sans Serif", 8,
-    {{kDialogTestEdit, ControlClass::Edit, "", {10, 10, 50, 13}, kTab | WS_BORDER | ES_AUTOHSCROLL},
-     {kSpareEdit, ControlClass::Edit, "", {10, 10, 50, 13}, WS_TABSTOP | WS_DISABLED},
-     {kAddButton, ControlClass::Button, "Ajo&uter", {10, 30, 50, 14}, kTab | WS_DISABLED},
-     {IDOK, ControlClass::Button, "&OK", {140, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
-     {IDCANCEL, ControlClass::Button, "&Annuler", {140, 24, 50, 14}, kTab},
-     {IDC_STATIC, ControlClass::Static, "Type ", {10, 50, 26, 10}, WS_VISIBLE}}};
+    {{kDialogTestEdit, ControlClass::kEdit, "", {10, 10, 50, 13}, kTab | WS_BORDER | ES_AUTOHSCROLL},
+     {kSpareEdit, ControlClass::kEdit, "", {10, 10, 50, 13}, WS_TABSTOP | WS_DISABLED},
+     {kAddButton, ControlClass::kButton, "Ajo&uter", {10, 30, 50, 14}, kTab | WS_DISABLED},
+     {IDOK, ControlClass::kButton, "&OK", {140, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
+     {IDCANCEL, ControlClass::kButton, "&Annuler", {140, 24, 50, 14}, kTab},
+     {IDC_STATIC, ControlClass::kStatic, "Type ", {10, 50, 26, 10}, WS_VISIBLE}}};
 
 // An edit box that asks for every key, as a label-edit box does.
 class KeyHungryEdit : public CEdit {

@@ -257,9 +257,9 @@ TEST_P(ListLabelEdit, EndLabelEditCarriesTheTextOrNullAndTheAnswerDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     ListView, ListLabelEdit,
-    testing::Values(ListEditCase{"EnterTaken", LabelEditEnd::Enter, TRUE, "Factures 2026", "Factures 2026"},
-                    ListEditCase{"EnterLeftToTheHandler", LabelEditEnd::Enter, FALSE, "Factures 2026", "Factures"},
-                    ListEditCase{"EscapeCancels", LabelEditEnd::Escape, TRUE, "(null)", "Factures"}),
+    testing::Values(ListEditCase{"EnterTaken", LabelEditEnd::kKeep, TRUE, "Factures 2026", "Factures 2026"},
+                    ListEditCase{"EnterLeftToTheHandler", LabelEditEnd::kKeep, FALSE, "Factures 2026", "Factures"},
+                    ListEditCase{"EscapeCancels", LabelEditEnd::kCancel, TRUE, "(null)", "Factures"}),
     [](const testing::TestParamInfo<ListEditCase>& info) { return info.param.name; });
 
 // A dialog whose list renames its items, as a list of stored filters does.
@@ -286,9 +286,9 @@ END_MESSAGE_MAP()
 TEST(ListViewInADialogTest, EnterAndEscapeEndTheLabelEditInsteadOfPressingOKOrCancel) {
   const orva::DialogTemplate dialogTemplate{
       0, kLangFrench, "Filtres", {0, 0, 246, 148}, WS_POPUP | WS_CAPTION, "MS Sans Serif", 8,
-      {{IDOK, orva::ControlClass::Button, "&OK", {189, 7, 50, 14}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
-       {IDCANCEL, orva::ControlClass::Button, "&Annuler", {189, 24, 50, 14}, WS_VISIBLE | WS_TABSTOP},
-       {kListId, orva::ControlClass::ListView, "", {7, 7, 173, 134}, kListStyle}}};
+      {{IDOK, orva::ControlClass::kButton, "&OK", {189, 7, 50, 14}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+       {IDCANCEL, orva::ControlClass::kButton, "&Annuler", {189, 24, 50, 14}, WS_VISIBLE | WS_TABSTOP},
+       {kListId, orva::ControlClass::kListView, "", {7, 7, 173, 134}, kListStyle}}};
   RenamingListDialog dialog(dialogTemplate);
   orva::test::ScriptedModalDriver driver;
   driver.Then([&](HWND window, orva::UserInput& user) {
@@ -299,7 +299,7 @@ TEST(ListViewInADialogTest, EnterAndEscapeEndTheLabelEditInsteadOfPressingOKOrCa
     user.EditLabel("Clients inactifs");
     list->SetFocus();
     ASSERT_NE(list->EditLabel(0), nullptr);
-    user.EditLabel("Abandon", LabelEditEnd::Escape);
+    user.EditLabel("Abandon", LabelEditEnd::kCancel);
     EXPECT_FALSE(orva::IsDialogEnded(window));
     EXPECT_EQ(list->GetItemText(0, 0), "Clients inactifs");
     user.Key(VK_RETURN);
@@ -349,9 +349,9 @@ class ListSeam : public orva::WindowObserver {
   ~ListSeam() override { orva::RemoveWindowObserver(*this); }
   void OnWindowEvent(const orva::WindowEvent& event) override {
     if (event.window != m_list) return;
-    const char* name = event.change == orva::WindowChange::Items       ? "Items"
-                       : event.change == orva::WindowChange::Selection ? "Selection"
-                       : event.change == orva::WindowChange::LabelEdit ? "LabelEdit"
+    const char* name = event.change == orva::WindowChange::kItems       ? "Items"
+                       : event.change == orva::WindowChange::kSelection ? "Selection"
+                       : event.change == orva::WindowChange::kLabelEdit ? "LabelEdit"
                                                                         : nullptr;
     if (name) events.push_back(std::string(name) + " " + std::to_string(int(event.item)));
   }
@@ -366,7 +366,7 @@ TEST_F(ListViewTest, TheViewSeamIsToldOfItemsSelectionAndLabelEdit) {
   m_list.InsertItem(3, "Rappels");
   m_user.ClickListItem(int(kListId), 1);
   m_user.ClickListItem(int(kListId), 1);
-  m_user.EditLabel("Factures 2026", LabelEditEnd::Escape);
+  m_user.EditLabel("Factures 2026", LabelEditEnd::kCancel);
   m_list.DeleteItem(0);
   EXPECT_THAT(seam.events, ElementsAre("Items 3", "Selection 1", "LabelEdit 1", "LabelEdit -1", "Items 0"));
 }

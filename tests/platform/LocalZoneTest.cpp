@@ -52,7 +52,7 @@ class LocalZoneTest : public testing::TestWithParam<const char*> {
   void ExpectLibraryAnswers(std::int64_t stamp) {
     const std::tm broken = LibraryLocalTime(stamp);
     ASSERT_EQ(orva::LocalOffsetAt(stamp), std::optional<std::int32_t>(std::int32_t(broken.tm_gmtoff))) << stamp;
-    const std::optional<orva::SCivilTime> civil = orva::CivilTimeOf(stamp, orva::StampZone::eLocal);
+    const std::optional<orva::SCivilTime> civil = orva::CivilTimeOf(stamp, orva::StampZone::kLocal);
     ASSERT_TRUE(civil) << stamp;
     ASSERT_EQ(civil->year, broken.tm_year + 1900) << stamp;
     ASSERT_EQ(civil->month, broken.tm_mon + 1) << stamp;

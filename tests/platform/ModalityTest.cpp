@@ -37,17 +37,17 @@ constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 // 200 x 100 dialog units: 300 x 162 pixels in the 8-point font.
 orva::DialogTemplate MakeTemplate(const char* caption, orva::DialogRect place, DWORD style) {
   return {0, kLangFrench, caption, place, style, "MS Sans Serif", 8,
-          {{kNameEdit, ControlClass::Edit, "", {10, 10, 50, 13}, kTab | WS_BORDER | ES_AUTOHSCROLL},
-           {kPressButton, ControlClass::Button, "&Presser", {10, 30, 50, 14}, kTab},
-           {IDOK, ControlClass::Button, "&OK", {140, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
-           {IDCANCEL, ControlClass::Button, "&Annuler", {140, 24, 50, 14}, kTab}}};
+          {{kNameEdit, ControlClass::kEdit, "", {10, 10, 50, 13}, kTab | WS_BORDER | ES_AUTOHSCROLL},
+           {kPressButton, ControlClass::kButton, "&Presser", {10, 30, 50, 14}, kTab},
+           {IDOK, ControlClass::kButton, "&OK", {140, 7, 50, 14}, kTab | BS_DEFPUSHBUTTON},
+           {IDCANCEL, ControlClass::kButton, "&Annuler", {140, 24, 50, 14}, kTab}}};
 }
 constexpr SIZE kDialogPixels{300, 162};
 
 const orva::DialogTemplate kUnplaced = MakeTemplate("Modal", {0, 0, 200, 100}, kPopup);
 // A page for the sheets, whose buttons are the sheet's own.
 const orva::DialogTemplate kPage = {0, kLangFrench, "Page", {0, 0, 120, 60}, WS_CHILD | WS_CAPTION, "MS Sans Serif", 8,
-                                    {{kNameEdit, ControlClass::Edit, "", {7, 7, 60, 13}, kTab | WS_BORDER}}};
+                                    {{kNameEdit, ControlClass::kEdit, "", {7, 7, 60, 13}, kTab | WS_BORDER}}};
 const orva::DialogTemplate kOwnerTemplate = MakeTemplate("Proprietaire", {40, 30, 200, 100}, kPopup | WS_VISIBLE);
 
 // A dialog that logs, under its caption, the commands its buttons send.
@@ -76,7 +76,7 @@ class DestroyWatch : public orva::WindowObserver {
   explicit DestroyWatch(std::vector<HWND> windows) : m_windows(std::move(windows)) { orva::AddWindowObserver(*this); }
   ~DestroyWatch() override { orva::RemoveWindowObserver(*this); }
   void OnWindowEvent(const orva::WindowEvent& event) override {
-    if (event.change != orva::WindowChange::Destroyed) return;
+    if (event.change != orva::WindowChange::kDestroyed) return;
     bool enabled = true;
     for (HWND window : m_windows) enabled = enabled && IsWindowEnabled(window);
     m_enabledAtDestroy.push_back(enabled);

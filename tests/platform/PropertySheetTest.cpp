@@ -23,8 +23,8 @@ constexpr int kDeleteButton = 1009;
 
 orva::DialogTemplate PageTemplate(const char* caption, SHORT width = 120) {
   return {0, kLangFrench, caption, {0, 0, width, 60}, WS_CHILD | WS_CAPTION, "MS Sans Serif", 8,
-          {{kPropertySheetTestEdit, ControlClass::Edit, "", {7, 7, 60, 13}, WS_VISIBLE | WS_TABSTOP | WS_BORDER},
-           {kDeleteButton, ControlClass::Button, "&Supprimer", {7, 25, 50, 14}, WS_VISIBLE | WS_TABSTOP}}};
+          {{kPropertySheetTestEdit, ControlClass::kEdit, "", {7, 7, 60, 13}, WS_VISIBLE | WS_TABSTOP | WS_BORDER},
+           {kDeleteButton, ControlClass::kButton, "&Supprimer", {7, 25, 50, 14}, WS_VISIBLE | WS_TABSTOP}}};
 }
 
 class LoggingPage : public CPropertyPage {

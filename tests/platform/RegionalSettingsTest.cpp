@@ -97,9 +97,9 @@ void ExpectSettings(const orva::RegionalSettings& settings, const char* date, or
 TEST_F(RegionalSettingsTest, WithoutARealLocaleTheUILanguageDecides) {
   setenv("LANG", "C.UTF-8", 1);
   orva::SetUILanguage(kLangFrench);
-  ExpectSettings(orva::GetRegionalSettings(), "dd/MM/yyyy", orva::DateOrder::DayMonthYear, "/", "HH:mm:ss", ",", " ");
+  ExpectSettings(orva::GetRegionalSettings(), "dd/MM/yyyy", orva::DateOrder::kDayMonthYear, "/", "HH:mm:ss", ",", " ");
   orva::SetUILanguage(kLangSwissGerman);
-  ExpectSettings(orva::GetRegionalSettings(), "dd.MM.yyyy", orva::DateOrder::DayMonthYear, ".", "HH:mm:ss", ".", "'");
+  ExpectSettings(orva::GetRegionalSettings(), "dd.MM.yyyy", orva::DateOrder::kDayMonthYear, ".", "HH:mm:ss", ".", "'");
 }
 
 TEST_F(RegionalSettingsTest, UnknownLocaleNameFallsBackToTheLanguage) {
@@ -144,9 +144,9 @@ TEST_P(RealLocale, PatternsComeFromTheLocaleWithFourDigitYears) {
 INSTANTIATE_TEST_SUITE_P(
     RegionalSettings, RealLocale,
     testing::Values(
-        LocaleCase{"French", "fr_FR.UTF-8", "dd/MM/yyyy", orva::DateOrder::DayMonthYear, "/", "HH:mm:ss", ",", " "},
-        LocaleCase{"SwissGerman", "de_CH.UTF-8", "dd.MM.yyyy", orva::DateOrder::DayMonthYear, ".", "HH:mm:ss", ".", "'"},
-        LocaleCase{"AmericanTwelveHourClock", "en_US.UTF-8", "MM/dd/yyyy", orva::DateOrder::MonthDayYear, "/",
+        LocaleCase{"French", "fr_FR.UTF-8", "dd/MM/yyyy", orva::DateOrder::kDayMonthYear, "/", "HH:mm:ss", ",", " "},
+        LocaleCase{"SwissGerman", "de_CH.UTF-8", "dd.MM.yyyy", orva::DateOrder::kDayMonthYear, ".", "HH:mm:ss", ".", "'"},
+        LocaleCase{"AmericanTwelveHourClock", "en_US.UTF-8", "MM/dd/yyyy", orva::DateOrder::kMonthDayYear, "/",
                    "hh:mm:ss tt", ".", ","}),
     [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
 
@@ -155,7 +155,7 @@ TEST_F(RegionalSettingsTest, CategoriesAreReadSeparately) {
   setenv("LC_TIME", "en_US.UTF-8", 1);
   setenv("LC_NUMERIC", "fr_FR.UTF-8", 1);
   orva::SetUILanguage(kLangSwissGerman);
-  ExpectSettings(orva::GetRegionalSettings(), "MM/dd/yyyy", orva::DateOrder::MonthDayYear, "/", "hh:mm:ss tt", ",", " ");
+  ExpectSettings(orva::GetRegionalSettings(), "MM/dd/yyyy", orva::DateOrder::kMonthDayYear, "/", "hh:mm:ss tt", ",", " ");
   setenv("LC_ALL", "de_CH.UTF-8", 1);
   EXPECT_EQ(orva::GetRegionalSettings().shortDatePattern, "dd.MM.yyyy") << "LC_ALL comes first";
 }

@@ -72,7 +72,7 @@ TEST_F(ResourceChainTest, ADestroyedModuleLeavesTheChain) {
   }
   EXPECT_EQ(orva::ModuleFromHandle(handle), nullptr);
   EXPECT_EQ(orva::FindResourceString(kShortLived), nullptr);
-  EXPECT_EQ(orva::FindResourceHandle(kShortLived, orva::ResourceType::String), nullptr);
+  EXPECT_EQ(orva::FindResourceHandle(kShortLived, orva::ResourceType::kString), nullptr);
   EXPECT_EQ(Load(kBoth), "H\xF4te");
 }
 
@@ -99,7 +99,7 @@ TEST_F(ResourceChainTest, RemovingAModuleUncoversTheNextAndAddingTwiceKeepsOnePl
   EXPECT_EQ(Load(kBoth), "Second");
   CString text;
   EXPECT_FALSE(text.LoadString(kFrenchOnly));
-  EXPECT_EQ(orva::FindResourceHandle(kBoth, orva::ResourceType::String), SecondModule().Handle());
+  EXPECT_EQ(orva::FindResourceHandle(kBoth, orva::ResourceType::kString), SecondModule().Handle());
 }
 
 TEST_F(ResourceChainTest, Win32LoadStringReadsOneModuleAndCutsToTheBuffer) {

@@ -75,9 +75,9 @@ TEST_F(SpinButtonTest, UserStepsWriteTheBuddyAndScrollTheParentWithinTheRange) {
   m_spin.SetRange(0, 2);
   m_index.SetWindowText("1");
   m_spy.Clear();
-  m_user.Step(kSpin, orva::StepArrow::Up);
+  m_user.Step(kSpin, orva::StepArrow::kUp);
   EXPECT_EQ(WindowText(m_index), "2");
-  m_user.Step(kSpin, orva::StepArrow::Up);
+  m_user.Step(kSpin, orva::StepArrow::kUp);
   EXPECT_EQ(WindowText(m_index), "2");
   const std::string deltaPos = Notified(kSpin, std::to_string(UDN_DELTAPOS));
   EXPECT_THAT(m_spy.LogOf(kSpin),
@@ -97,7 +97,7 @@ TEST_F(SpinButtonTest, RefusedDeltaLeavesThePosition) {
   m_spin.SetPos(3);
   EXPECT_EQ(WindowText(m_index), "3");
   m_spy.refuse = true;
-  m_user.Step(kSpin, orva::StepArrow::Up);
+  m_user.Step(kSpin, orva::StepArrow::kUp);
   EXPECT_EQ(WindowText(m_index), "3");
   EXPECT_EQ(m_spin.GetPos(), 3);
 }

@@ -346,7 +346,7 @@ TEST_F(TreeViewTest, ExpandByCodeIsSilentAndTheUsersButtonToggleDoesNotSelect) {
   EXPECT_TRUE(m_tree.Expand(m_a, TVE_COLLAPSE));
   EXPECT_THAT(TreeLog(), IsEmpty());
 
-  m_user.ClickTreeItem(int(kTreeId), m_a, ItemPart::Button);
+  m_user.ClickTreeItem(int(kTreeId), m_a, ItemPart::kButton);
   EXPECT_EQ(m_tree.GetItemState(m_a, TVIS_EXPANDED), TVIS_EXPANDED);
   EXPECT_EQ(m_tree.GetSelectedItem(), nullptr);
   EXPECT_THAT(TreeLog(), ElementsAreArray(Notified(kTreeId, {"NM_SETFOCUS", "TVN_ITEMEXPANDING", "TVN_ITEMEXPANDED"})));
@@ -442,9 +442,9 @@ TEST_P(TreeLabelEdit, EnterKeepsTheTextWhenTheHandlerTakesItAndEscapeCancels) {
 
 INSTANTIATE_TEST_SUITE_P(
     TreeView, TreeLabelEdit,
-    testing::Values(LabelEditCase{"EnterTaken", LabelEditEnd::Enter, TRUE, "Nouveau", "Nouveau"},
-                    LabelEditCase{"EnterNotTaken", LabelEditEnd::Enter, FALSE, "Nouveau", "B"},
-                    LabelEditCase{"EscapeCancels", LabelEditEnd::Escape, TRUE, nullptr, "B"}),
+    testing::Values(LabelEditCase{"EnterTaken", LabelEditEnd::kKeep, TRUE, "Nouveau", "Nouveau"},
+                    LabelEditCase{"EnterNotTaken", LabelEditEnd::kKeep, FALSE, "Nouveau", "B"},
+                    LabelEditCase{"EscapeCancels", LabelEditEnd::kCancel, TRUE, nullptr, "B"}),
     [](const testing::TestParamInfo<LabelEditCase>& info) { return info.param.name; });
 
 TEST_F(TreeViewTest, BeginLabelEditMayRefuseAndTheEditBoxExistsWhileItIsAsked) {
@@ -465,7 +465,7 @@ TEST_F(TreeViewTest, ASlowSecondClickOnTheSelectedLabelBeginsTheEdit) {
   ASSERT_TRUE(other.Create(WS_VISIBLE | WS_TABSTOP, CRect(220, 10, 300, 30), &m_parent, kOtherControlId));
   m_user.ClickTreeItem(int(kTreeId), m_b);
   EXPECT_EQ(m_tree.GetEditControl(), nullptr) << "the first click only selects";
-  m_user.ClickTreeItem(int(kTreeId), m_b, ItemPart::Icon);
+  m_user.ClickTreeItem(int(kTreeId), m_b, ItemPart::kIcon);
   EXPECT_EQ(m_tree.GetEditControl(), nullptr) << "a click on the icon does not edit";
   m_user.ClickTreeItem(int(kTreeId), m_b);
   ASSERT_NE(m_tree.GetEditControl(), nullptr);
@@ -565,11 +565,11 @@ TEST_F(TreeViewTest, TheViewSeamIsToldOfItemsSelectionExpansionDropHighlightAndL
 
 const orva::DialogTemplate kTreeDialog = {
     0, kLangFrench, "Arbre", {0, 0, 200, 120}, WS_POPUP | WS_CAPTION | WS_VISIBLE, "MS Sans Serif", 8,
-    {{int(kTreeId), orva::ControlClass::TreeView, "", {7, 7, 120, 100}, kTreeStyle},
-     {IDOK, orva::ControlClass::Button, "OK", {140, 7, 50, 14}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
-     {IDCANCEL, orva::ControlClass::Button, "Annuler", {140, 24, 50, 14}, WS_VISIBLE | WS_TABSTOP}}};
+    {{int(kTreeId), orva::ControlClass::kTreeView, "", {7, 7, 120, 100}, kTreeStyle},
+     {IDOK, orva::ControlClass::kButton, "OK", {140, 7, 50, 14}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+     {IDCANCEL, orva::ControlClass::kButton, "Annuler", {140, 24, 50, 14}, WS_VISIBLE | WS_TABSTOP}}};
 
-WNDPROC g_previousEditProcedure = nullptr;
+WNDPROC gPreviousEditProcedure = nullptr;
 
 // The hook a dialog installs on the label edit box: all keys, and Enter or Escape end the edit.
 LRESULT WantAllKeysHook(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -578,7 +578,7 @@ LRESULT WantAllKeysHook(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     ::SendMessage(::GetParent(edit), TVM_ENDEDITLABELNOW, WPARAM(wParam == 0x1B));
     return 0;
   }
-  return CallWindowProc(g_previousEditProcedure, edit, message, wParam, lParam);
+  return CallWindowProc(gPreviousEditProcedure, edit, message, wParam, lParam);
 }
 
 class TreeDialog : public CDialog {
@@ -593,7 +593,7 @@ class TreeDialog : public CDialog {
   void OnCancel() override { log.push_back("OnCancel"); }
   void OnBeginLabelEdit(NMHDR*, LRESULT* result) {
     if (m_hook)
-      g_previousEditProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+      gPreviousEditProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
           m_tree.GetEditControl()->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WantAllKeysHook)));
     *result = 0;
   }
@@ -631,16 +631,16 @@ TEST_P(TreeEditInDialog, TheDialogTakesEnterAndEscapeUnlessTheEditBoxAsksForThem
   orva::UserInput user(dialog.m_hWnd);
   user.EditLabel("Renomm\xE9", GetParam().end);
   EXPECT_EQ(dialog.log, GetParam().log);
-  EXPECT_EQ(dialog.m_tree.GetItemText(item), GetParam().end == LabelEditEnd::Enter && GetParam().hook ? "Renomm\xE9" : "Filtre");
+  EXPECT_EQ(dialog.m_tree.GetItemText(item), GetParam().end == LabelEditEnd::kKeep && GetParam().hook ? "Renomm\xE9" : "Filtre");
   dialog.DestroyWindow();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TreeView, TreeEditInDialog,
-    testing::Values(DialogKeyCase{"EnterPressesOkWithoutHook", false, LabelEditEnd::Enter, {"OnOK"}},
-                    DialogKeyCase{"EscapeCancelsDialogWithoutHook", false, LabelEditEnd::Escape, {"OnCancel"}},
-                    DialogKeyCase{"EnterEndsTheEditWithTheHook", true, LabelEditEnd::Enter, {"end Renomm\xE9"}},
-                    DialogKeyCase{"EscapeCancelsTheEditWithTheHook", true, LabelEditEnd::Escape, {"end (null)"}}),
+    testing::Values(DialogKeyCase{"EnterPressesOkWithoutHook", false, LabelEditEnd::kKeep, {"OnOK"}},
+                    DialogKeyCase{"EscapeCancelsDialogWithoutHook", false, LabelEditEnd::kCancel, {"OnCancel"}},
+                    DialogKeyCase{"EnterEndsTheEditWithTheHook", true, LabelEditEnd::kKeep, {"end Renomm\xE9"}},
+                    DialogKeyCase{"EscapeCancelsTheEditWithTheHook", true, LabelEditEnd::kCancel, {"end (null)"}}),
     [](const testing::TestParamInfo<DialogKeyCase>& info) { return info.param.name; });
 
 }  // namespace

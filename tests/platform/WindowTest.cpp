@@ -111,12 +111,12 @@ TEST(Window, ObserversFollowEveryChange) {
   edit.MoveWindow(1, 1, 5, 5);
   edit.DestroyWindow();
   EXPECT_THAT(recorder.events,
-              ElementsAre(std::pair{WindowChange::Created, handle}, std::pair{WindowChange::Text, handle},
-                          std::pair{WindowChange::Enabled, handle}, std::pair{WindowChange::Visible, handle},
-                          std::pair{WindowChange::Enabled, handle}, std::pair{WindowChange::Focus, handle},
-                          std::pair{WindowChange::Capture, handle}, std::pair{WindowChange::Capture, HWND(nullptr)},
-                          std::pair{WindowChange::Geometry, handle}, std::pair{WindowChange::Focus, HWND(nullptr)},
-                          std::pair{WindowChange::Destroyed, handle}));
+              ElementsAre(std::pair{WindowChange::kCreated, handle}, std::pair{WindowChange::kText, handle},
+                          std::pair{WindowChange::kEnabled, handle}, std::pair{WindowChange::kVisible, handle},
+                          std::pair{WindowChange::kEnabled, handle}, std::pair{WindowChange::kFocus, handle},
+                          std::pair{WindowChange::kCapture, handle}, std::pair{WindowChange::kCapture, HWND(nullptr)},
+                          std::pair{WindowChange::kGeometry, handle}, std::pair{WindowChange::kFocus, HWND(nullptr)},
+                          std::pair{WindowChange::kDestroyed, handle}));
 }
 
 TEST(Window, DestroyingTheFocusedControlSendsItsKillFocusFirst) {

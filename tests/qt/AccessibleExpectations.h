@@ -19,7 +19,7 @@ inline std::string Stripped(std::string caption) {
 // What the template says a control is for a screen reader.
 inline QAccessible::Role ExpectedRole(const DialogItemTemplate& item) {
   switch (item.controlClass) {
-    case ControlClass::Button:
+    case ControlClass::kButton:
       switch (item.style & BS_TYPEMASK) {
         case BS_GROUPBOX: return QAccessible::Grouping;
         case BS_CHECKBOX:
@@ -28,13 +28,13 @@ inline QAccessible::Role ExpectedRole(const DialogItemTemplate& item) {
         case BS_AUTORADIOBUTTON: return QAccessible::RadioButton;
         default: return QAccessible::PushButton;
       }
-    case ControlClass::Static: return QAccessible::StaticText;
-    case ControlClass::Edit: return QAccessible::EditableText;
-    case ControlClass::ComboBox:
-    case ControlClass::ComboBoxEx: return QAccessible::ComboBox;
-    case ControlClass::TreeView: return QAccessible::Tree;
-    case ControlClass::ListView: return QAccessible::List;
-    case ControlClass::UpDown: return QAccessible::SpinBox;
+    case ControlClass::kStatic: return QAccessible::StaticText;
+    case ControlClass::kEdit: return QAccessible::EditableText;
+    case ControlClass::kComboBox:
+    case ControlClass::kComboBoxEx: return QAccessible::ComboBox;
+    case ControlClass::kTreeView: return QAccessible::Tree;
+    case ControlClass::kListView: return QAccessible::List;
+    case ControlClass::kUpDown: return QAccessible::SpinBox;
   }
   return QAccessible::NoRole;
 }
@@ -42,9 +42,9 @@ inline QAccessible::Role ExpectedRole(const DialogItemTemplate& item) {
 // A button or label is named by its caption; any other control by the nearest label before it.
 inline std::string ExpectedName(const DialogTemplate& dialog, std::size_t index) {
   const ControlClass kind = dialog.items[index].controlClass;
-  if (kind == ControlClass::Button || kind == ControlClass::Static) return Stripped(dialog.items[index].text);
+  if (kind == ControlClass::kButton || kind == ControlClass::kStatic) return Stripped(dialog.items[index].text);
   for (std::size_t at = index; at-- > 0;)
-    if (dialog.items[at].controlClass == ControlClass::Static) return Stripped(dialog.items[at].text);
+    if (dialog.items[at].controlClass == ControlClass::kStatic) return Stripped(dialog.items[at].text);
   return std::string();
 }
 

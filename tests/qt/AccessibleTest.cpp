@@ -117,8 +117,8 @@ TEST_P(AccessibleTemplateTest, EveryControlHasTheRoleNameStatesAndValueOfItsTemp
     EXPECT_EQ(bool(state.invisible), (item.style & WS_VISIBLE) == 0 || !IsWindowVisible(m_dialog.GetSafeHwnd()));
     EXPECT_EQ(bool(state.focusable), ExpectedFocusable(item));
     EXPECT_EQ(bool(state.focused), GetFocus() == children[index]);
-    EXPECT_EQ(bool(state.defaultButton), (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && item.controlClass == ControlClass::Button);
-    if (item.controlClass == ControlClass::Edit) {
+    EXPECT_EQ(bool(state.defaultButton), (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && item.controlClass == ControlClass::kButton);
+    if (item.controlClass == ControlClass::kEdit) {
       EXPECT_EQ(bool(state.readOnly), (item.style & ES_READONLY) != 0);
       ASSERT_NE(control->textInterface(), nullptr);
     }
@@ -150,7 +150,7 @@ TEST_P(AccessibleTemplateTest, ATypedTextIsTheValueOfItsBox) {
     ++typed;
   }
   const bool hasEnabledBox = std::any_of(m_template->items.begin(), m_template->items.end(), [](const DialogItemTemplate& item) {
-    return item.controlClass == ControlClass::Edit && (item.style & WS_VISIBLE) && !(item.style & (WS_DISABLED | ES_READONLY));
+    return item.controlClass == ControlClass::kEdit && (item.style & WS_VISIBLE) && !(item.style & (WS_DISABLED | ES_READONLY));
   });
   EXPECT_EQ(typed > 0, hasEnabledBox);
 }

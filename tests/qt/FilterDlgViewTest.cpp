@@ -76,7 +76,7 @@ TEST_P(FilterDlgViewTest, AClickOnAConditionsMarkTogglesItsConjunction) {
   // The sample: Ville, Montant and a group, all joined by "et"; the group's second child by "ou".
   const auto filter = RunDialog([this](QWidget* widget, HWND tree, UserInput user) {
     const HTREEITEM second = Next(tree, Next(tree, Next(tree, nullptr, TVGN_ROOT), TVGN_CHILD), TVGN_NEXT);
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, Pixel(user, second, ItemPart::Icon));
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, Pixel(user, second, ItemPart::kIcon));
   });
   ASSERT_TRUE(filter);
   EXPECT_EQ(filter->m_firstChild->m_next->m_conj, CCondition::eOr);
@@ -119,8 +119,8 @@ TEST_P(FilterDlgViewTest, ADragOfOneRowOntoAGroupMovesTheCondition) {
   const auto filter = RunDialog([this](QWidget* widget, HWND tree, UserInput user) {
     const HTREEITEM first = Next(tree, Next(tree, nullptr, TVGN_ROOT), TVGN_CHILD);
     const HTREEITEM group = Next(tree, Next(tree, first, TVGN_NEXT), TVGN_NEXT);
-    const QPoint from = Pixel(user, first, ItemPart::Label);
-    const QPoint to = Pixel(user, group, ItemPart::Label);
+    const QPoint from = Pixel(user, first, ItemPart::kLabel);
+    const QPoint to = Pixel(user, group, ItemPart::kLabel);
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
     QPoint shownAt;
     for (int step = 1; step <= 4; ++step) {

@@ -20,7 +20,7 @@ constexpr T kMin = std::numeric_limits<T>::min();
 template <typename T>
 constexpr T kMax = std::numeric_limits<T>::max();
 
-enum class Control { eEdit, eList };
+enum class Control { kEdit, kList };
 
 struct RoundTripCase {
   const char* name;

@@ -87,7 +87,7 @@ inline std::time_t UtcTime(int year, int month, int day, int hour = 0, int minut
 inline RegionalSettings MonthFirstSettings() {
   RegionalSettings settings;
   settings.shortDatePattern = "M/d/yyyy";
-  settings.dateOrder = DateOrder::MonthDayYear;
+  settings.dateOrder = DateOrder::kMonthDayYear;
   settings.dateSeparator = "/";
   settings.timePattern = "h:mm:ss tt";
   settings.timeSeparator = ":";

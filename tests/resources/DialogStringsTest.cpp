@@ -79,7 +79,7 @@ class FilterAcceleratorsTest : public testing::Test, protected ResourceChainFixt
 TEST_F(FilterAcceleratorsTest, TableHoldsF2ForRenameAndF4ForTheConjunctionInBothLanguages) {
   for (LANGID language : {kLangFrench, kLangSwissGerman}) {
     orva::SetUILanguage(language);
-    HINSTANCE module = orva::FindResourceHandle(10515, orva::ResourceType::Accelerator);
+    HINSTANCE module = orva::FindResourceHandle(10515, orva::ResourceType::kAccelerator);
     ASSERT_EQ(module, orva::LibraryModule().Handle());
     HACCEL table = LoadAccelerators(module, 10515);
     const std::span<const ACCEL> entries = GetAcceleratorEntries(table);
@@ -98,7 +98,7 @@ TEST_F(FilterAcceleratorsTest, UnknownTableOrModuleGivesNull) {
   EXPECT_EQ(LoadAccelerators(nullptr, 10515), nullptr);
   EXPECT_TRUE(GetAcceleratorEntries(nullptr).empty());
   orva::RemoveFromResourceChain(orva::LibraryModule());
-  EXPECT_EQ(orva::FindResourceHandle(10515, orva::ResourceType::Accelerator), nullptr);
+  EXPECT_EQ(orva::FindResourceHandle(10515, orva::ResourceType::kAccelerator), nullptr);
 }
 
 }  // namespace

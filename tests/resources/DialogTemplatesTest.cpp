@@ -198,7 +198,7 @@ const std::vector<Dialog>& Dialogs() {
 
 std::string KindOf(const DialogItemTemplate& item) {
   switch (item.controlClass) {
-    case ControlClass::Button:
+    case ControlClass::kButton:
       switch (item.style & BS_TYPEMASK) {
         case BS_PUSHBUTTON: return "push";
         case BS_DEFPUSHBUTTON: return "default";
@@ -207,16 +207,16 @@ std::string KindOf(const DialogItemTemplate& item) {
         case BS_GROUPBOX: return "group";
         default: return "other button";
       }
-    case ControlClass::Static: return "label";
-    case ControlClass::Edit: return "edit";
-    case ControlClass::ComboBox:
+    case ControlClass::kStatic: return "label";
+    case ControlClass::kEdit: return "edit";
+    case ControlClass::kComboBox:
       return (item.style & CBS_TYPEMASK) == CBS_DROPDOWNLIST ? "list"
              : (item.style & CBS_TYPEMASK) == CBS_DROPDOWN   ? "combo"
                                                               : "other combo";
-    case ControlClass::ComboBoxEx: return "combo-ex";
-    case ControlClass::TreeView: return "tree";
-    case ControlClass::ListView: return "listview";
-    case ControlClass::UpDown: return "updown";
+    case ControlClass::kComboBoxEx: return "combo-ex";
+    case ControlClass::kTreeView: return "tree";
+    case ControlClass::kListView: return "listview";
+    case ControlClass::kUpDown: return "updown";
   }
   return "unknown";
 }
@@ -468,7 +468,7 @@ TEST(DialogTemplateLookupTest, FallsBackToFrenchAndAnswersNullForAnUnknownId) {
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->caption, "Seul");
   EXPECT_EQ(orva::FindResourceDialogTemplate(43), nullptr);
-  EXPECT_EQ(orva::FindResourceHandle(42, orva::ResourceType::Dialog), host.Handle());
+  EXPECT_EQ(orva::FindResourceHandle(42, orva::ResourceType::kDialog), host.Handle());
   orva::SetUILanguage(saved);
   orva::RemoveFromResourceChain(host);
 }

@@ -255,12 +255,12 @@ class FilterCompilerTest : public ::testing::Test {
     TableDatabase place(kind);
     ORVA_REQUIRE_DATABASE(place);
     std::unique_ptr<CRecordDatabase> database;
-    const std::string name = (kind == Database::eSqlite ? "sqlite:" : "postgres:") + place.Location();
+    const std::string name = (kind == Database::kSqlite ? "sqlite:" : "postgres:") + place.Location();
     ASSERT_TRUE(OpenRecordDatabase(name, database)) << "cannot open the database";
     CColumnMapping mapping(*m_rubric);
     const orva::Result loaded = database->Load(place.TableName(), mapping, *m_records);
     ASSERT_TRUE(loaded) << loaded.message;
-    CRandom random(kind == Database::eSqlite ? 17 : 29);
+    CRandom random(kind == Database::kSqlite ? 17 : 29);
     int exact = 0;
     const int filters = orva::test::StressRounds(250);
     for (int round = 0; round < filters; ++round) {
@@ -295,14 +295,14 @@ class FilterCompilerTest : public ::testing::Test {
 };
 
 TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsInSqlite) {
-  ExpectSameSelections(Database::eSqlite, "Europe/Zurich");
+  ExpectSameSelections(Database::kSqlite, "Europe/Zurich");
 }
 TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsInPostgres) {
-  ExpectSameSelections(Database::ePostgres, "Europe/Zurich");
+  ExpectSameSelections(Database::kPostgres, "Europe/Zurich");
 }
 // Chile puts its clocks back at midnight: local dates of time stamps stay in order there.
 TEST_F(FilterCompilerTest, RandomFiltersSelectTheSameRecordsWhereClocksGoBackAtMidnight) {
-  ExpectSameSelections(Database::eSqlite, "America/Santiago");
+  ExpectSameSelections(Database::kSqlite, "America/Santiago");
 }
 
 // Date fields reach the year 65535, beyond chrono's 32767, where a chrono year wraps round: a
@@ -341,7 +341,7 @@ TEST_P(FarDateTest, ComparisonsWithTheDateSelectWhatMatchSelects) {
     std::memcpy(dateField->GetFieldAdrInMappedRecord(record, 0), farDate, sizeof farDate);
     WriteBlock<std::int64_t>(stampField->GetFieldAdrInMappedRecord(record, 0), noonUtc + (i - 1) * 86400);
   }
-  TableDatabase place(Database::eSqlite);
+  TableDatabase place(Database::kSqlite);
   ORVA_REQUIRE_DATABASE(place);
   std::unique_ptr<CRecordDatabase> database;
   ASSERT_TRUE(OpenRecordDatabase("sqlite:" + place.Location(), database)) << "cannot open the database";
@@ -391,7 +391,7 @@ TEST_P(DateColumnTest, LoadsOnlyCalendarDates) {
   BYTE* record = static_cast<BYTE*>(records.AddRecord());
   const BYTE date[4] = {BYTE(c.day), BYTE(c.month), BYTE(c.year & 0xFF), BYTE(c.year >> 8)};
   std::memcpy(m_rubric->FindVariable("ORDER_DATE")->GetFieldAdrInMappedRecord(record, 0), date, sizeof date);
-  TableDatabase place(Database::eSqlite);
+  TableDatabase place(Database::kSqlite);
   ORVA_REQUIRE_DATABASE(place);
   std::unique_ptr<CRecordDatabase> database;
   ASSERT_TRUE(OpenRecordDatabase("sqlite:" + place.Location(), database)) << "cannot open the database";

@@ -78,7 +78,7 @@ TEST_P(RecordTableRoundTripTest, FullWidthTextsAndTheSignOfZeroComeBackByteForBy
   TableDatabase place(GetParam());
   ORVA_REQUIRE_DATABASE(place);
   std::unique_ptr<CRecordDatabase> database;
-  const std::string name = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + place.Location();
+  const std::string name = (GetParam() == Database::kSqlite ? "sqlite:" : "postgres:") + place.Location();
   ASSERT_TRUE(OpenRecordDatabase(name, database)) << "cannot open the database";
   const CRecordSet records = MakeRecords();
   CColumnMapping mapping(*m_rubric);
@@ -94,7 +94,7 @@ TEST_P(RecordTableRoundTripTest, FullWidthTextsAndTheSignOfZeroComeBackByteForBy
         << (i % 2 ? "+" : "-") << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, RecordTableRoundTripTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, RecordTableRoundTripTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 }  // namespace

@@ -86,7 +86,7 @@ class TableMatchCounterTest : public testing::TestWithParam<Database> {
   void SetUp() override {
     m_place = std::make_unique<TableDatabase>(GetParam());
     ORVA_REQUIRE_DATABASE(*m_place);
-    const std::string name = (GetParam() == Database::eSqlite ? "sqlite:" : "postgres:") + m_place->Location();
+    const std::string name = (GetParam() == Database::kSqlite ? "sqlite:" : "postgres:") + m_place->Location();
     ASSERT_TRUE(OpenRecordDatabase(name, m_database)) << "cannot open " << name;
   }
 
@@ -171,7 +171,7 @@ TEST_P(TableMatchCounterTest, ACountAskedToStopIsAbandoned) {
   const orva::Result loaded = m_database->Load(m_place->TableName(), m_mapping, Records());
   ASSERT_TRUE(loaded) << loaded.message;
   const SCompiledFilter slow{
-      .where = GetParam() == Database::eSqlite ? "1 = 1" : "(SELECT true FROM pg_sleep(2))", .parameters = {}, .exact = true};
+      .where = GetParam() == Database::kSqlite ? "1 = 1" : "(SELECT true FROM pg_sleep(2))", .parameters = {}, .exact = true};
   std::uint64_t count = 0;
   int asked = 0;
   const orva::Result counted = m_database->Count(m_place->TableName(), m_mapping, slow, count, [&asked] {
@@ -187,7 +187,7 @@ TEST_P(TableMatchCounterTest, ACountAskedToStopIsAbandoned) {
   EXPECT_EQ(again, std::uint64_t(kRecords));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, TableMatchCounterTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, TableMatchCounterTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const testing::TestParamInfo<Database>& info) { return orva::test::DatabaseName(info.param); });
 
 }  // namespace

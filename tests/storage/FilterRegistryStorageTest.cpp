@@ -261,23 +261,23 @@ struct DamagedValue {
   const char* value;
   DWORD type;
   std::string bytes;
-  enum Outcome { eNullLoad, eGroupEndsBeforeIt, eTestWithoutTestData } outcome;
+  enum Outcome { kNullLoad, kGroupEndsBeforeIt, kTestWithoutTestData } outcome;
 };
 
 const DamagedValue kDamagedValues[] = {
-    {"RootNameAsDword", "", "Name", REG_DWORD, DwordBytes(1), DamagedValue::eNullLoad},
-    {"RootNameTooLong", "", "Name", REG_SZ, std::string(2000, 'n') + '\0', DamagedValue::eNullLoad},
-    {"RootAutomaticNameAsText", "", "AutomaticName", REG_SZ, std::string("1", 2), DamagedValue::eNullLoad},
-    {"RootTypeOfTwoBytes", "", "Type", REG_DWORD, std::string("\1\0", 2), DamagedValue::eNullLoad},
-    {"RootConjOfEightBytes", "", "Conj", REG_DWORD, std::string(8, '\0'), DamagedValue::eNullLoad},
-    {"RootConjAsBinary", "", "Conj", REG_BINARY, DwordBytes(0), DamagedValue::eNullLoad},
-    {"SecondChildTypeAsText", "\\2", "Type", REG_SZ, std::string("0", 2), DamagedValue::eGroupEndsBeforeIt},
-    {"SecondChildNameAsBinary", "\\2", "Name", REG_BINARY, "abc", DamagedValue::eGroupEndsBeforeIt},
-    {"TestValueTooLong", "\\1", "Value", REG_BINARY, std::string(81, '\1'), DamagedValue::eTestWithoutTestData},
-    {"TestValueAsText", "\\1", "Value", REG_SZ, std::string("abc", 4), DamagedValue::eTestWithoutTestData},
-    {"TestRelationAsText", "\\1", "Relation", REG_SZ, std::string("5", 2), DamagedValue::eTestWithoutTestData},
-    {"TestIndexOfTwoBytes", "\\1", "Index", REG_DWORD, std::string("\2\0", 2), DamagedValue::eTestWithoutTestData},
-    {"TestVariableAsDword", "\\1", "Variable", REG_DWORD, DwordBytes(3), DamagedValue::eTestWithoutTestData},
+    {"RootNameAsDword", "", "Name", REG_DWORD, DwordBytes(1), DamagedValue::kNullLoad},
+    {"RootNameTooLong", "", "Name", REG_SZ, std::string(2000, 'n') + '\0', DamagedValue::kNullLoad},
+    {"RootAutomaticNameAsText", "", "AutomaticName", REG_SZ, std::string("1", 2), DamagedValue::kNullLoad},
+    {"RootTypeOfTwoBytes", "", "Type", REG_DWORD, std::string("\1\0", 2), DamagedValue::kNullLoad},
+    {"RootConjOfEightBytes", "", "Conj", REG_DWORD, std::string(8, '\0'), DamagedValue::kNullLoad},
+    {"RootConjAsBinary", "", "Conj", REG_BINARY, DwordBytes(0), DamagedValue::kNullLoad},
+    {"SecondChildTypeAsText", "\\2", "Type", REG_SZ, std::string("0", 2), DamagedValue::kGroupEndsBeforeIt},
+    {"SecondChildNameAsBinary", "\\2", "Name", REG_BINARY, "abc", DamagedValue::kGroupEndsBeforeIt},
+    {"TestValueTooLong", "\\1", "Value", REG_BINARY, std::string(81, '\1'), DamagedValue::kTestWithoutTestData},
+    {"TestValueAsText", "\\1", "Value", REG_SZ, std::string("abc", 4), DamagedValue::kTestWithoutTestData},
+    {"TestRelationAsText", "\\1", "Relation", REG_SZ, std::string("5", 2), DamagedValue::kTestWithoutTestData},
+    {"TestIndexOfTwoBytes", "\\1", "Index", REG_DWORD, std::string("\2\0", 2), DamagedValue::kTestWithoutTestData},
+    {"TestVariableAsDword", "\\1", "Variable", REG_DWORD, DwordBytes(3), DamagedValue::kTestWithoutTestData},
 };
 
 class DamagedValueTest : public FilterRegistryStorageTest, public testing::WithParamInterface<DamagedValue> {};
@@ -289,15 +289,15 @@ TEST_P(DamagedValueTest, LoadsAsTheLayoutPrescribes) {
   Key(std::string(kRubricPath) + "\\1" + damage.key).Set(damage.value, damage.type, damage.bytes);
   auto loaded = Load(id);
   switch (damage.outcome) {
-    case DamagedValue::eNullLoad:
+    case DamagedValue::kNullLoad:
       EXPECT_EQ(nullptr, loaded);
       break;
-    case DamagedValue::eGroupEndsBeforeIt:
+    case DamagedValue::kGroupEndsBeforeIt:
       ASSERT_NE(nullptr, loaded);
       ASSERT_EQ(1, loaded->GetConjConditionCount());
       ExpectSameTree(*tree->m_firstChild, *loaded->m_firstChild);
       break;
-    case DamagedValue::eTestWithoutTestData: {
+    case DamagedValue::kTestWithoutTestData: {
       ASSERT_NE(nullptr, loaded);
       ASSERT_EQ(3, loaded->GetConjConditionCount());
       const CCondition& test = *loaded->m_firstChild;

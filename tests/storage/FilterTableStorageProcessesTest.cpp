@@ -242,7 +242,7 @@ TEST_P(FilterTableProcessesTest, ALoadKeepsThisUsersFilterLock) {
   EXPECT_TRUE(anotherProcessLocks()) << "unlocked, the filter is free for others";
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, FilterTableProcessesTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, FilterTableProcessesTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 }  // namespace

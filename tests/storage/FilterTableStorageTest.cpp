@@ -341,7 +341,7 @@ class FailingWrites : public Table {
 
 struct FailingWriteCase {
   const char* name;
-  enum Operation { eReplace, eSaveNew, eDelete } operation;
+  enum Operation { kReplace, kSaveNew, kDelete } operation;
   int failingInsert;
   int failingDelete;
 };
@@ -369,8 +369,8 @@ void CheckNothingChangesWhenAWriteFails(const TableDatabase& database, const Fai
   const auto after = Group("after", 1, std::move(otherChildren));
   UINT newId = 0;
   UINT sameId = id;
-  const int result = c.operation == FailingWriteCase::eReplace   ? storage.SaveFilter("CLIENTS", sameId, after.get())
-                     : c.operation == FailingWriteCase::eSaveNew ? storage.SaveFilter("CLIENTS", newId, after.get())
+  const int result = c.operation == FailingWriteCase::kReplace   ? storage.SaveFilter("CLIENTS", sameId, after.get())
+                     : c.operation == FailingWriteCase::kSaveNew ? storage.SaveFilter("CLIENTS", newId, after.get())
                                                                  : storage.DeleteFilter("CLIENTS", id);
   EXPECT_EQ(result, 0);
   EXPECT_NE(table.LastFailure().message.find("injected: the disk is full"), std::string::npos) << table.LastFailure().message;
@@ -387,14 +387,15 @@ void CheckNothingChangesWhenAWriteFails(const TableDatabase& database, const Fai
 // Calls `check` with std::type_identity of the filter table class of the database.
 template <typename Check>
 void WithTableClass(Database kind, Check check) {
-  if (kind == Database::eSqlite)
+  if (kind == Database::kSqlite)
     check(std::type_identity<CSqliteFilterTable>{});
   else
     check(std::type_identity<CPostgresFilterTable>{});
 }
 
 TEST_P(FailingWriteTest, AFailedWriteLeavesTheFilterAsItWas) {
-  const auto& [kind, c] = GetParam();
+  const Database kind = std::get<0>(GetParam());
+  const FailingWriteCase& c = std::get<1>(GetParam());
   TableDatabase database(kind);
   ORVA_REQUIRE_DATABASE(database);
   WithTableClass(kind, [&](auto table) {
@@ -403,14 +404,14 @@ TEST_P(FailingWriteTest, AFailedWriteLeavesTheFilterAsItWas) {
 }
 
 const FailingWriteCase kFailingWrites[] = {
-    {"RemovingTheSecondOldRowOfAReplace", FailingWriteCase::eReplace, -1, 1},
-    {"TheThirdNewRowOfAReplace", FailingWriteCase::eReplace, 2, -1},
-    {"TheSecondRowOfANewFilter", FailingWriteCase::eSaveNew, 1, -1},
-    {"TheRootRowOfADelete", FailingWriteCase::eDelete, -1, 3},
+    {"RemovingTheSecondOldRowOfAReplace", FailingWriteCase::kReplace, -1, 1},
+    {"TheThirdNewRowOfAReplace", FailingWriteCase::kReplace, 2, -1},
+    {"TheSecondRowOfANewFilter", FailingWriteCase::kSaveNew, 1, -1},
+    {"TheRootRowOfADelete", FailingWriteCase::kDelete, -1, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailingWriteTest,
-                         testing::Combine(testing::Values(Database::eSqlite, Database::ePostgres),
+                         testing::Combine(testing::Values(Database::kSqlite, Database::kPostgres),
                                           testing::ValuesIn(kFailingWrites)),
                          [](const auto& info) {
                            return DatabaseName(std::get<0>(info.param)) + std::get<1>(info.param).name;
@@ -422,18 +423,18 @@ class FailingSubReads : public Table {
  public:
   // Fails the read of sub-rows `read` (counted from 0) from now on; -1 for none.
   void FailSubRead(int read) {
-    failingSubRead = read;
+    m_failingSubRead = read;
     m_subReads = 0;
   }
 
  protected:
   bool ReadSubRows(const CString& rubric, UINT parent, std::vector<SFilterRow>& rows) override {
-    return m_subReads++ == failingSubRead ? this->Failed("injected: the connection broke")
+    return m_subReads++ == m_failingSubRead ? this->Failed("injected: the connection broke")
                                           : Table::ReadSubRows(rubric, parent, rows);
   }
 
  private:
-  int failingSubRead = -1;
+  int m_failingSubRead = -1;
   int m_subReads = 0;
 };
 
@@ -472,7 +473,8 @@ void CheckAFailedReadLoadsNothing(const TableDatabase& database, const FailingSu
 }
 
 TEST_P(FailingSubReadTest, AFailedReadLoadsNothing) {
-  const auto& [kind, c] = GetParam();
+  const Database kind = std::get<0>(GetParam());
+  const FailingSubReadCase& c = std::get<1>(GetParam());
   TableDatabase database(kind);
   ORVA_REQUIRE_DATABASE(database);
   WithTableClass(kind, [&](auto table) { CheckAFailedReadLoadsNothing<typename decltype(table)::type>(database, c); });
@@ -484,7 +486,7 @@ const FailingSubReadCase kFailingSubReads[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailingSubReadTest,
-                         testing::Combine(testing::Values(Database::eSqlite, Database::ePostgres),
+                         testing::Combine(testing::Values(Database::kSqlite, Database::kPostgres),
                                           testing::ValuesIn(kFailingSubReads)),
                          [](const auto& info) {
                            return DatabaseName(std::get<0>(info.param)) + std::get<1>(info.param).name;
@@ -496,7 +498,7 @@ class ForeignRowsTest : public testing::TestWithParam<Database> {
  protected:
   void SetUp() override {
     ORVA_REQUIRE_DATABASE(m_database);
-    const bool sqlite = GetParam() == Database::eSqlite;
+    const bool sqlite = GetParam() == Database::kSqlite;
     m_database.Query(sqlite ? "CREATE TABLE {table} (id INTEGER PRIMARY KEY, parent_id INTEGER, sort_order INTEGER,"
                               " rubric TEXT, name TEXT, automatic_name INTEGER, conj INTEGER, type INTEGER,"
                               " variable TEXT, array_index INTEGER, relation INTEGER, value BLOB)"
@@ -510,7 +512,7 @@ class ForeignRowsTest : public testing::TestWithParam<Database> {
   }
 
   void Insert(long long id, long long parent, long long order, const char* name, int type) {
-    const std::string value = GetParam() == Database::eSqlite ? "zeroblob(80)" : "decode(repeat('00', 80), 'hex')";
+    const std::string value = GetParam() == Database::kSqlite ? "zeroblob(80)" : "decode(repeat('00', 80), 'hex')";
     m_database.Query("INSERT INTO {table} VALUES (" + std::to_string(id) + ", " + std::to_string(parent) + ", " +
                      std::to_string(order) + ", 'CLIENTS', '" + name + "', 0, 0, " + std::to_string(type) +
                      ", 'V', 0, 1, " + value + ")");
@@ -554,7 +556,7 @@ TEST_P(ForeignRowsTest, RowsWhoseNumbersDoNotFit32BitsNeverStandForAnotherRow) {
 
 TEST_P(ForeignRowsTest, ANewIdentifierBeyond32BitsFailsTheSaveAndWritesNothing) {
   Insert(4294967295LL, 0, 0, "last", CCondition::eTest);
-  if (GetParam() == Database::ePostgres) m_database.Query("SELECT setval(pg_get_serial_sequence('{table}', 'id'), 4294967295)");
+  if (GetParam() == Database::kPostgres) m_database.Query("SELECT setval(pg_get_serial_sequence('{table}', 'id'), 4294967295)");
   UINT id = 0;
   EXPECT_FALSE(m_storage.SaveFilter("CLIENTS", id, Leaf("new").get()));
   EXPECT_EQ(id, 0u);
@@ -563,7 +565,7 @@ TEST_P(ForeignRowsTest, ANewIdentifierBeyond32BitsFailsTheSaveAndWritesNothing) 
   EXPECT_EQ(Listed(), (std::vector<std::string>{"4294967295 last"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, ForeignRowsTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, ForeignRowsTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 // A host table whose identifiers are not unique, as a damaged or foreign table may be: the only
@@ -676,7 +678,7 @@ std::unique_ptr<CFilterStorage> MakeTableStorage(const std::string& place, Openi
 }
 
 using C = StorageConformance;
-constexpr StorageConformance TableConformance(const char* name, decltype(&MakeTableStorage<Database::eSqlite>) make) {
+constexpr StorageConformance TableConformance(const char* name, decltype(&MakeTableStorage<Database::kSqlite>) make) {
   return {name,
           make,
           C::NewIdentifier::kAssignedByHost,
@@ -688,16 +690,16 @@ constexpr StorageConformance TableConformance(const char* name, decltype(&MakeTa
 }
 
 std::vector<StorageConformance> TableConformances() {
-  std::vector<StorageConformance> storages{TableConformance("SQLite table", MakeTableStorage<Database::eSqlite>)};
+  std::vector<StorageConformance> storages{TableConformance("SQLite table", MakeTableStorage<Database::kSqlite>)};
   if (!PostgresOptedOut())
-    storages.push_back(TableConformance("PostgreSQL table", MakeTableStorage<Database::ePostgres>));
+    storages.push_back(TableConformance("PostgreSQL table", MakeTableStorage<Database::kPostgres>));
   return storages;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StorageConformanceTest, testing::ValuesIn(TableConformances()),
                          [](const auto& info) { return info.index == 0 ? "Sqlite" : "Postgres"; });
 
-INSTANTIATE_TEST_SUITE_P(Databases, FilterTableStorageTest, testing::Values(Database::eSqlite, Database::ePostgres),
+INSTANTIATE_TEST_SUITE_P(Databases, FilterTableStorageTest, testing::Values(Database::kSqlite, Database::kPostgres),
                          [](const auto& info) { return DatabaseName(info.param); });
 
 }  // namespace

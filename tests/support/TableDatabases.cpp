@@ -42,10 +42,10 @@ bool PostgresOptedOut() {
   return !(conninfo && *conninfo) && skip && std::string(skip) == "1";
 }
 
-std::string DatabaseName(Database database) { return database == Database::eSqlite ? "Sqlite" : "Postgres"; }
+std::string DatabaseName(Database database) { return database == Database::kSqlite ? "Sqlite" : "Postgres"; }
 
 TableDatabase::TableDatabase(Database database) : m_database(database), m_table(UniqueTableName()) {
-  if (database == Database::eSqlite) {
+  if (database == Database::kSqlite) {
     m_location = m_directory.File("filters.db");
     return;
   }
@@ -61,7 +61,7 @@ TableDatabase::TableDatabase(Database database) : m_database(database), m_table(
 }
 
 TableDatabase::~TableDatabase() {
-  if (m_database == Database::ePostgres && m_unavailable.empty()) {
+  if (m_database == Database::kPostgres && m_unavailable.empty()) {
     PGconn* connection = PQconnectdb(m_location.c_str());
     PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
     if (PQstatus(connection) == CONNECTION_OK) PQclear(PQexec(connection, WithTable("DROP TABLE IF EXISTS {table}", m_table).c_str()));
@@ -70,7 +70,7 @@ TableDatabase::~TableDatabase() {
 }
 
 std::unique_ptr<CDatabaseFilterTable> TableDatabase::OpenTable() const {
-  if (m_database == Database::eSqlite) {
+  if (m_database == Database::kSqlite) {
     auto table = std::make_unique<CSqliteFilterTable>();
     if (table->Open(m_location, m_table)) return table;
     ADD_FAILURE() << table->LastFailure().message;
@@ -84,7 +84,7 @@ std::unique_ptr<CDatabaseFilterTable> TableDatabase::OpenTable() const {
 
 std::string TableDatabase::Query(const std::string& text) const {
   const std::string sql = WithTable(text, m_table);
-  if (m_database == Database::eSqlite) return QuerySqliteFile(m_location, sql);
+  if (m_database == Database::kSqlite) return QuerySqliteFile(m_location, sql);
   std::string first;
   PGconn* connection = PQconnectdb(m_location.c_str());
   PGresult* result = PQexec(connection, sql.c_str());

@@ -15,7 +15,7 @@
 
 namespace orva::test {
 
-enum class Database { eSqlite, ePostgres };
+enum class Database { kSqlite, kPostgres };
 
 std::string DatabaseName(Database database);
 // True when the PostgreSQL cases are to be skipped: no ORVA_PG_CONNINFO and ORVA_PG_SKIP=1.

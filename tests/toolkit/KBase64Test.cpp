@@ -59,8 +59,8 @@ TEST(KBase64Test, EveryByteValueRoundTripsInOneLineAndWrapped) {
   unsigned char bytes[256];
   for (int i = 0; i < 256; ++i) bytes[i] = static_cast<unsigned char>(255 - i);
   for (int count : {0, 1, 2, 3, 79, 80, 256}) {
-    const CString oneLine = KBase64::Encode(bytes, count, KBase64::eOneLine);
-    const CString wrapped = KBase64::Encode(bytes, count, KBase64::eWrapLines);
+    const CString oneLine = KBase64::Encode(bytes, count, KBase64::Lines::kOneLine);
+    const CString wrapped = KBase64::Encode(bytes, count, KBase64::Lines::kWrapLines);
     EXPECT_EQ(oneLine.Find('\n'), -1);
     EXPECT_EQ(oneLine.GetLength(), (count + 2) / 3 * 4);
     unsigned char decoded[256] = {};
@@ -71,18 +71,18 @@ TEST(KBase64Test, EveryByteValueRoundTripsInOneLineAndWrapped) {
 
 TEST(KBase64Test, WrappedLinesHoldSeventySixCharacters) {
   unsigned char bytes[120] = {};
-  const std::string wrapped = KBase64::Encode(bytes, 120, KBase64::eWrapLines).str();
+  const std::string wrapped = KBase64::Encode(bytes, 120, KBase64::Lines::kWrapLines).str();
   ASSERT_EQ(wrapped.size(), 160u + 2u);
   EXPECT_EQ(wrapped[76], '\n');
   EXPECT_EQ(wrapped[153], '\n');
 }
 
 TEST(KBase64Test, EncodesTheStandardVectors) {
-  EXPECT_EQ(KBase64::Encode("f", 1, KBase64::eOneLine), "Zg==");
-  EXPECT_EQ(KBase64::Encode("fo", 2, KBase64::eOneLine), "Zm8=");
-  EXPECT_EQ(KBase64::Encode("foobar", 6, KBase64::eOneLine), "Zm9vYmFy");
+  EXPECT_EQ(KBase64::Encode("f", 1, KBase64::Lines::kOneLine), "Zg==");
+  EXPECT_EQ(KBase64::Encode("fo", 2, KBase64::Lines::kOneLine), "Zm8=");
+  EXPECT_EQ(KBase64::Encode("foobar", 6, KBase64::Lines::kOneLine), "Zm9vYmFy");
   const unsigned char high[] = {0xFB, 0xFF};
-  EXPECT_EQ(KBase64::Encode(high, 2, KBase64::eOneLine), "+/8=");
+  EXPECT_EQ(KBase64::Encode(high, 2, KBase64::Lines::kOneLine), "+/8=");
 }
 
 }  // namespace
