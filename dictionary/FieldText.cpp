@@ -97,14 +97,14 @@ bool InRange(bool negative, std::uint64_t magnitude) {
 
 // What a number cell in its usual form reads as: another form (for the full reading to decide),
 // or a value in the type's range or beyond it.
-enum class PlainForm { eOther, eInRange, eOutOfRange };
+enum class PlainForm { kOther, kInRange, kOutOfRange };
 
 // `magnitude` with its sign as T, when T holds it.
 template <typename T>
 [[gnu::always_inline]] inline PlainForm SignedValue(bool negative, std::uint64_t magnitude, T& value) {
-  if (!InRange<T>(negative, magnitude)) return PlainForm::eOutOfRange;
+  if (!InRange<T>(negative, magnitude)) return PlainForm::kOutOfRange;
   value = negative ? T(0ULL - magnitude) : T(magnitude);
-  return PlainForm::eInRange;
+  return PlainForm::kInRange;
 }
 
 // A number of 1 to 8 bytes, read without a loop over its bytes: a short cell's length then
@@ -165,11 +165,11 @@ template <typename T>
   const char* const digits = text.data() + (negative ? 1 : 0);
   if (const std::size_t count = std::size_t(end - digits); count > 0 && count <= kShortNumber) {
     const std::int64_t magnitude = ShortDigitsValue(ShortCellWord(digits, count), count);
-    return magnitude < 0 ? PlainForm::eOther : SignedValue(negative, std::uint64_t(magnitude), value);
+    return magnitude < 0 ? PlainForm::kOther : SignedValue(negative, std::uint64_t(magnitude), value);
   }
   std::uint64_t magnitude = 0;
   const char* const digitsEnd = LeadingDigits(digits, end, magnitude);
-  if (digitsEnd != end || digitsEnd == digits) return PlainForm::eOther;
+  if (digitsEnd != end || digitsEnd == digits) return PlainForm::kOther;
   return SignedValue(negative, magnitude, value);
 }
 
@@ -184,18 +184,18 @@ template <typename T, int kScale>
   if (const std::size_t count = std::size_t(end - digits); count > 0 && count <= kShortNumber) {
     std::uint64_t units;
     std::size_t fractionDigits;
-    if (!ShortDecimal(digits, count, units, fractionDigits) || fractionDigits > kScale) return PlainForm::eOther;
+    if (!ShortDecimal(digits, count, units, fractionDigits) || fractionDigits > kScale) return PlainForm::kOther;
     return SignedValue(negative, units * kPowers[kScale - fractionDigits], value);
   }
   std::uint64_t whole = 0, fraction = 0;
   const char* const dot = LeadingDigits(digits, end, whole);
   // At most 19 digits with the fraction filled up: the units fit 64 bits.
-  if (!dot || dot == digits || dot - digits + kScale > 19) return PlainForm::eOther;
+  if (!dot || dot == digits || dot - digits + kScale > 19) return PlainForm::kOther;
   std::ptrdiff_t fractionDigits = 0;
   if (dot != end) {
     const char* const fractionEnd = *dot == '.' ? LeadingDigits(dot + 1, end, fraction) : nullptr;
     fractionDigits = fractionEnd - dot - 1;
-    if (fractionEnd != end || fractionDigits == 0 || fractionDigits > kScale) return PlainForm::eOther;
+    if (fractionEnd != end || fractionDigits == 0 || fractionDigits > kScale) return PlainForm::kOther;
   }
   return SignedValue(negative, whole * kPowers[kScale] + fraction * kPowers[kScale - fractionDigits], value);
 }
@@ -275,9 +275,9 @@ template <typename T>
 bool ReadNumber(std::string_view text, void* field) {
   T value;
   if constexpr (std::is_integral_v<T>) {
-    if (const PlainForm form = PlainInteger(text, value); form != PlainForm::eOther) {
-      if (form == PlainForm::eInRange) StoreUnaligned(field, value);
-      return form == PlainForm::eInRange;
+    if (const PlainForm form = PlainInteger(text, value); form != PlainForm::kOther) {
+      if (form == PlainForm::kInRange) StoreUnaligned(field, value);
+      return form == PlainForm::kInRange;
     }
   }
   if (!ParseNumber(text, value)) return false;
@@ -289,9 +289,9 @@ bool ReadNumber(std::string_view text, void* field) {
 template <typename T, int kScale>
 bool ReadFixedPoint(std::string_view text, void* field) {
   T value;
-  if (const PlainForm form = PlainFixedPoint<T, kScale>(text, value); form != PlainForm::eOther) {
-    if (form == PlainForm::eInRange) StoreUnaligned(field, value);
-    return form == PlainForm::eInRange;
+  if (const PlainForm form = PlainFixedPoint<T, kScale>(text, value); form != PlainForm::kOther) {
+    if (form == PlainForm::kInRange) StoreUnaligned(field, value);
+    return form == PlainForm::kInRange;
   }
   long long read;
   if (!ParseFixedPoint(text, kScale, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), read)) return false;
@@ -554,14 +554,14 @@ template <typename T>
 [[gnu::always_inline]] inline bool AcceptsInteger(std::string_view text, signed char type, int capacity) {
   T value;
   const PlainForm form = PlainInteger(text, value);
-  return form == PlainForm::eOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::eInRange;
+  return form == PlainForm::kOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::kInRange;
 }
 
 template <typename T, int kScale>
 [[gnu::always_inline]] inline bool AcceptsFixedPoint(std::string_view text, signed char type, int capacity) {
   T value;
   const PlainForm form = PlainFixedPoint<T, kScale>(text, value);
-  return form == PlainForm::eOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::eInRange;
+  return form == PlainForm::kOther ? AcceptsByReading(text, type, capacity) : form == PlainForm::kInRange;
 }
 
 // A real of digits that fit 64 bits, perhaps a '.' and at most 20 digits, after a '-': zero,
