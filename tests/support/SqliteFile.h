@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/SqliteDatabase.h"
+
 namespace orva::test {
 
 // Runs `sql` (one statement) on the file through a connection of its own. Returns the first
@@ -15,7 +17,7 @@ inline std::string QuerySqliteFile(const std::string& path, const std::string& s
   sqlite3* db = nullptr;
   std::string first;
   sqlite3_open(path.c_str(), &db);
-  sqlite3_busy_timeout(db, 10000);
+  sqlite3_busy_timeout(db, kSqliteBusyTimeoutMs);
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
     ADD_FAILURE() << path << ": " << sql << ": " << sqlite3_errmsg(db);
