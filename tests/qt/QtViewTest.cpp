@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
-#include <QMessageBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <cmath>
@@ -303,24 +304,40 @@ TEST_P(QtViewTest, APressWhereTheLayerPutsAComboBoxsArrowDropsItsListDown) {
                            {QPoint(pixel(parts.rcButton.right) - 1, widget->height() - 1), 2, "Mardi"},
                            {QPoint(pixel(parts.rcButton.left), pixel(parts.rcButton.bottom) - 1), 0, "Mardi"},
                            {QPoint(pixel(parts.rcButton.left) - 1, pixel(parts.rcButton.top)), -1, "Mardi"}};
-  for (const Press& press : presses) {
-    bool menuShown = false;
-    QTimer::singleShot(0, [&] {
+  // Answers the menu the next press shows, if it shows one; true once it has.
+  const auto answerMenu = [](int downKeys) {
+    auto shown = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [shown, downKeys] {
       QWidget* menu = QApplication::activePopupWidget();
-      menuShown = menu != nullptr;
+      *shown = menu != nullptr;
       if (!menu) return;
-      for (int key = 0; key < press.downKeys; ++key) QTest::keyClick(menu, Qt::Key_Down);
-      QTest::keyClick(menu, press.downKeys > 0 ? Qt::Key_Return : Qt::Key_Escape);
+      for (int key = 0; key < downKeys; ++key) QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, downKeys > 0 ? Qt::Key_Return : Qt::Key_Escape);
     });
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, press.point);
-    QCoreApplication::processEvents();  // the timer runs here when no menu's loop ran it
-    EXPECT_EQ(menuShown, press.downKeys >= 0) << press.point.x() << "," << press.point.y();
+    return shown;
+  };
+  const auto expectLine = [&combo](const char* line) {
     EXPECT_EQ(GetFocus(), combo.m_hWnd);
     EXPECT_FALSE(combo.GetDroppedState()) << "closed again by the choice, or never dropped";
     char text[32] = {};
     GetWindowText(combo.m_hWnd, text, int(sizeof text));
-    EXPECT_STREQ(text, press.text);
+    EXPECT_STREQ(text, line);
+  };
+  for (const Press& press : presses) {
+    const auto menuShown = answerMenu(press.downKeys);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, press.point);
+    QCoreApplication::processEvents();  // the timer runs here when no menu's loop ran it
+    EXPECT_EQ(*menuShown, press.downKeys >= 0) << press.point.x() << "," << press.point.y();
+    expectLine(press.text);
   }
+  // A screen reader's request presses the arrow where the layer has it too.
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_TRUE(reader && reader->actionInterface());
+  reader->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+  const auto menuShown = answerMenu(3);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(*menuShown);
+  expectLine("Mercredi");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, QtViewTest, testing::Values(1.0, 1.5),
