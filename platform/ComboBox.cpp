@@ -95,6 +95,30 @@ LRESULT FindExact(const ComboState& state, WPARAM startAfter, LPARAM text) {
 
 void Notify(HWND window, WORD code) { orva::NotifyParentCommand(window, code); }
 
+// The closed box is one line high at the top of the window's rectangle, its arrow at the right
+// end; the rest of the rectangle is the dropped list's.
+constexpr LONG kClosedHeight = 21;
+constexpr LONG kArrowWidth = 20;
+
+void FillInfo(HWND window, const ComboState& state, COMBOBOXINFO& info) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const LONG bottom = std::min(client.bottom, kClosedHeight);
+  const LONG arrowLeft = std::max(client.left, client.right - kArrowWidth);
+  info.rcItem = {client.left, client.top, arrowLeft, bottom};
+  info.rcButton = {arrowLeft, client.top, client.right, bottom};
+  info.stateButton = state.dropped ? STATE_SYSTEM_PRESSED : 0;
+  info.hwndCombo = window;
+}
+
+// A press drops a drop-down list down wherever it lands, an editable box's only on its arrow.
+bool PressDropsDown(HWND window, const ComboState& state, POINT point) {
+  if (!IsEditable(window)) return true;
+  COMBOBOXINFO info;
+  FillInfo(window, state, info);
+  return CRect(info.rcButton).PtInRect(point);
+}
+
 void CloseDropDown(HWND window, ComboState& state, WORD ending) {
   if (!state.dropped) return;
   state.dropped = false;
@@ -307,6 +331,12 @@ LRESULT ComboMessage(HWND window, ComboState& state, UINT message, WPARAM wParam
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return state.dropped ? TRUE : FALSE;
+    case CB_GETCOMBOBOXINFO: {
+      auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+      if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
+      FillInfo(window, state, *info);
+      return TRUE;
+    }
     default:
       return state.extended ? ExtendedMessage(window, state, message, wParam, lParam)
                             : DefWindowProc(window, message, wParam, lParam);
@@ -341,9 +371,8 @@ LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, 
       Notify(window, CBN_KILLFOCUS);
       return 0;
     case WM_LBUTTONDOWN:
-      // A click opens a drop-down list; an editable box opens only from its arrow button.
       if (GetFocus() != window) SetFocus(window);
-      if (GetFocus() == window && !state->dropped && !IsEditable(window)) {
+      if (GetFocus() == window && !state->dropped && PressDropsDown(window, *state, CPoint(lParam))) {
         state->dropped = true;
         Notify(window, CBN_DROPDOWN);
       }
@@ -374,6 +403,11 @@ const bool kComboBoxWrapper = orva::RegisterTemporaryWrapper(WC_COMBOBOX, []() -
 const bool kComboBoxExWrapper = orva::RegisterTemporaryWrapper(WC_COMBOBOXEX, []() -> CWnd* { return new CComboBoxEx; });
 
 }  // namespace
+
+BOOL GetComboBoxInfo(HWND window, COMBOBOXINFO* info) {
+  if (!orva::IsWindowClass(window, WC_COMBOBOX) && !orva::IsWindowClass(window, WC_COMBOBOXEX)) return FALSE;
+  return BOOL(SendMessage(window, CB_GETCOMBOBOXINFO, 0, LPARAM(info)));
+}
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
@@ -410,6 +444,7 @@ void CComboBox::GetLBText(int index, CString& text) const {
 int CComboBox::GetLBTextLen(int index) const { return int(SendMessage(CB_GETLBTEXTLEN, WPARAM(INT_PTR(index)))); }
 void CComboBox::ShowDropDown(BOOL show) { SendMessage(CB_SHOWDROPDOWN, WPARAM(show)); }
 BOOL CComboBox::GetDroppedState() const { return BOOL(SendMessage(CB_GETDROPPEDSTATE)); }
+BOOL CComboBox::GetComboBoxInfo(COMBOBOXINFO* info) const { return ::GetComboBoxInfo(m_hWnd, info); }
 int CComboBox::AddString(LPCTSTR text) { return int(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
 int CComboBox::DeleteString(UINT index) { return int(SendMessage(CB_DELETESTRING, WPARAM(index))); }
 

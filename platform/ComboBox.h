@@ -1,12 +1,31 @@
 // The combo box: window class "ComboBox" and its wrapper CComboBox. Drop-down lists and
 // editable drop-downs, sorted (lines take their place without regard to case, an equal line
 // after the ones already there) or unsorted. Changes made by code do not notify; a user's
-// choice sends CBN_SELCHANGE and CBN_SELENDOK.
+// choice sends CBN_SELCHANGE and CBN_SELENDOK. A press drops a drop-down list down anywhere, an
+// editable box only on the arrow that CB_GETCOMBOBOXINFO places.
 #pragma once
 
 #include "platform/Wnd.h"
 
 constexpr const char* WC_COMBOBOX = "ComboBox";
+
+// lParam COMBOBOXINFO*: the parts of the closed box in the control's client coordinates (the
+// window's rectangle holds the dropped list too). Drawing and hit tests both go by them.
+constexpr UINT CB_GETCOMBOBOXINFO = 0x0164;
+constexpr DWORD STATE_SYSTEM_PRESSED = 0x00000008;
+
+struct COMBOBOXINFO {
+  DWORD cbSize = sizeof(COMBOBOXINFO);
+  RECT rcItem{};          // the edit part, or the selected line of a drop-down list
+  RECT rcButton{};        // the arrow that drops the list down, at the right end of the closed box
+  DWORD stateButton = 0;  // STATE_SYSTEM_PRESSED while the list is dropped down
+  HWND hwndCombo = nullptr;
+  HWND hwndItem = nullptr;  // this layer's combo box is its own edit part: none
+  HWND hwndList = nullptr;  // the view draws the dropped list: none
+};
+
+// FALSE when `window` is not a combo box or info->cbSize is not sizeof(COMBOBOXINFO).
+ORVA_EXPORT BOOL GetComboBoxInfo(HWND window, COMBOBOXINFO* info);
 
 namespace orva {
 // A user's choice of line `wParam` in the drop-down list (sent by the user-input layer):
@@ -38,6 +57,7 @@ class ORVA_EXPORT CComboBox : public CWnd {
   int GetLBTextLen(int index) const;
   void ShowDropDown(BOOL show = TRUE);
   BOOL GetDroppedState() const;
+  BOOL GetComboBoxInfo(COMBOBOXINFO* info) const;
 
   // Position of the new line, or CB_ERR.
   int AddString(LPCTSTR text);

@@ -518,10 +518,14 @@ class CAccessibleCombo : public CAccessibleTextWindow {
   // As a click on the arrow: the view opens the list there.
   void doAction(const QString& name) override {
     if (name != showMenuAction()) return CAccessibleTextWindow::doAction(name);
+    COMBOBOXINFO parts;
+    if (!GetComboBoxInfo(m_window, &parts)) return;
+    const double scale = CQtView::Current()->Scale();
+    const CPoint centre = CRect(parts.rcButton).CenterPoint();
+    const QPointF arrow(centre.x * scale, centre.y * scale);
     QPointer<QWidget> shown(widget());
-    QTimer::singleShot(0, qApp, [shown] {
+    QTimer::singleShot(0, qApp, [shown, arrow] {
       if (!shown) return;
-      const QPointF arrow(shown->width() - 2, shown->height() / 2.0);
       QMouseEvent press(QEvent::MouseButtonPress, arrow, shown->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
                         Qt::NoModifier);
       QApplication::sendEvent(shown, &press);

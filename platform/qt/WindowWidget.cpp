@@ -62,9 +62,6 @@ QFontMetrics MetricsAtScale(const QWidget& widget, double scale) {
   return QFontMetrics(widget.font(), &device);
 }
 
-// A combo box's rectangle holds its dropped list too; the closed box is one line high.
-constexpr int kClosedComboHeight = 21;
-
 }  // namespace
 
 QFont DialogFont(double scale) {
@@ -125,8 +122,9 @@ void CWindowWidget::Synchronise() {
     POINT origin{0, 0};
     ClientToScreen(parent, &origin);
     rect.left -= origin.x, rect.right -= origin.x, rect.top -= origin.y, rect.bottom -= origin.y;
-    if (m_className == WC_COMBOBOX || m_className == WC_COMBOBOXEX)
-      rect.bottom = std::min<LONG>(rect.bottom, rect.top + kClosedComboHeight);
+    // A combo box's rectangle holds its dropped list too; the widget is the closed box.
+    if (COMBOBOXINFO parts; GetComboBoxInfo(m_window, &parts))
+      rect.bottom = rect.top + std::max(parts.rcItem.bottom, parts.rcButton.bottom);
     setGeometry(ToQRect(rect, scale));
   } else {
     setGeometry(ToQRect(rect, scale));
@@ -433,22 +431,27 @@ void CWindowWidget::ChooseComboLine() {
   menu.setMinimumWidth(width());
   QPointer<CWindowWidget> alive(this);
   QAction* chosen = menu.exec(mapToGlobal(QPoint(0, height())));
-  if (!alive || !chosen) return;
+  if (!alive || !IsWindow(m_window)) return;
+  if (!chosen) {
+    SendMessage(m_window, CB_SHOWDROPDOWN, FALSE);  // the list closed without a choice
+    return;
+  }
   UserInput(GetAncestorTopLevel(m_window)).ChooseLine(GetDlgCtrlID(m_window), chosen->data().toInt());
 }
 
 void CWindowWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const HWND root = GetAncestorTopLevel(m_window);
-  if (m_className == WC_COMBOBOX || m_className == WC_COMBOBOXEX) {
-    const bool editable = (StyleOf(m_window) & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
-    if (!editable || event->position().x() > width() - height()) {
-      ChooseComboLine();
-      return;
-    }
-  }
+  const HWND window = m_window;
   m_pressed = true;
-  UserInput(root).MouseDown(m_window, LayerPoint(event->position()), LayerModifiers(event->modifiers()));
+  UserInput(GetAncestorTopLevel(window))
+      .MouseDown(window, LayerPoint(event->position()), LayerModifiers(event->modifiers()));
+  if (!IsWindow(window)) return;
+  // The layer decides whether the press dropped a combo box's list down; the view shows it.
+  if (COMBOBOXINFO parts; GetComboBoxInfo(window, &parts) && (parts.stateButton & STATE_SYSTEM_PRESSED)) {
+    m_pressed = false;
+    ChooseComboLine();
+    return;
+  }
   update();
 }
 

@@ -222,6 +222,64 @@ TEST_F(ComboBoxTest, EditableBoxTakesTheChosenLineAsItsText) {
               testing::IsSupersetOf(Notified(kComboId, {"CBN_EDITCHANGE", "CBN_DROPDOWN", "CBN_SELCHANGE"})));
 }
 
+TEST_F(ComboBoxTest, TheClosedBoxIsOneLineHighWithItsArrowAtTheRightEnd) {
+  Create(CBS_DROPDOWN);
+  COMBOBOXINFO parts;
+  ASSERT_TRUE(m_combo.GetComboBoxInfo(&parts));
+  const CRect item(parts.rcItem), button(parts.rcButton);
+  EXPECT_EQ(item.TopLeft(), CPoint(0, 0));
+  EXPECT_EQ(button.BottomRight(), CPoint(100, 21)) << "the window's rectangle holds the dropped list too";
+  EXPECT_EQ(item.right, button.left);
+  EXPECT_EQ(item.bottom, button.bottom);
+  EXPECT_GT(item.Width(), button.Width());
+  EXPECT_EQ(parts.stateButton, 0u);
+  m_combo.ShowDropDown();
+  ASSERT_TRUE(m_combo.GetComboBoxInfo(&parts));
+  EXPECT_EQ(parts.stateButton, STATE_SYSTEM_PRESSED);
+  parts.cbSize = 0;
+  EXPECT_FALSE(m_combo.GetComboBoxInfo(&parts));
+  COMBOBOXINFO other;
+  EXPECT_FALSE(GetComboBoxInfo(m_spy.m_hWnd, &other)) << "not a combo box";
+}
+
+// Points of and beside a rectangle, in its coordinates.
+POINT FirstPixel(const RECT& rect) { return {rect.left, rect.top}; }
+POINT LastPixel(const RECT& rect) { return {rect.right - 1, rect.bottom - 1}; }
+POINT LeftOf(const RECT& rect) { return {rect.left - 1, rect.top}; }
+POINT Below(const RECT& rect) { return {rect.right - 1, rect.bottom}; }
+
+struct PressCase {
+  const char* name;
+  DWORD style;
+  POINT (*at)(const RECT& button);  // where the press lands
+  bool drops;
+  friend void PrintTo(const PressCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class PressOnTheClosedBox : public ComboBoxTest, public testing::WithParamInterface<PressCase> {};
+
+// A press on the arrow drops an editable box's list down; a press beside it is one in the edit
+// part, which takes the focus and leaves the list closed. A drop-down list opens anywhere.
+TEST_P(PressOnTheClosedBox, DropsTheListDownWhereTheLayerPutsTheArrow) {
+  Create(GetParam().style);
+  COMBOBOXINFO parts;
+  ASSERT_TRUE(m_combo.GetComboBoxInfo(&parts));
+  m_user.ClickAt(m_combo.m_hWnd, GetParam().at(parts.rcButton));
+  EXPECT_EQ(GetFocus(), m_combo.m_hWnd);
+  EXPECT_EQ(bool(m_combo.GetDroppedState()), GetParam().drops);
+  std::vector<std::string> expected = Notified(kComboId, {"CBN_SETFOCUS"});
+  if (GetParam().drops) expected.push_back(Notified(kComboId, "CBN_DROPDOWN"));
+  EXPECT_THAT(m_spy.Log(), ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(ComboBox, PressOnTheClosedBox,
+                         testing::Values(PressCase{"ArrowFirstPixel", CBS_DROPDOWN, &FirstPixel, true},
+                                         PressCase{"ArrowLastPixel", CBS_DROPDOWN, &LastPixel, true},
+                                         PressCase{"LeftOfTheArrow", CBS_DROPDOWN, &LeftOf, false},
+                                         PressCase{"BelowTheArrow", CBS_DROPDOWN, &Below, false},
+                                         PressCase{"DropDownListBesideTheArrow", CBS_DROPDOWNLIST, &LeftOf, true}),
+                         [](const testing::TestParamInfo<PressCase>& info) { return info.param.name; });
+
 TEST_F(ComboBoxTest, ArrowKeysMoveTheSelectionAndNotify) {
   Create(CBS_DROPDOWNLIST);
   for (const char* line : {"a", "b"}) m_combo.AddString(line);

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
-#include <QMessageBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <cmath>
@@ -275,6 +276,68 @@ TEST_P(QtViewTest, AModalDialogStaysAboveItsBlockedOwnerCentredAndItsCloseBoxCan
   EXPECT_TRUE(checked);
   SendClick(Widget(IDC_ISCONJ));
   EXPECT_EQ(SendMessage(Control(IDC_ISCONJ), BM_GETCHECK), LRESULT(BST_CHECKED)) << "the owner takes clicks again";
+}
+
+// A press in the view goes where the layer has it: on the first and the last pixel of an editable
+// combo box's arrow it drops the list down (shown as a menu whose choice reaches the layer), on
+// the pixel before the arrow it is a press in the edit part.
+TEST_P(QtViewTest, APressWhereTheLayerPutsAComboBoxsArrowDropsItsListDown) {
+  constexpr UINT kComboId = 4000;
+  CComboBox combo;
+  ASSERT_TRUE(
+      combo.Create(CBS_DROPDOWN | WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 110, 120), &m_dialog, kComboId));
+  for (const char* line : {"Lundi", "Mardi", "Mercredi"}) combo.AddString(line);
+  QWidget* widget = m_view->WidgetOf(combo.m_hWnd);
+  ASSERT_NE(widget, nullptr);
+  COMBOBOXINFO parts;
+  ASSERT_TRUE(combo.GetComboBoxInfo(&parts));
+  const double scale = GetParam();
+  EXPECT_EQ(widget->height(), int(parts.rcButton.bottom * scale)) << "the closed box, not the dropped list";
+  // The view's first pixel at or after a layer coordinate.
+  const auto pixel = [scale](LONG layer) { return int(std::ceil(layer * scale)); };
+  struct Press {
+    QPoint point;
+    int downKeys;  // in the menu before Enter (none: Escape); -1: no menu expected
+    const char* text;
+  };
+  const Press presses[] = {{QPoint(pixel(parts.rcButton.left), pixel(parts.rcButton.top)), 1, "Lundi"},
+                           {QPoint(pixel(parts.rcButton.right) - 1, widget->height() - 1), 2, "Mardi"},
+                           {QPoint(pixel(parts.rcButton.left), pixel(parts.rcButton.bottom) - 1), 0, "Mardi"},
+                           {QPoint(pixel(parts.rcButton.left) - 1, pixel(parts.rcButton.top)), -1, "Mardi"}};
+  // Answers the menu the next press shows, if it shows one; true once it has.
+  const auto answerMenu = [](int downKeys) {
+    auto shown = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [shown, downKeys] {
+      QWidget* menu = QApplication::activePopupWidget();
+      *shown = menu != nullptr;
+      if (!menu) return;
+      for (int key = 0; key < downKeys; ++key) QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, downKeys > 0 ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    return shown;
+  };
+  const auto expectLine = [&combo](const char* line) {
+    EXPECT_EQ(GetFocus(), combo.m_hWnd);
+    EXPECT_FALSE(combo.GetDroppedState()) << "closed again by the choice, or never dropped";
+    char text[32] = {};
+    GetWindowText(combo.m_hWnd, text, int(sizeof text));
+    EXPECT_STREQ(text, line);
+  };
+  for (const Press& press : presses) {
+    const auto menuShown = answerMenu(press.downKeys);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, press.point);
+    QCoreApplication::processEvents();  // the timer runs here when no menu's loop ran it
+    EXPECT_EQ(*menuShown, press.downKeys >= 0) << press.point.x() << "," << press.point.y();
+    expectLine(press.text);
+  }
+  // A screen reader's request presses the arrow where the layer has it too.
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_TRUE(reader && reader->actionInterface());
+  reader->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+  const auto menuShown = answerMenu(3);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(*menuShown);
+  expectLine("Mercredi");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, QtViewTest, testing::Values(1.0, 1.5),
