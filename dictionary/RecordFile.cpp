@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <new>
+#include <utility>
 
 #include "dictionary/RecordStream.h"
 #include "platform/Encoding.h"
@@ -26,6 +27,11 @@ orva::Result ReadInto(const std::string& source, const DRubric& rubric, CRecordS
     return orva::Result{};
   });
   if (!result) return result;
+  // Into an empty set the records move rather than being copied a second time.
+  if (records.GetCount() == 0) {
+    records = std::move(pending);
+    return {};
+  }
   try {
     records.Append(pending);
   } catch (const std::bad_alloc&) {
