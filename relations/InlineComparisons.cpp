@@ -171,15 +171,17 @@ STextOperand TextOperand(const BYTE* block, const DVariable& variable, int lengt
   return text;
 }
 
+// The operand of "Est égal à" and "Commence par": the block's whole text.
+bool PrepareWholeText(const BYTE* block, const DVariable* variable, BYTE* operand) {
+  if (!variable) return false;
+  StoreOperand(operand, TextOperand(block, *variable, orva::BlockTextLength(block)));
+  return true;
+}
+
 // "Est égal à" on a text: the positions before the field's first zero, its capacity and its
 // limit are compared folded, then the position after them.
 template <bool Same>
 struct STextEqualComparison {
-  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
-    if (!variable) return false;
-    StoreOperand(operand, TextOperand(block, *variable, orva::BlockTextLength(block)));
-    return true;
-  }
   static bool Equal(const STextOperand& text, const BYTE* field) {
     int i = 0;
     for (; i < text.length; ++i) {
@@ -195,17 +197,12 @@ struct STextEqualComparison {
     const auto text = LoadOperand<STextOperand>(operand);
     return orva::NarrowSelection(fields, stride, from, to, count, [&text](const BYTE* field) { return Equal(text, field) == Same; });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow, nullptr, 4};
+  static constexpr SInlineComparison kComparison{PrepareWholeText, Narrow, nullptr, 4};
 };
 
 // "Commence par": every position of a non-empty parameter that fits the capacity matches
 // folded; a zero of the field never matches a parameter byte.
 struct SStartsWithComparison {
-  static bool Prepare(const BYTE* block, const DVariable* variable, BYTE* operand) {
-    if (!variable) return false;
-    StoreOperand(operand, TextOperand(block, *variable, orva::BlockTextLength(block)));
-    return true;
-  }
   static std::size_t Narrow(const BYTE* operand, const BYTE* fields, std::size_t stride, const std::uint16_t* from, std::uint16_t* to,
                             std::size_t count) {
     const auto text = LoadOperand<STextOperand>(operand);
@@ -223,7 +220,7 @@ struct SStartsWithComparison {
       return true;
     });
   }
-  static constexpr SInlineComparison kComparison{Prepare, Narrow, nullptr, 2};
+  static constexpr SInlineComparison kComparison{PrepareWholeText, Narrow, nullptr, 2};
 };
 
 // "Contient": the parameter, cut to the capacity, anywhere before the field's first zero; the
