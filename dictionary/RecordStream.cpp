@@ -58,6 +58,11 @@ bool RowIsCut(const CCsvRows& scanner, CCsvRows::Step step, std::string_view row
          rows.back() != '\r';
 }
 
+// The words after "row N" or "the header row" when that row runs past `longestRow` bytes.
+std::string GoesOnBeyond(std::size_t longestRow) {
+  return " goes on beyond " + std::to_string(longestRow) + " bytes, longer than a row may be";
+}
+
 // Where the bytes come from: a file or a text in memory.
 using ByteSource = std::function<Result(char* buffer, std::size_t size, std::size_t& read)>;
 
@@ -95,8 +100,7 @@ void CRecordBlock::Parse() {
     const long long row = m_records.GetCount();
     if (step == CCsvRows::Step::kEnd) break;
     if (cut) {
-      m_fault = {true, scanner.RowLine(), row,
-                 " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
+      m_fault = {true, scanner.RowLine(), row, GoesOnBeyond(m_layout->longestRow)};
       return;
     }
     if (step == CCsvRows::Step::kMalformed) {
@@ -110,7 +114,7 @@ void CRecordBlock::Parse() {
   // A cut block whose rows all ended (on carriage returns alone) still leaves the file unread.
   if (m_cut) {
     m_fault = {true, scanner.LineFeeds() + scanner.NextRowLine(), m_records.GetCount(),
-               " goes on beyond " + std::to_string(m_layout->longestRow) + " bytes, longer than a row may be"};
+               GoesOnBeyond(m_layout->longestRow)};
     return;
   }
   m_lineFeeds = scanner.LineFeeds();
@@ -256,8 +260,8 @@ class CRecordStreamReader {
       std::vector<SCsvCell> cells;
       const CCsvRows::Step step = scanner.Next(cells);
       if (block->m_cut && RowIsCut(scanner, step, block->Rows()))
-        return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.RowLine()) + ": the header row goes on beyond " +
-                           std::to_string(m_options.longestRow) + " bytes, longer than a row may be"};
+        return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.RowLine()) + ": the header row" +
+                           GoesOnBeyond(m_options.longestRow)};
       if (step == CCsvRows::Step::kMalformed)
         return {false, m_source + ":" + std::to_string(m_lineFeeds + scanner.MalformedLine()) + ": " + kMalformed};
       if (step == CCsvRows::Step::kEnd) {
