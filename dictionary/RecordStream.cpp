@@ -154,16 +154,18 @@ bool CRecordBlock::CheckGroup(std::size_t rows, std::size_t firstRecord, const i
   return true;
 }
 
-void CRecordBlock::ReadWholeRecord(int position, void* record) const {
+void CRecordBlock::ReadWholeRecord(int position, void* record) {
   const std::string_view rows = Rows().substr(m_rowOffsets[std::size_t(position)]);
   CCsvRows scanner(rows);
-  std::vector<SCsvCell> cells;
-  scanner.Next(cells);
-  std::string scratch;
-  for (std::size_t i = 0; i < cells.size() && i < m_layout->columns.size(); ++i) {
+  // The cells go where Parse kept its groups, done with by now: no allocation per record.
+  const std::size_t columnCount = m_layout->columns.size();
+  if (m_cells.size() < columnCount) m_cells.resize(columnCount);
+  std::size_t cellCount = 0;
+  scanner.Next(m_cells.data(), columnCount, 1, cellCount);
+  for (std::size_t i = 0; i < cellCount && i < columnCount; ++i) {
     const SRecordStreamColumn& column = m_layout->columns[i];
     // Parse checked every cell of the block, so none fails here.
-    static_cast<void>(ReadField(*column.variable, column.index, CsvCellText(cells[i], scratch), record));
+    static_cast<void>(ReadField(*column.variable, column.index, CsvCellText(m_cells[i], m_scratch), record));
   }
 }
 

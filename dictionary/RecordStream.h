@@ -31,8 +31,9 @@ class ORVA_EXPORT CRecordBlock {
   // The block's records; the variables that the read did not convert are zero.
   const CRecordSet& Records() const { return m_records; }
   // Every cell of record `position` into `record` (a record of the rubric), those the read
-  // skipped too. The cells passed their checks when the block was read.
-  void ReadWholeRecord(int position, void* record) const;
+  // skipped too. The cells passed their checks when the block was read. On the thread that
+  // has the block, as its steps are.
+  void ReadWholeRecord(int position, void* record);
 
   // Free for the steps: the positions of the records a step picked, the text it wrote.
   std::vector<std::size_t> picked;
