@@ -170,10 +170,7 @@ class CAccessibleItem : public QAccessibleInterface {
   QRect OnScreen(const RECT& rect) const {
     QWidget* widget = ViewWidgetOf(m_window);
     if (!widget) return QRect();
-    const double scale = CQtView::Current()->Scale();
-    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    return QRect(origin.x() + int(rect.left * scale), origin.y() + int(rect.top * scale),
-                 int((rect.right - rect.left) * scale), int((rect.bottom - rect.top) * scale));
+    return ToQRect(rect, CQtView::Current()->Scale()).translated(widget->mapToGlobal(QPoint(0, 0)));
   }
 
   QAccessibleInterface* m_control;
