@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -201,8 +200,7 @@ class AccessibleDialogTest : public testing::TestWithParam<LANGID>, public Acces
  protected:
   void SetUp() override {
     SetUILanguage(GetParam());
-    std::filesystem::copy_file(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_directory.File("dictionary.xml"));
-    const orva::Result loaded = demo::LoadSample(m_directory.Path(), m_sample);
+    const orva::Result loaded = demo::LoadSample(SampleFolder(m_directory), m_sample);
     ASSERT_TRUE(loaded) << loaded.message;
     Open();
   }
