@@ -294,14 +294,9 @@ TEST_P(AccessibleDialogTest, TheTreeReadsItsConditionsAndTheirConjunctions) {
     EXPECT_EQ(root->role(), QAccessible::TreeItem);
     EXPECT_EQ(root->parent(), control);
     const auto rootItem = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    char text[260] = {};
-    TVITEM info{};
-    info.mask = TVIF_TEXT | TVIF_HANDLE;
-    info.hItem = rootItem;
-    info.pszText = text;
-    info.cchTextMax = int(sizeof text);
-    SendMessage(tree, TVM_GETITEM, 0, LPARAM(&info));
-    EXPECT_EQ(root->text(QAccessible::Name), qt::ToQt(text));
+    // The dialog's own wrapper of its tree reads the item's text.
+    const auto& treeCtrl = *static_cast<const CTreeCtrl*>(CWnd::FromHandle(tree));
+    EXPECT_EQ(root->text(QAccessible::Name), qt::ToQt(treeCtrl.GetItemText(rootItem)));
     EXPECT_TRUE(root->state().expanded);
     // The sample: Ville, then Montant joined by "and", then a group joined by "and" whose
     // second condition is joined by "or".
