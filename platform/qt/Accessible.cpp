@@ -20,6 +20,7 @@
 #include "platform/ComboBox.h"
 #include "platform/ComboBoxEx.h"
 #include "platform/Dialog.h"
+#include "platform/DialogKeyboard.h"
 #include "platform/Edit.h"
 #include "platform/ImageList.h"
 #include "platform/ListView.h"
@@ -49,16 +50,6 @@ std::string WithoutMnemonic(const std::string& caption) {
     text += caption[at];
   }
   return text;
-}
-
-// The letter after a single "&", or 0.
-char MnemonicOf(const std::string& caption) {
-  for (std::size_t at = 0; at + 1 < caption.size(); ++at) {
-    if (caption[at] != '&') continue;
-    if (caption[at + 1] != '&') return caption[at + 1];
-    ++at;
-  }
-  return 0;
 }
 
 bool HasOwnCaption(HWND window) {
@@ -179,10 +170,7 @@ class CAccessibleItem : public QAccessibleInterface {
   QRect OnScreen(const RECT& rect) const {
     QWidget* widget = ViewWidgetOf(m_window);
     if (!widget) return QRect();
-    const double scale = CQtView::Current()->Scale();
-    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    return QRect(origin.x() + int(rect.left * scale), origin.y() + int(rect.top * scale),
-                 int((rect.right - rect.left) * scale), int((rect.bottom - rect.top) * scale));
+    return ToQRect(rect, CQtView::Current()->Scale()).translated(widget->mapToGlobal(QPoint(0, 0)));
   }
 
   QAccessibleInterface* m_control;
@@ -342,7 +330,7 @@ class CAccessibleWindow : public QAccessibleWidget {
       case QAccessible::Name: return ToQt(AccessibleNameOf(m_window).c_str());
       case QAccessible::Value: return Value();
       case QAccessible::Accelerator: {
-        const char letter = MnemonicOf(NamingCaption(m_window));
+        const char letter = MnemonicOf(NamingCaption(m_window).c_str());
         return letter ? QStringLiteral("Alt+") + ToQt(std::string(1, letter).c_str()).toUpper() : QString();
       }
       default: return QString();

@@ -47,11 +47,6 @@ std::string TextOf(HWND window) {
 
 using orva::StyleOf;
 
-QRect ToQRect(const RECT& rect, double scale) {
-  return QRect(int(rect.left * scale), int(rect.top * scale), int((rect.right - rect.left) * scale),
-               int((rect.bottom - rect.top) * scale));
-}
-
 // The style sizes the arrows of combo boxes and spin buttons by the dots per inch of the
 // option's font metrics: those of a screen of the view's density draw them at its scale.
 QFontMetrics MetricsAtScale(const QWidget& widget, double scale) {
@@ -63,6 +58,11 @@ QFontMetrics MetricsAtScale(const QWidget& widget, double scale) {
 }
 
 }  // namespace
+
+QRect ToQRect(const RECT& rect, double scale) {
+  return QRect(int(rect.left * scale), int(rect.top * scale), int((rect.right - rect.left) * scale),
+               int((rect.bottom - rect.top) * scale));
+}
 
 QFont DialogFont(double scale) {
   static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");

@@ -13,6 +13,8 @@ namespace orva::qt {
 
 class CQtView;
 
+// A rectangle of the layer in the view's pixels, `scale` times its size and place.
+QRect ToQRect(const RECT& rect, double scale);
 // An image of an image list as a Qt image, its transparent pixels clear; null when none.
 ORVA_EXPORT QImage ImageOf(HIMAGELIST list, int index);
 // The same at `scale` times its size, smoothly interpolated rather than in blocks of pixels,

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -201,8 +200,7 @@ class AccessibleDialogTest : public testing::TestWithParam<LANGID>, public Acces
  protected:
   void SetUp() override {
     SetUILanguage(GetParam());
-    std::filesystem::copy_file(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_directory.File("dictionary.xml"));
-    const orva::Result loaded = demo::LoadSample(m_directory.Path(), m_sample);
+    const orva::Result loaded = demo::LoadSample(SampleFolder(m_directory), m_sample);
     ASSERT_TRUE(loaded) << loaded.message;
     Open();
   }
@@ -296,14 +294,9 @@ TEST_P(AccessibleDialogTest, TheTreeReadsItsConditionsAndTheirConjunctions) {
     EXPECT_EQ(root->role(), QAccessible::TreeItem);
     EXPECT_EQ(root->parent(), control);
     const auto rootItem = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    char text[260] = {};
-    TVITEM info{};
-    info.mask = TVIF_TEXT | TVIF_HANDLE;
-    info.hItem = rootItem;
-    info.pszText = text;
-    info.cchTextMax = int(sizeof text);
-    SendMessage(tree, TVM_GETITEM, 0, LPARAM(&info));
-    EXPECT_EQ(root->text(QAccessible::Name), qt::ToQt(text));
+    // The dialog's own wrapper of its tree reads the item's text.
+    const auto& treeCtrl = *static_cast<const CTreeCtrl*>(CWnd::FromHandle(tree));
+    EXPECT_EQ(root->text(QAccessible::Name), qt::ToQt(treeCtrl.GetItemText(rootItem)));
     EXPECT_TRUE(root->state().expanded);
     // The sample: Ville, then Montant joined by "and", then a group joined by "and" whose
     // second condition is joined by "or".

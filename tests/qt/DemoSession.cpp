@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -157,11 +156,6 @@ std::string ControlPoint(const std::string& path, const std::string& captionStar
     else if (inBlock && line.rfind(control, 0) == 0) point = PointIn(line);
   }
   return point;
-}
-
-std::string SampleFolder(const TemporaryDirectory& directory) {
-  std::filesystem::copy_file(ORVA_SOURCE_DIR "/samples/dictionary.xml", directory.File("dictionary.xml"));
-  return directory.Path();
 }
 
 bool XInput::Run(const std::string& xdotoolArguments) const {

@@ -67,9 +67,6 @@ std::string PointIn(const std::string& line);
 // "shown: " line begins with `captionStart`; empty when there is none.
 std::string ControlPoint(const std::string& path, const std::string& captionStart, int id);
 
-// A copy of the sample dictionary in `directory`, as the demo's --samples folder.
-std::string SampleFolder(const TemporaryDirectory& directory);
-
 // A person at the keyboard and the mouse of one X display, through xdotool; each command is
 // given 30 seconds, so that nothing the demo does can hold the test.
 class XInput {

@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -38,8 +37,7 @@ class FilterDlgViewTest : public testing::TestWithParam<double> {
  protected:
   void SetUp() override {
     SetUILanguage(kLangFrench);
-    std::filesystem::copy_file(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_directory.File("dictionary.xml"));
-    const orva::Result loaded = demo::LoadSample(m_directory.Path(), m_sample);
+    const orva::Result loaded = demo::LoadSample(SampleFolder(m_directory), m_sample);
     ASSERT_TRUE(loaded) << loaded.message;
     m_view = std::make_unique<qt::CQtView>(GetParam());
   }

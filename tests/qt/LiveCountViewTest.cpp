@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "platform/Window.h"
 #include "platform/qt/QtView.h"
 #include "resources/ResourceIds.h"
+#include "tests/qt/ViewTestHelpers.h"
 #include "tests/support/PrivateHive.h"
 
 namespace orva::test {
@@ -40,9 +40,8 @@ TEST(LiveCountViewTest, TheCountArrivesThroughTheViewsOwnLoop) {
   SetUILanguage(kLangFrench);
   SetRegionalSettings(RegionalSettingsForLanguage(kLangFrench));
   TemporaryDirectory directory;
-  std::filesystem::copy_file(ORVA_SOURCE_DIR "/samples/dictionary.xml", directory.File("dictionary.xml"));
   demo::SSample sample;
-  const orva::Result loaded = demo::LoadSample(directory.Path(), sample);
+  const orva::Result loaded = demo::LoadSample(SampleFolder(directory), sample);
   ASSERT_TRUE(loaded) << loaded.message;
   qt::CQtView view;
   RecordSetMatchCounter counter(*sample.records, *sample.rubric, *gDefaultRelationsArray);

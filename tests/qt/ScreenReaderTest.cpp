@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -74,7 +73,7 @@ TEST(ScreenReaderTest, AClientOnTheAccessibilityBusReadsEveryDialogAndFollowsTab
     GTEST_SKIP() << "Xvfb, xdotool, dbus-run-session, at-spi2-core or python3-pyatspi is missing "
                     "(scripts/install-deps installs them)";
   TemporaryDirectory directory;
-  std::filesystem::copy_file(ORVA_SOURCE_DIR "/samples/dictionary.xml", directory.File("dictionary.xml"));
+  const std::string samples = SampleFolder(directory);
   const std::string expectations = WriteExpectations(directory.File("expectations.json"));
   for (const char* language : {"1036", "2055"}) {
     SCOPED_TRACE(language);
@@ -83,7 +82,7 @@ TEST(ScreenReaderTest, AClientOnTheAccessibilityBusReadsEveryDialogAndFollowsTab
     const std::string command = std::string("env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS ") +
                                 ORVA_SOURCE_DIR "/scripts/x-display dbus-run-session -- /usr/bin/python3 " ORVA_SOURCE_DIR
                                 "/tests/qt/screen-reader-client.py " +
-                                expectations + " " ORVAFILTERS_DEMO_EXE " " + directory.Path() + " " + language + " >" +
+                                expectations + " " ORVAFILTERS_DEMO_EXE " " + samples + " " + language + " >" +
                                 output + " 2>&1";
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
