@@ -95,6 +95,13 @@ Stretch Learn(std::int64_t index) {
   return {index, *first, StretchState::kConstant};
 }
 
+// The kept stretch `index`, learnt when its slot holds none or another.
+Stretch& KeptStretch(ThreadTable& table, std::int64_t index) {
+  Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
+  if (stretch.state == StretchState::kUnknown || stretch.index != index) stretch = Learn(index);
+  return stretch;
+}
+
 // The calling thread's table, for the zone that the environment names now.
 ThreadTable& CurrentTable() {
   if (!gThreadTable) gThreadTable = std::make_unique<ThreadTable>();
@@ -109,9 +116,7 @@ ThreadTable& CurrentTable() {
 
 std::optional<std::int32_t> OffsetIn(ThreadTable& table, std::int64_t stamp) {
   if (stamp <= -kTableReach || stamp >= kTableReach) return AskLibrary(stamp);
-  const std::int64_t index = FloorShift(stamp);
-  Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
-  if (stretch.state == StretchState::kUnknown || stretch.index != index) stretch = Learn(index);
+  const Stretch& stretch = KeptStretch(table, FloorShift(stamp));
   switch (stretch.state) {
     case StretchState::kConstant: return stretch.offset;
     case StretchState::kChanging: return AskLibrary(stamp);
@@ -145,8 +150,7 @@ Day LearnDay(ThreadTable& table, std::int64_t number) {
   if (number <= -kTableReach / kDaySeconds || number >= kTableReach / kDaySeconds) return day;
   const std::int64_t first = number * kDaySeconds - kOffsetWindow, last = (number + 1) * kDaySeconds + kOffsetWindow;
   for (std::int64_t index = FloorShift(first); index <= FloorShift(last); ++index) {
-    Stretch& stretch = table.stretches[std::size_t(index) % kTableSize];
-    if (stretch.state == StretchState::kUnknown || stretch.index != index) stretch = Learn(index);
+    const Stretch& stretch = KeptStretch(table, index);
     if (stretch.state != StretchState::kConstant || (index != FloorShift(first) && stretch.offset != day.offset))
       return day;
     day.offset = stretch.offset;

@@ -214,8 +214,9 @@ class Hive {
     m_keysKnown.clear();
     m_childrenMade.clear();
   }
-  // Child id, or nullopt when missing; errors go to `error`.
-  std::optional<KeyId> FindChild(KeyId parent, std::string_view utf8Name, LONG& error);
+  // Id of the child whose name folds (FoldName) to `fold`, or nullopt when missing; errors go
+  // to `error`.
+  std::optional<KeyId> FindChild(KeyId parent, std::string_view fold, LONG& error);
   // The UTF-8 names of the subkeys of `key` in name order (cached until the hive changes).
   const std::vector<std::string>* Children(KeyId key, LONG& error);
   void ForgetChildren() { m_children.clear(); }
@@ -385,9 +386,9 @@ void Hive::KeyMade(KeyId parent, std::string_view fold, KeyId key) {
   if (const auto made = m_childrenMade.find(parent); made != m_childrenMade.end()) made->second.emplace_back(fold);
 }
 
-std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view utf8Name, LONG& error) {
+std::optional<KeyId> Hive::FindChild(KeyId parent, std::string_view fold, LONG& error) {
   Query query = Make(kFindChild);
-  const int rc = query.Bind(1, parent).Bind(2, FoldName(utf8Name)).Step();
+  const int rc = query.Bind(1, parent).Bind(2, fold).Step();
   if (rc == SQLITE_ROW) return query.Int(0);
   if (rc != SQLITE_DONE) error = ErrorOfSqlite(rc);
   return std::nullopt;
@@ -546,7 +547,7 @@ LONG SplitPath(LPCSTR subKey, std::vector<std::string>& levels) {
 std::optional<KeyId> Walk(Hive& hive, KeyId start, const std::vector<std::string>& levels, LONG& error) {
   KeyId key = start;
   for (const std::string& level : levels) {
-    std::optional<KeyId> child = hive.FindChild(key, level, error);
+    std::optional<KeyId> child = hive.FindChild(key, FoldName(level), error);
     if (!child) return std::nullopt;
     key = *child;
   }
@@ -624,7 +625,7 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access,
   for (const std::string& level : levels) {
     const std::string fold = FoldName(level);
     if (!hive.LacksChild(current, fold)) {
-      std::optional<KeyId> child = hive.FindChild(current, level, error);
+      std::optional<KeyId> child = hive.FindChild(current, fold, error);
       if (error) return error;
       if (child) {
         current = *child;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/WindowObserver.h"
 
 namespace {
@@ -31,12 +32,7 @@ struct WindowRecord {
   bool destroying = false;
 };
 
-std::string Folded(LPCSTR text) {
-  std::string folded = text ? text : "";
-  for (char& ch : folded)
-    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-  return folded;
-}
+std::string Folded(LPCSTR text) { return orva::LowerAsciiText(text ? text : ""); }
 
 struct WindowSystem {
   std::map<std::string, std::pair<std::string, WNDPROC>> classes;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/ModalLoop.h"
 #include "platform/WindowObserver.h"
 
@@ -20,12 +21,7 @@ std::map<std::string, orva::TemporaryWrapperFactory>& WrapperFactories() {
   return factories;
 }
 
-std::string FoldedClassName(LPCSTR name) {
-  std::string folded = name ? name : "";
-  for (char& ch : folded)
-    if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-  return folded;
-}
+std::string FoldedClassName(LPCSTR name) { return orva::LowerAsciiText(name ? name : ""); }
 
 CWnd* NewWrapper(HWND window) {
   char className[64];

@@ -18,14 +18,20 @@ namespace {
 constexpr std::size_t kRecordDigits = 20;
 constexpr int kAttempts = 10000;
 
-}  // namespace
-
-int SetByteLock(int fd, long long offset, short type) {
+// The lock (F_WRLCK) or unlock (F_UNLCK) of the one byte at `offset`.
+struct flock OneByte(long long offset, short type) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = off_t(offset);
   lock.l_len = 1;
+  return lock;
+}
+
+}  // namespace
+
+int SetByteLock(int fd, long long offset, short type) {
+  struct flock lock = OneByte(offset, type);
   return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
@@ -39,11 +45,7 @@ CFileLock::CFileLock(const std::string& path) : m_lockPath(ResolveLinks(path) + 
       error = errno;
       break;
     }
-    struct flock writers {};
-    writers.l_type = F_WRLCK;
-    writers.l_whence = SEEK_SET;
-    writers.l_start = 0;
-    writers.l_len = 1;
+    struct flock writers = OneByte(0, F_WRLCK);
     int locked = -1;
     do {
       locked = ::fcntl(m_fd, F_OFD_SETLKW, &writers);

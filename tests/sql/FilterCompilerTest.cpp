@@ -15,7 +15,6 @@
 
 #include "dictionary/Condition.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/DictionaryFile.h"
 #include "dictionary/RecordFile.h"
 #include "platform/Calendar.h"
 #include "relations/Catalogue.h"
@@ -26,6 +25,7 @@
 #include "sql/FilterCompiler.h"
 #include "sql/RecordDatabase.h"
 #include "tests/support/PinnedZone.h"
+#include "tests/support/SqlSampleOrders.h"
 #include "tests/support/StressRounds.h"
 #include "tests/support/TableDatabases.h"
 
@@ -225,11 +225,7 @@ std::vector<std::uint32_t> Numbers(const DVariable& number, const CRecordSet& re
 class FilterCompilerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitORVAFilters();
-    const orva::Result loaded = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_dictionary);
-    ASSERT_TRUE(loaded) << loaded.message;
-    m_rubric = m_dictionary.FindRubric(CString("ORDERS"));
-    ASSERT_NE(m_rubric, nullptr);
+    ASSERT_NO_FATAL_FAILURE(orva::test::LoadSampleOrders(m_dictionary, m_rubric));
     m_number = m_rubric->FindVariable("ORDER_NO");
   }
 

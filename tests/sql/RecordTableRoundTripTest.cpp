@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "dictionary/Dictionary.h"
-#include "dictionary/DictionaryFile.h"
 #include "dictionary/RecordFile.h"
-#include "relations/Catalogue.h"
 #include "relations/ParamBlock.h"
 #include "sql/ColumnMapping.h"
 #include "sql/FilterCompiler.h"
 #include "sql/RecordDatabase.h"
+#include "tests/support/SqlSampleOrders.h"
 #include "tests/support/TableDatabases.h"
 
 namespace orva::test {
@@ -34,11 +33,7 @@ constexpr int kShortBy[] = {0, 1, -1};  // -1: empty
 class RecordTableRoundTripTest : public testing::TestWithParam<Database> {
  protected:
   void SetUp() override {
-    InitORVAFilters();
-    const orva::Result loaded = LoadDictionaryFile(ORVA_SOURCE_DIR "/samples/dictionary.xml", m_dictionary);
-    ASSERT_TRUE(loaded) << loaded.message;
-    m_rubric = m_dictionary.FindRubric(CString("ORDERS"));
-    ASSERT_NE(m_rubric, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadSampleOrders(m_dictionary, m_rubric));
   }
 
   // One record per length, the texts written over the whole field, reals of -0 and +0 alternating.
