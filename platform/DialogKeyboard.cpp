@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Button.h"
+#include "platform/CString.h"
 #include "platform/ComboBox.h"
 #include "platform/Dialog.h"
 #include "platform/Edit.h"
@@ -107,20 +108,14 @@ bool PressEnter(HWND dialog, HWND focus, LRESULT code) {
   return true;
 }
 
-// Letters compare without case over the Windows-1252 letters the templates use.
-unsigned char Upper(unsigned char letter) {
-  if (letter >= 'a' && letter <= 'z') return letter - 'a' + 'A';
-  if (letter >= 0xE0 && letter <= 0xFE && letter != 0xF7) return letter - 0x20;
-  return letter;
-}
-
 bool HasMnemonic(HWND control, unsigned char letter) {
   if (!orva::IsWindowClass(control, WC_BUTTON) && !orva::IsWindowClass(control, "Static")) return false;
   const int length = GetWindowTextLength(control);
   std::string caption(std::size_t(length) + 1, '\0');
   GetWindowText(control, caption.data(), length + 1);
   const char mnemonic = orva::MnemonicOf(caption.c_str());
-  return mnemonic && Upper(static_cast<unsigned char>(mnemonic)) == Upper(letter);
+  // Letters compare without case over Windows-1252, as the captions are written.
+  return mnemonic && orva::UpperAnsi(mnemonic) == orva::UpperAnsi(static_cast<char>(letter));
 }
 
 // What a mnemonic does to the control it names: a push button is pressed, a radio button or
