@@ -183,6 +183,17 @@ std::string XmlStorageFile(const PrivateHive& hive, const char* name, const std:
   return "xml:" + path;
 }
 
+// "source.xml" of the test's directory, of rubric CLIENTS: `count` filters (identifiers from 1)
+// with names of `length` letters, as large as a test of a size limit needs; its storage name.
+std::string LongNamedFilters(const PrivateHive& hive, int count, std::size_t length) {
+  std::string filters;
+  for (int i = 1; i <= count; ++i)
+    filters += "<filter name=\"" + std::string(length, char('a' + i)) + "\" type=\"0\" relation=\"1\" variable=\"V\"" +
+               " id=\"" + std::to_string(i) + "\"/>";
+  return XmlStorageFile(hive, "source.xml",
+                        "<ORVAFilters nextid=\"9\"><rubric name=\"CLIENTS\">" + filters + "</rubric></ORVAFilters>");
+}
+
 // A chain of `levels` groups, written as nested filter elements.
 std::string NestedGroups(int levels) {
   std::string open, close;
@@ -280,13 +291,7 @@ TEST_P(CopyIntoAnUnwritableFileTest, FailsWithTheSystemsReasonAndLeavesTheFile) 
   };
   Save(*MakeTest("Actifs", "V", 0, 1), m_storage);
   // Names long enough that the copies outgrow the size limit, which the messages stay under.
-  std::string filters;
-  for (int i = 1; i <= 4; ++i)
-    filters += "<filter name=\"" + std::string(2000, char('a' + i)) + "\" type=\"0\" relation=\"1\" variable=\"V\"" +
-               " id=\"" + std::to_string(i) + "\"/>";
-  const std::string source =
-      XmlStorageFile(m_hive, "source.xml", "<ORVAFilters nextid=\"9\"><rubric name=\"CLIENTS\">" + filters +
-                                               "</rubric></ORVAFilters>");
+  const std::string source = LongNamedFilters(m_hive, 4, 2000);
   const std::string directory = m_hive.Directory().File("target");
   ASSERT_EQ(0, mkdir(directory.c_str(), 0755));
   const std::string path = directory + "/filters.xml";
@@ -321,13 +326,7 @@ TEST_P(CopyIntoAnUnwritableFileTest, FailsWithTheSystemsReasonAndLeavesTheFile) 
 // filter left out names the hive and the reason, not a guess about names.
 TEST_F(FiltersCommandTest, CopyIntoARegistryThatCannotBeWrittenSaysWhyEachFilterIsNotSaved) {
   Save(*MakeTest("Actifs", "V", 0, 1), m_storage);
-  std::string filters;
-  for (int i = 1; i <= 2; ++i)
-    filters += "<filter name=\"" + std::string(900, char('a' + i)) + "\" type=\"0\" relation=\"1\" variable=\"V\"" +
-               " id=\"" + std::to_string(i) + "\"/>";
-  const std::string source =
-      XmlStorageFile(m_hive, "source.xml", "<ORVAFilters nextid=\"9\"><rubric name=\"CLIENTS\">" + filters +
-                                               "</rubric></ORVAFilters>");
+  const std::string source = LongNamedFilters(m_hive, 2, 900);
   ToolRun run;
   {
     const FileSizeLimit limit(4096);

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/storage/XmlStorageTestSupport.h"
 #include "tests/support/PinnedZone.h"
 #include "tests/support/RunOrvafilter.h"
 
@@ -23,15 +23,6 @@ constexpr unsigned kThreadCounts[] = {1, 2, 7};
 constexpr const char* kBigDeliveries = "Grosses livraisons ou Gen\xC3\xA8ve";
 constexpr const char* kHotels = "Clients h\xC3\xB4teliers";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
 // What the former tool printed for one file and one way of asking.
 struct Expected {
   int exitCode = -1;
@@ -42,7 +33,7 @@ struct Expected {
 // the text as printed.
 std::map<std::string, Expected> ReadExpected() {
   std::map<std::string, Expected> cases;
-  std::istringstream lines(ReadFile(kFixtures + "/expected.txt"));
+  std::istringstream lines(ReadBytes(kFixtures + "/expected.txt"));
   std::string line;
   Expected* current = nullptr;
   std::string* text = nullptr;
@@ -114,11 +105,11 @@ class StreamedRecordFileTest : public testing::TestWithParam<FileCase> {
 TEST_P(StreamedRecordFileTest, EvalPrintsWhatTheWholeFileReadPrinted) {
   const std::map<std::string, Expected> expected = ReadExpected();
   const std::string path = m_directory.File(std::string(GetParam().name) + ".csv");
-  const std::string text = MakeFile(GetParam(), ReadFile(kFixtures + "/good.csv"));
+  const std::string text = MakeFile(GetParam(), ReadBytes(kFixtures + "/good.csv"));
   ASSERT_TRUE(GetParam().find == nullptr || std::string(GetParam().find).empty() ||
-              text != ReadFile(kFixtures + "/good.csv"))
+              text != ReadBytes(kFixtures + "/good.csv"))
       << "the fixture no longer holds the text to replace";
-  WriteFile(path, text);
+  WriteBytes(path, text);
   const std::vector<std::pair<const char*, std::vector<std::string>>> modes = {
       {"print", {"--filter", kBigDeliveries}},
       {"count", {"--filter", kBigDeliveries, "--count"}},
@@ -172,7 +163,7 @@ std::string TableText(const std::string& path, const std::string& table) {
 TEST(StreamedLoadTest, LoadsTheRowsTheWholeFileReadLoaded) {
   const PinnedZone zone("Europe/Zurich");
   const TemporaryDirectory directory;
-  const std::string expected = ReadFile(kFixtures + "/load-good.txt");
+  const std::string expected = ReadBytes(kFixtures + "/load-good.txt");
   ASSERT_FALSE(expected.empty());
   for (const unsigned threads : kThreadCounts) {
     SCOPED_TRACE("threads " + std::to_string(threads));
@@ -191,7 +182,7 @@ TEST(StreamedLoadTest, LoadsTheRowsTheWholeFileReadLoaded) {
 TEST(StreamedManyBlocksTest, EveryThreadCountPrintsTheSameRecords) {
   const PinnedZone zone("Europe/Zurich");
   const TemporaryDirectory directory;
-  WriteFile(directory.File("dictionary.xml"), ReadFile(kFixtures + "/dictionary.xml"));
+  WriteBytes(directory.File("dictionary.xml"), ReadBytes(kFixtures + "/dictionary.xml"));
   const ToolRun sample = RunOrvafilter({"sample", "--samples", directory.Path(), "--count", "20000"});
   ASSERT_EQ(sample.exitCode, 0) << sample.err;
   const std::string data = directory.File("generated/orders.csv");

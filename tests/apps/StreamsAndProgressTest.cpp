@@ -8,26 +8,17 @@
 #include <csignal>
 #include <filesystem>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "storage/FilterXMLStorage.h"
 #include "tests/apps/SampleFiles.h"
 #include "tests/storage/ConditionTrees.h"
+#include "tests/storage/XmlStorageTestSupport.h"
 #include "tests/support/RunOrvafilter.h"
 
 namespace orva::test {
 namespace {
-
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class StreamsAndProgressTest : public testing::Test {
  protected:
@@ -61,7 +52,7 @@ TEST_F(StreamsAndProgressTest, ADashReadsTheRecordsFromStandardInput) {
   const ToolRun fromFile = RunOrvafilter(Eval(m_sample.Storage(), kHotelClients));
   std::vector<std::string> args = Eval(m_sample.Storage(), kHotelClients);
   args[4] = "-";
-  const ToolRun fromInput = RunOrvafilter(args, {.input = ReadFile(m_sample.Records()), .errTerminal = false, .outClosedPipe = false});
+  const ToolRun fromInput = RunOrvafilter(args, {.input = ReadBytes(m_sample.Records()), .errTerminal = false, .outClosedPipe = false});
   EXPECT_EQ(fromInput.exitCode, 0) << fromInput.err;
   EXPECT_GT(fromFile.out.size(), 1000u);
   EXPECT_EQ(fromInput.out, fromFile.out);
@@ -75,7 +66,7 @@ TEST_F(StreamsAndProgressTest, ADashWritesTheSampleRecordsToStandardOutput) {
       RunOrvafilter({"sample", "--samples", m_directory.Path(), "--count", "500", "--output", m_directory.File("500.csv")});
   EXPECT_EQ(toFile.exitCode, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "500 records written to " + m_directory.File("500.csv") + "\n");
-  EXPECT_EQ(toOutput.out, ReadFile(m_directory.File("500.csv")));
+  EXPECT_EQ(toOutput.out, ReadBytes(m_directory.File("500.csv")));
 }
 
 TEST_F(StreamsAndProgressTest, OutputIntoAPipeNobodyReadsEndsQuietly) {
@@ -97,7 +88,7 @@ TEST_F(StreamsAndProgressTest, NoMatchIsASuccessUnlessAskedOtherwise) {
   };
   const Case cases[] = {
       {{"--count"}, 0, "0\n"},
-      {{}, 0, ReadFile(m_sample.Records()).substr(0, ReadFile(m_sample.Records()).find('\r')) + "\n"},
+      {{}, 0, ReadBytes(m_sample.Records()).substr(0, ReadBytes(m_sample.Records()).find('\r')) + "\n"},
       {{"--format", "json"}, 0, ""},
       {{"--count", "--fail-if-none"}, 1, "0\n"},
       {{"--fail-if-none", "--format", "json"}, 1, ""},

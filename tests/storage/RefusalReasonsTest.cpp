@@ -19,6 +19,7 @@
 #include "tests/storage/ConditionTrees.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PrivateHive.h"
+#include "tests/support/StorageRunAsNobody.h"
 #include "tests/support/TableDatabases.h"
 
 namespace orva::test {
@@ -107,29 +108,16 @@ TEST_P(RefusalReasonsTest, AStoreThisUserMayOnlyReadIsNamedAsTheReason) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process of another user";
   const UINT stored = Prepare();
   ASSERT_EQ(chmod(m_hive.Directory().Path().c_str(), 0755), 0);
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t reader = fork();
-  ASSERT_GE(reader, 0);
-  if (reader == 0) {
-    close(report[0]);
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+  const NobodysRun run = RunAsNobody([&] {
     auto storage = Make();
     UINT id = 0;
     std::string told = storage->SaveFilter("R", id, MakeTest("new", "V", 0, 1).get()) ? "saved" : "";
     told += "\n" + storage->LastResult().message;
     told += storage->RenameFilter("R", stored, "renamed") ? "\nrenamed" : "\n" + storage->LastResult().message;
-    if (write(report[1], told.data(), told.size()) != ssize_t(told.size())) _exit(3);
-    _exit(0);
-  }
-  close(report[1]);
-  std::string told;
-  char buffer[4096];
-  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) told.append(buffer, std::size_t(n));
-  close(report[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(reader, &status, 0), reader);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+    return told;
+  });
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "exit " << WEXITSTATUS(run.status);
+  const std::string& told = run.text;
   const std::size_t renamed = told.rfind('\n');
   ASSERT_NE(renamed, std::string::npos) << told;
   EXPECT_NE(told.substr(0, renamed).find(std::string("cannot save a new filter: ")), std::string::npos) << told;
