@@ -3,12 +3,9 @@
 // (the test drops root's rights in a child process, since root may write anything).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +14,7 @@
 #include "storage/FilterTableStorage.h"
 #include "tests/support/PrivateHive.h"
 #include "tests/support/ProcessesAtOnce.h"
+#include "tests/support/RunAsNobody.h"
 #include "tests/support/StressRounds.h"
 
 namespace orva::test {
@@ -37,29 +35,6 @@ TEST(SqliteFilterTableProcessesTest, ProcessesOpeningANewDatabaseAtOnceAllSuccee
     failures += failed;
   }
   EXPECT_EQ(failures, 0) << "of " << rounds * kProcesses << " opens";
-}
-
-// Runs `work` in a child process as a user without root's rights and returns what it wrote.
-std::string RunAsUnprivilegedUser(const std::function<std::string()>& work) {
-  int pipes[2];
-  if (pipe(pipes) != 0) return "(no pipe)";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipes[0]);
-    // 65534 is the system's "nobody".
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
-    const std::string text = work();
-    const bool written = write(pipes[1], text.data(), text.size()) == ssize_t(text.size());
-    _exit(written ? 0 : 1);
-  }
-  close(pipes[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t got; (got = read(pipes[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(got));
-  close(pipes[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return text;
 }
 
 struct ReadOnlyCase {
@@ -91,7 +66,7 @@ TEST_P(SqliteReadOnlyTest, FiltersListAndLoadAndLocksFailClearly) {
   }
   ASSERT_EQ(chmod(directory.Path().c_str(), c.directoryMode), 0);
 
-  const std::string seen = RunAsUnprivilegedUser([&] {
+  const std::string seen = RunAsNobody([&] {
     CSqliteFilterTable table;
     if (!table.Open(path)) return "open failed: " + table.LastFailure().message;
     CFilterTableStorage storage(&table);
@@ -106,7 +81,7 @@ TEST_P(SqliteReadOnlyTest, FiltersListAndLoadAndLocksFailClearly) {
     UINT newId = 0;
     text += storage.SaveFilter("CLIENTS", newId, &another) ? "; saved" : "; save failed: " + table.LastFailure().message;
     return text;
-  });
+  }).text;
   chmod(directory.Path().c_str(), 0700);
   EXPECT_EQ(seen.substr(0, seen.find("; lock")), "listed Clients actifs; loaded Clients actifs");
   EXPECT_NE(seen.find("; lock failed: " + path + "-locks: cannot open the lock file for writing"), std::string::npos)

@@ -19,7 +19,7 @@
 #include "tests/storage/ConditionTrees.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PrivateHive.h"
-#include "tests/support/StorageRunAsNobody.h"
+#include "tests/support/RunAsNobody.h"
 #include "tests/support/TableDatabases.h"
 
 namespace orva::test {
